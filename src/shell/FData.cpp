@@ -1,0 +1,28 @@
+#include "shell/FData.h"
+
+#include "engine/GameFlow.h"
+#include "engine/GameState.h"
+#include "replay/Recording.h"
+#include "shell/DebugProtocol.h"
+#include "shell/FCap.h"
+#include "shell/MainView.h"
+#include "shell/Options.h"
+#include "shell/Seams.h"
+
+namespace qv {
+
+void ResetSharedState() {
+  Options = tOptionsSet{};
+  debugShowMathModuleErrors = 0;
+  ResetGameState();
+  ClearReplayEvents();
+  ResetDebugProtocol();
+  SetEnglishCaptions();
+  SetMainView(nullptr);
+  SetGameFlow(nullptr);
+  SetRandom(nullptr);
+  SetMonotonicClock(nullptr);
+  SetLocalClock(nullptr);
+}
+
+}  // namespace qv
