@@ -1,5 +1,6 @@
 #include "shell/FData.h"
 
+#include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "replay/Recording.h"
@@ -15,6 +16,7 @@ void ResetSharedState() {
   Options = tOptionsSet{};
   debugShowMathModuleErrors = 0;
   ResetGameState();
+  ResetGameClock();
   ClearReplayEvents();
   ResetDebugProtocol();
   SetEnglishCaptions();
