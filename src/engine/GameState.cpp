@@ -35,6 +35,7 @@ uint32_t PathLength = 0;
 TGameClock GameClock;
 uint8_t PlaybackMode = 0;
 uint32_t PlaybackIndex = 0;
+uint8_t PreviewMode = 0;
 
 std::string BoardFileText;
 std::string GameStartStamp;
@@ -63,6 +64,7 @@ void ResetGameState() {
   GameClock = {};
   PlaybackMode = 0;
   PlaybackIndex = 0;
+  PreviewMode = 0;
   BoardFileText.clear();
   GameStartStamp.clear();
   GameEndStamp.clear();

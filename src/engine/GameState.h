@@ -91,6 +91,8 @@ extern TGameClock GameClock;
 // Playback state: set while a replay is played back.
 extern uint8_t PlaybackMode;
 extern uint32_t PlaybackIndex;
+// Set when the replay being played is the game just played.
+extern uint8_t PreviewMode;
 
 // Texts built at the game's start and end for replay and board files.
 extern std::string BoardFileText;

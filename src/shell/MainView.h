@@ -7,7 +7,7 @@
 namespace qv {
 
 // Face pictures of the face button.
-enum TFace : int { imf1 = 1, imf2 = 2, imf3 = 3, imf4 = 4, imf5 = 5 };
+enum TFace : int { imf0 = 0, imf1 = 1, imf2 = 2, imf3 = 3, imf4 = 4, imf5 = 5 };
 
 class IMainView {
  public:
@@ -23,6 +23,11 @@ class IMainView {
   virtual void DisableSaveCommands() {}
   virtual void EnableSaveCommands() {}
   virtual void SetCaption(const std::string& text) {}
+  // The playback bar and the playback cursor image.
+  virtual void HideProgressBar() {}
+  virtual void HidePlaybackCursor() {}
+  // Clears the board image to its empty 480 x 480 picture.
+  virtual void ClearBoardImage() {}
 };
 
 // The installed main view, or one that does nothing.
