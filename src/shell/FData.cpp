@@ -8,6 +8,7 @@
 #include "shell/FCap.h"
 #include "shell/MainView.h"
 #include "shell/Options.h"
+#include "shell/Screen.h"
 #include "shell/Seams.h"
 
 namespace qv {
@@ -25,6 +26,7 @@ void ResetSharedState() {
   SetRandom(nullptr);
   SetMonotonicClock(nullptr);
   SetLocalClock(nullptr);
+  ResetPrimaryScreenSize();
 }
 
 }  // namespace qv

@@ -2,8 +2,10 @@
 // The options record: every preference, the save rules, the local high-score
 // texts, the saved window positions and the program folder.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -113,6 +115,8 @@ struct tOptionsSet {
   uint8_t mpLColor = 0;
   uint8_t mpRColor = 0;
   uint8_t mpDColor = 0;
+
+  bool operator==(const tOptionsSet&) const = default;
 };
 
 // The one options record of the process.
@@ -120,5 +124,25 @@ extern tOptionsSet Options;
 
 // The formula evaluator's debug switch, stored in the configuration file beside the record.
 extern uint8_t debugShowMathModuleErrors;
+
+// Gives every field its default, except the main window position, the
+// program folder, the executable name and the two text conventions (and the
+// formula evaluator's debug switch, which is not in the record). Resets the
+// captions to English and logs "default preferences applied". Writes no file
+// and touches no window.
+void ApplyDefaultOptions();
+
+// Start-up text conventions: comma as decimal separator, day before month,
+// and the refused words in upper case.
+void InitTextDefaults();
+
+// Words a player identification text must not contain (upper case after
+// InitTextDefaults).
+constexpr size_t ForbiddenWordCount = 128;
+extern std::array<std::string, ForbiddenWordCount> ForbiddenWords;
+
+// False when the text, in upper case (ASCII letters only), contains any of
+// the forbidden words; true otherwise, also for the empty text.
+bool IsPlayerIdAllowed(std::string_view text);
 
 }  // namespace qv

@@ -37,19 +37,7 @@ class ProductionLocalTime : public ILocalTime {
   TSystemTime Now() override {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    time_t secs = ts.tv_sec;
-    localtime_r(&secs, &local);
-    TSystemTime t;
-    t.year = static_cast<uint16_t>(local.tm_year + 1900);
-    t.month = static_cast<uint8_t>(local.tm_mon + 1);
-    t.day = static_cast<uint8_t>(local.tm_mday);
-    t.dayOfWeek = static_cast<uint8_t>(local.tm_wday);
-    t.hour = static_cast<uint8_t>(local.tm_hour);
-    t.minute = static_cast<uint8_t>(local.tm_min);
-    t.second = static_cast<uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
-    t.millisecond = static_cast<uint16_t>(ts.tv_nsec / 1000000);
-    return t;
+    return LocalTimeFromEpoch(ts.tv_sec, static_cast<uint16_t>(ts.tv_nsec / 1000000));
   }
 };
 
@@ -58,6 +46,22 @@ IMonotonicClock* g_monotonic = nullptr;
 ILocalTime* g_local = nullptr;
 
 }  // namespace
+
+TSystemTime LocalTimeFromEpoch(int64_t utcSeconds, uint16_t millisecond) {
+  tm local{};
+  const time_t secs = static_cast<time_t>(utcSeconds);
+  if (localtime_r(&secs, &local) == nullptr) return TSystemTime{};
+  TSystemTime t;
+  t.year = static_cast<uint16_t>(local.tm_year + 1900);
+  t.month = static_cast<uint8_t>(local.tm_mon + 1);
+  t.day = static_cast<uint8_t>(local.tm_mday);
+  t.dayOfWeek = static_cast<uint8_t>(local.tm_wday);
+  t.hour = static_cast<uint8_t>(local.tm_hour);
+  t.minute = static_cast<uint8_t>(local.tm_min);
+  t.second = static_cast<uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);  // no leap second
+  t.millisecond = millisecond;
+  return t;
+}
 
 IRandom& Rng() {
   static ProductionRandom production;

@@ -41,6 +41,10 @@ class ILocalTime {
   virtual TSystemTime Now() = 0;
 };
 
+// The operating system's local time (TZ, daylight saving included) of a
+// moment given in seconds since 1970-01-01 00:00 UTC.
+TSystemTime LocalTimeFromEpoch(int64_t utcSeconds, uint16_t millisecond);
+
 IRandom& Rng();
 IMonotonicClock& MonotonicClock();
 ILocalTime& LocalClock();
