@@ -4,6 +4,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "replay/Recording.h"
+#include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
 #include "shell/MainView.h"
@@ -20,6 +21,7 @@ void ResetSharedState() {
   ResetGameClock();
   ClearReplayEvents();
   ResetDebugProtocol();
+  ResetDebugCommands();
   SetEnglishCaptions();
   SetMainView(nullptr);
   SetGameFlow(nullptr);

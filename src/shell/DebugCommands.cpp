@@ -1,0 +1,155 @@
+#include "shell/DebugCommands.h"
+
+#include <time.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <thread>
+
+#include "shell/DebugProtocol.h"
+
+namespace qv {
+namespace {
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Lower(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), AsciiLower);
+  return s;
+}
+
+bool StartsWithIgnoringCase(std::string_view item, std::string_view prefix) {
+  if (prefix.size() > item.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (AsciiUpper(item[i]) != AsciiUpper(prefix[i])) return false;
+  return true;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + Lower(text) + "\""; }
+
+void NotAvailable(std::string_view name) {
+  DebugLog("debug command \"" + std::string(name) + "\" is not available in this build");
+}
+
+std::map<std::string, DebugCommandHandler, std::less<>> DefaultHandlers() {
+  std::map<std::string, DebugCommandHandler, std::less<>> table;
+  for (const std::string& name : DebugCommandNames())
+    table[name] = [name] { NotAvailable(name); };
+  table["get_cpu_speed"] = LogCpuSpeed;
+  return table;
+}
+
+std::map<std::string, DebugCommandHandler, std::less<>>& Handlers() {
+  static std::map<std::string, DebugCommandHandler, std::less<>> table = DefaultHandlers();
+  return table;
+}
+
+int64_t MonotonicRawNanoseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_RAW, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Whether the processor offers a time-stamp counter to read.
+constexpr bool kHaveCycleCounter =
+#if defined(__x86_64__) || defined(__i386__)
+    true;
+#else
+    false;
+#endif
+
+uint64_t ReadCycleCounter() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __rdtsc();
+#else
+  return 0;
+#endif
+}
+
+}  // namespace
+
+const std::vector<std::string>& DebugCommandNames() {
+  static const std::vector<std::string> names = {
+      "beg_3bv_distribution_table_easy", "beg_3bv_distribution_table_full",
+      "exp_3bv_distribution_table_easy", "exp_3bv_distribution_table_full",
+      "get_cpu_speed",                   "int_3bv_distribution_table_easy",
+      "int_3bv_distribution_table_full",
+  };
+  return names;
+}
+
+TCommandBoxState CompleteDebugCommand(std::string_view typed) {
+  TCommandBoxState box{std::string(typed), typed.size(), 0};
+  // One pass over the sorted list, each match working on the text the
+  // previous one left, so the first match in sorted order is proposed.
+  for (const std::string& item : DebugCommandNames()) {
+    if (box.text.empty() || !StartsWithIgnoringCase(item, box.text)) continue;
+    const size_t typedLength = box.text.size();
+    box.text = item;
+    box.selStart = typedLength;
+    box.selLength = item.size() - typedLength;
+  }
+  return box;
+}
+
+TCommandBoxState DebugCommandBackspace(std::string_view text, size_t caret) {
+  caret = std::min(caret, text.size());
+  return CompleteDebugCommand(text.substr(0, caret > 0 ? caret - 1 : 0));
+}
+
+void LogProcessingDebugCommand(std::string_view text) {
+  DebugLog("processing debug command " + Quoted(text));
+}
+
+void DispatchDebugCommand(std::string_view text) {
+  const auto it = Handlers().find(text);
+  if (it == Handlers().end()) {
+    DebugLog("unknown debug command " + Quoted(text));
+    return;
+  }
+  // A copy: a handler may replace handlers while it runs.
+  const DebugCommandHandler handler = it->second;
+  if (handler) handler();
+}
+
+void SetDebugCommandHandler(std::string_view name, DebugCommandHandler handler) {
+  const auto it = Handlers().find(name);
+  if (it != Handlers().end()) it->second = std::move(handler);
+}
+
+void ResetDebugCommands() { Handlers() = DefaultHandlers(); }
+
+double CpuSpeedFromSamples(uint64_t ticksBefore, uint64_t ticksAfter, int64_t elapsedNanoseconds) {
+  if (elapsedNanoseconds <= 0 || ticksAfter < ticksBefore) return 0.0;
+  // Ticks per microsecond: the clock rate in MHz.
+  return static_cast<double>(ticksAfter - ticksBefore) * 1000.0 / static_cast<double>(elapsedNanoseconds);
+}
+
+double MeasureCpuSpeed(std::chrono::milliseconds window) {
+  if (!kHaveCycleCounter) return 0.0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const int64_t startNs = MonotonicRawNanoseconds();
+  const uint64_t startTicks = ReadCycleCounter();
+  std::this_thread::sleep_for(window);
+  const uint64_t endTicks = ReadCycleCounter();
+  const int64_t endNs = MonotonicRawNanoseconds();
+  return CpuSpeedFromSamples(startTicks, endTicks, endNs - startNs);
+}
+
+std::string CpuSpeedLine(double mhz) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, mhz, std::chars_format::general, 15);
+  std::string number(buf, res.ptr);
+  std::replace(number.begin(), number.end(), '.', ',');
+  return "CPU speed = " + number + " MHz";
+}
+
+void LogCpuSpeed() { DebugLog(CpuSpeedLine(MeasureCpuSpeed())); }
+
+}  // namespace qv

@@ -1,0 +1,93 @@
+#include "shell/DebugCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/DebugProtocol.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+using DebugCommandsTest = test::CoreTest;
+
+TEST_F(DebugCommandsTest, CompletionProposesTheFirstSortedMatchWithTheRestSelected) {
+  struct Case {
+    const char* typed;
+    TCommandBoxState box;
+  };
+  const Case cases[] = {
+      {"g", {"get_cpu_speed", 1, 12}},
+      {"GE", {"get_cpu_speed", 2, 11}},
+      {"b", {"beg_3bv_distribution_table_easy", 1, 30}},
+      {"exp_3bv_distribution_table_f", {"exp_3bv_distribution_table_full", 28, 3}},
+      {"int_3bv_distribution_table_easy", {"int_3bv_distribution_table_easy", 31, 0}},
+      {"", {"", 0, 0}},
+      {"x", {"x", 1, 0}},
+      {"get_cpu_speedy", {"get_cpu_speedy", 14, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompleteDebugCommand(c.typed), c.box) << c.typed;
+}
+
+TEST_F(DebugCommandsTest, BackspaceDropsTheLastTypedCharacterWithTheProposal) {
+  // "ge" typed: the box holds the proposal with the caret after "ge".
+  const TCommandBoxState afterGe = CompleteDebugCommand("ge");
+  EXPECT_EQ(DebugCommandBackspace(afterGe.text, afterGe.selStart), (TCommandBoxState{"get_cpu_speed", 1, 12}));
+  EXPECT_EQ(DebugCommandBackspace("get_cpu_speed", 1), (TCommandBoxState{"", 0, 0}));
+  EXPECT_EQ(DebugCommandBackspace("xyz", 3), (TCommandBoxState{"xy", 2, 0}));
+  EXPECT_EQ(DebugCommandBackspace("", 0), (TCommandBoxState{"", 0, 0}));
+  EXPECT_EQ(DebugCommandBackspace("ab", 9), (TCommandBoxState{"a", 1, 0}));  // caret past the end
+}
+
+TEST_F(DebugCommandsTest, DispatchIsExactAndLogsUnknownTextInLowerCase) {
+  LogProcessingDebugCommand("");
+  EXPECT_EQ(NewestDebugLine(), "processing debug command \"\"");
+  DispatchDebugCommand("");
+  EXPECT_EQ(NewestDebugLine(), "unknown debug command \"\"");
+  DispatchDebugCommand("GET_CPU_SPEED");
+  EXPECT_EQ(NewestDebugLine(), "unknown debug command \"get_cpu_speed\"");
+  LogProcessingDebugCommand("Beg_3BV");
+  EXPECT_EQ(NewestDebugLine(), "processing debug command \"beg_3bv\"");
+}
+
+TEST_F(DebugCommandsTest, HandlerTableRunsReplacedHandlersAndResetsToDefaults) {
+  int runs = 0;
+  SetDebugCommandHandler("int_3bv_distribution_table_full", [&] { ++runs; });
+  SetDebugCommandHandler("no_such_command", [&] { runs += 100; });
+  DispatchDebugCommand("int_3bv_distribution_table_full");
+  DispatchDebugCommand("no_such_command");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(NewestDebugLine(), "unknown debug command \"no_such_command\"");
+
+  ResetDebugCommands();
+  DispatchDebugCommand("int_3bv_distribution_table_full");
+  EXPECT_EQ(runs, 1);
+  EXPECT_NE(NewestDebugLine().find("int_3bv_distribution_table_full"), std::string::npos);
+}
+
+TEST_F(DebugCommandsTest, CpuSpeedIsTicksPerMicrosecondWithoutThirtyTwoBitWrap) {
+  EXPECT_DOUBLE_EQ(CpuSpeedFromSamples(100, 100 + 1'500'000'000ull, 500'000'000), 3000.0);
+  // Six billion ticks in half a second would wrap a 32-bit difference.
+  EXPECT_DOUBLE_EQ(CpuSpeedFromSamples(0, 6'000'000'000ull, 500'000'000), 12000.0);
+  EXPECT_EQ(CpuSpeedFromSamples(0, 10, 0), 0.0);
+  EXPECT_EQ(CpuSpeedFromSamples(10, 5, 1000), 0.0);
+
+  EXPECT_EQ(CpuSpeedLine(3000.0), "CPU speed = 3000 MHz");
+  EXPECT_EQ(CpuSpeedLine(2893.5), "CPU speed = 2893,5 MHz");
+  EXPECT_EQ(CpuSpeedLine(1000.0 / 3.0), "CPU speed = 333,333333333333 MHz");
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+TEST_F(DebugCommandsTest, GetCpuSpeedMeasuresAPlausibleRate) {
+  const double mhz = MeasureCpuSpeed(std::chrono::milliseconds(30));
+  EXPECT_GT(mhz, 100.0);
+  EXPECT_LT(mhz, 20000.0);
+  DispatchDebugCommand("get_cpu_speed");
+  EXPECT_EQ(NewestDebugLine().rfind("CPU speed = ", 0), 0u);
+  EXPECT_EQ(NewestDebugLine().substr(NewestDebugLine().size() - 4), " MHz");
+}
+#endif
+
+}  // namespace
+}  // namespace qv
