@@ -29,7 +29,9 @@ void AppendPadded(std::string& out, unsigned value) {
   AppendDecimal(out, value);
 }
 
-bool IsGregorianLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsGregorianLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int MonthLength(int month, int year) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -38,7 +40,9 @@ int MonthLength(int month, int year) {
 
 }  // namespace
 
-void NowLocalTime() { LocalNow = LocalClock().Now(); }
+void NowLocalTime() {
+  LocalNow = LocalClock().Now();
+}
 
 std::string FormatGameTime(uint16_t seconds, uint8_t hundredths) {
   std::string out;
@@ -86,6 +90,8 @@ int DayOfWeekSafe(uint16_t year, uint16_t month, uint16_t day) {
   return weekday == -1 ? 6 : weekday;
 }
 
-void ShowInfo(const std::string& text) { MainView().ShowInfo(text); }
+void ShowInfo(const std::string& text) {
+  MainView().ShowInfo(text);
+}
 
 }  // namespace qv

@@ -20,8 +20,8 @@ constexpr TOptionDescriptor Number(std::string_view name, std::string_view secti
 
 constexpr TOptionDescriptor Text(std::string_view name, std::string_view section, std::string_view def,
                                  TOptionMember member) {
-  return {name, name, section, TOptionKind::Text, TOptionStorage::Stored, TOptionDefault::Value, 0, def, 0, 0,
-          member};
+  return {name, name, section, TOptionKind::Text, TOptionStorage::Stored, TOptionDefault::Value, 0, def,
+          0,    0,    member};
 }
 
 // Field name and member pointer from one spelling, so they cannot drift apart.
@@ -47,6 +47,11 @@ constexpr TOptionDescriptor NotStored(TOptionDescriptor d) {
   return d;
 }
 
+constexpr TOptionDescriptor WrittenOnly(TOptionDescriptor d) {
+  d.storage = TOptionStorage::WrittenOnly;
+  return d;
+}
+
 constexpr TOptionDescriptor ScreenDefault(TOptionDescriptor d, TOptionDefault kind) {
   d.defaultKind = kind;
   return d;
@@ -61,7 +66,7 @@ constexpr std::string_view kAuto = "AUTOMATION";
 constexpr std::string_view kOther = "OTHER PARAMS";
 constexpr std::string_view kChart = "MOUSE_CHART";
 
-const std::array<TOptionDescriptor, 104> kDescriptors = {
+constexpr std::array<TOptionDescriptor, 104> kDescriptors = {
     QV_U8(cbIRCColor1, kIrc, 0, 0, 15),
     QV_U8(cbIRCColor2, kIrc, 0, 0, 15),
     QV_U8(doIRCtype, kIrc, 2, 0, 2),
@@ -130,11 +135,7 @@ const std::array<TOptionDescriptor, 104> kDescriptors = {
     QV_TEXT(Rule3, kAuto, "mode=3 and time<150 and completion=100"),
     QV_TEXT(fName3, kAuto, kFileNameTemplate),
     QV_BOOL(doBlockChat, "MULTIPLAYER", 0),
-    [] {
-      TOptionDescriptor d = Kept(QV_TEXT(LastPath, kOther, ""));
-      d.storage = TOptionStorage::WrittenOnly;
-      return d;
-    }(),
+    Kept(WrittenOnly(QV_TEXT(LastPath, kOther, ""))),
     Kept(NotStored(QV_TEXT(ExeName, {}, ""))),
     QV_TEXT(hsBegTime, kOther, "999,99"),
     QV_TEXT(hsBeg3bvs, kOther, "0,00"),
@@ -173,6 +174,14 @@ const std::array<TOptionDescriptor, 104> kDescriptors = {
     QV_U8(mpDColor, kChart, 7, 0, 13),    // green
 };
 
+// Every slot filled: a missing entry would leave a nameless descriptor behind.
+constexpr bool AllNamed() {
+  for (const TOptionDescriptor& d : kDescriptors)
+    if (d.name.empty()) return false;
+  return true;
+}
+static_assert(AllNamed());
+
 #undef QV_BOOL
 #undef QV_U8
 #undef QV_U16
@@ -192,7 +201,9 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::span<const TOptionDescriptor> OptionDescriptors() { return kDescriptors; }
+std::span<const TOptionDescriptor> OptionDescriptors() {
+  return kDescriptors;
+}
 
 const TOptionDescriptor* FindOptionByName(std::string_view name) {
   for (const TOptionDescriptor& d : kDescriptors)
@@ -211,9 +222,12 @@ int64_t GetOptionNumber(const tOptionsSet& options, const TOptionDescriptor& d) 
   return std::visit(
       [&](auto member) -> int64_t {
         using T = std::remove_cvref_t<decltype(options.*member)>;
-        if constexpr (std::is_same_v<T, std::string>) return 0;
-        else if constexpr (std::is_same_v<T, char>) return static_cast<unsigned char>(options.*member);
-        else return static_cast<int64_t>(options.*member);
+        if constexpr (std::is_same_v<T, std::string>)
+          return 0;
+        else if constexpr (std::is_same_v<T, char>)
+          return static_cast<unsigned char>(options.*member);
+        else
+          return static_cast<int64_t>(options.*member);
       },
       d.member);
 }
@@ -222,7 +236,8 @@ void SetOptionNumber(tOptionsSet& options, const TOptionDescriptor& d, int64_t v
   std::visit(
       [&](auto member) {
         using T = std::remove_cvref_t<decltype(options.*member)>;
-        if constexpr (std::is_same_v<T, bool>) options.*member = value != 0;
+        if constexpr (std::is_same_v<T, bool>)
+          options.*member = value != 0;
         else if constexpr (!std::is_same_v<T, std::string>)
           // Conversion to an unsigned type keeps the low bits; to int32_t it
           // is modular as well (C++20).
@@ -253,8 +268,10 @@ void ApplyOptionDefault(tOptionsSet& options, const TOptionDescriptor& d) {
       return;
     }
     case TOptionDefault::Value:
-      if (std::string* text = OptionText(options, d)) *text = d.defaultText;
-      else SetOptionNumber(options, d, d.defaultNumber);
+      if (std::string* text = OptionText(options, d))
+        *text = d.defaultText;
+      else
+        SetOptionNumber(options, d, d.defaultNumber);
       return;
   }
 }

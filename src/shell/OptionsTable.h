@@ -31,9 +31,8 @@ enum class TOptionDefault : uint8_t {
   ScreenHeight,  // the primary screen's height, at most defaultNumber
 };
 
-using TOptionMember =
-    std::variant<bool tOptionsSet::*, uint8_t tOptionsSet::*, uint16_t tOptionsSet::*,
-                 int32_t tOptionsSet::*, char tOptionsSet::*, std::string tOptionsSet::*>;
+using TOptionMember = std::variant<bool tOptionsSet::*, uint8_t tOptionsSet::*, uint16_t tOptionsSet::*,
+                                   int32_t tOptionsSet::*, char tOptionsSet::*, std::string tOptionsSet::*>;
 
 struct TOptionDescriptor {
   std::string_view name;     // the field's name

@@ -28,8 +28,8 @@ TEST_F(DateTimeTest, GameTime) {
     uint8_t hundredths;
     const char* text;
   };
-  for (const Case& c : {Case{12, 5, "12,05"}, Case{999, 99, "999,99"}, Case{0, 0, "0,00"}, Case{7, 10, "7,10"},
-                        Case{1000, 0, "1000,00"}, Case{65535, 9, "65535,09"}}) {
+  for (const Case& c : {Case{12, 5, "12,05"}, Case{999, 99, "999,99"}, Case{0, 0, "0,00"},
+                        Case{7, 10, "7,10"}, Case{1000, 0, "1000,00"}, Case{65535, 9, "65535,09"}}) {
     EXPECT_EQ(FormatGameTime(c.seconds, c.hundredths), c.text);
   }
   Options.TimeDecimalSeparator = '.';
@@ -46,8 +46,9 @@ TEST_F(DateTimeTest, DateInBothOrders) {
     const char* dayFirst;
     const char* monthFirst;
   };
-  for (const Case& c : {Case{3, 7, 2005, "03.07.2005", "07.03.2005"}, Case{3, 7, 999, "03.07.999", "07.03.999"},
-                        Case{31, 12, 0, "31.12.0", "12.31.0"}, Case{10, 1, 65535, "10.01.65535", "01.10.65535"}}) {
+  for (const Case& c :
+       {Case{3, 7, 2005, "03.07.2005", "07.03.2005"}, Case{3, 7, 999, "03.07.999", "07.03.999"},
+        Case{31, 12, 0, "31.12.0", "12.31.0"}, Case{10, 1, 65535, "10.01.65535", "01.10.65535"}}) {
     Options.DateOrder = 0;
     EXPECT_EQ(FormatDate(c.day, c.month, c.year), c.dayFirst);
     Options.DateOrder = 1;
@@ -74,8 +75,8 @@ TEST_F(DateTimeTest, DayOfWeekWrapsImpossibleDates) {
   };
   for (const Case& c : {Case{2005, 2, 1, 1}, Case{2005, 2, 29, 1}, Case{2004, 2, 29, 6}, Case{2005, 13, 1, 5},
                         Case{2005, 0, 1, 5}, Case{2005, 4, 31, 4}, Case{0, 1, 1, 0}, Case{10000, 1, 1, 0},
-                        Case{2000, 2, 29, 1}, Case{1900, 2, 29, 3}, Case{2005, 1, 0, 5}, Case{2005, 26, 32, 5},
-                        Case{65535, 65535, 65535, 6}}) {
+                        Case{2000, 2, 29, 1}, Case{1900, 2, 29, 3}, Case{2005, 1, 0, 5},
+                        Case{2005, 26, 32, 5}, Case{65535, 65535, 65535, 6}}) {
     EXPECT_EQ(DayOfWeekSafe(c.y, c.m, c.d), c.weekday) << c.y << "-" << c.m << "-" << c.d;
   }
 }
@@ -114,8 +115,10 @@ class LocalZoneTest : public DateTimeTest {
     if (const char* tz = std::getenv("TZ")) saved_ = tz;
   }
   void TearDown() override {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
     DateTimeTest::TearDown();
   }

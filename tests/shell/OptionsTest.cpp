@@ -65,8 +65,10 @@ tOptionsSet ExpectedDefaults() {
 // Puts a non-default value into every field.
 void FillWithJunk(tOptionsSet& o) {
   for (const TOptionDescriptor& d : OptionDescriptors()) {
-    if (std::string* text = OptionText(o, d)) *text = "junk";
-    else SetOptionNumber(o, d, d.kind == TOptionKind::Bool ? 1 - d.defaultNumber : 77);
+    if (std::string* text = OptionText(o, d))
+      *text = "junk";
+    else
+      SetOptionNumber(o, d, d.kind == TOptionKind::Bool ? 1 - d.defaultNumber : 77);
   }
 }
 
@@ -90,8 +92,10 @@ TEST_F(OptionsTest, DefaultsSetEveryFieldAndKeepStartUpValues) {
   expected.TimeDecimalSeparator = ',';
   expected.DateOrder = 1;
   for (const TOptionDescriptor& d : OptionDescriptors()) {
-    if (const std::string* text = OptionText(Options, d)) EXPECT_EQ(*text, *OptionText(expected, d)) << d.name;
-    else EXPECT_EQ(GetOptionNumber(Options, d), GetOptionNumber(expected, d)) << d.name;
+    if (const std::string* text = OptionText(Options, d))
+      EXPECT_EQ(*text, *OptionText(expected, d)) << d.name;
+    else
+      EXPECT_EQ(GetOptionNumber(Options, d), GetOptionNumber(expected, d)) << d.name;
   }
   EXPECT_TRUE(Options == expected);
   EXPECT_EQ(debugShowMathModuleErrors, 1);
@@ -106,8 +110,8 @@ TEST_F(OptionsTest, DefaultTextsGiveTheKnownChecksumSum) {
   unsigned sum = 0;
   for (const std::string* s :
        {&o.UserIDText, &o.ReplayName, &o.BegName, &o.IntName, &o.ExpName, &o.ReplayFileName, &o.langFileName,
-        &o.Rule1, &o.Rule2, &o.Rule3, &o.fName1, &o.fName2, &o.fName3, &o.hsBegTime, &o.hsBegName, &o.hsIntTime,
-        &o.hsIntName, &o.hsExpTime, &o.hsExpName})
+        &o.Rule1, &o.Rule2, &o.Rule3, &o.fName1, &o.fName2, &o.fName3, &o.hsBegTime, &o.hsBegName,
+        &o.hsIntTime, &o.hsIntName, &o.hsExpTime, &o.hsExpName})
     for (unsigned char c : *s) sum += c;
   EXPECT_EQ(sum, 33474u);
   EXPECT_EQ(o.mCntExcludeList.size(), 28u);
@@ -165,13 +169,14 @@ TEST_F(OptionsTest, KeysAndSections) {
        {"doHighPriority", "doEnableBossKey", "doClipCursor", "doBitBlt", "doAlwaysOnTop",
         "doProhibitMultInstances", "doSeekPlugins"}},
       {"LANGUAGE", {"langFileName"}},
-      {"AUTOMATION", {"doCond1", "Rule1", "fName1", "doCond2", "Rule2", "fName2", "doCond3", "Rule3", "fName3"}},
+      {"AUTOMATION",
+       {"doCond1", "Rule1", "fName1", "doCond2", "Rule2", "fName2", "doCond3", "Rule3", "fName3"}},
       {"MULTIPLAYER", {"doBlockChat"}},
       {"OTHER PARAMS",
-       {"LastPath", "hsBegTime", "hsBeg3bvs", "hsBegName", "hsBegJump", "hsIntTime", "hsInt3bvs", "hsIntName",
-        "hsIntJump", "hsExpTime", "hsExp3bvs", "hsExpName", "hsExpJump", "posMainX", "posMainY",
-        "posCountersX", "posCountersY", "posProgressBarX", "posProgressBarY", "posHistX", "posHistY",
-        "posHistW", "posHistH"}},
+       {"LastPath",        "hsBegTime", "hsBeg3bvs", "hsBegName",    "hsBegJump",    "hsIntTime",
+        "hsInt3bvs",       "hsIntName", "hsIntJump", "hsExpTime",    "hsExp3bvs",    "hsExpName",
+        "hsExpJump",       "posMainX",  "posMainY",  "posCountersX", "posCountersY", "posProgressBarX",
+        "posProgressBarY", "posHistX",  "posHistY",  "posHistW",     "posHistH"}},
       {"COUNTER", {"widthCr1", "widthCr2"}},
       {"MOUSE_CHART",
        {"ShowMousePath", "ShowDownState", "ShowLeftCl", "ShowRightCl", "ShowDoubleCl", "DarkenBoard",
@@ -243,12 +248,16 @@ TEST_F(OptionsTest, PlayerIdFilter) {
     const char* text;
     bool allowed;
   };
-  for (const Case& c : {Case{"", true}, Case{"Anonymous! Press F5 for Setup", true}, Case{"xXfUcKXx", false},
-                        Case{"my ShItTy name", false}, Case{"\xC3\xA4" "Bitch" "\xC3\xB6", false},
-                        Case{"Saturday", true}, Case{"Cassandra", true}, Case{"Therapist", true},
-                        Case{"Cuckoo", true}, Case{"Fukuoka", true}, Case{"Arsenal", true},
-                        Case{"Peacock", true}, Case{"Torpedo", true}, Case{"Petits Fours", true},
-                        Case{"Analyst", true}, Case{"Dickens", true}}) {
+  for (const Case& c :
+       {Case{"", true}, Case{"Anonymous! Press F5 for Setup", true}, Case{"xXfUcKXx", false},
+        Case{"my ShItTy name", false},
+        Case{"\xC3\xA4"
+             "Bitch"
+             "\xC3\xB6",
+             false},
+        Case{"Saturday", true}, Case{"Cassandra", true}, Case{"Therapist", true}, Case{"Cuckoo", true},
+        Case{"Fukuoka", true}, Case{"Arsenal", true}, Case{"Peacock", true}, Case{"Torpedo", true},
+        Case{"Petits Fours", true}, Case{"Analyst", true}, Case{"Dickens", true}}) {
     EXPECT_EQ(IsPlayerIdAllowed(c.text), c.allowed) << c.text;
   }
 }
