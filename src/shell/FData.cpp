@@ -1,5 +1,7 @@
 #include "shell/FData.h"
 
+#include "counters/FMath.h"
+#include "counters/FormulaVariables.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
@@ -29,6 +31,8 @@ void ResetSharedState() {
   SetMonotonicClock(nullptr);
   SetLocalClock(nullptr);
   ResetPrimaryScreenSize();
+  FormulaError = 0;
+  SetFormulaProvider(nullptr);
 }
 
 }  // namespace qv

@@ -1,0 +1,107 @@
+#include "counters/FMath.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "counters/FormulaParser.h"
+#include "shell/Options.h"
+
+namespace qv {
+
+uint8_t FormulaError = 0;
+
+namespace {
+
+// The digits of |v| rounded to 15 significant digits and the decimal
+// exponent of the first one.
+struct TDigits {
+  char digits[16] = {};
+  int count = 0;
+  int exponent = 0;
+};
+
+TDigits SignificantDigits(long double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+  TDigits d;
+  const char* p = buf;
+  for (; p < r.ptr && *p != 'e'; ++p)
+    if (*p != '.') d.digits[d.count++] = *p;
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  if (p < r.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, r.ptr, d.exponent);
+  return d;
+}
+
+// General form: plain decimals for 1E-5 <= |v| < 1E15, otherwise a mantissa
+// and an exponent ("1,5E20", "2E-7").
+std::string GeneralText(long double v) {
+  if (v == 0) return "0";
+  const TDigits d = SignificantDigits(v);
+  std::string s = v < 0 ? "-" : "";
+  if (d.exponent >= 15 || d.exponent < -5) {
+    s += d.digits[0];
+    if (d.count > 1) s += ',' + std::string(d.digits + 1, d.digits + d.count);
+    s += 'E' + formula::DecimalText(d.exponent);
+    return s;
+  }
+  if (d.exponent < 0) {
+    s += "0," + std::string(static_cast<size_t>(-d.exponent - 1), '0');
+    s.append(d.digits, static_cast<size_t>(d.count));
+    return s;
+  }
+  const int whole = d.exponent + 1;
+  for (int i = 0; i < whole; ++i) s += i < d.count ? d.digits[i] : '0';
+  if (d.count > whole) s += ',' + std::string(d.digits + whole, d.digits + d.count);
+  return s;
+}
+
+// At most two decimals, cut; one decimal gets a trailing "0". An exponent
+// part stays after the cut mantissa.
+std::string CutDecimals(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return text;
+  const size_t ePos = text.find('E');
+  std::string mantissa = text.substr(0, std::min(ePos, comma + 3));
+  if (mantissa.size() == comma + 2) mantissa += '0';
+  return ePos == std::string::npos ? mantissa : mantissa + text.substr(ePos);
+}
+
+}  // namespace
+
+long double EvaluateFormula(std::string_view text) {
+  FormulaError = 0;
+  formula::TParser parser(text);
+  return parser.Run();
+}
+
+long double EvaluateFormulaText(std::string_view text) {
+  std::string formula;
+  formula.reserve(text.size() + 1);
+  for (char c : text)
+    if (c != ' ') formula += c;
+  if (formula.empty() || formula.back() != '=') formula += '=';
+  return EvaluateFormula(formula);
+}
+
+std::string FormulaValueText(long double value) {
+  std::string text = CutDecimals(GeneralText(value));
+  ConvertDecimalSeparator(text);
+  return text;
+}
+
+std::string CounterValueText(std::string_view lineOrFormula) {
+  const size_t bar = lineOrFormula.find('|');
+  const std::string_view formula =
+      bar == std::string_view::npos ? lineOrFormula : lineOrFormula.substr(bar + 1);
+  return FormulaValueText(EvaluateFormulaText(formula));
+}
+
+void ConvertDecimalSeparator(std::string& text) {
+  const char sep = Options.TimeDecimalSeparator;
+  if (sep != ',' && sep != '.') return;
+  const char from = sep == ',' ? '.' : ',';
+  for (char& c : text)
+    if (c == from) c = sep;
+}
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+// The functions of the formula language: what a call reads after its "(" and
+// what it computes. Every result that is not a finite number is a formula
+// error, so no infinity or NaN ever leaves the evaluator.
+
+#include <array>
+#include <cmath>
+
+#include "counters/FMath.h"
+#include "counters/FormulaParser.h"
+
+namespace qv::formula {
+namespace {
+
+constexpr std::array<std::string_view, 16> kUnaryFunctions{
+    "INC", "DEC", "COS", "SIN", "TG", "CTG", "SQR", "SQRT",
+    "ARCCOS", "ARCSIN", "ARCTG", "EXP", "LN", "LG", "FAKT", "SGN"};
+
+// The largest n whose factorial a long double holds.
+constexpr long double kMaxFactorial = 1754;
+// Whole exponents up to this are multiplied out; beyond it powl does the work.
+constexpr long double kMaxPowerLoop = 65536;
+
+bool IsUnary(const std::string& name) {
+  for (std::string_view f : kUnaryFunctions)
+    if (f == name) return true;
+  return false;
+}
+
+long double Factorial(long double x) {
+  if (x < 2) return 1;
+  const auto n = static_cast<int>(x);  // x is below kMaxFactorial + 1 here
+  long double r = 1;
+  for (int i = 1; i <= n; ++i) r *= i;
+  return r;
+}
+
+long double Power(long double a, long double b) {
+  if (b == 0) return 1;
+  if (a == 0 && b > 0) return 0;
+  if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+    const long double n = std::fabs(b);
+    long double r = 1;
+    if (n <= kMaxPowerLoop) {
+      for (int i = 0; i < static_cast<int>(n) && std::isfinite(r) && r != 0; ++i) r *= a;
+    } else {
+      r = std::pow(a, n);
+    }
+    return b < 0 ? 1 / r : r;
+  }
+  return std::exp(b * std::log(a));
+}
+
+}  // namespace
+
+long double TParser::Function(const std::string& name, uint16_t depth) {
+  if (IsUnary(name)) {
+    const long double x = Expression(depth);
+    if (name == "FAKT" && x >= kMaxFactorial + 1) return CloseCall(FailAt("invalid argument of FAKT", Pos()));
+    return CloseCall(Checked(Unary(name, x), name));
+  }
+  if (name == "LOG" || name == "POWER") return TwoArguments(name, depth);
+  if (name == "SUM") return Sum(depth);
+  if (name == "MAX") return Extremum(true, depth);
+  if (name == "MIN") return Extremum(false, depth);
+  return Fail("unknown function " + name);
+}
+
+long double TParser::Unary(const std::string& name, long double x) {
+  switch (name[0]) {
+    case 'I': return x + 1;
+    case 'D': return x - 1;
+    case 'C': return name == "COS" ? std::cos(x) : 1 / std::tan(x);
+    case 'T': return std::tan(x);
+    case 'F': return Factorial(x);
+    case 'E': return std::exp(x);
+    case 'L': return name == "LN" ? std::log(x) : std::log10(x);
+    case 'A':
+      if (name == "ARCTG") return std::atan(x);
+      if (name == "ARCCOS") return std::atan2(std::sqrt(1 - x * x), x);
+      return std::atan2(x, std::sqrt(1 - x * x));
+    default: break;
+  }
+  if (name == "SIN") return std::sin(x);
+  if (name == "SQR") return x * x;
+  if (name == "SQRT") return std::sqrt(x);
+  return x > 0 ? 1 : (x < 0 ? -1 : 0);  // SGN
+}
+
+bool TParser::ExpectComma() {
+  if (At() == ',') {
+    Advance();
+    return true;
+  }
+  FailAt("waiting ','", Pos());
+  return false;
+}
+
+long double TParser::CloseCall(long double value) {
+  if (At() == ')') {
+    Advance();
+    return value;
+  }
+  return FailAt("waiting ')'", Pos());
+}
+
+bool TParser::Truncate(long double v, int64_t& out) {
+  if (v > -2147483649.0L && v < 2147483648.0L) {
+    out = static_cast<int64_t>(v);
+    return true;
+  }
+  FailAt("value out of the integer range", Pos());
+  return false;
+}
+
+long double TParser::TwoArguments(const std::string& name, uint16_t depth) {
+  const long double a = Expression(depth);
+  if (!ExpectComma()) return 0;
+  const long double b = Expression(depth);
+  const long double v = name == "LOG" ? std::log(b) / std::log(a) : Power(a, b);
+  return CloseCall(Checked(v, name));
+}
+
+long double TParser::Sum(uint16_t depth) {
+  int64_t lo = 0, hi = 0;
+  if (!Truncate(Expression(depth), lo) || !ExpectComma()) return 0;
+  if (!Truncate(Expression(depth), hi) || !ExpectComma()) return 0;
+  if (lo > hi) return FailAt("upper bound must be larger than bottom", Pos());
+  const int64_t count = hi - lo + 1;
+  if (count > kFormulaMaxSumCount) return FailAt("too many iterations of SUM", Pos());
+  // The summand does not depend on the iteration: it is read once and added
+  // count times, which gives the sum of count readings.
+  const bool failedBefore = FormulaError != 0;
+  const long double x = Expression(depth);
+  if (!failedBefore && FormulaError)
+    for (int64_t i = 1; i < count && i <= kFormulaMaxLogLines; ++i) Closing();
+  long double sum = 0;
+  for (int64_t i = 0; i < count; ++i) sum += x;
+  return CloseCall(Checked(sum, "SUM"));
+}
+
+long double TParser::Extremum(bool largest, uint16_t depth) {
+  long double value = Expression(depth);
+  while (At() == ',') {
+    Advance();
+    const long double x = Expression(depth);
+    if (largest ? x > value : x < value) value = x;
+  }
+  return CloseCall(value);
+}
+
+}  // namespace qv::formula

@@ -1,0 +1,195 @@
+#include "counters/FormulaParser.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "counters/FMath.h"
+#include "counters/FormulaVariables.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+
+namespace qv::formula {
+namespace {
+
+constexpr std::string_view kErrorPrefix = "#counters_formula_error: ";
+constexpr std::string_view kClosingLine = "#counters_formula_error handled: closing stack";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether a decimal literal that from_chars found out of range is too large
+// (true) or too small (false): the position of its first significant digit
+// relative to the decimal point, plus its exponent.
+bool LiteralTooLarge(std::string_view lit) {
+  int64_t magnitude = 0;
+  bool seenPoint = false, seenDigit = false;
+  size_t i = 0;
+  for (; i < lit.size() && (IsDigit(lit[i]) || lit[i] == '.'); ++i) {
+    if (lit[i] == '.') {
+      seenPoint = true;
+    } else if (!seenPoint) {
+      if (seenDigit || lit[i] != '0') ++magnitude, seenDigit = true;
+    } else if (!seenDigit) {
+      if (lit[i] != '0') seenDigit = true; else --magnitude;
+    }
+  }
+  if (!seenDigit) return false;
+  int64_t exponent = 0;
+  bool negative = false;
+  if (i < lit.size()) ++i;  // the E
+  if (i < lit.size() && (lit[i] == '+' || lit[i] == '-')) negative = lit[i++] == '-';
+  for (; i < lit.size(); ++i)
+    exponent = std::min<int64_t>(exponent * 10 + (lit[i] - '0'), int64_t{1} << 40);
+  return magnitude + (negative ? -exponent : exponent) > 0;
+}
+
+}  // namespace
+
+std::string DecimalText(int64_t n) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, r.ptr);
+}
+
+void TParser::Log(std::string_view line) {
+  if (!debugShowMathModuleErrors) return;
+  if (logLines_ < kFormulaMaxLogLines) DebugLog(line);
+  else if (logLines_ == kFormulaMaxLogLines)
+    DebugLog("#counters_formula_error: further lines of this formula suppressed");
+  ++logLines_;
+}
+
+long double TParser::Fail(std::string_view message) {
+  FormulaError = 1;
+  if (debugShowMathModuleErrors) Log(std::string(kErrorPrefix) + std::string(message));
+  return 0;
+}
+
+long double TParser::FailAt(std::string_view message, uint32_t pos) {
+  return Fail(std::string(message) + ". pos=" + DecimalText(pos));
+}
+
+bool TParser::Closing() {
+  if (!FormulaError) return false;
+  Log(kClosingLine);
+  return true;
+}
+
+long double TParser::Checked(long double v, std::string_view name) {
+  if (std::isfinite(v)) return v;
+  if (FormulaError) return 0;  // the argument failed already
+  return FailAt("invalid argument of " + std::string(name), pos_);
+}
+
+long double TParser::Expression(uint16_t depth) {
+  if (Closing()) return 0;
+  ++depth;
+  if (depth > kFormulaMaxDepth)
+    return FailAt("1000 iterations done. cycle detected", pos_ - 1);
+  long double value = Term(depth);
+  while (At() == '+' || At() == '-') {
+    const bool add = At() == '+';
+    Advance();
+    const long double next = Term(depth);
+    value = add ? value + next : value - next;
+    if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
+  }
+  return value;
+}
+
+long double TParser::Term(uint16_t depth) {
+  if (Closing()) return 0;
+  long double value = Factor(depth);
+  while (At() == '*' || At() == '/') {
+    const bool multiply = At() == '*';
+    Advance();
+    const long double next = Factor(depth);
+    if (multiply) {
+      value *= next;
+    } else {
+      if (next == 0) return FailAt("division by 0", pos_ - 1);
+      value /= next;
+    }
+    if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
+  }
+  return value;
+}
+
+long double TParser::Factor(uint16_t depth) {
+  if (Closing()) return 0;
+  if (++steps_ > kFormulaStepBudget) return FailAt("step budget exceeded", pos_);
+  const char c = At();
+  if (IsDigit(c)) return Number();
+  if (IsLetter(c)) return Identifier(depth);
+  if (c == '(' || c == '[') {
+    const char close = c == '(' ? ')' : ']';
+    Advance();
+    long double value = Expression(depth);
+    if (c == '[') value = std::floor(value);
+    if (At() == close) {
+      Advance();
+      return value;
+    }
+    return FailAt(std::string("waiting '") + close + "'", pos_ - 1);
+  }
+  if (c == '-') {
+    // A chain of signs is counted, not recursed into.
+    bool negative = false;
+    while (At() == '-') {
+      negative = !negative;
+      Advance();
+    }
+    const long double value = Factor(depth);
+    return negative ? -value : value;
+  }
+  return FailAt(std::string("illegal character \"") + c + "\"", pos_);
+}
+
+long double TParser::Number() {
+  const size_t start = pos_ - 1;
+  size_t i = start;
+  auto digitAt = [&](size_t k) { return k < text_.size() && IsDigit(text_[k]); };
+  while (digitAt(i)) ++i;
+  if (i < text_.size() && text_[i] == '.') {
+    ++i;
+    while (digitAt(i)) ++i;
+  }
+  if (i < text_.size() && (text_[i] == 'E' || text_[i] == 'e')) {
+    const size_t mark = i++;
+    if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
+    if (!digitAt(i)) {
+      pos_ = static_cast<uint32_t>(i + 1);
+      return FailAt("digits missing after the exponent mark", static_cast<uint32_t>(mark + 1));
+    }
+    while (digitAt(i)) ++i;
+  }
+  const std::string_view literal = text_.substr(start, i - start);
+  pos_ = static_cast<uint32_t>(i + 1);
+  long double value = 0;
+  const auto r = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+  if (r.ec == std::errc::result_out_of_range) {
+    if (LiteralTooLarge(literal)) return FailAt("number out of range", static_cast<uint32_t>(start + 1));
+    return 0;
+  }
+  if (r.ec != std::errc() || !std::isfinite(value))
+    return FailAt("number out of range", static_cast<uint32_t>(start + 1));
+  return value;
+}
+
+long double TParser::Identifier(uint16_t depth) {
+  if (Closing()) return 0;
+  size_t i = pos_ - 1;
+  std::string name(1, Upper(text_[i++]));
+  while (i < text_.size() && (IsLetter(text_[i]) || IsDigit(text_[i]))) name += Upper(text_[i++]);
+  pos_ = static_cast<uint32_t>(i + 1);
+  if (At() == '(') {
+    Advance();
+    return Function(name, depth);
+  }
+  long double value = 0;
+  if (FormulaVariableValue(name, value)) return Checked(value, name);
+  return Fail("invalid operator " + name);
+}
+
+}  // namespace qv::formula

@@ -1,0 +1,63 @@
+#pragma once
+// The parse state and parsing levels of one formula evaluation. Private to
+// the evaluator (FMath); the functions of the language live in
+// FormulaFunctions.cpp.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv::formula {
+
+class TParser {
+ public:
+  // The text is read as if one blank followed it (the evaluator's end mark).
+  explicit TParser(std::string_view text) : text_(text) {}
+
+  // The whole evaluation: one expression from position 1 at depth 0.
+  long double Run() { return Expression(0); }
+
+  long double Expression(uint16_t depth);
+  long double Term(uint16_t depth);
+  long double Factor(uint16_t depth);
+  long double Identifier(uint16_t depth);
+  long double Number();
+
+  // A call of the named function, P just past its "(".
+  long double Function(const std::string& name, uint16_t depth);
+
+  // The character at the 1-based position P (a blank at and after the end).
+  char At() const { return pos_ - 1 < text_.size() ? text_[pos_ - 1] : ' '; }
+  uint32_t Pos() const { return pos_; }
+  void Advance() { ++pos_; }
+
+  // Sets the formula error, logs "#counters_formula_error: " + message, gives 0.
+  long double Fail(std::string_view message);
+  long double FailAt(std::string_view message, uint32_t pos);
+  // When an earlier error is set: logs the closing-stack line and gives true.
+  bool Closing();
+  // Logs a line when the debug switch is set, at most kFormulaMaxLogLines a formula.
+  void Log(std::string_view line);
+  // A value that is not finite fails with "invalid argument of <name>".
+  long double Checked(long double v, std::string_view name);
+
+ private:
+  long double FunctionCall(const std::string& name, uint16_t depth);
+  long double Unary(const std::string& name, long double x);
+  long double Sum(uint16_t depth);
+  long double Extremum(bool largest, uint16_t depth);
+  long double TwoArguments(const std::string& name, uint16_t depth);
+  bool ExpectComma();
+  long double CloseCall(long double value);
+  bool Truncate(long double v, int64_t& out);
+
+  std::string_view text_;
+  uint32_t pos_ = 1;
+  uint32_t steps_ = 0;
+  uint32_t logLines_ = 0;
+};
+
+// Decimal text of a whole number.
+std::string DecimalText(int64_t n);
+
+}  // namespace qv::formula

@@ -1,0 +1,200 @@
+#include "counters/FMath.h"
+
+#include <clocale>
+#include <string>
+
+#include "engine/GameState.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+class FMathTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    debugShowMathModuleErrors = 1;
+    GameClock = {12, 34};
+  }
+};
+
+struct TCase {
+  const char* formula;
+  const char* text;  // value text
+  const char* log;   // a line the evaluation must log ("" for none)
+};
+
+// Values, quirks of the language and the error lines with their positions.
+const TCase kCases[] = {
+    {"time", "12,34", ""},
+    {"Time", "12,34", ""},
+    {"TIME 5", "0", "#counters_formula_error: invalid operator TIME5"},
+    {"E", "2,71", ""},
+    {"E(1)", "0", "#counters_formula_error: unknown function E"},
+    {"2E3", "2000", ""},
+    {"2e-2", "0,02", ""},
+    {"2*E", "5,43", ""},
+    {"[2.7]", "2", ""},
+    {"[-2.5]", "-3", ""},
+    {"[-2]", "-2", ""},
+    {"[2.7", "0", "#counters_formula_error: waiting ']'. pos=4"},
+    {"+3", "0", "#counters_formula_error: illegal character \"+\". pos=1"},
+    {"-3", "-3", ""},
+    {"2*-3", "-6", ""},
+    {"--3", "3", ""},
+    {"2--3", "5", ""},
+    {"2+3*4-6/4", "12,50", ""},
+    {"1/0", "0", "#counters_formula_error: division by 0. pos=3"},
+    {"1/(1-1)", "0", "#counters_formula_error: division by 0. pos=7"},
+    {"5+(2", "5", "#counters_formula_error: waiting ')'. pos=4"},
+    {"2*(3", "0", "#counters_formula_error: waiting ')'. pos=4"},
+    {"2)", "2", ""},
+    {"1,5", "1", ""},
+    {"", "0", "#counters_formula_error: illegal character \"=\". pos=1"},
+    {"1.5.3", "1,50", ""},
+    {"1.", "1", ""},
+    {"1.E2", "100", ""},
+    {".5", "0", "#counters_formula_error: illegal character \".\". pos=1"},
+    {"X", "0", "#counters_formula_error: invalid operator X"},
+    {"ABS(1)", "0", "#counters_formula_error: unknown function ABS"},
+    {"MAX(3)", "3", ""},
+    {"MAX(1,5,2)", "5", ""},
+    {"MIN(4,-1,2)", "-1", ""},
+    {"MAX(1,2", "0", "#counters_formula_error: waiting ')'. pos=8"},
+    {"INC(2", "0", "#counters_formula_error: waiting ')'. pos=6"},
+    {"LOG(10,1000)", "3", ""},
+    {"LOG(10 1000)", "0", "#counters_formula_error: waiting ','. pos=11"},
+    {"POWER(2,10)", "1024", ""},
+    {"POWER(-2,3)", "-8", ""},
+    {"POWER(2,-2)", "0,25", ""},
+    {"POWER(0,0)", "1", ""},
+    {"POWER(0,5)", "0", ""},
+    {"POWER(9,0.5)", "3", ""},
+    {"POWER(1,2000000000)", "1", ""},
+    {"POWER(-1,2000000001)", "-1", ""},
+    {"POWER(0,-1)", "0", "#counters_formula_error: invalid argument of POWER"},
+    {"POWER(-8,0.5)", "0", "#counters_formula_error: invalid argument of POWER"},
+    {"FAKT(4.9)", "24", ""},
+    {"FAKT(-3)", "1", ""},
+    {"FAKT(1755)", "0", "#counters_formula_error: invalid argument of FAKT"},
+    {"FAKT(1E300)", "0", "#counters_formula_error: invalid argument of FAKT"},
+    {"SUM(1,3,2)", "6", ""},
+    {"SUM(2,2,7)", "7", ""},
+    {"SUM(3,1,2)", "0", "#counters_formula_error: upper bound must be larger than bottom. pos=9"},
+    {"SUM(1,2000000000,1)", "0", "#counters_formula_error: too many iterations of SUM"},
+    {"SUM(1E10,1,1)", "0", "#counters_formula_error: value out of the integer range"},
+    {"SUM(1;2,3)", "0", "#counters_formula_error: waiting ','. pos=6"},
+    {"SQR(3)+INC(1)+DEC(1)", "11", ""},
+    {"SQRT(2)", "1,41", ""},
+    {"SQRT(-1)", "0", "#counters_formula_error: invalid argument of SQRT"},
+    {"LN(0)", "0", "#counters_formula_error: invalid argument of LN"},
+    {"LG(1000)", "3", ""},
+    {"ARCCOS(-1)", "3,14", ""},
+    {"ARCSIN(1)", "1,57", ""},
+    {"ARCCOS(2)", "0", "#counters_formula_error: invalid argument of ARCCOS"},
+    {"ARCTG(1)*4", "3,14", ""},
+    {"COS(0)+SIN(0)+TG(0)", "1", ""},
+    {"CTG(0)", "0", "#counters_formula_error: invalid argument of CTG"},
+    {"EXP(1)", "2,71", ""},
+    {"EXP(100000)", "0", "#counters_formula_error: invalid argument of EXP"},
+    {"SGN(-4)+SGN(0)*10", "-1", ""},
+    {"1E4000*1E4000", "0", "#counters_formula_error: arithmetic overflow. pos=13"},
+    {"1E5000", "0", "#counters_formula_error: number out of range. pos=1"},
+    {"1E-5000", "0", ""},
+    {"2E*3", "0", "#counters_formula_error: digits missing after the exponent mark. pos=2"},
+    {"2.5E+X", "0", "#counters_formula_error: digits missing after the exponent mark. pos=4"},
+    {"7+(1/0)+1", "7", "#counters_formula_error handled: closing stack"},
+};
+
+void ExpectCases() {
+  for (const TCase& c : kCases) {
+    ResetDebugProtocol();
+    EXPECT_EQ(CounterValueText(std::string("X|") + c.formula), c.text) << c.formula;
+    if (*c.log) {
+      EXPECT_TRUE(DebugLogContains(c.log)) << c.formula << " logged " << NewestDebugLine();
+      EXPECT_EQ(FormulaError, 1) << c.formula;
+    } else {
+      EXPECT_EQ(NewestDebugLine(), "") << c.formula;
+      EXPECT_EQ(FormulaError, 0) << c.formula;
+    }
+  }
+}
+
+TEST_F(FMathTest, ConformanceTable) { ExpectCases(); }
+
+TEST_F(FMathTest, ConformanceTableUnderCommaLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  ExpectCases();
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST_F(FMathTest, ValueTexts) {
+  const std::pair<long double, const char*> cases[] = {
+      {7, "7"},          {7.5L, "7,50"},      {7.256L, "7,25"},       {-1.999L, "-1,99"},
+      {12.5L, "12,50"},  {-0.5L, "-0,50"},    {1.0L / 3, "0,33"},     {2.0L / 3, "0,66"},
+      {0.0L, "0"},       {-0.0L, "0"},        {0.1L + 0.2L, "0,30"},  {0.00005L, "0,00"},
+      {123456789012345.0L, "123456789012345"}, {999999999999999.9L, "1E15"},
+      {1.5e20L, "1,50E20"}, {-2e-7L, "-2E-7"}, {1234567890123.456L, "1234567890123,46"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(FormulaValueText(v), text) << text;
+}
+
+TEST_F(FMathTest, DecimalSeparatorOption) {
+  Options.TimeDecimalSeparator = '.';
+  EXPECT_EQ(CounterValueText("-1.999"), "-1.99");
+  Options.TimeDecimalSeparator = ',';
+  EXPECT_EQ(CounterValueText("-1.999"), "-1,99");
+  std::string text = "1.5,2";
+  Options.TimeDecimalSeparator = ';';
+  ConvertDecimalSeparator(text);
+  EXPECT_EQ(text, "1.5,2");
+}
+
+TEST_F(FMathTest, CounterValueTextTakesTheFormulaAfterTheFirstBar) {
+  EXPECT_EQ(CounterValueText("a|2*3"), "6");
+  EXPECT_EQ(CounterValueText("2*3"), "6");
+  EXPECT_EQ(CounterValueText("a|2|3"), "2");  // the second bar ends the expression
+}
+
+TEST_F(FMathTest, NestingLimit) {
+  const auto nested = [](int n) { return std::string(n, '(') + "4" + std::string(n, ')'); };
+  EXPECT_EQ(EvaluateFormulaText(nested(998)), 4);
+  EXPECT_EQ(FormulaError, 0);
+  EXPECT_EQ(EvaluateFormulaText(nested(999)), 0);
+  EXPECT_TRUE(DebugLogContains("#counters_formula_error: 1000 iterations done. cycle detected. pos=999"));
+}
+
+TEST_F(FMathTest, HostileFormulasStayBoundedAndLogLittle) {
+  EXPECT_EQ(EvaluateFormulaText(std::string(1'000'000, '-') + "3"), 3);
+  EXPECT_EQ(EvaluateFormulaText(std::string(999'999, '-') + "3"), -3);
+  // Nested sums read their summand once: no blow-up in time.
+  EXPECT_EQ(CounterValueText("SUM(1,1000000,SUM(1,1000000,SUM(1,1000000,1)))"), "1E18");
+  // Far more factors than the step budget allows.
+  std::string many = "1";
+  for (int i = 0; i < 1'100'000; ++i) many += "+1";
+  EXPECT_EQ(EvaluateFormulaText(many), 1'000'000);  // the sum up to the failing step stays
+  EXPECT_EQ(FormulaError, 1);
+  EXPECT_TRUE(DebugLogContains("step budget exceeded"));
+  // An early error followed by many levels: the log is capped per formula.
+  ResetDebugProtocol();
+  std::string noisy = std::string(900, '(') + "1/0";
+  for (int i = 0; i < 900; ++i) noisy += "+1)";
+  EXPECT_EQ(EvaluateFormulaText(noisy), 0);
+  EXPECT_TRUE(DebugLogContains("further lines of this formula suppressed"));
+}
+
+TEST_F(FMathTest, ErrorsAreSilentWithoutTheDebugSwitch) {
+  debugShowMathModuleErrors = 0;
+  EXPECT_EQ(EvaluateFormulaText("5+1/0"), 5);
+  EXPECT_EQ(FormulaError, 1);
+  EXPECT_EQ(NewestDebugLine(), "");
+  EXPECT_EQ(EvaluateFormulaText("5"), 5);
+  EXPECT_EQ(FormulaError, 0);  // reset by the next evaluation
+}
+
+}  // namespace
+}  // namespace qv
