@@ -28,6 +28,8 @@ class IMainView {
   virtual void HidePlaybackCursor() {}
   // Clears the board image to its empty 480 x 480 picture.
   virtual void ClearBoardImage() {}
+  // Applies doAlwaysOnTop to every window and places them again.
+  virtual void ApplyAlwaysOnTop() {}
 };
 
 // The installed main view, or one that does nothing.

@@ -1,0 +1,56 @@
+#pragma once
+// The configuration file "quorvex.dat": the options record between runs,
+// with a checksum over the texts and aid options that matter for fair play.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shell/Options.h"
+
+namespace qv {
+
+inline constexpr const char* kConfigFileName = "quorvex.dat";
+
+// Small routines of the format.
+std::string BoolToDigit(uint8_t value);
+bool DigitToBool(std::string_view text);
+// The text as a signed 32-bit decimal integer; nothing when it is not one.
+std::optional<int32_t> StrToInt32(std::string_view text);
+// The text as a signed 32-bit decimal integer reduced to its low 8 bits.
+std::optional<uint8_t> StrToByte(std::string_view text);
+uint32_t StringByteSum(std::string_view text);
+uint8_t BoolChecksumWeight(uint8_t value);
+uint8_t BoolToBit(uint8_t value);
+
+// The checksum text of a record ("33474393" for the defaults).
+std::string OptionsChecksum(const tOptionsSet& options);
+
+// Between the lines of a memo text and the one-line stored form ("a\r\nb\r\n" <-> "a\\nb\\n").
+std::string EscapeLineBreaks(std::string_view text);
+std::string UnescapeLineBreaks(std::string_view text);
+
+// The whole file for a record; savedAt is the text after ";Saved ".
+std::string ConfigFileText(const tOptionsSet& options, uint8_t mathErrors, std::string_view savedAt);
+
+// What reading a file's text did.
+struct TConfigReadResult {
+  bool rejected = false;       // a checksum line did not match
+  int skippedLines = 0;        // key lines whose value was malformed
+};
+// Reads a file's text into the record (which holds the defaults beforehand).
+TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, uint8_t& mathErrors);
+
+// Brings every number of the record into its allowed range.
+void ClampOptions(tOptionsSet& options);
+
+// Writes the file in the program folder; never fails towards its caller.
+void SaveOptions();
+// Reads the file, or applies the defaults; never fails towards its caller.
+void LoadOptions();
+// Puts the main, progress bar and counters windows where the record says, kept on the screen.
+void RestoreWindowPositions();
+
+}  // namespace qv
