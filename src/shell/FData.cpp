@@ -6,6 +6,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "replay/Recording.h"
+#include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
@@ -25,6 +26,7 @@ void ResetSharedState() {
   ResetDebugProtocol();
   ResetDebugCommands();
   SetEnglishCaptions();
+  ResetCaptionBindings();
   SetMainView(nullptr);
   SetGameFlow(nullptr);
   SetRandom(nullptr);
