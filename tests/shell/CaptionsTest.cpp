@@ -16,9 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The source tree: from CTest's environment, else from this file's place.
 fs::path SourceDir() {
   const char* dir = std::getenv("QV_SOURCE_DIR");
-  return dir ? fs::path(dir) : fs::path();
+  if (dir && *dir) return fs::path(dir);
+  return fs::path(__FILE__).parent_path().parent_path().parent_path();
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -63,7 +65,7 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
 // The generated table must equal its source data, entry by entry and in order.
 TEST_F(CaptionsTest, BuiltInTableEqualsTheCaptionData) {
   const std::string data = ReadFile(SourceDir() / "tools" / "english_captions.txt");
-  ASSERT_FALSE(data.empty()) << "QV_SOURCE_DIR not set or data missing";
+  ASSERT_FALSE(data.empty()) << "caption data missing under " << SourceDir();
   std::istringstream lines(data);
   std::string line;
   int index = 0;
