@@ -1,12 +1,12 @@
 #include "shell/FData.h"
 
+#include "counters/CountersView.h"
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "replay/Recording.h"
-#include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
@@ -26,7 +26,6 @@ void ResetSharedState() {
   ResetDebugProtocol();
   ResetDebugCommands();
   SetEnglishCaptions();
-  ResetCaptionBindings();
   SetMainView(nullptr);
   SetGameFlow(nullptr);
   SetRandom(nullptr);
@@ -35,6 +34,7 @@ void ResetSharedState() {
   ResetPrimaryScreenSize();
   FormulaError = 0;
   SetFormulaProvider(nullptr);
+  SetCountersView(nullptr);
 }
 
 }  // namespace qv
