@@ -100,7 +100,24 @@ TCommandBoxState CompleteDebugCommand(std::string_view typed) {
 
 TCommandBoxState DebugCommandBackspace(std::string_view text, size_t caret) {
   caret = std::min(caret, text.size());
-  return CompleteDebugCommand(text.substr(0, caret > 0 ? caret - 1 : 0));
+  // Step back over one whole UTF-8 character.
+  size_t end = caret > 0 ? caret - 1 : 0;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return CompleteDebugCommand(text.substr(0, end));
+}
+
+TDialogPlace CommandDialogPlace(int ownerLeft, int ownerTop, int ownerWidth, int ownerHeight, int dialogWidth,
+                                int dialogHeight, int screenWidth, int screenHeight) {
+  const auto centre = [](int start, int size, int inner) {
+    return static_cast<int>(start + size / 2.0 - inner / 2.0);
+  };
+  const auto keepOn = [](int pos, int inner, int screen) {
+    if (pos < 0) pos = 0;
+    if (pos > screen - inner) pos = screen - inner;
+    return pos;
+  };
+  return {keepOn(centre(ownerLeft, ownerWidth, dialogWidth), dialogWidth, screenWidth),
+          keepOn(centre(ownerTop, ownerHeight, dialogHeight), dialogHeight, screenHeight)};
 }
 
 void LogProcessingDebugCommand(std::string_view text) {

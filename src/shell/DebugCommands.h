@@ -29,10 +29,20 @@ struct TCommandBoxState {
 // with the part not typed selected. An empty text proposes nothing.
 TCommandBoxState CompleteDebugCommand(std::string_view typed);
 
-// The box after Backspace with the caret at `caret`: the text before the
-// caret less its last character, completed again. So Backspace removes the
+// The box after Backspace with the caret at byte `caret`: the text before the
+// caret less its last (UTF-8) character, completed again. So Backspace removes the
 // last typed character together with the proposed completion.
 TCommandBoxState DebugCommandBackspace(std::string_view text, size_t caret);
+
+// The command dialog's top-left corner: centred over the debug window (the
+// fractions dropped), then kept on the screen, left before top.
+struct TDialogPlace {
+  int left = 0;
+  int top = 0;
+  bool operator==(const TDialogPlace&) const = default;
+};
+TDialogPlace CommandDialogPlace(int ownerLeft, int ownerTop, int ownerWidth, int ownerHeight, int dialogWidth,
+                                int dialogHeight, int screenWidth, int screenHeight);
 
 // Logs "processing debug command \"<text in lower case>\"".
 void LogProcessingDebugCommand(std::string_view text);

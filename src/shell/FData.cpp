@@ -7,6 +7,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "replay/Recording.h"
+#include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
@@ -26,6 +27,7 @@ void ResetSharedState() {
   ResetDebugProtocol();
   ResetDebugCommands();
   SetEnglishCaptions();
+  ResetCaptionBindings();
   SetMainView(nullptr);
   SetGameFlow(nullptr);
   SetRandom(nullptr);

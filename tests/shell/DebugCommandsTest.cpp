@@ -38,6 +38,25 @@ TEST_F(DebugCommandsTest, BackspaceDropsTheLastTypedCharacterWithTheProposal) {
   EXPECT_EQ(DebugCommandBackspace("xyz", 3), (TCommandBoxState{"xy", 2, 0}));
   EXPECT_EQ(DebugCommandBackspace("", 0), (TCommandBoxState{"", 0, 0}));
   EXPECT_EQ(DebugCommandBackspace("ab", 9), (TCommandBoxState{"a", 1, 0}));  // caret past the end
+  EXPECT_EQ(DebugCommandBackspace("g\xC3\xA9", 3), (TCommandBoxState{"get_cpu_speed", 1, 12}));  // "gé"
+}
+
+TEST_F(DebugCommandsTest, DialogIsCentredOverTheWindowThenKeptOnTheScreen) {
+  struct Case {
+    int left, top, width, height;
+    TDialogPlace place;
+  };
+  const Case cases[] = {
+      {100, 50, 640, 480, {100 + 320 - 156, 50 + 240 - 19}},
+      {101, 51, 641, 481, {101 + 164, 51 + 221}},  // 101 + 320.5 - 156 = 265.5 -> 265
+      {-500, -400, 640, 480, {0, 0}},
+      {900, 700, 640, 480, {1024 - 312, 768 - 38}},
+      {-3, 10, 0, 0, {0, 0}},  // -159 -> 0; 10 - 19 -> 0
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CommandDialogPlace(c.left, c.top, c.width, c.height, 312, 38, 1024, 768), c.place) << c.left;
+  // A screen narrower than the dialog: the right edge wins, as it is checked last.
+  EXPECT_EQ(CommandDialogPlace(0, 0, 100, 100, 312, 38, 200, 768).left, -112);
 }
 
 TEST_F(DebugCommandsTest, DispatchIsExactAndLogsUnknownTextInLowerCase) {

@@ -1,0 +1,311 @@
+#include "shell/LanguageFile.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "shell/DebugProtocol.h"
+#include "shell/FCap.h"
+#include "shell/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD
+constexpr int kAboutTitleKey = 21;
+constexpr std::string_view kProductName = "Gridprowler Quorvex";
+
+// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  size_t len;
+  uint32_t cp, min;
+  if ((c & 0xE0) == 0xC0) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() - i < len) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+// UTF-8 with every malformed byte replaced by U+FFFD.
+std::string RepairUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t len = Utf8SequenceLength(s, i);
+    if (len == 0) {
+      out += kReplacementChar;
+      ++i;
+    } else {
+      out.append(s.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
+}
+
+// The bytes converted from the named encoding to UTF-8; nullopt when iconv
+// does not know the encoding.
+std::optional<std::string> ConvertToUtf8(std::string_view bytes, const std::string& from) {
+  iconv_t cd = iconv_open("UTF-8", from.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  char buffer[4096];
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  while (inLeft > 0) {
+    char* o = buffer;
+    size_t oLeft = sizeof buffer;
+    const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    const int error = errno;
+    out.append(buffer, static_cast<size_t>(o - buffer));
+    if (r == static_cast<size_t>(-1) && error != E2BIG) {
+      // A byte the encoding does not define, or a sequence cut off at the end.
+      out += kReplacementChar;
+      ++in;
+      --inLeft;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The code page named by a line ";codepage=NNNN" (blanks allowed around the
+// words), 0 when no line names one.
+int DeclaredCodePage(std::string_view bytes) {
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(start, end - start);
+    start = end + 1;
+    auto skipBlanks = [&line] {
+      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    };
+    if (line.empty() || line.front() != ';') continue;
+    line.remove_prefix(1);
+    skipBlanks();
+    std::string word;
+    for (size_t i = 0; i < line.size() && i < 8; ++i) word += AsciiUpper(line[i]);
+    if (word != "CODEPAGE") continue;
+    line.remove_prefix(8);
+    skipBlanks();
+    if (line.empty() || line.front() != '=') continue;
+    line.remove_prefix(1);
+    skipBlanks();
+    int codePage = 0;
+    const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), codePage);
+    if (ec == std::errc() && codePage > 0 && codePage < 100000) return codePage;
+  }
+  return 0;
+}
+
+std::string IconvNameOfCodePage(int codePage) {
+  if (codePage == 65001) return "UTF-8";
+  if (codePage >= 28591 && codePage <= 28605) return "ISO-8859-" + std::to_string(codePage - 28590);
+  return "CP" + std::to_string(codePage);
+}
+
+std::string DecodeWindows1252(std::string_view bytes) {
+  std::optional<std::string> text = ConvertToUtf8(bytes, "CP1252");
+  return text ? *text : RepairUtf8(bytes);
+}
+
+// The first limit bytes of s, cut back to a character boundary.
+std::string_view CutUtf8(std::string_view s, size_t limit) {
+  if (s.size() <= limit) return s;
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  return s.substr(0, cut);
+}
+
+size_t CharacterCount(std::string_view utf8) {
+  size_t n = 0;
+  for (char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// One line of decoded text, by the rules of a language file.
+void ApplyLine(std::string_view line, TLanguageLoadResult& result) {
+  if (line.size() > kMaxLanguageLineBytes) {
+    DebugLog("#language line too long (" + std::to_string(line.size()) + " bytes), skipped");
+    return;
+  }
+  if (CharacterCount(line) < 4) return;
+  if (line.front() == ';' || line.front() == '[' || line.front() == '/') return;
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return;
+  std::string keyText(line.substr(0, eq));
+  for (char& c : keyText) c = AsciiUpper(c);
+  const std::string_view value = line.substr(eq + 1);
+  const int key = CaptionKeyFromText(keyText);
+  if (key == kNoCaptionKey) {
+    DebugLog("#unknown language definition " + std::string(CutUtf8(line, kMaxLoggedLineBytes)));
+    ++result.unknown;
+    return;
+  }
+  std::string text(value);
+  if (key == kAboutTitleKey) text += " " + std::string(kProductName);
+  SetCaption(key, std::move(text));
+  ++result.applied;
+}
+
+// The whole file, or nullopt (logged) when it cannot be read or is too large.
+std::optional<std::string> ReadLanguageBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    DebugLog("#language file cannot be read: " + path.string());
+    return std::nullopt;
+  }
+  std::string bytes(kMaxLanguageFileBytes + 1, '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (file.bad()) {
+    DebugLog("#language file cannot be read: " + path.string());
+    return std::nullopt;
+  }
+  bytes.resize(static_cast<size_t>(file.gcount()));
+  if (bytes.size() > kMaxLanguageFileBytes) {
+    DebugLog("#language file too large: " + path.string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i)
+    if (AsciiUpper(s[s.size() - suffix.size() + i]) != AsciiUpper(suffix[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = Utf8SequenceLength(bytes, i);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string DecodeLanguageText(std::string_view bytes) {
+  if (StartsWith(bytes, "\xEF\xBB\xBF")) return RepairUtf8(bytes.substr(3));
+  if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
+    const std::string from = bytes[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
+    if (std::optional<std::string> text = ConvertToUtf8(bytes.substr(2), from)) return *text;
+  }
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  if (const int codePage = DeclaredCodePage(bytes)) {
+    const std::string name = IconvNameOfCodePage(codePage);
+    if (std::optional<std::string> text = ConvertToUtf8(bytes, name)) return *text;
+    DebugLog("#language file code page " + std::to_string(codePage) + " is unknown, read as 1252");
+  }
+  return DecodeWindows1252(bytes);
+}
+
+TLanguageLoadResult ApplyLanguageBytes(std::string_view bytes) {
+  TLanguageLoadResult result;
+  const std::string text = DecodeLanguageText(bytes);
+  if (text.find('\0') != std::string::npos) {
+    DebugLog("#language file is not a text file");
+    result.status = TLanguageLoadStatus::Refused;
+    return result;
+  }
+  result.status = TLanguageLoadStatus::Loaded;
+  // Lines end at CR LF, LF or CR.
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    ApplyLine(std::string_view(text).substr(start, end - start), result);
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return result;
+}
+
+std::string LanguageFileBaseName(std::string_view langFileName) {
+  const size_t cut = langFileName.find_last_of("/\\:");
+  return std::string(cut == std::string_view::npos ? langFileName : langFileName.substr(cut + 1));
+}
+
+TLanguageLoadResult LoadLanguageFile() {
+  SetEnglishCaptions();
+  TLanguageLoadResult result;
+  const std::string name = LanguageFileBaseName(Options.langFileName);
+  if (name == "." || name == "..") {
+    DebugLog("#language file name refused: " + Options.langFileName);
+    result.status = TLanguageLoadStatus::Refused;
+    return result;
+  }
+  // Without a program folder the name would be taken from the current folder.
+  std::error_code ec;
+  const fs::path path = fs::path(Options.LastPath) / name;
+  const fs::file_status status = fs::status(path, ec);
+  if (Options.LastPath.empty() || name.empty() || !fs::exists(status)) {
+    DebugLog("can not find prefered language file");
+    return result;
+  }
+  result.status = TLanguageLoadStatus::Refused;
+  if (!fs::is_regular_file(status)) {
+    DebugLog("#language file is not a regular file: " + path.string());
+    return result;
+  }
+  const std::optional<std::string> bytes = ReadLanguageBytes(path);
+  if (!bytes) return result;
+  result = ApplyLanguageBytes(*bytes);
+  if (result.status == TLanguageLoadStatus::Refused) DebugLog("#language file refused: " + path.string());
+  return result;
+}
+
+int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolder) {
+  std::error_code walkError;
+  fs::directory_iterator it(dataFolder, walkError);
+  if (walkError) {
+    DebugLog("#cannot read the folder of shipped files: " + dataFolder.string());
+    return 0;
+  }
+  std::error_code ec;
+  fs::create_directories(programFolder, ec);
+  int copied = 0;
+  for (; !walkError && it != fs::directory_iterator(); it.increment(walkError)) {
+    const fs::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || !(EndsWithNoCase(name, ".lng") || name == "_counter_template.txt")) continue;
+    const fs::path target = programFolder / name;
+    // A dangling link counts as taken: copying through it would write elsewhere.
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
+    if (fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, ec))
+      ++copied;
+    else if (ec)
+      DebugLog("#cannot install shipped file " + name + ": " + ec.message());
+  }
+  return copied;
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// Language files: "KEY=text" lines that replace caption texts, read from the
+// program folder; and the first-run copy of the files the program ships.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Limits on what is read: a larger file is refused whole, a longer line is
+// skipped (and logged), an unknown definition is logged at most this long.
+constexpr size_t kMaxLanguageFileBytes = size_t{1} << 20;
+constexpr size_t kMaxLanguageLineBytes = size_t{16} << 10;
+constexpr size_t kMaxLoggedLineBytes = 1000;
+
+enum class TLanguageLoadStatus {
+  Loaded,    // the file was read (its unknown definitions are logged)
+  Missing,   // no such file: English stays
+  Refused,   // unreadable, too large, binary or a bad name: English stays
+};
+
+struct TLanguageLoadResult {
+  TLanguageLoadStatus status = TLanguageLoadStatus::Missing;
+  int applied = 0;  // definitions that changed a caption
+  int unknown = 0;  // definitions with an unknown key (logged)
+};
+
+// The captions := English, then the definitions of the file
+// Options.LastPath / LanguageFileBaseName(Options.langFileName).
+// Never throws; a failure is logged and leaves English (or, should reading
+// stop half-way, what was read). It touches no option.
+TLanguageLoadResult LoadLanguageFile();
+
+// Applies the definitions held by the bytes of a language file (decoded by
+// DecodeLanguageText) on top of the current captions. Refuses binary text.
+TLanguageLoadResult ApplyLanguageBytes(std::string_view bytes);
+
+// The part of a language file name after its last "/", "\" or ":".
+std::string LanguageFileBaseName(std::string_view langFileName);
+
+// The bytes of a text file as UTF-8: a UTF-8 or UTF-16 byte-order mark wins;
+// else text that is valid UTF-8 is taken as it is; else a comment line
+// ";codepage=NNNN" names the code page; else Windows-1252. Bytes the code page
+// does not define become U+FFFD.
+std::string DecodeLanguageText(std::string_view bytes);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// Copies the files the program ships (language files, the counters template)
+// from dataFolder into programFolder; a file already there is never replaced.
+// Returns the number of files copied; failures are logged.
+int InstallShippedFiles(const std::filesystem::path& programFolder, const std::filesystem::path& dataFolder);
+
+}  // namespace qv

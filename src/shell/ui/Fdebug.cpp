@@ -1,0 +1,253 @@
+#include "shell/ui/Fdebug.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "engine/GameFlow.h"
+#include "shell/DateTime.h"
+#include "shell/DebugCommands.h"
+#include "shell/FCap.h"
+#include "shell/Options.h"
+#include "shell/Screen.h"
+#include "shell/SystemReport.h"
+#include "shell/ui/Fdebug_command.h"
+
+namespace qv {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QString DefaultSaveChooser(QWidget* owner, const QString& proposed) {
+  QFileDialog dialog(owner, QString(), proposed, "Text Files (*.txt *.diz*);;Any File (*)");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("txt");
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().front();
+}
+
+std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
+  bool ok = false;
+  QFont font = QFontDialog::getFont(&ok, current, owner);
+  if (!ok) return std::nullopt;
+  // The memo takes sizes from 7 to 36 points only.
+  font.setPointSize(std::clamp(font.pointSize() > 0 ? font.pointSize() : 10, 7, 36));
+  return font;
+}
+
+}  // namespace
+
+Tdebug::Tdebug() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName("debug");
+  buildMemo();
+  buildMenu();
+  resize(640, 480);
+  chooseSaveFile = [this](const QString& proposed) { return DefaultSaveChooser(this, proposed); };
+  chooseFont = [this](const QFont& current) { return DefaultFontChooser(this, current); };
+  SetDebugProtocolView(this);
+  applyCaptions();
+  StartDebugProtocol();
+}
+
+Tdebug::~Tdebug() {
+  SetDebugProtocolView(nullptr);
+  DebugWindowShown = false;
+}
+
+void Tdebug::buildMemo() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* bevel = new QFrame(central);
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  bevel->setFixedHeight(1);
+  layout->addWidget(bevel);
+
+  dm = new QPlainTextEdit(central);
+  dm->setObjectName("dm");
+  dm->setReadOnly(true);
+  dm->setFrameShape(QFrame::NoFrame);
+  dm->setFocusPolicy(Qt::NoFocus);
+  dm->setContextMenuPolicy(Qt::NoContextMenu);
+  dm->setTextInteractionFlags(Qt::NoTextInteraction);
+  dm->setLineWrapMode(QPlainTextEdit::NoWrap);
+  dm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  dm->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  dm->viewport()->setCursor(Qt::ArrowCursor);
+  QPalette palette = dm->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  dm->setPalette(palette);
+  QFont font("Courier New", 10);
+  font.setStyleHint(QFont::TypeWriter);
+  dm->setFont(font);
+  // The memo never takes the focus, a click or the context menu: keys reach
+  // the window's short cuts instead.
+  dm->installEventFilter(this);
+  dm->viewport()->installEventFilter(this);
+  layout->addWidget(dm);
+  setCentralWidget(central);
+}
+
+void Tdebug::buildMenu() {
+  const auto add = [this](const char* name, const QKeySequence& key, void (Tdebug::*slot)()) {
+    QAction* action = menuBar()->addAction(QString());
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  ClearBtn = add("ClearBtn", QKeySequence(Qt::CTRL | Qt::Key_N), &Tdebug::ClearBtnClick);
+  SaveAsBtn = add("SaveAsBtn", QKeySequence(Qt::CTRL | Qt::Key_S), &Tdebug::SaveAsBtnClick);
+  FontBtn = add("FontBtn", QKeySequence(), &Tdebug::FontBtnClick);
+  CommandBtn = add("CommandBtn", QKeySequence(Qt::Key_Return), &Tdebug::CommandBtnClick);
+  CommandBtn->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  CloseBtn = add("CloseBtn", QKeySequence(Qt::Key_Escape), &Tdebug::CloseBtnClick);
+}
+
+void Tdebug::applyCaptions() {
+  setWindowTitle(Q(DebugProtocolTitle()));
+  ClearBtn->setText(Q(Caption(47)));
+  SaveAsBtn->setText(Q(Caption(48)));
+  FontBtn->setText(Q(Caption(49)));
+  CommandBtn->setText(Q(Caption(50)));
+  CloseBtn->setText(Q(Caption(51)));
+}
+
+void Tdebug::DebugProtocolChanged() {
+  setWindowTitle(Q(DebugProtocolTitle()));
+  memoStale_ = true;
+  if (isVisible()) scheduleRefresh();
+}
+
+void Tdebug::scheduleRefresh() {
+  // Many lines logged in one go are shown with one refresh.
+  if (refreshQueued_) return;
+  refreshQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    refreshQueued_ = false;
+    refreshMemo();
+  });
+}
+
+void Tdebug::refreshMemo() {
+  if (!memoStale_) return;
+  memoStale_ = false;
+  QString text = Q(DebugProtocolText());
+  text.replace("\r\n", "\n");
+  dm->setPlainText(text);
+  dm->verticalScrollBar()->setValue(0);
+}
+
+QString Tdebug::memoText() {
+  refreshMemo();
+  return dm->toPlainText();
+}
+
+QFont Tdebug::memoFont() const { return dm->font(); }
+
+void Tdebug::ClearBtnClick() {
+  ClearDebugProtocol();
+  DebugLog(Caption(52));
+}
+
+void Tdebug::SaveAsBtnClick() {
+  if (DebugProtocolEntries().empty()) return;
+  NowLocalTime();
+  const std::filesystem::path proposed = std::filesystem::path(Options.LastPath) / UserProtocolFileName();
+  const QString chosen = chooseSaveFile ? chooseSaveFile(Q(proposed.string())) : QString();
+  if (chosen.isEmpty()) return;
+  const bool ok = WriteDebugProtocolFile(std::filesystem::path(chosen.toStdString()));
+  DebugLog(Caption(ok ? 53 : 54));
+}
+
+void Tdebug::FontBtnClick() {
+  if (!chooseFont) return;
+  if (const std::optional<QFont> font = chooseFont(dm->font())) dm->setFont(*font);
+}
+
+void Tdebug::CommandBtnClick() {
+  if (commandDialog_ == nullptr) return;
+  // Shown first so that its frame is known when it is placed.
+  commandDialog_->show();
+  const QRect frame = frameGeometry();
+  const QSize dialog = commandDialog_->frameGeometry().size();
+  const TScreenSize screen = PrimaryScreenSize();
+  const TDialogPlace place = CommandDialogPlace(frame.left(), frame.top(), frame.width(), frame.height(),
+                                                dialog.width(), dialog.height(), screen.width, screen.height);
+  commandDialog_->move(place.left, place.top);
+  commandDialog_->focusBox();
+  commandDialog_->raise();
+  commandDialog_->activateWindow();
+  setEnabled(false);
+}
+
+void Tdebug::showMainWindow() {
+  if (mainWindow_ == nullptr) return;
+  mainWindow_->setEnabled(true);
+  mainWindow_->show();
+}
+
+void Tdebug::CloseBtnClick() {
+  GameFlow().StopGame();
+  showMainWindow();
+  GameFlow().ClickNew();
+  hide();
+  if (Options.doShowCounters) {
+    if (showCountersWindow) showCountersWindow();
+  } else if (hideCountersWindow) {
+    hideCountersWindow();
+  }
+}
+
+void Tdebug::closeEvent(QCloseEvent* event) {
+  // The title bar's close box: no game is stopped or started.
+  showMainWindow();
+  if (Options.doShowCounters && showCountersWindow) showCountersWindow();
+  hide();
+  event->accept();
+}
+
+void Tdebug::showEvent(QShowEvent* event) {
+  DebugWindowShown = true;
+  refreshMemo();
+  QMainWindow::showEvent(event);
+}
+
+void Tdebug::hideEvent(QHideEvent* event) {
+  DebugWindowShown = false;
+  QMainWindow::hideEvent(event);
+}
+
+bool Tdebug::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+    case QEvent::KeyPress:
+      if (watched == dm || watched == dm->viewport()) return true;
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace qv
+
+// Generated meta-object code of the header (named here so that it is built
+// even when the header was added after the build folder was set up).
+#include "moc_Fdebug.cpp"

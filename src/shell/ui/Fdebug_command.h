@@ -1,0 +1,49 @@
+#pragma once
+// The debug command dialog: a box that completes the typed command name, and
+// OK. Enter runs a typed command, OK and Esc run the box's text whatever it
+// holds. A top-level tool window without a Qt parent.
+
+#include <QWidget>
+
+#include "shell/DebugCommands.h"
+
+class QComboBox;
+class QPushButton;
+class QAction;
+
+namespace qv {
+
+class TDebug_Command : public QWidget {
+  Q_OBJECT
+ public:
+  TDebug_Command();
+
+  // The window shown again when the dialog closes (not owned).
+  void setDebugWindow(QWidget* debugWindow) { debugWindow_ = debugWindow; }
+
+  void applyCaptions();
+  // Puts the focus into the command box.
+  void focusBox();
+
+  QComboBox* dc = nullptr;
+  QPushButton* OKbtn = nullptr;
+  QAction* ExitBtn = nullptr;
+
+  void OKbtnClick();
+  void ExitBtnClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void dcChange(const QString& text);
+  void backspace();
+  void enterPressed();
+  void showDebugWindow();
+  void setBox(const TCommandBoxState& box);
+
+  QWidget* debugWindow_ = nullptr;
+};
+
+}  // namespace qv

@@ -1,0 +1,203 @@
+#include "shell/FCap.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "shell/CaptionBindings.h"
+#include "shell/DebugProtocol.h"
+#include "shell/LanguageFile.h"
+#include "shell/Options.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The source tree: from CTest's environment, else from this file's place.
+fs::path SourceDir() {
+  const char* dir = std::getenv("QV_SOURCE_DIR");
+  if (dir && *dir) return fs::path(dir);
+  return fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string KeyText(int key) {
+  std::string text = std::to_string(key);
+  return std::string(4 - text.size(), '0') + text;
+}
+
+class CaptionsTest : public test::CoreTest {};
+
+TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
+  int keyed = 0;
+  std::set<int> gaps;
+  for (int key = 0; key <= kMaxCaptionKey; ++key) {
+    if (IsCaptionKey(key)) ++keyed;
+    else gaps.insert(key);
+  }
+  EXPECT_EQ(keyed, kKeyedCaptionCount);
+  EXPECT_EQ(gaps, (std::set<int>{100, 105, 177, 178, 256, 257, 258, 259, 269, 270, 271, 272, 273}));
+  EXPECT_FALSE(IsCaptionKey(-1));
+  EXPECT_FALSE(IsCaptionKey(371));
+  EXPECT_EQ(Caption(100), "");
+  EXPECT_EQ(Caption(0), "NF-style");
+  EXPECT_EQ(Caption(21), "about");
+  EXPECT_EQ(Caption(185), "History file corrupted. File has been renamed to \"history_corrupt_<date>.dat\"");
+  EXPECT_EQ(Caption(201), "Best  Time");
+  EXPECT_EQ(Caption(202), "Avg   Time");
+  EXPECT_EQ(Caption(208), "Avg   3BV");
+  EXPECT_EQ(Caption(370), "Double Clicks Color");
+  EXPECT_EQ(FormulaQuestion(fqNameLikeMyName), "Counter indicator name is like \"myName\". Fix it?");
+  EXPECT_EQ(FormulaQuestion(fqNoFormula),
+            "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?");
+  EXPECT_EQ(FormulaQuestion(fqUnknownVariables), "unknown variables (like \"mySomething\") detected. Resume editing?");
+}
+
+// The generated table must equal its source data, entry by entry and in order.
+TEST_F(CaptionsTest, BuiltInTableEqualsTheCaptionData) {
+  const std::string data = ReadFile(SourceDir() / "tools" / "english_captions.txt");
+  ASSERT_FALSE(data.empty()) << "caption data missing under " << SourceDir();
+  std::istringstream lines(data);
+  std::string line;
+  int index = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_LT(index, kCaptionCount);
+    const size_t bar = line.find('|');
+    const std::string key = line.substr(0, bar);
+    EXPECT_EQ(kCaptionTable[index].key, key.empty() ? kNoCaptionKey : std::stoi(key)) << line;
+    EXPECT_EQ(std::string(kCaptionTable[index].english), line.substr(bar + 1)) << line;
+    ++index;
+  }
+  EXPECT_EQ(index, kCaptionCount);
+}
+
+TEST_F(CaptionsTest, ShippedEnglishFileRestoresTheBuiltInTextsWithoutALogLine) {
+  for (int key = 0; key <= kMaxCaptionKey; ++key) SetCaption(key, "changed");
+  const std::string bytes = ReadFile(SourceDir() / "data" / "_english.lng");
+  ASSERT_FALSE(bytes.empty());
+  const TLanguageLoadResult result = ApplyLanguageBytes(bytes);
+  EXPECT_EQ(result.status, TLanguageLoadStatus::Loaded);
+  EXPECT_EQ(result.unknown, 0);
+  // Every key but the About title, whose file text would get the product name.
+  EXPECT_EQ(result.applied, kKeyedCaptionCount - 1);
+  for (const TCaptionDef& def : kCaptionTable)
+    if (def.key != kNoCaptionKey && def.key != 21) {
+      EXPECT_EQ(Caption(def.key), def.english) << def.key;
+    }
+
+  Options.LastPath = (SourceDir() / "data").string();
+  Options.langFileName = "_english.lng";
+  EXPECT_EQ(LoadLanguageFile().status, TLanguageLoadStatus::Loaded);
+  for (const TCaptionDef& def : kCaptionTable)
+    if (def.key != kNoCaptionKey) {
+      EXPECT_EQ(Caption(def.key), def.english) << def.key;
+    }
+  EXPECT_EQ(NewestDebugLine(), "");
+}
+
+// Fake controls: each binding writes "<control>=<text>" into one list, so the
+// list shows both the texts and the order of the windows.
+class CaptionBindingsTest : public test::CoreTest {
+ protected:
+  std::vector<std::string> shown;
+  TCaptionSetter Control(const std::string& name) {
+    return [this, name](const std::string& text) { shown.push_back(name + "=" + text); };
+  }
+};
+
+TEST_F(CaptionBindingsTest, IdentityLanguageFileReachesBoundControlsInWindowOrder) {
+  std::string file;
+  for (int key = 0; key <= kMaxCaptionKey; ++key)
+    if (IsCaptionKey(key)) file += KeyText(key) + "=" + KeyText(key) + "\r\n";
+  ASSERT_EQ(ApplyLanguageBytes(file).applied, kKeyedCaptionCount);
+
+  // Bound out of order: ApplyCaptions still handles the windows in their fixed order.
+  BindCaptions(TCaptionWindow::Main).Add("NewBtn", 227, Control("NewBtn")).Then("shorten", [this] {
+    shown.push_back("menu bar");
+  });
+  BindCaptions(TCaptionWindow::History)
+      .Add("title", 56, Control("History"))
+      .Add("searchBtn", 275, Control("searchBtn"), UpperCaseCaption);
+  BindCaptions(TCaptionWindow::About).Add("title", 21, Control("About"));
+  BindCaptions(TCaptionWindow::Debug)
+      .Add("title", 46, Control("Debug"), [](const std::string& c) -> std::optional<std::string> {
+        return c + " * [3 lines / 40 bytes / 99% free]";
+      });
+  BindCaptions(TCaptionWindow::CustomBoard)
+      .Add("lPercents", kNoCaptionKey, Control("lPercents"),
+           [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-")
+      .Add("bCancel", 35, Control("bCancel"));
+  BindCaptions(TCaptionWindow::Formula);
+  UnbindCaptions(TCaptionWindow::Formula);
+
+  ApplyCaptions();
+  EXPECT_EQ(shown, (std::vector<std::string>{"About=0021 Gridprowler Quorvex", "lPercents=-", "bCancel=0035",
+                                             "Debug=0046 * [3 lines / 40 bytes / 99% free]", "History=0056",
+                                             "searchBtn=0275", "NewBtn=0227", "menu bar"}));
+}
+
+TEST_F(CaptionBindingsTest, FailedComputedTextsFallBack) {
+  BindCaptions(TCaptionWindow::Debug)
+      .Add("title", 46, Control("Debug"),
+           [](const std::string&) -> std::optional<std::string> { throw std::runtime_error("no memory status"); })
+      .Add("lPercents", kNoCaptionKey, Control("lPercents"),
+           [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-");
+  BindCaptions(TCaptionWindow::History).Add("searchBtn", 275, Control("searchBtn"), UpperCaseCaption);
+  ApplyCaptions();
+  EXPECT_EQ(shown, (std::vector<std::string>{"Debug=Debug Protocol", "lPercents=-", "searchBtn=SEARCH"}));
+  EXPECT_FALSE(CaptionWindowExists(TCaptionWindow::Main));
+}
+
+TEST(CaptionUpperCase, MapsTheLettersOfCommonScripts) {
+  EXPECT_EQ(CaptionUpperCase("Search 3bv/s"), "SEARCH 3BV/S");
+  EXPECT_EQ(CaptionUpperCase("Löschen ÿ"), "LÖSCHEN ÿ");
+  EXPECT_EQ(CaptionUpperCase("поиск ёж"), "ПОИСК ЁЖ");
+  EXPECT_EQ(CaptionUpperCase("źródło"), "ŹRÓDŁO");
+  EXPECT_EQ(CaptionUpperCase("\xff\xc3"), "\xff\xc3");  // malformed bytes pass through
+}
+
+TEST(MenuBarShortening, ShortensOneStepAtATimeWhileTheBarWraps) {
+  struct Case {
+    int boardMaxX;
+    size_t fitsAtTotal;  // the bar fits once the three captions are this short
+    TMenuBarCaptions in, out;
+    int rounds;
+  } cases[] = {
+      {8, 0, {"Help", "Game", "Options"}, {"Help", "Gam", "Opti"}, 3},
+      {8, 13, {"Help", "Game", "Options"}, {"Help", "Gam", "Option"}, 1},
+      {10, 0, {"Hilfe", "Spiel", "Optionen"}, {"Hilf", "Spi", "Opti"}, 4},
+      {11, 0, {"Help", "Game", "Options"}, {"Help", "Game", "Options"}, 0},   // wide board: untouched
+      {8, 0, {"Справка", "Игра", "Настройки"}, {"Спра", "Игр", "Наст"}, 5},  // characters, not bytes
+      {8, 0, {"H", "G", "O"}, {"H", "G", "O"}, 0},
+  };
+  for (const Case& c : cases) {
+    int rounds = 0;
+    auto length = [](const std::string& s) {
+      size_t n = 0;
+      for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+      return n;
+    };
+    const TMenuBarCaptions out =
+        ShortenMenuBarCaptions(c.in, c.boardMaxX, [&](const TMenuBarCaptions& m) {
+          const bool wraps = length(m.help) + length(m.game) + length(m.options) > c.fitsAtTotal;
+          rounds += wraps;
+          return wraps;
+        });
+    EXPECT_EQ(out.help, c.out.help) << c.in.help;
+    EXPECT_EQ(out.game, c.out.game) << c.in.game;
+    EXPECT_EQ(out.options, c.out.options) << c.in.options;
+    EXPECT_EQ(rounds, c.rounds) << c.in.help;
+  }
+}
+
+}  // namespace
+}  // namespace qv

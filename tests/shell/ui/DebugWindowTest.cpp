@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "shell/DebugCommands.h"
+#include "shell/DebugProtocol.h"
+#include "shell/FCap.h"
+#include "shell/Options.h"
+#include "shell/ui/Fdebug.h"
+#include "shell/ui/Fdebug_command.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One application for the whole run, destroyed before the process exits
+// (a static one would outlive the library state it relies on).
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char arg0_[5] = "test";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DebugWindowTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    mainWindowPtr = std::make_unique<QWidget>();
+    debug = std::make_unique<Tdebug>();
+    command = std::make_unique<TDebug_Command>();
+    debug->setMainWindow(mainWindowPtr.get());
+    debug->setCommandDialog(command.get());
+    command->setDebugWindow(debug.get());
+    debug->showCountersWindow = [this] { counters.push_back("show"); };
+    debug->hideCountersWindow = [this] { counters.push_back("hide"); };
+  }
+  void TearDown() override {
+    command.reset();
+    debug.reset();
+    mainWindowPtr.reset();
+    CoreTest::TearDown();
+  }
+
+  // Types into the command box as the user would.
+  void Key(int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(command->dc->lineEdit(), &press);
+  }
+  void Type(const QString& text) {
+    for (QChar c : text) Key(c.unicode(), QString(c));
+  }
+  QLineEdit* Box() { return command->dc->lineEdit(); }
+
+  std::unique_ptr<QWidget> mainWindowPtr;
+  std::vector<std::string> counters;
+  std::unique_ptr<Tdebug> debug;
+  std::unique_ptr<TDebug_Command> command;
+};
+
+TEST_F(DebugWindowTest, CreationWritesTheReportAndShowsItNewestFirst) {
+  EXPECT_EQ(debug->parent(), nullptr);
+  EXPECT_EQ(command->parent(), nullptr);
+  EXPECT_EQ(debug->size(), QSize(640, 480));
+  EXPECT_EQ(DebugFormCreated, 1);
+  EXPECT_EQ(DebugCommandFormCreated, 1);
+  EXPECT_EQ(debug->windowTitle().toStdString(), DebugProtocolTitle());
+  const QStringList lines = debug->memoText().split('\n');
+  ASSERT_GE(lines.size(), 11);
+  EXPECT_TRUE(lines.back().mid(13).startsWith("website   | "));
+  EXPECT_EQ(lines.front().mid(13), "---");
+
+  DebugLog("fresh line");
+  EXPECT_EQ(debug->memoText().split('\n').front().mid(13), "fresh line");
+  EXPECT_EQ(debug->windowTitle().toStdString(), DebugProtocolTitle());
+}
+
+TEST_F(DebugWindowTest, ClearLeavesOneLine) {
+  debug->ClearBtn->trigger();
+  EXPECT_EQ(DebugProtocolLineCount(), 1u);
+  EXPECT_EQ(NewestDebugLine(), Caption(52));
+  EXPECT_EQ(debug->memoText().split('\n').size(), 1);
+}
+
+TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
+  QStringList proposals;
+  QString answer;
+  debug->chooseSaveFile = [&](const QString& proposed) {
+    proposals << proposed;
+    return answer;
+  };
+  ClearDebugProtocol();
+  debug->SaveAsBtn->trigger();  // empty protocol: no dialog
+  EXPECT_TRUE(proposals.isEmpty());
+
+  DebugLog("keep me");
+  debug->SaveAsBtn->trigger();  // cancelled: nothing changes
+  ASSERT_EQ(proposals.size(), 1);
+  EXPECT_EQ(proposals[0].toStdString(), (home.path() / "_Debug_GP_Quorvex_14h30m_15d03m2024y.txt").string());
+  EXPECT_EQ(DebugProtocolLineCount(), 1u);
+
+  answer = QString::fromStdString((home.path() / "mine.txt").string());
+  debug->SaveAsBtn->trigger();
+  EXPECT_EQ(ReadFile(home.path() / "mine.txt"), "14:30:15:250 keep me\r\n");
+  EXPECT_EQ(NewestDebugLine(), Caption(53));
+
+  answer = QString::fromStdString((home.path() / "no" / "such.txt").string());
+  debug->SaveAsBtn->trigger();
+  EXPECT_EQ(NewestDebugLine(), Caption(54));
+  EXPECT_EQ(DebugProtocolLineCount(), 3u);
+}
+
+TEST_F(DebugWindowTest, FontChangesTheMemoOnlyWhenChosen) {
+  const QFont before = debug->memoFont();
+  debug->chooseFont = [](const QFont&) { return std::optional<QFont>(); };
+  debug->FontBtn->trigger();
+  EXPECT_EQ(debug->memoFont(), before);
+  QFont chosen("Monospace", 21);
+  debug->chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
+  debug->FontBtn->trigger();
+  EXPECT_EQ(debug->memoFont().pointSize(), 21);
+}
+
+TEST_F(DebugWindowTest, CommandOpensTheDialogOverTheDisabledWindow) {
+  debug->move(5000, 5000);
+  debug->show();
+  debug->CommandBtn->trigger();
+  EXPECT_TRUE(command->isVisible());
+  EXPECT_FALSE(debug->isEnabled());
+  const QRect dialog = command->frameGeometry();
+  EXPECT_EQ(dialog.left(), 1024 - dialog.width());  // kept on the assumed 1024 x 768 screen
+  EXPECT_EQ(dialog.top(), 768 - dialog.height());
+
+  // The close box brings the debug window back and runs nothing.
+  Type("get");
+  const size_t lines = DebugProtocolLineCount();
+  command->close();
+  EXPECT_FALSE(command->isVisible());
+  EXPECT_TRUE(debug->isEnabled());
+  EXPECT_EQ(DebugProtocolLineCount(), lines);
+}
+
+TEST_F(DebugWindowTest, TypingCompletesAndBackspaceDropsTheProposal) {
+  Type("g");
+  EXPECT_EQ(Box()->text(), "get_cpu_speed");
+  EXPECT_EQ(Box()->selectedText(), "et_cpu_speed");
+  Type("e");
+  EXPECT_EQ(Box()->selectedText(), "t_cpu_speed");
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Box()->text(), "get_cpu_speed");
+  EXPECT_EQ(Box()->selectedText(), "et_cpu_speed");
+  Key(Qt::Key_Backspace);
+  EXPECT_EQ(Box()->text(), "");
+  Type("B");
+  EXPECT_EQ(Box()->text(), "beg_3bv_distribution_table_easy");
+}
+
+TEST_F(DebugWindowTest, EnterRunsATypedCommandAndNothingForAnEmptyBox) {
+  debug->CommandBtn->trigger();
+  const size_t lines = DebugProtocolLineCount();
+  Key(Qt::Key_Return);
+  EXPECT_EQ(DebugProtocolLineCount(), lines);
+  EXPECT_FALSE(command->isVisible());
+  EXPECT_TRUE(debug->isEnabled());
+
+  int runs = 0;
+  SetDebugCommandHandler("int_3bv_distribution_table_easy", [&] { ++runs; });
+  Type("int_3bv_distribution_table_easy");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(NewestDebugLine(), "processing debug command \"int_3bv_distribution_table_easy\"");
+  EXPECT_EQ(Box()->text(), "");
+  EXPECT_TRUE(flow.calls.empty());
+}
+
+TEST_F(DebugWindowTest, OkAndEscRunTheBoxEvenWhenEmpty) {
+  command->OKbtn->click();
+  EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
+  EXPECT_EQ(NewestDebugLine(), "unknown debug command \"\"");
+  EXPECT_TRUE(DebugLogContains("processing debug command \"\""));
+
+  Box()->setText("Nonsense");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(flow.calls.size(), 2u);
+  EXPECT_EQ(NewestDebugLine(), "unknown debug command \"nonsense\"");
+  EXPECT_EQ(Box()->text(), "");
+}
+
+TEST_F(DebugWindowTest, CloseCommandStartsANewGameButTheCloseBoxDoesNot) {
+  mainWindowPtr->setEnabled(false);
+  debug->show();
+  debug->CloseBtn->trigger();
+  EXPECT_FALSE(debug->isVisible());
+  EXPECT_FALSE(DebugWindowShown);
+  EXPECT_TRUE(mainWindowPtr->isEnabled());
+  EXPECT_TRUE(mainWindowPtr->isVisible());
+  EXPECT_EQ(flow.calls, (std::vector<std::string>{"StopGame", "ClickNew"}));
+  EXPECT_EQ(counters, std::vector<std::string>{"hide"});
+
+  Options.doShowCounters = true;
+  mainWindowPtr->setEnabled(false);
+  debug->show();
+  EXPECT_TRUE(DebugWindowShown);
+  debug->close();
+  EXPECT_FALSE(debug->isVisible());
+  EXPECT_TRUE(mainWindowPtr->isEnabled());
+  EXPECT_EQ(flow.calls.size(), 2u);
+  EXPECT_EQ(counters, (std::vector<std::string>{"hide", "show"}));
+}
+
+}  // namespace
+}  // namespace qv
