@@ -1,21 +1,5 @@
 #pragma once
-// What the core asks of the counters window: to be shown or hidden. The
-// window installs itself when it is created; until then (and in tests without
-// a fake) both calls do nothing, as for a window that does not exist yet.
+// The counters window seam lives in CountersWindow.h; this name is kept for
+// the modules that include it.
 
-namespace qv {
-
-class ICountersView {
- public:
-  virtual ~ICountersView() = default;
-  virtual void Show() {}
-  virtual void Hide() {}
-};
-
-void SetCountersView(ICountersView* view);
-
-// Shows the counters window when doShowCounters is set, else hides it.
-void ShowCountersWindow();
-void HideCountersWindow();
-
-}  // namespace qv
+#include "counters/CountersWindow.h"

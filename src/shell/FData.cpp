@@ -1,6 +1,8 @@
 #include "shell/FData.h"
 
-#include "counters/CountersView.h"
+#include "counters/Clipboard.h"
+#include "counters/CounterTemplate.h"
+#include "counters/CountersWindow.h"
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
 #include "engine/GameClock.h"
@@ -36,7 +38,9 @@ void ResetSharedState() {
   ResetPrimaryScreenSize();
   FormulaError = 0;
   SetFormulaProvider(nullptr);
-  SetCountersView(nullptr);
+  ResetCounterTemplate();
+  ResetCountersWindow();
+  SetClipboard(nullptr);
 }
 
 }  // namespace qv

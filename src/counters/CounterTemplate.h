@@ -1,0 +1,66 @@
+#pragma once
+// The counters template: lines of caption, bar and formula that the counters
+// window renders. The model below is the one copy in memory: the template
+// file is read into it and written from it, rendering reads it, and the
+// preferences editor edits a working copy that it stores back on Apply.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+enum class TTemplateLineKind : uint8_t {
+  Invalid,             // empty, or not exactly one "|"
+  Comment,             // first character ";"
+  TextContinuation,    // first character "#": caption part | text part
+  FormulaContinuation, // first character "@": caption part | formula
+  Counter,             // caption | formula
+};
+
+// Valid lines (counters and continuations) used by one rendering.
+inline constexpr int kMaxTemplateLines = 40;
+inline constexpr const char* kCounterTemplateFileName = "_counter_template.txt";
+
+TTemplateLineKind TemplateLineKind(std::string_view line);
+// Not empty, not a comment, exactly one "|".
+bool IsCounterLine(std::string_view line);
+// The text before the "|", without leading and trailing blanks.
+std::string CounterCaption(std::string_view line);
+
+// The template's lines.
+const std::vector<std::string>& CounterTemplateLines();
+void SetCounterTemplateLines(std::vector<std::string> lines);
+// Bumped by every change of the model, so that an editor can tell its copy is stale.
+uint64_t CounterTemplateRevision();
+
+// Splits file bytes into lines at CR LF, LF or a lone CR; a last line
+// without a line end counts, an empty text has no line.
+std::vector<std::string> SplitTemplateText(std::string_view bytes);
+// Every line followed by CR LF.
+std::string JoinTemplateText(const std::vector<std::string>& lines);
+
+// LastPath / "_counter_template.txt".
+std::filesystem::path CounterTemplatePath();
+
+// Reads the template file into the model. A missing file logs
+// "#error loading counters template. applying default" and empties the
+// model; a file that exists but cannot be read is logged and leaves the model
+// as it was. Returns whether the file was read.
+bool LoadCountersTemplate();
+// Removes empty lines from the model and writes it to the file through a
+// temporary file in the same folder (flushed, then renamed over the old
+// one). A failure logs "#error savining counters template" and leaves the old
+// file and the model as they were. Returns whether the file was written.
+bool SaveCountersTemplate();
+// Removes every exactly empty line (a line of blanks stays); when n > 0 lines
+// went, logs "<n> empty lines in counters template deleted". Returns n.
+int DeleteEmptyTemplateLines(std::vector<std::string>& lines);
+void ClearCountersTemplateEditor();
+
+// Empty model (process start).
+void ResetCounterTemplate();
+
+}  // namespace qv

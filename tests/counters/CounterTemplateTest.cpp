@@ -1,0 +1,129 @@
+#include "counters/CounterTemplate.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+class CounterTemplateTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    Options.widthCr1 = 150;
+    Options.widthCr2 = 150;
+  }
+  std::string ReadFile() {
+    std::ifstream in(CounterTemplatePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteFile(const std::string& bytes) {
+    std::ofstream(CounterTemplatePath(), std::ios::binary) << bytes;
+  }
+};
+
+TEST_F(CounterTemplateTest, LineKinds) {
+  using K = TTemplateLineKind;
+  const std::pair<const char*, K> cases[] = {
+      {"", K::Invalid},          {"Time TIME", K::Invalid},    {"Time|TIME|x", K::Invalid},
+      {";note|x", K::Comment},   {";", K::Invalid},            {"#|s", K::TextContinuation},
+      {"@ of|BBBV", K::FormulaContinuation}, {"Time|TIME", K::Counter}, {"|TIME", K::Counter},
+      {" ;x|1", K::Counter},
+  };
+  for (const auto& [line, kind] : cases) EXPECT_EQ(TemplateLineKind(line), kind) << line;
+  EXPECT_EQ(CounterCaption("  Time  |TIME"), "Time");
+  EXPECT_EQ(CounterCaption("   |TIME"), "");
+}
+
+TEST_F(CounterTemplateTest, RenderingFollowsTheLineKinds) {
+  GameClock = {12, 34};
+  Board3BV = Solved3BV = 20;
+  GameOver = 1;
+  SetCounterTemplateLines({"#ignored|x", "Time|TIME", "#|s", "3BV|BBBVDONE", "@ of|BBBV", ";note|1",
+                           "Time TIME", "  Cap  |1+1", "|7"});
+  RenderCounters();
+  const TCountersGrid& g = CountersGrid();
+  ASSERT_EQ(g.shownRows, 4);
+  EXPECT_EQ(g.rows[0], (TCounterRow{"Time", "12,34s"}));
+  EXPECT_EQ(g.rows[1], (TCounterRow{"3BV of", "2020"}));
+  EXPECT_EQ(g.rows[2], (TCounterRow{"Cap", "2"}));
+  EXPECT_EQ(g.rows[3], (TCounterRow{"", "7"}));
+  EXPECT_EQ(g.gridWidth, 302);
+  EXPECT_EQ(g.clientWidth, 306);
+  EXPECT_EQ(g.clientHeight, 17 * 4 + 4);
+}
+
+TEST_F(CounterTemplateTest, FortyValidLinesAtMost) {
+  std::vector<std::string> lines = {"#early|x", "@early|1"};  // no effect, but they count
+  for (int i = 0; i < 45; ++i) {
+    lines.push_back("C" + std::to_string(i) + "|" + std::to_string(i));
+    lines.push_back(";comment|" + std::to_string(i));
+    lines.push_back("two|bars|here");
+  }
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  EXPECT_EQ(CountersGrid().shownRows, 38);
+  EXPECT_EQ(CountersGrid().rows.back().caption, "C37");
+}
+
+TEST_F(CounterTemplateTest, EmptyTemplateGivesTheMarginOnly) {
+  RenderCounters();
+  const TCountersGrid& g = CountersGrid();
+  EXPECT_EQ(g.shownRows, 0);
+  ASSERT_EQ(g.rows.size(), 1u);  // the grid keeps one empty row
+  EXPECT_EQ(g.rows[0], TCounterRow{});
+  EXPECT_EQ(g.clientHeight, 4);
+  EXPECT_EQ(g.clientWidth, 306);
+}
+
+TEST_F(CounterTemplateTest, LoadReadsAnyLineEnd) {
+  WriteFile("A|1\r\nB|2\nC|3\rD|4\r\n\r\nE|5");
+  EXPECT_TRUE(LoadCountersTemplate());
+  EXPECT_EQ(CounterTemplateLines(), (std::vector<std::string>{"A|1", "B|2", "C|3", "D|4", "", "E|5"}));
+}
+
+TEST_F(CounterTemplateTest, MissingFileEmptiesTheTemplate) {
+  SetCounterTemplateLines({"A|1"});
+  EXPECT_FALSE(LoadCountersTemplate());
+  EXPECT_TRUE(CounterTemplateLines().empty());
+  EXPECT_TRUE(DebugLogContains("#error loading counters template. applying default"));
+}
+
+TEST_F(CounterTemplateTest, UnreadableFileKeepsTheTemplate) {
+  std::filesystem::create_directory(CounterTemplatePath());  // exists, cannot be read as a file
+  SetCounterTemplateLines({"A|1"});
+  EXPECT_FALSE(LoadCountersTemplate());
+  EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{"A|1"});
+}
+
+TEST_F(CounterTemplateTest, SaveDropsEmptyLinesAndWritesCrLf) {
+  SetCounterTemplateLines({"", "A|1", "", "  ", "B|2", ""});
+  EXPECT_TRUE(SaveCountersTemplate());
+  EXPECT_EQ(ReadFile(), "A|1\r\n  \r\nB|2\r\n");
+  EXPECT_TRUE(DebugLogContains("3 empty lines in counters template deleted"));
+  EXPECT_EQ(CounterTemplateLines().size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "_counter_template.txt.tmp"));
+}
+
+TEST_F(CounterTemplateTest, FailedSaveKeepsFileAndTemplate) {
+  WriteFile("Old|1\r\n");
+  SetCounterTemplateLines({"New|2"});
+  Options.LastPath = (home.path() / "missing-folder").string();
+  EXPECT_FALSE(SaveCountersTemplate());
+  EXPECT_TRUE(DebugLogContains("#error savining counters template"));
+  EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{"New|2"});
+  Options.LastPath = home.path().string();
+  EXPECT_EQ(ReadFile(), "Old|1\r\n");
+}
+
+}  // namespace
+}  // namespace qv
