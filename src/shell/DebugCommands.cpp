@@ -12,6 +12,13 @@
 
 #include "shell/DebugProtocol.h"
 
+// The distribution tables come with the engine's aids; a build without them
+// keeps the commands and says that they are not available.
+#if __has_include("engine/CheatAids.h")
+#include "engine/CheatAids.h"
+#define QV_HAVE_DISTRIBUTION_TABLES 1
+#endif
+
 namespace qv {
 namespace {
 
@@ -42,6 +49,14 @@ std::map<std::string, DebugCommandHandler, std::less<>> DefaultHandlers() {
   for (const std::string& name : DebugCommandNames())
     table[name] = [name] { NotAvailable(name); };
   table["get_cpu_speed"] = LogCpuSpeed;
+#ifdef QV_HAVE_DISTRIBUTION_TABLES
+  table["beg_3bv_distribution_table_easy"] = [] { CalcBeg3BVDistribution(100000); };
+  table["beg_3bv_distribution_table_full"] = [] { CalcBeg3BVDistribution(1000000); };
+  table["int_3bv_distribution_table_easy"] = [] { CalcInt3BVDistribution(100000); };
+  table["int_3bv_distribution_table_full"] = [] { CalcInt3BVDistribution(1000000); };
+  table["exp_3bv_distribution_table_easy"] = [] { CalcExp3BVDistribution(100000); };
+  table["exp_3bv_distribution_table_full"] = [] { CalcExp3BVDistribution(1000000); };
+#endif
   return table;
 }
 

@@ -151,14 +151,8 @@ std::string TimeZoneLine(std::string_view name, int biasMinutes) {
 }
 
 std::string ReportDate(const TSystemTime& now) {
-  // Weekday of the date itself, Monday first; the names are the program's own.
   static const char* const kDays[] = {"Mon", "Tue", "Wed", "Thi", "Fri", "Sat", "Sun"};
-  static const int kMonthOffsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  int year = now.year;
-  const int month = now.month >= 1 && now.month <= 12 ? now.month : 1;
-  if (month < 3) year -= 1;
-  const int sunday0 = (year + year / 4 - year / 100 + year / 400 + kMonthOffsets[month - 1] + now.day) % 7;
-  const int monday0 = (sunday0 + 6) % 7;
+  const int monday0 = DayOfWeekSafe(now.year, now.month, now.day);
   return std::string(kDays[monday0]) + ", " + Decimal(now.day, 2) + "." + Decimal(now.month, 2) + "." +
          Decimal(now.year) + ",";
 }

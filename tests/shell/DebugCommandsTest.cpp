@@ -70,7 +70,7 @@ TEST_F(DebugCommandsTest, DispatchIsExactAndLogsUnknownTextInLowerCase) {
   EXPECT_EQ(NewestDebugLine(), "processing debug command \"beg_3bv\"");
 }
 
-TEST_F(DebugCommandsTest, HandlerTableRunsReplacedHandlersAndResetsToDefaults) {
+TEST_F(DebugCommandsTest, HandlerTableRunsReplacedHandlersOnly) {
   int runs = 0;
   SetDebugCommandHandler("int_3bv_distribution_table_full", [&] { ++runs; });
   SetDebugCommandHandler("no_such_command", [&] { runs += 100; });
@@ -78,11 +78,6 @@ TEST_F(DebugCommandsTest, HandlerTableRunsReplacedHandlersAndResetsToDefaults) {
   DispatchDebugCommand("no_such_command");
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(NewestDebugLine(), "unknown debug command \"no_such_command\"");
-
-  ResetDebugCommands();
-  DispatchDebugCommand("int_3bv_distribution_table_full");
-  EXPECT_EQ(runs, 1);
-  EXPECT_NE(NewestDebugLine().find("int_3bv_distribution_table_full"), std::string::npos);
 }
 
 TEST_F(DebugCommandsTest, CpuSpeedIsTicksPerMicrosecondWithoutThirtyTwoBitWrap) {
@@ -102,6 +97,9 @@ TEST_F(DebugCommandsTest, GetCpuSpeedMeasuresAPlausibleRate) {
   const double mhz = MeasureCpuSpeed(std::chrono::milliseconds(30));
   EXPECT_GT(mhz, 100.0);
   EXPECT_LT(mhz, 20000.0);
+  // The reset puts the measuring handler back.
+  SetDebugCommandHandler("get_cpu_speed", [] { DebugLog("replaced"); });
+  ResetDebugCommands();
   DispatchDebugCommand("get_cpu_speed");
   EXPECT_EQ(NewestDebugLine().rfind("CPU speed = ", 0), 0u);
   EXPECT_EQ(NewestDebugLine().substr(NewestDebugLine().size() - 4), " MHz");
