@@ -8,6 +8,7 @@
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
+#include "engine/MouseMoves.h"
 #include "replay/Recording.h"
 #include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
@@ -25,6 +26,7 @@ void ResetSharedState() {
   debugShowMathModuleErrors = 0;
   ResetGameState();
   ResetGameClock();
+  ResetMouseMoves();
   ClearReplayEvents();
   ResetDebugProtocol();
   ResetDebugCommands();
