@@ -9,6 +9,8 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/MouseMoves.h"
+#include "history/HistoryFile.h"
+#include "history/StatisticsQueries.h"
 #include "replay/Recording.h"
 #include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
@@ -43,6 +45,9 @@ void ResetSharedState() {
   ResetCounterTemplate();
   ResetCountersWindow();
   SetClipboard(nullptr);
+  SetCountersView(nullptr);
+  ResetHistory();
+  ResetStatisticsQueries();
 }
 
 }  // namespace qv

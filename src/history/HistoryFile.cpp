@@ -1,0 +1,210 @@
+#include "history/HistoryFile.h"
+
+#include "engine/GameState.h"
+#include "engine/Generation.h"
+#include "history/HistoryIo.h"
+#include "shell/DateTime.h"
+#include "shell/DebugProtocol.h"
+#include "shell/FCap.h"
+#include "shell/Options.h"
+
+namespace qv {
+namespace {
+
+// A history file above this size is not a file this program wrote.
+constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
+
+std::string Num(uint64_t v) { return DecimalText(v); }
+
+// "history_corrupt_14-5-9_3-7-2005" for a corrupt file met by the append.
+std::string AppendCorruptStem() {
+  const TSystemTime& t = LocalNow;
+  return "history_corrupt_" + Num(t.hour) + "-" + Num(t.minute) + "-" + Num(t.second) + "_" + Num(t.day) + "-" +
+         Num(t.month) + "-" + Num(t.year);
+}
+
+// "history_corrupt_14h5h9s-3d7m2005y" for a corrupt file met by the load.
+std::string LoadCorruptStem() {
+  const TSystemTime& t = LocalNow;
+  return "history_corrupt_" + Num(t.hour) + "h" + Num(t.minute) + "h" + Num(t.second) + "s-" + Num(t.day) + "d" +
+         Num(t.month) + "m" + Num(t.year) + "y";
+}
+
+void ReportReadFailure(const std::string& error) {
+  DebugLog("history file left unread: " + error);
+  ShowInfo("History file could not be read and was left as it is: " + error);
+}
+
+void ReportWriteFailure(const std::string& error) {
+  DebugLog("history file not written: " + error);
+  ShowInfo("History file could not be written; the game is kept until the program closes: " + error);
+}
+
+// The finished game as a history entry, from LocalNow and the game state.
+THistoryEntry CurrentGameEntry() {
+  THistoryEntry e;
+  e.BBBV = Get3BV();
+  e.Day = LocalNow.day;
+  e.Hour = LocalNow.hour;
+  e.Minute = LocalNow.minute;
+  e.Month = LocalNow.month;
+  e.Second = LocalNow.second;
+  e.Year = LocalNow.year;
+  e.Style = IsNoFlagGame() ? 0 : 1;
+  e.Hundredths = GameClock.Hundredths;
+  e.Seconds = GameClock.Seconds;
+  e.Mode = static_cast<uint8_t>(GameMode);
+  SetEntry3bvs(e);
+  return e;
+}
+
+std::vector<uint8_t> MarkerHeader() {
+  std::vector<uint8_t> bytes;
+  for (const THistoryFileRecord& m : HistoryMarkerRecords()) bytes.insert(bytes.end(), m.begin(), m.end());
+  return bytes;
+}
+
+// Puts a valid leftover "history.tmp" in place of a missing or corrupt
+// "history.dat" (a corrupt one is kept under a corrupt-copy name).
+bool RecoverLeftoverTemp(bool datExists, const std::string& corruptStem) {
+  const THistoryFileImage temp = ReadHistoryImage(HistoryTempPath(), false);
+  if (temp.state != THistoryFileState::Valid) return false;
+  std::string error;
+  std::filesystem::path moved;
+  if (datExists && !MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) {
+    DebugLog("history file not recovered: " + error);
+    return false;
+  }
+  if (!RenameSynced(HistoryTempPath(), HistoryFilePath(), error)) {
+    DebugLog("history file not recovered: " + error);
+    return false;
+  }
+  DebugLog("history file recovered from history.tmp");
+  return true;
+}
+
+void CommitLoadedImage(const std::vector<uint8_t>& bytes) {
+  const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes);
+  GamesPerMode = counts.perMode;
+  LogHistoryDecodeCounts(counts, "history.dat");
+}
+
+// Creates an empty "history.dat" in place of the missing one.
+void CreateEmptyHistoryFile() {
+  std::string error;
+  if (!WriteFileSynced(HistoryTempPath(), {}, error) ||
+      !RenameSynced(HistoryTempPath(), HistoryFilePath(), error))
+    DebugLog("empty history file not created: " + error);
+}
+
+}  // namespace
+
+std::filesystem::path HistoryFilePath() { return std::filesystem::path(Options.LastPath) / "history.dat"; }
+std::filesystem::path HistoryTempPath() { return std::filesystem::path(Options.LastPath) / "history.tmp"; }
+
+THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
+  THistoryFileImage image;
+  TFileBytes file = ReadWholeFile(path, kMaxHistoryFileBytes);
+  image.error = std::move(file.error);
+  if (file.status == TReadStatus::Missing) return image;
+  if (file.status == TReadStatus::Unreadable) {
+    image.state = THistoryFileState::Unreadable;
+    return image;
+  }
+  image.bytes = std::move(file.bytes);
+  image.state = THistoryFileState::Corrupt;
+  if (image.bytes.size() % kHistoryRecordSize != 0) {
+    if (reportWrongSize) ShowInfo(Caption(183));
+    return image;
+  }
+  for (size_t at = 0; at < image.bytes.size(); at += kHistoryRecordSize) {
+    const uint8_t* r = image.bytes.data() + at;
+    const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r, 12));
+    if (sum[0] != r[12] || sum[1] != r[13]) return image;
+  }
+  image.state = THistoryFileState::Valid;
+  return image;
+}
+
+bool IsValidHistoryFile(const std::filesystem::path& path) {
+  return ReadHistoryImage(path, true).state == THistoryFileState::Valid;
+}
+
+bool CheckHistoryFile() { return IsValidHistoryFile(HistoryFilePath()); }
+
+bool AppendHistoryRecord() {
+  if (!Options.doHistoryLog) return false;
+  NowLocalTime();
+  const THistoryFileRecord record = EncodeHistoryRecord(CurrentGameEntry());
+  THistoryFileImage image = ReadHistoryImage(HistoryFilePath(), true);
+  if (image.state == THistoryFileState::Missing || image.state == THistoryFileState::Corrupt) {
+    if (RecoverLeftoverTemp(image.state == THistoryFileState::Corrupt, AppendCorruptStem()))
+      image = ReadHistoryImage(HistoryFilePath(), true);
+  }
+  if (image.state == THistoryFileState::Unreadable) {
+    ReportWriteFailure(image.error);
+    return false;
+  }
+  const bool valid = image.state == THistoryFileState::Valid;
+  std::vector<uint8_t> bytes = valid ? std::move(image.bytes) : MarkerHeader();
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  std::string error;
+  if (!WriteFileSynced(HistoryTempPath(), bytes, error)) {
+    ReportWriteFailure(error);
+    return false;
+  }
+  std::filesystem::path moved;
+  if (image.state == THistoryFileState::Corrupt &&
+      !MoveAsideUnique(HistoryFilePath(), AppendCorruptStem(), ".dat", moved, error)) {
+    std::error_code ignored;
+    std::filesystem::remove(HistoryTempPath(), ignored);
+    ReportWriteFailure(error);
+    return false;
+  }
+  // From here a crash leaves a valid "history.tmp" that the next load recovers.
+  if (!RenameSynced(HistoryTempPath(), HistoryFilePath(), error)) {
+    ReportWriteFailure(error);
+    return false;
+  }
+  if (image.state == THistoryFileState::Missing) ShowInfo(Caption(184));
+  if (image.state == THistoryFileState::Corrupt) ShowInfo(Caption(185));
+  return true;
+}
+
+void AppendHistoryEntry() {
+  const uint32_t i = HistoryEndIndex();
+  if (i >= kHistoryCapacity) {
+    DebugLog("history list full: game not listed");
+    return;
+  }
+  HistoryEntries[i] = CurrentGameEntry();
+  NoteHistoryChanged();
+}
+
+void LoadHistoryFile() {
+  THistoryFileImage image = ReadHistoryImage(HistoryFilePath(), true);
+  if (image.state == THistoryFileState::Unreadable) return ReportReadFailure(image.error);
+  if (image.state == THistoryFileState::Valid) {
+    std::error_code ignored;
+    std::filesystem::remove(HistoryTempPath(), ignored);  // a stale leftover of an unfinished append
+    return CommitLoadedImage(image.bytes);
+  }
+  NowLocalTime();
+  const bool exists = image.state == THistoryFileState::Corrupt;
+  if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
+    image = ReadHistoryImage(HistoryFilePath(), true);
+    if (image.state == THistoryFileState::Valid) CommitLoadedImage(image.bytes);
+    return;
+  }
+  std::string error;
+  std::filesystem::path moved;
+  if (exists && !MoveAsideUnique(HistoryFilePath(), LoadCorruptStem(), ".dat", moved, error)) {
+    DebugLog("corrupt history file left in place: " + error);
+    ShowInfo("History file is damaged and could not be moved aside: " + error);
+    return;
+  }
+  if (exists) DebugLog("corrupt history file moved to " + moved.filename().string());
+  CreateEmptyHistoryFile();
+}
+
+}  // namespace qv

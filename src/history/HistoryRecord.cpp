@@ -1,0 +1,152 @@
+// The history record codec, the 3BV per second of an entry and the fill of
+// HistoryEntries from a file image.
+#include <cstring>
+
+#include "history/HistoryFile.h"
+#include "history/HistoryIo.h"
+#include "shell/DebugProtocol.h"
+
+namespace qv {
+
+std::array<THistoryEntry, kHistoryCapacity + 1> HistoryEntries{};
+std::array<uint32_t, 3> GamesPerMode{};
+uint64_t HistoryRevision = 0;
+
+std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes) {
+  uint32_t s = 19;
+  for (const uint8_t c : bytes) s += uint32_t{c} * c + c;
+  s &= 0xFFFF;
+  return {static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s & 0xFF)};
+}
+
+const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords() {
+  static const std::array<THistoryFileRecord, 11> markers = [] {
+    static const char* const texts[11] = {"QaZuMiRoTeKa", "BoFeLuWiNaPo", "JiHaSeVoCuMe", "DuGiRaXePoLi",
+                                          "ToNeBaKuFiZo", "WeLoPiDaGuSe", "MaCoTuHiRePa", "NiBuGoLeSaKo",
+                                          "FaPeDiMuVoRu", "HoKiWaJeLuTi", "YeSoVa\x02\x05\x09\x11\x1A*"};
+    std::array<THistoryFileRecord, 11> out{};
+    for (size_t i = 0; i < 11; ++i) {
+      std::memcpy(out[i].data(), texts[i], 12);
+      const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(out[i].data(), 12));
+      out[i][12] = sum[0];
+      out[i][13] = sum[1];
+    }
+    return out;
+  }();
+  return markers;
+}
+
+bool IsHistoryMarker(const uint8_t* record) {
+  for (const THistoryFileRecord& m : HistoryMarkerRecords())
+    if (std::memcmp(m.data(), record, 12) == 0) return true;
+  return false;
+}
+
+THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& e) {
+  auto byte = [](unsigned v) { return static_cast<uint8_t>(v & 0xFF); };
+  THistoryFileRecord r{};
+  r[0] = byte((e.Mode + 1u) * 50u + e.Day);
+  r[1] = byte(e.Year);
+  r[2] = byte(e.Hundredths + 121u);
+  r[3] = byte(e.BBBV >> 8);
+  r[4] = byte(e.Hour + (e.Style == 0 ? 100u : 0u));
+  r[5] = byte(e.Second + 123u);
+  r[6] = byte(e.Seconds);
+  r[7] = byte(e.Year >> 8);
+  r[8] = byte(e.BBBV);
+  r[9] = byte(e.Minute + 127u);
+  r[10] = byte(e.Seconds >> 8);
+  r[11] = byte(e.Month + 129u);
+  const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r.data(), 12));
+  r[12] = sum[0];
+  r[13] = sum[1];
+  return r;
+}
+
+THistoryEntry DecodeHistoryRecord(const uint8_t* b) {
+  THistoryEntry e;
+  e.Day = b[0] % 50;
+  e.Mode = static_cast<uint8_t>(b[0] / 50 - 1);  // 255 for the bytes 0..49
+  e.Month = static_cast<uint8_t>(b[11] - 129);
+  e.Year = static_cast<uint16_t>(b[7] * 256 + b[1]);
+  // The hour byte carries 100 for a non-flagging game; any other hundred
+  // leaves an hour of 100 or more, which the plausibility test refuses.
+  e.Style = b[4] >= 100 && b[4] < 200 ? 0 : 1;
+  e.Hour = static_cast<uint8_t>(b[4] >= 100 && b[4] < 200 ? b[4] - 100 : b[4]);
+  e.Minute = static_cast<uint8_t>(b[9] - 127);
+  e.Second = static_cast<uint8_t>(b[5] - 123);
+  e.Seconds = static_cast<uint16_t>(b[10] * 256 + b[6]);
+  e.Hundredths = static_cast<uint8_t>(b[2] - 121);
+  e.BBBV = static_cast<uint16_t>(b[3] * 256 + b[8]);
+  SetEntry3bvs(e);
+  return e;
+}
+
+bool IsPossibleHistoryEntry(const THistoryEntry& e) {
+  return e.Day >= 1 && e.Day <= 31 && e.Month >= 1 && e.Month <= 12 && e.Hour <= 23 && e.Minute <= 59 &&
+         e.Second <= 59 && e.Hundredths <= 99 && e.Mode <= 2;
+}
+
+void SetEntry3bvs(THistoryEntry& e) {
+  // Elapsed time in hundredths: the clock minus its starting second.
+  const int64_t elapsed = (int64_t{e.Seconds} - 1) * 100 + e.Hundredths;
+  e.BBBVSWhole = 0;
+  e.BBBVSHundredths = 0;
+  if (elapsed <= 0) return;
+  const uint64_t scaled = uint64_t{e.BBBV} * 10000 / static_cast<uint64_t>(elapsed);  // rate x 100, truncated
+  if (scaled >= 25600) {
+    e.BBBVSWhole = 255;
+    e.BBBVSHundredths = 99;
+    return;
+  }
+  e.BBBVSWhole = static_cast<uint8_t>(scaled / 100);
+  e.BBBVSHundredths = static_cast<uint8_t>(scaled % 100);
+}
+
+uint32_t HistoryEndIndex() {
+  uint32_t i = 0;
+  while (i < kHistoryCapacity && HistoryEntries[i].Day != 0) ++i;
+  return i;
+}
+
+void ClearHistoryEntries() {
+  HistoryEntries.fill(THistoryEntry{});
+  NoteHistoryChanged();
+}
+
+THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes) {
+  THistoryDecodeCounts counts;
+  ClearHistoryEntries();
+  for (size_t at = 0; at + kHistoryRecordSize <= bytes.size(); at += kHistoryRecordSize) {
+    const uint8_t* record = bytes.data() + at;
+    if (IsHistoryMarker(record)) continue;
+    const THistoryEntry e = DecodeHistoryRecord(record);
+    if (!IsPossibleHistoryEntry(e)) {
+      ++counts.skipped;
+      continue;
+    }
+    ++counts.perMode[e.Mode];
+    if (counts.listed == kHistoryCapacity) {
+      ++counts.overflow;
+      continue;
+    }
+    HistoryEntries[counts.listed++] = e;
+  }
+  return counts;
+}
+
+void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::string& source) {
+  if (counts.skipped > 0)
+    DebugLog(source + ": " + DecimalText(counts.skipped) + " records with impossible values skipped");
+  if (counts.overflow > 0)
+    DebugLog(source + ": history list full at " + DecimalText(kHistoryCapacity) + " games, " +
+             DecimalText(counts.overflow) + " later games not listed");
+}
+
+void ResetHistory() {
+  HistoryEntries.fill(THistoryEntry{});
+  GamesPerMode = {};
+  ++HistoryRevision;
+}
+
+}  // namespace qv

@@ -1,0 +1,62 @@
+#pragma once
+// Read-only queries over HistoryEntries: counts, extremes, exact averages,
+// the next-rank finders the top lists are built from, and summary texts.
+// Every index result is kHistoryCapacity (262,144) when nothing qualifies;
+// out-parameters are first set to their start values.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "history/HistoryFile.h"
+
+namespace qv {
+
+// One byte per list position: 1 = may still be listed by a top list with ties.
+// A top list sets the bytes to 1, calls FindBestTime or FindBest3bvs, and then
+// clears the byte of each game it lists; between those calls bytes only go
+// from 1 to 0.
+extern std::array<uint8_t, 262148> TopListAvailable;
+
+uint32_t CountModeFlagGames(uint8_t level);
+uint32_t CountModeNonFlagGames(uint8_t level);
+uint32_t CountModeGames(uint8_t level);
+
+// Extremes of a level; among equal values the oldest game.
+uint32_t FindBestTime(uint8_t level, uint16_t& seconds, uint8_t& hundredths);   // start 999,99
+uint32_t FindWorstTime(uint8_t level, uint16_t& seconds, uint8_t& hundredths);  // start 0,00
+uint32_t FindBest3bvs(uint8_t level, uint8_t& whole, uint8_t& hundredths);      // start 0,00
+uint32_t FindWorst3bvs(uint8_t level, uint8_t& whole, uint8_t& hundredths);     // start 99,99
+uint32_t FindMin3BV(uint8_t level, uint16_t& bbbv);                             // start 999
+uint32_t FindMax3BV(uint8_t level, uint16_t& bbbv);                             // start 0
+
+// Exact means truncated to hundredths (0,00 without games).
+void AverageTime(uint8_t level, uint16_t& whole, uint8_t& hundredths);
+void Average3bvs(uint8_t level, uint8_t& whole, uint8_t& hundredths);
+void Average3BV(uint8_t level, uint16_t& whole, uint8_t& hundredths);
+
+// Next rank of the Top Time list after the previous time: without ties the
+// next slower distinct time (oldest game of it); with ties the smallest time
+// not below the previous one among available games (newest game of it).
+uint32_t NextDistinctTime(uint8_t level, uint16_t prevSeconds, uint8_t prevHundredths, uint16_t& seconds,
+                          uint8_t& hundredths);
+uint32_t NextTimeWithTies(uint8_t level, uint16_t prevSeconds, uint8_t prevHundredths, uint16_t& seconds,
+                          uint8_t& hundredths);
+// The same for the Top 3BV/s list, highest first.
+uint32_t NextDistinct3bvs(uint8_t level, uint8_t prevWhole, uint8_t prevHundredths, uint8_t& whole,
+                          uint8_t& hundredths);
+uint32_t Next3bvsWithTies(uint8_t level, uint8_t prevWhole, uint8_t prevHundredths, uint8_t& whole,
+                          uint8_t& hundredths);
+
+// Over every game of the list, whatever its level.
+uint32_t CountFlagGames();
+uint32_t CountNonFlagGames();
+void AverageAll3bvs(uint8_t& whole, uint8_t& hundredths);
+std::string FavouriteModeText();
+std::string AverageHourText();
+std::string AverageDateText();
+
+// Process-start state of TopListAvailable and the finders' index.
+void ResetStatisticsQueries();
+
+}  // namespace qv
