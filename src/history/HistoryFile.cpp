@@ -14,20 +14,22 @@ namespace {
 // A history file above this size is not a file this program wrote.
 constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
 
-std::string Num(uint64_t v) { return DecimalText(v); }
+std::string Num(uint64_t v) {
+  return DecimalText(v);
+}
 
 // "history_corrupt_14-5-9_3-7-2005" for a corrupt file met by the append.
 std::string AppendCorruptStem() {
   const TSystemTime& t = LocalNow;
-  return "history_corrupt_" + Num(t.hour) + "-" + Num(t.minute) + "-" + Num(t.second) + "_" + Num(t.day) + "-" +
-         Num(t.month) + "-" + Num(t.year);
+  return "history_corrupt_" + Num(t.hour) + "-" + Num(t.minute) + "-" + Num(t.second) + "_" + Num(t.day) +
+         "-" + Num(t.month) + "-" + Num(t.year);
 }
 
 // "history_corrupt_14h5h9s-3d7m2005y" for a corrupt file met by the load.
 std::string LoadCorruptStem() {
   const TSystemTime& t = LocalNow;
-  return "history_corrupt_" + Num(t.hour) + "h" + Num(t.minute) + "h" + Num(t.second) + "s-" + Num(t.day) + "d" +
-         Num(t.month) + "m" + Num(t.year) + "y";
+  return "history_corrupt_" + Num(t.hour) + "h" + Num(t.minute) + "h" + Num(t.second) + "s-" + Num(t.day) +
+         "d" + Num(t.month) + "m" + Num(t.year) + "y";
 }
 
 void ReportReadFailure(const std::string& error) {
@@ -99,8 +101,12 @@ void CreateEmptyHistoryFile() {
 
 }  // namespace
 
-std::filesystem::path HistoryFilePath() { return std::filesystem::path(Options.LastPath) / "history.dat"; }
-std::filesystem::path HistoryTempPath() { return std::filesystem::path(Options.LastPath) / "history.tmp"; }
+std::filesystem::path HistoryFilePath() {
+  return std::filesystem::path(Options.LastPath) / "history.dat";
+}
+std::filesystem::path HistoryTempPath() {
+  return std::filesystem::path(Options.LastPath) / "history.tmp";
+}
 
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
@@ -130,7 +136,9 @@ bool IsValidHistoryFile(const std::filesystem::path& path) {
   return ReadHistoryImage(path, true).state == THistoryFileState::Valid;
 }
 
-bool CheckHistoryFile() { return IsValidHistoryFile(HistoryFilePath()); }
+bool CheckHistoryFile() {
+  return IsValidHistoryFile(HistoryFilePath());
+}
 
 bool AppendHistoryRecord() {
   if (!Options.doHistoryLog) return false;
@@ -177,6 +185,8 @@ void AppendHistoryEntry() {
     DebugLog("history list full: game not listed");
     return;
   }
+  // The moment of the file record; a day 0 (never refreshed) would end the list here.
+  if (LocalNow.day == 0) NowLocalTime();
   HistoryEntries[i] = CurrentGameEntry();
   NoteHistoryChanged();
 }

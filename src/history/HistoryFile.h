@@ -44,7 +44,9 @@ extern std::array<uint32_t, 3> GamesPerMode;
 extern uint64_t HistoryRevision;
 
 // Writers of HistoryEntries outside this module call this after a change.
-inline void NoteHistoryChanged() { ++HistoryRevision; }
+inline void NoteHistoryChanged() {
+  ++HistoryRevision;
+}
 
 // Checksum of a record's first 12 bytes: high byte, low byte.
 std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes);

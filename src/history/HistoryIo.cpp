@@ -106,7 +106,8 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes) {
   return result;
 }
 
-bool WriteFileSynced(const std::filesystem::path& temp, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteFileSynced(const std::filesystem::path& temp, const std::vector<uint8_t>& bytes,
+                     std::string& error) {
   FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (fd.get() < 0) {
     error = ErrnoText("cannot create", temp);

@@ -23,7 +23,8 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes);
 
 // Writes bytes to temp (created or emptied) and flushes it to disk.
 // On failure the temporary file is removed and the reason is returned.
-bool WriteFileSynced(const std::filesystem::path& temp, const std::vector<uint8_t>& bytes, std::string& error);
+bool WriteFileSynced(const std::filesystem::path& temp, const std::vector<uint8_t>& bytes,
+                     std::string& error);
 
 // Renames from over to and flushes the folder so the new name is on disk.
 bool RenameSynced(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);

@@ -21,9 +21,17 @@ std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes)
 
 const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords() {
   static const std::array<THistoryFileRecord, 11> markers = [] {
-    static const char* const texts[11] = {"QaZuMiRoTeKa", "BoFeLuWiNaPo", "JiHaSeVoCuMe", "DuGiRaXePoLi",
-                                          "ToNeBaKuFiZo", "WeLoPiDaGuSe", "MaCoTuHiRePa", "NiBuGoLeSaKo",
-                                          "FaPeDiMuVoRu", "HoKiWaJeLuTi", "YeSoVa\x02\x05\x09\x11\x1A*"};
+    static const char* const texts[11] = {"QaZuMiRoTeKa",
+                                          "BoFeLuWiNaPo",
+                                          "JiHaSeVoCuMe",
+                                          "DuGiRaXePoLi",
+                                          "ToNeBaKuFiZo",
+                                          "WeLoPiDaGuSe",
+                                          "MaCoTuHiRePa",
+                                          "NiBuGoLeSaKo",
+                                          "FaPeDiMuVoRu",
+                                          "HoKiWaJeLuTi",
+                                          "YeSoVa\x02\x05\x09\x11\x1A*"};
     std::array<THistoryFileRecord, 11> out{};
     for (size_t i = 0; i < 11; ++i) {
       std::memcpy(out[i].data(), texts[i], 12);

@@ -10,13 +10,22 @@ std::array<uint8_t, 262148> TopListAvailable{};
 
 namespace {
 
-uint32_t TimeKey(const THistoryEntry& e) { return uint32_t{e.Seconds} << 8 | e.Hundredths; }
-uint32_t RateKey(const THistoryEntry& e) { return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths; }
+uint32_t TimeKey(const THistoryEntry& e) {
+  return uint32_t{e.Seconds} << 8 | e.Hundredths;
+}
+uint32_t RateKey(const THistoryEntry& e) {
+  return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
+}
 
 // Calls f for every game of the list, oldest first.
 template <typename F>
 void ForEachGame(F f) {
   for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) f(i, HistoryEntries[i]);
+}
+
+// Whether an entry belongs to a standard level; other levels have no games.
+bool InLevel(const THistoryEntry& e, uint8_t level) {
+  return level <= 2 && e.Mode == level;
 }
 
 template <typename Pred>
@@ -32,7 +41,7 @@ template <typename Key, typename Better>
 uint32_t FindExtreme(uint8_t level, uint32_t& value, Key key, Better better) {
   uint32_t found = kHistoryCapacity;
   ForEachGame([&](uint32_t i, const THistoryEntry& e) {
-    if (e.Mode == level && better(key(e), value)) {
+    if (InLevel(e, level) && better(key(e), value)) {
       value = key(e);
       found = i;
     }
@@ -41,7 +50,8 @@ uint32_t FindExtreme(uint8_t level, uint32_t& value, Key key, Better better) {
 }
 
 // Mean of whole + hundredths / 100 over n values, truncated to hundredths.
-void MeanOfPairs(uint64_t sumWhole, uint64_t sumHundredths, uint64_t n, uint64_t& whole, uint8_t& hundredths) {
+void MeanOfPairs(uint64_t sumWhole, uint64_t sumHundredths, uint64_t n, uint64_t& whole,
+                 uint8_t& hundredths) {
   whole = 0;
   hundredths = 0;
   if (n == 0) return;
@@ -57,7 +67,9 @@ T Saturate(uint64_t v) {
 }
 
 // A number in decimal with a "0" put before it when it is below 10.
-std::string TwoDigits(uint64_t v) { return (v < 10 ? "0" : "") + DecimalText(v); }
+std::string TwoDigits(uint64_t v) {
+  return (v < 10 ? "0" : "") + DecimalText(v);
+}
 
 void SplitTime(uint32_t key, uint16_t& seconds, uint8_t& hundredths) {
   seconds = static_cast<uint16_t>(key >> 8);
@@ -72,13 +84,13 @@ void SplitRate(uint32_t key, uint8_t& whole, uint8_t& hundredths) {
 }  // namespace
 
 uint32_t CountModeFlagGames(uint8_t level) {
-  return CountGames([level](const THistoryEntry& e) { return e.Mode == level && e.Style != 0; });
+  return CountGames([level](const THistoryEntry& e) { return InLevel(e, level) && e.Style != 0; });
 }
 uint32_t CountModeNonFlagGames(uint8_t level) {
-  return CountGames([level](const THistoryEntry& e) { return e.Mode == level && e.Style == 0; });
+  return CountGames([level](const THistoryEntry& e) { return InLevel(e, level) && e.Style == 0; });
 }
 uint32_t CountModeGames(uint8_t level) {
-  return CountGames([level](const THistoryEntry& e) { return e.Mode == level; });
+  return CountGames([level](const THistoryEntry& e) { return InLevel(e, level); });
 }
 
 uint32_t FindBestTime(uint8_t level, uint16_t& seconds, uint8_t& hundredths) {
@@ -130,7 +142,7 @@ uint32_t FindMax3BV(uint8_t level, uint16_t& bbbv) {
 void AverageTime(uint8_t level, uint16_t& whole, uint8_t& hundredths) {
   uint64_t s = 0, h = 0, n = 0, w = 0;
   ForEachGame([&](uint32_t, const THistoryEntry& e) {
-    if (e.Mode != level) return;
+    if (!InLevel(e, level)) return;
     s += e.Seconds;
     h += e.Hundredths;
     ++n;
@@ -142,7 +154,7 @@ void AverageTime(uint8_t level, uint16_t& whole, uint8_t& hundredths) {
 void Average3bvs(uint8_t level, uint8_t& whole, uint8_t& hundredths) {
   uint64_t s = 0, h = 0, n = 0, w = 0;
   ForEachGame([&](uint32_t, const THistoryEntry& e) {
-    if (e.Mode != level) return;
+    if (!InLevel(e, level)) return;
     s += e.BBBVSWhole;
     h += e.BBBVSHundredths;
     ++n;
@@ -154,7 +166,7 @@ void Average3bvs(uint8_t level, uint8_t& whole, uint8_t& hundredths) {
 void Average3BV(uint8_t level, uint16_t& whole, uint8_t& hundredths) {
   uint64_t s = 0, n = 0;
   ForEachGame([&](uint32_t, const THistoryEntry& e) {
-    if (e.Mode != level) return;
+    if (!InLevel(e, level)) return;
     s += e.BBBV;
     ++n;
   });

@@ -44,8 +44,12 @@ struct TIndex {
 };
 TIndex g_index;
 
-uint32_t TimeKey(const THistoryEntry& e) { return uint32_t{e.Seconds} << 8 | e.Hundredths; }
-uint32_t RateKey(const THistoryEntry& e) { return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths; }
+uint32_t TimeKey(const THistoryEntry& e) {
+  return uint32_t{e.Seconds} << 8 | e.Hundredths;
+}
+uint32_t RateKey(const THistoryEntry& e) {
+  return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
+}
 
 uint64_t Fingerprint() {
   uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -136,7 +140,8 @@ size_t AfterRun(const TRanks& r, size_t pos, uint32_t key) {
   for (size_t n = 0; pos < r.size() && r[pos].key == key; ++pos)
     if (++n == kShortScan)
       return static_cast<size_t>(
-          std::upper_bound(r.begin(), r.end(), key, [](uint32_t k, const TRankItem& it) { return k < it.key; }) -
+          std::upper_bound(r.begin(), r.end(), key,
+                           [](uint32_t k, const TRankItem& it) { return k < it.key; }) -
           r.begin());
   return pos;
 }
@@ -208,7 +213,8 @@ uint32_t IndexedNext3bvsWithTies(uint8_t level, uint32_t prevKey, uint32_t& key)
   size_t start = c.pos;
   if (!resume)
     start = static_cast<size_t>(
-        std::partition_point(r.begin(), r.end(), [prevKey](const TRankItem& it) { return it.key > prevKey; }) -
+        std::partition_point(r.begin(), r.end(),
+                             [prevKey](const TRankItem& it) { return it.key > prevKey; }) -
         r.begin());
   const size_t p = FirstAvailable(r, start, [](uint32_t) { return true; });
   if (p == r.size()) return NotFound(c);
@@ -220,6 +226,8 @@ void StartTopList() {
   g_index.distinctTime = g_index.tiesTime = g_index.distinct3bvs = g_index.ties3bvs = TCursor{};
 }
 
-void ResetTopListIndex() { g_index = TIndex{}; }
+void ResetTopListIndex() {
+  g_index = TIndex{};
+}
 
 }  // namespace qv

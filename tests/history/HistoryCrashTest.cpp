@@ -1,0 +1,88 @@
+// A child process appends games in a loop and is killed at random moments;
+// after every kill the history must hold each game whose append had
+// returned, and no game twice.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+
+#include "engine/GameState.h"
+#include "history/HistoryFile.h"
+#include "shell/Options.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+using Game = std::pair<uint16_t, uint16_t>;  // (run, game number) as (3BV, clock seconds)
+
+// Appends games (run, 2), (run, 3), ... and reports each returned append.
+[[noreturn]] void AppendForever(uint16_t run, int report) {
+  Board3BV = run;
+  for (uint16_t k = 2; k < 60000; ++k) {
+    GameClock = {k, 0};
+    if (!AppendHistoryRecord()) _exit(3);
+    if (write(report, &k, sizeof k) != sizeof k) _exit(4);
+  }
+  _exit(0);
+}
+
+class HistoryCrashTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    Options.doHistoryLog = true;
+    GameMode = gmIntermediate;
+    RightClicks = 1;
+  }
+  // Runs one child for a random time, kills it, and gives the games it reported.
+  std::vector<Game> KilledRun(uint16_t run, std::mt19937& rng) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      AppendForever(run, fds[1]);
+    }
+    close(fds[1]);
+    usleep(static_cast<useconds_t>(rng() % 40000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+    std::vector<Game> games;
+    uint16_t k;
+    while (read(fds[0], &k, sizeof k) == sizeof k) games.push_back({run, k});
+    close(fds[0]);
+    return games;
+  }
+};
+
+TEST_F(HistoryCrashTest, KilledAppendsLoseNoReturnedGameAndDuplicateNone) {
+  std::mt19937 rng(7);
+  std::set<Game> returned;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  uint16_t run = 1;
+  for (; run <= 120 && std::chrono::steady_clock::now() < deadline; ++run) {
+    for (const Game& g : KilledRun(run, rng)) returned.insert(g);
+    LoadHistoryFile();
+    std::set<Game> listed;
+    for (uint32_t i = 0; i < HistoryEndIndex(); ++i) {
+      const Game g{HistoryEntries[i].BBBV, HistoryEntries[i].Seconds};
+      ASSERT_TRUE(listed.insert(g).second) << "game " << g.first << "/" << g.second << " twice, run " << run;
+    }
+    for (const Game& g : returned)
+      ASSERT_TRUE(listed.count(g)) << "game " << g.first << "/" << g.second << " lost, run " << run;
+  }
+  EXPECT_GT(run, 10);
+  EXPECT_GT(returned.size(), 20u);
+  for (const auto& f : std::filesystem::directory_iterator(home.path()))
+    EXPECT_EQ(f.path().filename(), "history.dat");
+}
+
+}  // namespace
+}  // namespace qv
