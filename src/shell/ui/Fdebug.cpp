@@ -10,10 +10,13 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <filesystem>
 
+#include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
+#include "shell/CaptionBindings.h"
 #include "shell/DateTime.h"
 #include "shell/DebugCommands.h"
 #include "shell/FCap.h"
@@ -55,11 +58,13 @@ Tdebug::Tdebug() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
   chooseSaveFile = [this](const QString& proposed) { return DefaultSaveChooser(this, proposed); };
   chooseFont = [this](const QFont& current) { return DefaultFontChooser(this, current); };
   SetDebugProtocolView(this);
-  applyCaptions();
+  bindCaptions();
+  ApplyCaptions(TCaptionWindow::Debug);
   StartDebugProtocol();
 }
 
 Tdebug::~Tdebug() {
+  UnbindCaptions(TCaptionWindow::Debug);
   SetDebugProtocolView(nullptr);
   DebugWindowShown = false;
 }
@@ -118,13 +123,20 @@ void Tdebug::buildMenu() {
   CloseBtn = add("CloseBtn", QKeySequence(Qt::Key_Escape), &Tdebug::CloseBtnClick);
 }
 
-void Tdebug::applyCaptions() {
-  setWindowTitle(Q(DebugProtocolTitle()));
-  ClearBtn->setText(Q(Caption(47)));
-  SaveAsBtn->setText(Q(Caption(48)));
-  FontBtn->setText(Q(Caption(49)));
-  CommandBtn->setText(Q(Caption(50)));
-  CloseBtn->setText(Q(Caption(51)));
+void Tdebug::bindCaptions() {
+  const auto textOf = [](QAction* action) {
+    return [action](const std::string& text) { action->setText(Q(text)); };
+  };
+  // The title carries the protocol's figures; when they fail, the caption alone.
+  BindCaptions(TCaptionWindow::Debug)
+      .Add(
+          "debug", 46, [this](const std::string& text) { setWindowTitle(Q(text)); },
+          [](const std::string&) -> std::optional<std::string> { return DebugProtocolTitle(); })
+      .Add("ClearBtn", 47, textOf(ClearBtn))
+      .Add("SaveAsBtn", 48, textOf(SaveAsBtn))
+      .Add("FontBtn", 49, textOf(FontBtn))
+      .Add("CommandBtn", 50, textOf(CommandBtn))
+      .Add("CloseBtn", 51, textOf(CloseBtn));
 }
 
 void Tdebug::DebugProtocolChanged() {
@@ -206,23 +218,25 @@ void Tdebug::CloseBtnClick() {
   showMainWindow();
   GameFlow().ClickNew();
   hide();
-  if (Options.doShowCounters) {
-    if (showCountersWindow) showCountersWindow();
-  } else if (hideCountersWindow) {
-    hideCountersWindow();
-  }
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
 }
 
 void Tdebug::closeEvent(QCloseEvent* event) {
   // The title bar's close box: no game is stopped or started.
   showMainWindow();
-  if (Options.doShowCounters && showCountersWindow) showCountersWindow();
+  if (Options.doShowCounters) ShowCountersWindow();
   hide();
   event->accept();
 }
 
 void Tdebug::showEvent(QShowEvent* event) {
   DebugWindowShown = true;
+  // Kept above the main window by the window manager, without a Qt parent.
+  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
+    windowHandle()->setTransientParent(mainWindow_->windowHandle());
   refreshMemo();
   QMainWindow::showEvent(event);
 }

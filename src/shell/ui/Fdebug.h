@@ -30,17 +30,14 @@ class Tdebug : public QMainWindow, public IDebugProtocolView {
   void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
   void setCommandDialog(TDebug_Command* dialog) { commandDialog_ = dialog; }
 
-  // Shows or hides the counters window (wired by the program; nothing by default).
-  std::function<void()> showCountersWindow;
-  std::function<void()> hideCountersWindow;
   // Asks for the file to save to, starting from the proposed path; an empty
   // result is a cancelled dialog. Tests replace it.
   std::function<QString(const QString& proposed)> chooseSaveFile;
   // Asks for the memo's font; nothing when cancelled. Tests replace it.
   std::function<std::optional<QFont>(const QFont& current)> chooseFont;
 
-  // Captions of the title and the menu commands from the caption table.
-  void applyCaptions();
+  // Registers the title and the menu commands with the caption bindings.
+  void bindCaptions();
 
   // The memo's text as shown, brought up to date first.
   QString memoText();

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include "engine/GameFlow.h"
+#include "shell/CaptionBindings.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
 
@@ -59,10 +61,13 @@ TDebug_Command::TDebug_Command() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOn
   dc->lineEdit()->installEventFilter(this);
   connect(OKbtn, &QPushButton::clicked, this, &TDebug_Command::OKbtnClick);
   connect(ExitBtn, &QAction::triggered, this, &TDebug_Command::ExitBtnClick);
-  applyCaptions();
+  BindCaptions(TCaptionWindow::DebugCommand).Add("Debug_Command", 55, [this](const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+  });
+  ApplyCaptions(TCaptionWindow::DebugCommand);
 }
 
-void TDebug_Command::applyCaptions() { setWindowTitle(QString::fromStdString(Caption(55))); }
+TDebug_Command::~TDebug_Command() { UnbindCaptions(TCaptionWindow::DebugCommand); }
 
 void TDebug_Command::focusBox() { dc->lineEdit()->setFocus(); }
 
@@ -122,6 +127,12 @@ void TDebug_Command::closeEvent(QCloseEvent* event) {
   showDebugWindow();
   hide();
   event->accept();
+}
+
+void TDebug_Command::showEvent(QShowEvent* event) {
+  if (debugWindow_ != nullptr && debugWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
+    windowHandle()->setTransientParent(debugWindow_->windowHandle());
+  QWidget::showEvent(event);
 }
 
 bool TDebug_Command::eventFilter(QObject* watched, QEvent* event) {

@@ -17,11 +17,11 @@ class TDebug_Command : public QWidget {
   Q_OBJECT
  public:
   TDebug_Command();
+  ~TDebug_Command() override;
 
   // The window shown again when the dialog closes (not owned).
   void setDebugWindow(QWidget* debugWindow) { debugWindow_ = debugWindow; }
 
-  void applyCaptions();
   // Puts the focus into the command box.
   void focusBox();
 
@@ -34,6 +34,7 @@ class TDebug_Command : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

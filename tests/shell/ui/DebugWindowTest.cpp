@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "counters/CountersWindow.h"
+#include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
@@ -45,6 +47,14 @@ std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Records what the counters window is asked to do.
+class FakeCountersView : public ICountersView {
+ public:
+  std::vector<std::string> calls;
+  void Show() override { calls.push_back("show"); }
+  void Hide() override { calls.push_back("hide"); }
+};
+
 class DebugWindowTest : public test::CoreTest {
  protected:
   void SetUp() override {
@@ -56,8 +66,7 @@ class DebugWindowTest : public test::CoreTest {
     debug->setMainWindow(mainWindowPtr.get());
     debug->setCommandDialog(command.get());
     command->setDebugWindow(debug.get());
-    debug->showCountersWindow = [this] { counters.push_back("show"); };
-    debug->hideCountersWindow = [this] { counters.push_back("hide"); };
+    SetCountersView(&counters);
   }
   void TearDown() override {
     command.reset();
@@ -77,7 +86,7 @@ class DebugWindowTest : public test::CoreTest {
   QLineEdit* Box() { return command->dc->lineEdit(); }
 
   std::unique_ptr<QWidget> mainWindowPtr;
-  std::vector<std::string> counters;
+  FakeCountersView counters;
   std::unique_ptr<Tdebug> debug;
   std::unique_ptr<TDebug_Command> command;
 };
@@ -89,6 +98,9 @@ TEST_F(DebugWindowTest, CreationWritesTheReportAndShowsItNewestFirst) {
   EXPECT_EQ(DebugFormCreated, 1);
   EXPECT_EQ(DebugCommandFormCreated, 1);
   EXPECT_EQ(debug->windowTitle().toStdString(), DebugProtocolTitle());
+  EXPECT_EQ(debug->ClearBtn->text(), "Clear");
+  EXPECT_EQ(debug->CloseBtn->text(), "Close");
+  EXPECT_EQ(command->windowTitle(), "Debug Command");
   const QStringList lines = debug->memoText().split('\n');
   ASSERT_GE(lines.size(), 11);
   EXPECT_TRUE(lines.back().mid(13).startsWith("website   | "));
@@ -219,7 +231,7 @@ TEST_F(DebugWindowTest, CloseCommandStartsANewGameButTheCloseBoxDoesNot) {
   EXPECT_TRUE(mainWindowPtr->isEnabled());
   EXPECT_TRUE(mainWindowPtr->isVisible());
   EXPECT_EQ(flow.calls, (std::vector<std::string>{"StopGame", "ClickNew"}));
-  EXPECT_EQ(counters, std::vector<std::string>{"hide"});
+  EXPECT_EQ(counters.calls, std::vector<std::string>{"hide"});
 
   Options.doShowCounters = true;
   mainWindowPtr->setEnabled(false);
@@ -229,7 +241,7 @@ TEST_F(DebugWindowTest, CloseCommandStartsANewGameButTheCloseBoxDoesNot) {
   EXPECT_FALSE(debug->isVisible());
   EXPECT_TRUE(mainWindowPtr->isEnabled());
   EXPECT_EQ(flow.calls.size(), 2u);
-  EXPECT_EQ(counters, (std::vector<std::string>{"hide", "show"}));
+  EXPECT_EQ(counters.calls, (std::vector<std::string>{"hide", "show"}));
 }
 
 }  // namespace
