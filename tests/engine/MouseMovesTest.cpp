@@ -47,6 +47,40 @@ class MouseMovesTest : public test::CoreTest {
   test::EndingGameFlow ending;
 };
 
+TEST_F(MouseMovesTest, FirstLeftReleaseStartsTheGame) {
+  struct Case {
+    const char* name;
+    bool loaded;
+    bool rightHeld;     // the right button went down on the board first
+    bool leftOnBoard;   // the left press was made on the board
+    bool starts, opens;
+  } cases[] = {
+      {"loaded board", true, false, true, true, true},
+      {"generated board", false, false, true, true, true},
+      {"left pressed off the board", false, false, false, false, false},
+      {"left pressed off the board, right held", false, true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    test::LoadTestBoard(kChordBoard);
+    if (!c.loaded) {
+      GameMode = gmBeginner;
+      MineCount = 10;
+    }
+    ending.calls.clear();
+    WaitingFirstClick = 1;
+    BoardLoaded = c.loaded;
+    if (c.rightHeld) Down(mbRight, 0, 0);
+    if (c.leftOnBoard) Down(mbLeft, 5, 5);
+    else boxMouseDown(BoardImageSender, mbLeft, 200, Px(5));
+    Up(mbLeft, 5, 5);
+    EXPECT_EQ(WaitingFirstClick, c.starts ? 0 : 1) << c.name;
+    EXPECT_EQ(FlowCount("StartTimer"), c.starts ? 1 : 0) << c.name;
+    EXPECT_EQ(IsOpenedNumber(DisplayBoard(5, 5)), c.opens) << c.name;
+    EXPECT_EQ(LeftClicks, c.opens ? 1 : 0) << c.name;
+    EXPECT_EQ(FlowCount("GameLost 5,5"), 0) << c.name << ": the first click is never a mine";
+  }
+}
+
 TEST_F(MouseMovesTest, RightPressCyclesMarks) {
   struct Case {
     bool marks, showMines, onMine;
