@@ -9,6 +9,7 @@
 #include "engine/CheatAids.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "shell/Seams.h"
 #include "support/ReferenceGeneration.h"
 
 namespace qv {
@@ -70,6 +71,14 @@ void BM_ExpertDistributionBoard(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
 }
 BENCHMARK(BM_ExpertDistributionBoard);
+
+// The same with the program's own random source, as the debug commands run it.
+void BM_ExpertDistributionBoardProductionRandom(benchmark::State& state) {
+  SetRandom(nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(Compute3BVDistribution(gmExpert, 1000, Rng()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
+}
+BENCHMARK(BM_ExpertDistributionBoardProductionRandom);
 
 }  // namespace
 }  // namespace qv

@@ -121,8 +121,6 @@ void AutoFlagMines() {
       DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
 }
 
-bool CellValid(uint8_t x, uint8_t y) { return InBoard(x, y); }
-
 void LogRefusal() { DebugLog("#board generation refused: board " + GeometryText()); }
 
 TBoardBuilder& ReadyBuilder() {
@@ -190,6 +188,10 @@ void PlaceMines(uint16_t count) {
 }
 
 void DrawBoardAttempt(uint8_t x, uint8_t y) {
+  if (!BoardGeometryValid() || !InBoard(x, y)) {
+    LogRefusal();
+    return;
+  }
   TBoardBuilder& b = ReadyBuilder();
   IRandom& rng = Rng();
   b.PlaceRandomMines(MineCount, rng);
@@ -198,7 +200,7 @@ void DrawBoardAttempt(uint8_t x, uint8_t y) {
 }
 
 void GenerateBoard(uint8_t x, uint8_t y) {
-  if (!BoardGeometryValid() || !CellValid(x, y)) {
+  if (!BoardGeometryValid() || !InBoard(x, y)) {
     LogRefusal();
     return;
   }
@@ -288,7 +290,7 @@ void StartClock() {
 
 void BeginGame(uint8_t x, uint8_t y) {
   if (WaitingFirstClick == 1 && PlaybackMode == 0 && BoardLoaded == 0) {
-    if (!BoardGeometryValid() || !CellValid(x, y)) {
+    if (!BoardGeometryValid() || !InBoard(x, y)) {
       LogRefusal();
       return;
     }

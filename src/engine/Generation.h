@@ -33,8 +33,8 @@ uint16_t Get3BV();
 void CountSolved3BV();
 
 // One attempt of generation: mines, the first-click rule for (x, y), numbers
-// and 3BV into SolutionBoard and Board3BV. The display is not touched. The
-// geometry and mine count must be valid (BoardGeometryValid).
+// and 3BV into SolutionBoard and Board3BV. The display is not touched. An
+// invalid geometry or mine count (BoardGeometryValid) is refused and logged.
 void DrawBoardAttempt(uint8_t x, uint8_t y);
 
 // The game's limits: 8..30 columns, 8..30 rows, 1..MaxMinesFor(W, H) mines.
