@@ -60,7 +60,9 @@ class TCaptionWindowBindings {
 };
 
 // Marks the window as existing and returns its bindings, empty when it had
-// none; the window adds to them when it is created.
+// none; the window adds to them when it is created. The setters usually hold
+// the window's controls, so a window that is destroyed must call
+// UnbindCaptions first (a window built again binds afresh after that).
 TCaptionWindowBindings& BindCaptions(TCaptionWindow window);
 // Forgets a window (it is gone): ApplyCaptions skips it until it binds again.
 void UnbindCaptions(TCaptionWindow window);
