@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
@@ -62,8 +63,13 @@ TPointer PointerAt(int X, int Y) {
 bool Live() { return PlaybackMode == 0; }
 
 // During playback only playback's events count, otherwise only the board's.
+// A player's event first brings the running game clock up to date, so that
+// it is recorded at its true time.
 bool SenderAccepted(TMouseSender sender) {
-  return PlaybackMode ? sender == ReplaySender : sender == BoardImageSender;
+  if (PlaybackMode) return sender == ReplaySender;
+  if (sender != BoardImageSender) return false;
+  UpdateGameClock();
+  return true;
 }
 
 void TouchBoard() {

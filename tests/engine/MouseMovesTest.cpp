@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
@@ -427,6 +428,20 @@ TEST_F(MouseMovesTest, SenderRule) {
     boxMouseUp(c.sender, mbRight, Px(0), Px(0));
     EXPECT_EQ(DisplayBoard(0, 0) == cellFlag, c.handled) << int(c.playback) << " " << int(c.sender);
   }
+}
+
+TEST_F(MouseMovesTest, PlayerEventsBringTheClockUpToDate) {
+  test::LoadTestBoard(kChordBoard);
+  StartTimer();
+  monotonic.AdvanceMs(250);
+  Move(4, 4);
+  EXPECT_EQ(GameClock, (TGameClock{1, 25}));
+  monotonic.AdvanceMs(1000);
+  Down(mbRight, 4, 4);
+  EXPECT_EQ(GameClock, (TGameClock{2, 25}));
+  monotonic.AdvanceMs(100);
+  boxMouseUp(ReplaySender, mbRight, Px(4), Px(4));  // not the player's: ignored
+  EXPECT_EQ(GameClock, (TGameClock{2, 25}));
 }
 
 TEST_F(MouseMovesTest, AnyEventOnAFinishedGameLetsGo) {
