@@ -80,6 +80,16 @@ TEST_F(DebugCommandsTest, HandlerTableRunsReplacedHandlersOnly) {
   EXPECT_EQ(NewestDebugLine(), "unknown debug command \"no_such_command\"");
 }
 
+TEST_F(DebugCommandsTest, DistributionCommandWritesItsTableAsManyProtocolLines) {
+  DispatchDebugCommand("beg_3bv_distribution_table_easy");
+  const std::string table = NewestDebugLine();
+  EXPECT_EQ(table.rfind("3bv distribution table for beginner board calculated (%)\r\n", 0), 0u);
+  size_t breaks = 0;
+  for (size_t p = table.find("\r\n"); p != std::string::npos; p = table.find("\r\n", p + 2)) ++breaks;
+  EXPECT_TRUE(DebugLogContains("please, wait"));
+  EXPECT_EQ(DebugProtocolLineCount(), 1 + 1 + breaks);
+}
+
 TEST_F(DebugCommandsTest, CpuSpeedIsTicksPerMicrosecondWithoutThirtyTwoBitWrap) {
   EXPECT_DOUBLE_EQ(CpuSpeedFromSamples(100, 100 + 1'500'000'000ull, 500'000'000), 3000.0);
   // Six billion ticks in half a second would wrap a 32-bit difference.
