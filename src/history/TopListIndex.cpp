@@ -19,12 +19,13 @@ struct TRankItem {
 };
 using TRanks = std::vector<TRankItem>;
 
-struct TLevelRanks {
-  TRanks timeAsc;   // time ascending, oldest first among equals
-  TRanks timeTies;  // time ascending, newest first among equals
-  TRanks bvsAsc;    // rate ascending, oldest first among equals
-  TRanks bvsTies;   // rate descending, newest first among equals
+// One level's games ordered by one key, in the two orders the finders walk.
+struct TKeyRanks {
+  bool built = false;
+  TRanks asc;   // key ascending, oldest first among equals
+  TRanks ties;  // time: ascending, newest first among equals; rate: descending, newest first
 };
+enum TKind { kTime = 0, kRate = 1 };
 
 // Where the previous call of a finder stopped, to continue from there.
 struct TCursor {
@@ -35,7 +36,7 @@ struct TCursor {
 };
 
 struct TIndex {
-  std::array<TLevelRanks, 3> levels;
+  std::array<std::array<TKeyRanks, 2>, 3> ranks;  // [level][kind]
   bool built = false;
   bool verifyPending = false;
   uint64_t revision = 0;
@@ -63,14 +64,18 @@ uint64_t Fingerprint() {
   return h ^ i;
 }
 
-// Stable sort by key (least significant digit first, 8 bits a pass).
+// Stable sort by key (least significant digit first, 8 or 12 bits a pass).
 void RadixSort(TRanks& items, int keyBits) {
-  TRanks buffer(items.size());
-  for (int shift = 0; shift < keyBits; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (const TRankItem& it : items) ++start[((it.key >> shift) & 0xFF) + 1];
+  static TRanks buffer;
+  buffer.resize(items.size());
+  const int digit = keyBits % 12 == 0 ? 12 : 8;
+  const uint32_t mask = (1u << digit) - 1;
+  std::vector<uint32_t> start(mask + 2);
+  for (int shift = 0; shift < keyBits; shift += digit) {
+    std::fill(start.begin(), start.end(), 0);
+    for (const TRankItem& it : items) ++start[((it.key >> shift) & mask) + 1];
     for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-    for (const TRankItem& it : items) buffer[start[(it.key >> shift) & 0xFF]++] = it;
+    for (const TRankItem& it : items) buffer[start[(it.key >> shift) & mask]++] = it;
     items.swap(buffer);
   }
 }
@@ -85,38 +90,43 @@ void ReverseRuns(TRanks& items) {
   }
 }
 
-void Build() {
-  for (TLevelRanks& l : g_index.levels) {
-    l.timeAsc.clear();
-    l.bvsAsc.clear();
-  }
+// Sorts one level by one key; the other levels and keys wait until asked for.
+void BuildRanks(uint8_t level, TKind kind) {
+  TKeyRanks& k = g_index.ranks[level][kind];
+  k.asc.clear();
   for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
     const THistoryEntry& e = HistoryEntries[i];
-    if (e.Mode > 2) continue;
-    g_index.levels[e.Mode].timeAsc.push_back({TimeKey(e), i});
-    g_index.levels[e.Mode].bvsAsc.push_back({RateKey(e), i});
+    if (e.Mode == level) k.asc.push_back({kind == kTime ? TimeKey(e) : RateKey(e), i});
   }
-  for (TLevelRanks& l : g_index.levels) {
-    RadixSort(l.timeAsc, 24);
-    RadixSort(l.bvsAsc, 16);
-    l.timeTies = l.timeAsc;
-    ReverseRuns(l.timeTies);
-    l.bvsTies.assign(l.bvsAsc.rbegin(), l.bvsAsc.rend());
+  RadixSort(k.asc, kind == kTime ? 24 : 16);
+  if (kind == kTime) {
+    k.ties = k.asc;
+    ReverseRuns(k.ties);
+  } else {
+    k.ties.assign(k.asc.rbegin(), k.asc.rend());
   }
+  k.built = true;
+}
+
+void Invalidate() {
+  for (auto& level : g_index.ranks)
+    for (TKeyRanks& k : level) k.built = false;
   g_index.built = true;
   g_index.distinctTime = g_index.tiesTime = g_index.distinct3bvs = g_index.ties3bvs = TCursor{};
 }
 
 // The level's ranks, brought up to date with HistoryEntries.
-const TLevelRanks* Ranks(uint8_t level) {
+const TKeyRanks* Ranks(uint8_t level, TKind kind) {
   if (!g_index.built || g_index.revision != HistoryRevision || g_index.verifyPending) {
     const uint64_t fp = Fingerprint();
-    if (!g_index.built || fp != g_index.fingerprint) Build();
+    if (!g_index.built || fp != g_index.fingerprint) Invalidate();
     g_index.fingerprint = fp;
     g_index.revision = HistoryRevision;
     g_index.verifyPending = false;
   }
-  return level <= 2 ? &g_index.levels[level] : nullptr;
+  if (level > 2) return nullptr;
+  if (!g_index.ranks[level][kind].built) BuildRanks(level, kind);
+  return &g_index.ranks[level][kind];
 }
 
 bool CursorAt(const TCursor& c, uint8_t level, uint32_t key, const TRanks& r) {
@@ -163,20 +173,20 @@ size_t FirstAvailable(const TRanks& r, size_t pos, Within within) {
 }  // namespace
 
 uint32_t IndexedNextDistinctTime(uint8_t level, uint32_t prevKey, uint32_t& key) {
-  const TLevelRanks* l = Ranks(level);
+  const TKeyRanks* l = Ranks(level, kTime);
   TCursor& c = g_index.distinctTime;
   if (l == nullptr) return NotFound(c);
-  const TRanks& r = l->timeAsc;
+  const TRanks& r = l->asc;
   const size_t p = AfterRun(r, CursorAt(c, level, prevKey, r) ? c.pos : LowerBound(r, prevKey), prevKey);
   if (p == r.size() || r[p].key >= kTimeLimit) return NotFound(c);
   return Found(c, level, r, p, key);
 }
 
 uint32_t IndexedNextTimeWithTies(uint8_t level, uint32_t prevKey, uint32_t& key) {
-  const TLevelRanks* l = Ranks(level);
+  const TKeyRanks* l = Ranks(level, kTime);
   TCursor& c = g_index.tiesTime;
   if (l == nullptr) return NotFound(c);
-  const TRanks& r = l->timeTies;
+  const TRanks& r = l->ties;
   // The previous call's game must have been cleared since: then every game
   // before it in this order is still unavailable and the scan goes on there.
   const bool resume = CursorAt(c, level, prevKey, r) && TopListAvailable[r[c.pos].index] == 0;
@@ -187,10 +197,10 @@ uint32_t IndexedNextTimeWithTies(uint8_t level, uint32_t prevKey, uint32_t& key)
 }
 
 uint32_t IndexedNextDistinct3bvs(uint8_t level, uint32_t prevKey, uint32_t& key) {
-  const TLevelRanks* l = Ranks(level);
+  const TKeyRanks* l = Ranks(level, kRate);
   TCursor& c = g_index.distinct3bvs;
   if (l == nullptr) return NotFound(c);
-  const TRanks& r = l->bvsAsc;
+  const TRanks& r = l->asc;
   // The cursor holds the start of the previous run: everything before it is lower.
   const size_t q = CursorAt(c, level, prevKey, r) ? c.pos : LowerBound(r, prevKey);
   if (q == 0 || r[q - 1].key == 0) return NotFound(c);
@@ -205,10 +215,10 @@ uint32_t IndexedNextDistinct3bvs(uint8_t level, uint32_t prevKey, uint32_t& key)
 }
 
 uint32_t IndexedNext3bvsWithTies(uint8_t level, uint32_t prevKey, uint32_t& key) {
-  const TLevelRanks* l = Ranks(level);
+  const TKeyRanks* l = Ranks(level, kRate);
   TCursor& c = g_index.ties3bvs;
   if (l == nullptr) return NotFound(c);
-  const TRanks& r = l->bvsTies;
+  const TRanks& r = l->ties;
   const bool resume = CursorAt(c, level, prevKey, r) && TopListAvailable[r[c.pos].index] == 0;
   size_t start = c.pos;
   if (!resume)

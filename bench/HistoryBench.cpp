@@ -1,0 +1,124 @@
+// History at full size: load and validation of a full file, every query, and
+// complete top lists built with the next-rank finders, against the plain
+// reference that scans the whole list once per row.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <random>
+#include <unistd.h>
+
+#include "history/HistoryFile.h"
+#include "history/NaiveQueries.h"
+#include "history/StatisticsQueries.h"
+#include "shell/Options.h"
+
+namespace qv {
+namespace {
+
+// Realistic games: each level its own range of times, many equal values.
+void FillHistory(uint32_t n) {
+  std::mt19937 rng(n);
+  ClearHistoryEntries();
+  for (uint32_t i = 0; i < n; ++i) {
+    THistoryEntry e;
+    e.Mode = static_cast<uint8_t>(rng() % 3);
+    const uint32_t span[3] = {60, 200, 600};
+    e.Day = static_cast<uint8_t>(1 + rng() % 28);
+    e.Month = static_cast<uint8_t>(1 + rng() % 12);
+    e.Year = static_cast<uint16_t>(2000 + rng() % 25);
+    e.Hour = static_cast<uint8_t>(rng() % 24);
+    e.Minute = static_cast<uint8_t>(rng() % 60);
+    e.Second = static_cast<uint8_t>(rng() % 60);
+    e.Seconds = static_cast<uint16_t>(2 + rng() % span[e.Mode]);
+    e.Hundredths = static_cast<uint8_t>(rng() % 100);
+    e.BBBV = static_cast<uint16_t>(5 + rng() % (40 * (e.Mode + 1)));
+    e.Style = static_cast<uint8_t>(rng() % 2);
+    SetEntry3bvs(e);
+    HistoryEntries[i] = e;
+  }
+  NoteHistoryChanged();
+}
+
+void BM_LoadFullFile(benchmark::State& state) {
+  char folder[] = "/tmp/qvbench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) return state.SkipWithError("no temporary folder");
+  Options.LastPath = folder;
+  FillHistory(kHistoryCapacity);
+  std::vector<uint8_t> bytes;
+  for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
+    const THistoryFileRecord r = EncodeHistoryRecord(HistoryEntries[i]);
+    bytes.insert(bytes.end(), r.begin(), r.end());
+  }
+  FILE* f = fopen((std::string(folder) + "/history.dat").c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  for (auto _ : state) {
+    LoadHistoryFile();
+    benchmark::DoNotOptimize(HistoryEntries[kHistoryCapacity - 1]);
+  }
+  if (HistoryEndIndex() != kHistoryCapacity) state.SkipWithError("load lost games");
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadFullFile)->Unit(benchmark::kMillisecond);
+
+// Every query over a full list, one benchmark each.
+template <typename Q>
+void BM_Query(benchmark::State& state, Q query) {
+  FillHistory(static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(query());
+}
+
+uint16_t s16;
+uint8_t a8, b8;
+#define QV_QUERY(name, expr) \
+  BENCHMARK_CAPTURE(BM_Query, name, [] { return expr; })->Arg(kHistoryCapacity)->Unit(benchmark::kMillisecond)
+QV_QUERY(CountModeGames, CountModeGames(1) + CountModeFlagGames(1) + CountModeNonFlagGames(1));
+QV_QUERY(CountFlagGames, CountFlagGames() + CountNonFlagGames());
+QV_QUERY(FindBestTime, FindBestTime(2, s16, a8));
+QV_QUERY(FindWorstTime, FindWorstTime(2, s16, a8));
+QV_QUERY(FindBest3bvs, FindBest3bvs(2, a8, b8));
+QV_QUERY(FindWorst3bvs, FindWorst3bvs(2, a8, b8));
+QV_QUERY(FindMin3BV, FindMin3BV(2, s16));
+QV_QUERY(FindMax3BV, FindMax3BV(2, s16));
+QV_QUERY(AverageTime, (AverageTime(2, s16, a8), s16));
+QV_QUERY(Average3bvs, (Average3bvs(2, a8, b8), a8));
+QV_QUERY(Average3BV, (Average3BV(2, s16, a8), s16));
+QV_QUERY(AverageAll3bvs, (AverageAll3bvs(a8, b8), a8));
+QV_QUERY(FavouriteModeText, FavouriteModeText());
+QV_QUERY(AverageHourText, AverageHourText());
+QV_QUERY(AverageDateText, AverageDateText());
+// A single finder call from a fresh start: verification of the index included.
+QV_QUERY(NextDistinctTimeAfterBest, (FindBestTime(2, s16, a8), NextDistinctTime(2, 100, 0, s16, a8)));
+QV_QUERY(Next3bvsWithTiesAfterBest,
+         (TopListAvailable.fill(1), FindBest3bvs(2, a8, b8), Next3bvsWithTies(2, 1, 0, a8, b8)));
+
+// A complete top list of the expert level. range(1): 0 time, 1 rate;
+// range(2): 0 distinct values, 1 with ties; range(3): 1 changes the list first, so the index is rebuilt.
+template <typename Q>
+void BM_TopList(benchmark::State& state) {
+  const uint32_t n = static_cast<uint32_t>(state.range(0));
+  const bool rate = state.range(1) != 0, ties = state.range(2) != 0, cold = state.range(3) != 0;
+  FillHistory(n);
+  if (n <= 16384 &&
+      naive::TopList<naive::Real>(2, rate, ties) != naive::TopList<naive::Reference>(2, rate, ties))
+    return state.SkipWithError("the list differs from the reference");
+  size_t rows = 0;
+  for (auto _ : state) {
+    if (cold) {  // a changed list: the index is checked and rebuilt
+      HistoryEntries[0].Hundredths ^= 1;
+      NoteHistoryChanged();
+    }
+    rows = naive::TopList<Q>(2, rate, ties).size();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK_TEMPLATE(BM_TopList, naive::Real)
+    ->ArgsProduct({{16384, kHistoryCapacity}, {0, 1}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TopList, naive::Reference)
+    ->ArgsProduct({{16384}, {0, 1}, {0, 1}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+}  // namespace
+}  // namespace qv
