@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "counters/CountersView.h"
+#include "counters/CountersWindow.h"
 #include "engine/BoardBuilder.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"

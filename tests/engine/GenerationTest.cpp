@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "counters/CountersView.h"
+#include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "shell/DateTime.h"
