@@ -6,6 +6,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 
 namespace qv {
@@ -165,6 +166,10 @@ long double VariableValue(TVar var) {
 }
 
 }  // namespace
+
+int64_t IFormulaProvider::DebugLineCount() {
+  return DebugFormCreated ? static_cast<int64_t>(DebugProtocolLineCount()) : -1;
+}
 
 IFormulaProvider& FormulaProvider() { return g_provider ? *g_provider : g_emptyProvider; }
 void SetFormulaProvider(IFormulaProvider* provider) { g_provider = provider; }

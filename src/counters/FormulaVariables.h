@@ -1,9 +1,9 @@
 #pragma once
 // The variables of the counters formulas and what they read beyond the game
 // state: the history of won games (ranks, games per level) and the size of the
-// debug protocol. Those two come through a small provider that the history and
-// debug modules install; with nothing installed the history is empty and the
-// debug window does not exist.
+// debug protocol. Both come through a small provider that the history module
+// installs; with nothing installed the history is empty and the debug line
+// count is read from the debug protocol.
 
 #include <cstdint>
 #include <string_view>
@@ -42,10 +42,10 @@ class IFormulaProvider {
   // Won games of a standard level (0..2).
   virtual uint32_t GamesPerMode(uint8_t mode) { return 0; }
   // Lines of the debug protocol, or -1 while the debug window does not exist.
-  virtual int64_t DebugLineCount() { return -1; }
+  virtual int64_t DebugLineCount();
 };
 
-// The installed provider, or one for an empty history and no debug window.
+// The installed provider, or one for an empty history.
 IFormulaProvider& FormulaProvider();
 void SetFormulaProvider(IFormulaProvider* provider);
 

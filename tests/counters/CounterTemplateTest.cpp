@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "counters/CountersWindow.h"
+#include "counters/FMath.h"
 #include "engine/GameState.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
@@ -123,6 +125,25 @@ TEST_F(CounterTemplateTest, FailedSaveKeepsFileAndTemplate) {
   EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{"New|2"});
   Options.LastPath = home.path().string();
   EXPECT_EQ(ReadFile(), "Old|1\r\n");
+}
+
+TEST_F(CounterTemplateTest, ShippedTemplateEvaluatesCleanly) {
+  const char* source = std::getenv("QV_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "QV_SOURCE_DIR not set";
+  std::filesystem::copy_file(std::filesystem::path(source) / "data" / kCounterTemplateFileName,
+                             CounterTemplatePath());
+  ASSERT_TRUE(LoadCountersTemplate());
+  GameClock = {1, 0};
+  debugShowMathModuleErrors = 1;
+  int counters = 0;
+  for (const std::string& line : CounterTemplateLines()) {
+    const TTemplateLineKind kind = TemplateLineKind(line);
+    if (kind != TTemplateLineKind::Counter && kind != TTemplateLineKind::FormulaContinuation) continue;
+    ++counters;
+    CounterValueText(line);
+    EXPECT_EQ(FormulaError, 0) << line;
+  }
+  EXPECT_GT(counters, 5);
 }
 
 }  // namespace

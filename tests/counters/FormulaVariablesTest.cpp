@@ -5,6 +5,7 @@
 
 #include "counters/FMath.h"
 #include "engine/GameState.h"
+#include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
 
@@ -135,6 +136,14 @@ TEST_F(FormulaVariablesTest, TotalGamesAndDebug) {
   EXPECT_EQ(V("DEBUG"), "0");
   provider.debugLines = 5;
   EXPECT_EQ(V("DEBUG"), "4");
+  // Without a provider the protocol itself is counted (once its window exists).
+  SetFormulaProvider(nullptr);
+  DebugFormCreated = 0;
+  EXPECT_EQ(V("DEBUG"), "0");
+  DebugFormCreated = 1;
+  DebugLog("one");
+  DebugLog("two");
+  EXPECT_EQ(V("DEBUG"), "1");
 }
 
 TEST_F(FormulaVariablesTest, RanksOnlyAfterAWin) {

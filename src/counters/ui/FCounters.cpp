@@ -1,0 +1,225 @@
+#include "counters/ui/FCounters.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QWindow>
+
+#include "counters/ChatText.h"
+#include "shell/FCap.h"
+#include "shell/Options.h"
+#include "shell/Screen.h"
+
+namespace qv {
+namespace {
+
+QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+Qt::WindowFlags FlagsFor(bool titleBar) {
+  Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+  if (titleBar) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  else flags |= Qt::FramelessWindowHint;
+  return flags;
+}
+
+const QColor kGreen(0, 128, 0);
+
+}  // namespace
+
+TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::SizeAllCursor);
+  setAutoFillBackground(true);
+  buildGrid();
+  buildMenu();
+  applyCaptions();
+  SetCountersView(this);
+  RenderCounters();  // the start position is kept on screen with the real size
+  TWindowRect k{Options.posCountersX, Options.posCountersY, width(), height()};
+  const TScreenSize screen = PrimaryScreenSize();
+  ClampToScreen(k, screen.width, screen.height);
+  move(k.left, k.top);
+  if (Options.doShowCounters) ShowCountersWindow();
+  else HideCountersWindow();
+}
+
+TCounters::~TCounters() { SetCountersView(nullptr); }
+
+void TCounters::setMainWindow(QWidget* mainWindow) {
+  if (!mainWindow) return;
+  winId();
+  if (windowHandle() && mainWindow->window()->windowHandle())
+    windowHandle()->setTransientParent(mainWindow->window()->windowHandle());
+}
+
+void TCounters::buildGrid() {
+  sg = new QTableWidget(this);
+  sg->setColumnCount(2);
+  sg->setRowCount(1);
+  sg->move(kCountersMargin, kCountersMargin);
+  sg->horizontalHeader()->hide();
+  sg->verticalHeader()->hide();
+  sg->verticalHeader()->setMinimumSectionSize(1);
+  sg->verticalHeader()->setDefaultSectionSize(kCountersRowHeight + 1);
+  sg->setFrameShape(QFrame::NoFrame);
+  sg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sg->setSelectionMode(QAbstractItemView::NoSelection);
+  sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sg->setFocusPolicy(Qt::NoFocus);
+  sg->setStyleSheet("QTableWidget { gridline-color: silver; }");
+  sg->viewport()->setCursor(Qt::SizeAllCursor);
+  sg->viewport()->installEventFilter(this);
+  sg->viewport()->setMouseTracking(false);
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < 1; ++r) sg->setItem(r, c, new QTableWidgetItem());
+  shown_.assign(1, TCounterRow{});
+}
+
+void TCounters::buildMenu() {
+  cntPop = new QMenu(this);
+  cntSaveReplayBtn = cntPop->addAction(QString());
+  cntSaveBoardBtn = cntPop->addAction(QString());
+  cntPreviewReplayBtn = cntPop->addAction(QString());
+  cntPop->addSeparator();
+  cntCopyInfoText = cntPop->addAction(QString());
+  SetSaveCommandsEnabled(false);
+  connect(cntSaveReplayBtn, &QAction::triggered, this, [] {
+    CountersHost().BringMainWindowToFront();
+    CountersHost().SaveReplay();
+  });
+  connect(cntSaveBoardBtn, &QAction::triggered, this, [] {
+    CountersHost().BringMainWindowToFront();
+    CountersHost().SaveBoard();
+  });
+  connect(cntPreviewReplayBtn, &QAction::triggered, this, [] {
+    CountersHost().BringMainWindowToFront();
+    CountersHost().PreviewReplay();
+  });
+  connect(cntCopyInfoText, &QAction::triggered, this, [] { cntCopyInfoTextClick(); });
+}
+
+void TCounters::applyCaptions() {
+  setWindowTitle(Text(Caption(315)));
+  cntSaveReplayBtn->setText(Text(Caption(29)));
+  cntSaveBoardBtn->setText(Text(Caption(298)));
+  cntPreviewReplayBtn->setText(Text(Caption(338)));
+  cntCopyInfoText->setText(Text(Caption(337)));
+}
+
+void TCounters::setCell(int row, int column, const std::string& text, const std::string* old) {
+  if (old && *old == text) return;
+  QTableWidgetItem* item = sg->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem();
+    sg->setItem(row, column, item);
+  }
+  item->setText(Text(text));
+  ++cellWrites_;
+}
+
+void TCounters::ShowGrid(const TCountersGrid& grid) {
+  const int rows = static_cast<int>(grid.rows.size());
+  if (sg->rowCount() != rows) sg->setRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    const TCounterRow* old = r < static_cast<int>(shown_.size()) ? &shown_[static_cast<size_t>(r)] : nullptr;
+    setCell(r, 0, grid.rows[static_cast<size_t>(r)].caption, old ? &old->caption : nullptr);
+    setCell(r, 1, grid.rows[static_cast<size_t>(r)].value, old ? &old->value : nullptr);
+  }
+  shown_ = grid.rows;
+  // A Qt section holds its grid line; the columns' texts keep their widths.
+  if (sg->columnWidth(0) != grid.column0Width + 1) sg->setColumnWidth(0, grid.column0Width + 1);
+  if (sg->columnWidth(1) != grid.column1Width + 1) sg->setColumnWidth(1, grid.column1Width + 1);
+  const QSize gridSize(grid.gridWidth, grid.gridHeight);
+  if (sg->size() != gridSize) sg->resize(gridSize);
+  sg->setVisible(grid.shownRows > 0);
+  const QSize client(grid.clientWidth, grid.clientHeight);
+  if (size() != client) setFixedSize(client);
+}
+
+void TCounters::SetTitleBar(bool shown) {
+  if (shown == titleBar_) return;
+  titleBar_ = shown;
+  const bool visible = isVisible();
+  const QPoint at = pos();
+  setWindowFlags(FlagsFor(shown));
+  move(at);
+  if (visible) QWidget::show();
+}
+
+void TCounters::Show() {
+  QWidget::show();
+  sg->clearFocus();
+}
+
+void TCounters::Hide() { QWidget::hide(); }
+
+void TCounters::SetGreen(bool green) {
+  green_ = green;
+  QPalette p = QWidget::palette();
+  p.setColor(QPalette::Window, green ? kGreen : QPalette().color(QPalette::Window));
+  setPalette(p);
+}
+
+void TCounters::SetSaveCommandsEnabled(bool enabled) {
+  cntSaveReplayBtn->setEnabled(enabled);
+  cntSaveBoardBtn->setEnabled(enabled);
+  cntPreviewReplayBtn->setEnabled(enabled);
+}
+
+TWindowRect TCounters::frameRect() const {
+  const QRect f = frameGeometry();
+  return {f.x(), f.y(), f.width(), f.height()};
+}
+
+void TCounters::press(QMouseEvent* event, bool onGrid) {
+  const QPoint g = event->globalPosition().toPoint();
+  const bool popup = CountersPressed(g.x(), g.y(), frameRect(), onGrid && event->button() == Qt::RightButton);
+  if (popup) cntPop->popup(g);
+}
+
+void TCounters::drag(QMouseEvent* event) {
+  const QPoint g = event->globalPosition().toPoint();
+  int left = 0, top = 0;
+  if (CountersDragTo(g.x(), g.y(), left, top)) move(left, top);
+}
+
+void TCounters::release() {
+  const TWindowRect k = CountersReleased(frameRect());
+  if (k.left != frameRect().left || k.top != frameRect().top) move(k.left, k.top);
+}
+
+void TCounters::mousePressEvent(QMouseEvent* event) { press(event, false); }
+void TCounters::mouseMoveEvent(QMouseEvent* event) { drag(event); }
+void TCounters::mouseReleaseEvent(QMouseEvent* event) { release(); }
+
+void TCounters::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  const TWindowRect f = frameRect();
+  Options.posCountersX = f.left;
+  Options.posCountersY = f.top;
+}
+
+bool TCounters::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != sg->viewport()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      press(static_cast<QMouseEvent*>(event), true);
+      return true;
+    case QEvent::MouseMove:
+      drag(static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonRelease:
+      release();
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
+}  // namespace qv
