@@ -12,7 +12,6 @@
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
-#include "shell/FData.h"
 #include "shell/Options.h"
 
 namespace {
@@ -119,7 +118,11 @@ void Check(const TBoardGrid& outside) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFlow flow;
-  ResetSharedState();
+  // Only the state the handlers touch: a whole shared-state reset would
+  // dominate the run time.
+  ResetGameState();
+  ResetMouseMoves();
+  Options = tOptionsSet{};
   SetGameFlow(&flow);
   Reader in(data, size);
   BuildBoard(in);
