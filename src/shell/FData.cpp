@@ -12,6 +12,7 @@
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
 #include "replay/Recording.h"
+#include "replay/ReplayReader.h"
 #include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
@@ -30,6 +31,7 @@ void ResetSharedState() {
   ResetGameClock();
   ResetMouseMoves();
   ClearReplayEvents();
+  ResetReplayReader();
   ResetDebugProtocol();
   ResetDebugCommands();
   SetEnglishCaptions();

@@ -1,0 +1,127 @@
+#include "replay/LastReplays.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "engine/GameState.h"
+#include "replay/ReplayFile.h"
+#include "replay/SafeFile.h"
+#include "shell/DateTime.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+struct TRotation {
+  const char* prefix[3];
+  const char* replayLine;
+  const char* boardLine;
+  const char* errorLine;
+};
+
+const TRotation kWon = {{"_last_1_", "_last_2_", "_last_3_"},
+                        "last finished replay automatically saved",
+                        "last finished board automatically saved",
+                        "#error: cannot save last game automatically"};
+const TRotation kLost = {{"_#last_1_", "_#last_2_", "_#last_3_"},
+                         "last blasted replay automatically saved",
+                         "last blasted board automatically saved",
+                         "#error: cannot save last blasted game automatically"};
+
+fs::path Slot(const TRotation& r, int i, const char* suffix) {
+  return fs::path(Options.LastPath) / (std::string(r.prefix[i]) + suffix);
+}
+
+// Moves 2 to 3 and 1 to 2, then the prepared temporary file to 1. Each move
+// replaces its target in one step; nothing is deleted beforehand.
+bool ShiftAndPlace(const TRotation& r, const char* suffix, const fs::path& temp) {
+  std::error_code ec;
+  for (int i = 1; i >= 0; --i) {
+    const fs::path from = Slot(r, i, suffix);
+    if (fs::exists(from, ec) && !RenameReplacing(from, Slot(r, i + 1, suffix))) return false;
+  }
+  return RenameReplacing(temp, Slot(r, 0, suffix));
+}
+
+// false: the rotation failed and must end.
+bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes) {
+  const std::optional<fs::path> temp = WriteTempBeside(Slot(r, 0, suffix), bytes);
+  if (!temp) return false;
+  if (ShiftAndPlace(r, suffix, *temp)) return true;
+  ::unlink(temp->c_str());
+  return false;
+}
+
+// A free name base + ".qvf", else base + "_(001).qvf" .. "_(998).qvf".
+std::optional<fs::path> FreeReplayName(const std::string& base) {
+  std::error_code ec;
+  fs::path name = fs::path(Options.LastPath) / (base + ".qvf");
+  for (int k = 1; fs::exists(name, ec); ++k) {
+    if (k > 998) return std::nullopt;
+    char num[8] = {'_', '(', char('0' + k / 100), char('0' + k / 10 % 10), char('0' + k % 10), ')', 0};
+    name = fs::path(Options.LastPath) / (base + num + ".qvf");
+  }
+  return name;
+}
+
+// The replay name template made safe as one file name.
+std::string ExpandedReplayName() {
+  std::string s = Options.ReplayFileName;
+  for (char& c : s)
+    if (std::string_view("/\\:*?'\"<>|").find(c) != std::string_view::npos) c = '_';
+  return s;
+}
+
+}  // namespace
+
+void RotateLastThree(TGameResult result) {
+  const TRotation& r = result == TGameResult::Won ? kWon : kLost;
+  if (ReplayMayBeSaved()) {
+    const std::string bytes = BuildReplayFile(ReplayInfoText());
+    if (bytes.empty()) {
+      DebugLog("fatal error: file/memory access violation");
+    } else if (!RotateOne(r, "replay.qvf", bytes)) {
+      DebugLog(r.errorLine);
+      return;
+    } else {
+      DebugLog("replay saved");
+      DebugLog(r.replayLine);
+    }
+  }
+  if (!RotateOne(r, "board.qbf", BoardFileText)) {
+    DebugLog(r.errorLine);
+    return;
+  }
+  DebugLog(r.boardLine);
+}
+
+void SaveHighScoreReplay() {
+  if (!IsStandardReplayGame()) return;
+  const std::string base = "HI-SCORE " + ExpandedReplayName();
+  const std::string bytes = BuildReplayFile(HighScoreInfoText());
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<fs::path> name = FreeReplayName(base);
+    if (!name) {
+      DebugLog("# high score replay not saved: every numbered name is taken");
+      ShowInfo("The high score replay could not be saved: every file name \"" + base +
+               "_(NNN).qvf\" is taken.");
+      return;
+    }
+    const std::optional<fs::path> temp = bytes.empty() ? std::nullopt : WriteTempBeside(*name, bytes);
+    if (!temp) break;
+    if (RenameNoReplace(*temp, *name)) {
+      DebugLog("high score replay automatically saved");
+      return;
+    }
+    ::unlink(temp->c_str());  // the name was taken meanwhile: look again
+  }
+  DebugLog("fatal error: file/memory access violation");
+  ShowInfo("The high score replay could not be saved in \"" + Options.LastPath + "\".");
+}
+
+}  // namespace qv

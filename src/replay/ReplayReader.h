@@ -1,0 +1,71 @@
+#pragma once
+// Reading and verifying replay files. A file is parsed from one buffer into
+// a local structure and checked completely; only an accepted file is stored
+// into the shared game state, so a refused file changes nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameState.h"
+#include "replay/Recording.h"
+
+namespace qv {
+
+// The country and name of the player of the last accepted replay.
+extern uint8_t ReplayCountry;
+extern std::string ReplayPlayerName;
+void ResetReplayReader();
+
+// The highest country number (the flag list runs 0..83).
+constexpr uint8_t kMaxCountryNumber = 83;
+
+enum class TReplayVerdict { Accepted, GlobalLoadError, Hacked, UnknownError, TimeHacked };
+
+// One file as read, before it is stored.
+struct TParsedReplay {
+  uint8_t Version = 0;
+  TGameMode Mode = gmBeginner;
+  uint8_t MaxX = 0, MaxY = 0;
+  uint16_t Mines = 0;
+  TBoardGrid Solution;  // mines and numbers
+  uint32_t EventCount = 0;  // N: the index of the last event record
+  std::vector<TReplayEvent> Events;  // N + 1 records
+  uint8_t Country = 0;
+  std::string PlayerName;
+  bool Marks = false;
+  bool InfoRead = false;  // the info text was reached
+  std::string Info;
+};
+
+struct TReplayCheck {
+  TReplayVerdict Verdict = TReplayVerdict::UnknownError;
+  uint32_t Step = 0;  // bytes begun, the custom size not counted
+  uint8_t Version = 0;
+};
+
+// Parses and verifies a whole file image; touches no shared state.
+TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& out);
+// The debug protocol line of a refusal.
+std::string ReplayVerdictLine(const TReplayCheck& check);
+
+// Normalises the leading times to 1,00 and tells whether the times of
+// events 0 .. count never go back.
+bool CheckReplayTimesIn(TReplayEvent* events, uint32_t count);
+// The same on ReplayEventBuffer over slots 0 .. ReplayEventCount.
+bool CheckReplayTimes();
+
+// Reads, verifies and stores a replay file (ReplayEventCount := N); logs
+// the info text and the verdict. False when the file is missing or refused.
+bool LoadReplayFile(const std::filesystem::path& file);
+
+// The whole acceptance of a replay for playback: read and verify, drop the
+// trailing empty records, check the times, repair missing positions, and
+// only then store it. False (nothing stored) when refused.
+bool AcceptReplayFile(const std::filesystem::path& file);
+// Tells the user that the file was refused.
+void ReportRefusedReplay(const std::string& fileName);
+
+}  // namespace qv
