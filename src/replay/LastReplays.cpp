@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/GameState.h"
+#include "engine/GameTexts.h"
 #include "replay/ReplayFile.h"
 #include "replay/SafeFile.h"
 #include "shell/DateTime.h"
@@ -101,7 +102,7 @@ void RotateLastThree(TGameResult result) {
 }
 
 void SaveHighScoreReplay() {
-  if (!IsStandardReplayGame()) return;
+  if (IsUnofficialGame()) return;
   const std::string base = "HI-SCORE " + ExpandedReplayName();
   const std::string bytes = BuildReplayFile(HighScoreInfoText());
   for (int attempt = 0; attempt < 3; ++attempt) {

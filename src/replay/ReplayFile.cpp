@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/GameTexts.h"
 #include "engine/Generation.h"
 #include "replay/Recording.h"
 #include "replay/SafeFile.h"
@@ -67,14 +68,6 @@ bool BoardStorable(size_t mineBytes) {
   if (GameMode == gmCustom) return mineBytes == 2u * MineCount;
   const TLevelInfo& level = LevelInfo(GameMode);
   return BoardMaxX == level.maxX && BoardMaxY == level.maxY && mineBytes == 2u * level.mines;
-}
-
-bool AnyAidOption() {
-  const tOptionsSet& o = Options;
-  return o.doDisableTimer || o.doZeroTimer0 || o.doAutoFlag || o.doDisableGroupOpen ||
-         o.doDisableRightClicks || o.doInfiniteLives || o.doShowProbabilities || o.doShowMinesPos ||
-         o.doShow3BVAfterGameStart || o.doApprox3BV || o.doApprox3BV2 || o.doMustHave7 ||
-         o.doMustHave8;
 }
 
 std::string CutTo255(std::string text) {
@@ -208,13 +201,7 @@ std::string BuildReplayFile(const std::string& infoText) {
   return w.Take();
 }
 
-bool ReplayMayBeSaved() { return !AnyAidOption(); }
-
-bool IsStandardReplayGame() {
-  if (GameMode >= gmCustom || AnyAidOption()) return false;
-  const TLevelInfo& level = LevelInfo(GameMode);
-  return BoardMaxX == level.maxX && BoardMaxY == level.maxY && MineCount == level.mines;
-}
+bool ReplayMayBeSaved() { return !IsUnofficialGame() || NoCheatOptions(); }
 
 bool WriteReplayBytes(const std::filesystem::path& target, const std::string& bytes) {
   if (!bytes.empty() && WriteFileSafely(target, bytes)) return true;

@@ -60,9 +60,7 @@ bool SaveReplay(const std::filesystem::path& target);
 // failure logs the writer's error line. Used by SaveReplay and the automatic saves.
 bool WriteReplayBytes(const std::filesystem::path& target, const std::string& bytes);
 
-// True when the game may be saved as a replay: no aid option is set.
+// The save test: the game is official or played without aid options.
 bool ReplayMayBeSaved();
-// True for a standard game without aid options.
-bool IsStandardReplayGame();
 
 }  // namespace qv

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Where the parts of the custom golden game's file lie.
 struct TLayout {
-  size_t events = 0, checksum = 0, checksumLen = 0;
+  size_t marks = 0, events = 0, checksum = 0, checksumLen = 0;
   uint32_t records = 0;
 };
 
@@ -30,6 +30,7 @@ uint64_t Checksum(const std::string& f, const TLayout& l) {
 TLayout CustomLayout(const std::string& f) {
   TLayout l;
   const std::string info = ReplayInfoText();
+  l.marks = f.find(info) - 2;
   l.events = f.find(info) + info.size() + DigestText(TextDigest(info)).size();
   l.records = ReplayEventCount + 6;
   l.checksum = l.events + l.records * 8 + 5;
@@ -145,7 +146,7 @@ TEST_F(ReplayReaderTest, ChangedFilesGetTheirVerdict) {
       {"checksum + 1", [&](std::string& f) { checksumPlus(f, 1); }, hacked},
       {"checksum + 256", [&](std::string& f) { checksumPlus(f, 256); }, ""},
       {"checksum not digits", [&](std::string& f) { f[layout.checksum] = 'x'; }, hacked},
-      {"marks byte", [&](std::string& f) { f[f.find(ReplayInfoText()) - 2] = 0x12; },
+      {"marks byte", [&](std::string& f) { f[layout.marks] = 0x12; },
        global},
       {"noise byte", [&](std::string& f) { bump(f, 2, 1); }, hacked},
       {"noise digits are free", [&](std::string& f) { f[layout.checksum - 1] = '0'; }, ""},

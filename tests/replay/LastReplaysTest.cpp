@@ -1,0 +1,128 @@
+#include "replay/LastReplays.h"
+
+#include <gtest/gtest.h>
+
+#include "ReplayFixtures.h"
+#include "replay/ReplayReader.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+
+namespace qv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LastReplaysTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    SetBeginnerGoldenGame();
+  }
+  std::string At(const std::string& name) { return ReadBytes(home.path() / name); }
+  size_t FileCount() {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()));
+  }
+  // Plays "game number" g: its board text and its recording differ.
+  void Game(int g) {
+    BoardFileText = "board " + std::to_string(g);
+    SetEvents({{1, 0, 5, 6, LD}, {uint16_t(1 + g), 0, 7, 8, LU}});
+  }
+  uint16_t ReplaySecond(const std::string& name) {
+    EXPECT_TRUE(AcceptReplayFile(home.path() / name)) << name;
+    return ReplayEventBuffer[1].Seconds;
+  }
+};
+
+TEST_F(LastReplaysTest, KeepsTheLastThreeOfEachResultNewestFirst) {
+  for (int g = 1; g <= 4; ++g) {
+    Game(g);
+    RotateLastThree(TGameResult::Won);
+  }
+  Game(9);
+  RotateLastThree(TGameResult::Lost);
+  EXPECT_EQ(At("_last_1_board.qbf"), "board 4");
+  EXPECT_EQ(At("_last_2_board.qbf"), "board 3");
+  EXPECT_EQ(At("_last_3_board.qbf"), "board 2");
+  EXPECT_EQ(At("_#last_1_board.qbf"), "board 9");
+  EXPECT_EQ(ReplaySecond("_last_1_replay.qvf"), 5);
+  EXPECT_EQ(ReplaySecond("_last_3_replay.qvf"), 3);
+  EXPECT_EQ(ReplaySecond("_#last_1_replay.qvf"), 10);
+  EXPECT_EQ(FileCount(), 8u);  // no temporary file stays
+  EXPECT_TRUE(DebugLogContains("last finished replay automatically saved"));
+  EXPECT_TRUE(DebugLogContains("last blasted replay automatically saved"));
+  EXPECT_TRUE(DebugLogContains("last blasted board automatically saved"));
+}
+
+TEST_F(LastReplaysTest, AidOptionsRotateOnlyTheBoards) {
+  Game(1);
+  RotateLastThree(TGameResult::Lost);
+  Options.doAutoFlag = true;
+  Game(2);
+  RotateLastThree(TGameResult::Lost);
+  EXPECT_EQ(At("_#last_1_board.qbf"), "board 2");
+  EXPECT_EQ(At("_#last_2_board.qbf"), "board 1");
+  // The replay of the game without aid stays number 1: nothing was written to replace it.
+  EXPECT_TRUE(fs::exists(home.path() / "_#last_1_replay.qvf"));
+  EXPECT_FALSE(fs::exists(home.path() / "_#last_2_replay.qvf"));
+  EXPECT_EQ(NewestDebugLine(), "last blasted board automatically saved");
+}
+
+TEST_F(LastReplaysTest, FailedRotationLogsAndDeletesNothing) {
+  Game(1);
+  RotateLastThree(TGameResult::Won);
+  Game(2);
+  RotateLastThree(TGameResult::Won);
+  const std::string one = At("_last_1_replay.qvf"), two = At("_last_2_replay.qvf");
+  // A folder in the place of number 3 makes the shift fail.
+  fs::create_directories(home.path() / "_last_3_replay.qvf" / "x");
+  Game(3);
+  RotateLastThree(TGameResult::Won);
+  EXPECT_EQ(NewestDebugLine(), "#error: cannot save last game automatically");
+  EXPECT_EQ(At("_last_1_replay.qvf"), one);
+  EXPECT_EQ(At("_last_2_replay.qvf"), two);
+  EXPECT_EQ(At("_last_1_board.qbf"), "board 2");  // the rotation ended
+  EXPECT_EQ(FileCount(), 5u);
+
+  // A missing program folder fails the same way.
+  Options.LastPath = (home.path() / "gone").string();
+  RotateLastThree(TGameResult::Lost);
+  EXPECT_EQ(NewestDebugLine(), "#error: cannot save last blasted game automatically");
+}
+
+TEST_F(LastReplaysTest, HighScoreReplaysNeverOverwrite) {
+  Options.ReplayFileName = "best";
+  const std::string names[] = {"HI-SCORE best.qvf", "HI-SCORE best_(001).qvf", "HI-SCORE best_(002).qvf"};
+  for (const std::string& n : names) {
+    SaveHighScoreReplay();
+    EXPECT_TRUE(fs::exists(home.path() / n)) << n;
+  }
+  EXPECT_EQ(NewestDebugLine(), "high score replay automatically saved");
+  ASSERT_TRUE(AcceptReplayFile(home.path() / names[2]));
+  EXPECT_TRUE(DebugLogContains("|HS|B"));
+
+  // Every numbered name taken: nothing is written or replaced.
+  for (int k = 3; k <= 998; ++k) {
+    char num[8];
+    std::snprintf(num, sizeof num, "%03d", k);
+    WriteBytes(home.path() / ("HI-SCORE best_(" + std::string(num) + ").qvf"), "taken");
+  }
+  const size_t before = FileCount();
+  SaveHighScoreReplay();
+  EXPECT_EQ(FileCount(), before);
+  EXPECT_EQ(At("HI-SCORE best_(998).qvf"), "taken");
+  EXPECT_EQ(view.infos.size(), 1u);
+}
+
+TEST_F(LastReplaysTest, HighScoreNeedsAStandardGame) {
+  Options.ReplayFileName = "best";
+  SetBoard(gmCustom, 9, 9, {{1, 1}});
+  SaveHighScoreReplay();
+  SetBeginnerGoldenGame();
+  Options.doZeroTimer0 = true;
+  SaveHighScoreReplay();
+  EXPECT_EQ(FileCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qv::test
