@@ -78,8 +78,7 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
 }
 
 inline std::filesystem::path GoldenDir() {
-  const char* src = std::getenv("QV_SOURCE_DIR");
-  return std::filesystem::path(src ? src : ".") / "tests" / "replay" / "golden";
+  return std::filesystem::path(__FILE__).parent_path() / "golden";
 }
 
 // The game of the golden file "custom.qvf".
