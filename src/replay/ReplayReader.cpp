@@ -158,26 +158,40 @@ TStep ReadPlayer(TCursor& c, TParsedReplay& r) {
   return ExpectDigest(c, TextDigest(r.Info));
 }
 
+// Decodes the N + 1 records in one pass over the buffer, summing their
+// weighted bytes and noting whether every event fits the board image: the
+// time 0..999,99, positions up to one pixel beyond the last column and row
+// (where releases off the board are stored), and presses on the board.
 TStep ReadEvents(TCursor& c, TParsedReplay& r) {
-  r.Events.resize(static_cast<size_t>(r.EventCount) + 1);
-  std::string_view rec;
-  for (uint32_t k = 0; k <= r.EventCount; ++k) {
-    if (!c.Take(kEventBytes, rec, false)) return kUnknown;
-    c.AddSum(static_cast<uint64_t>(ByteSum(rec)) * ((k % 256) + 1));
-    const auto b = [&](int i) { return static_cast<uint8_t>(rec[static_cast<size_t>(i)]); };
+  const size_t records = static_cast<size_t>(r.EventCount) + 1;
+  std::string_view all;
+  if (!c.Take(records * kEventBytes, all, false)) return kUnknown;
+  r.Events.resize(records);
+  const auto* p = reinterpret_cast<const uint8_t*>(all.data());
+  const uint32_t w = (r.MaxX + 1u) * 16u, h = (r.MaxY + 1u) * 16u;
+  uint64_t sum = 0;
+  bool bad = false;
+  for (size_t k = 0; k < records; ++k, p += kEventBytes) {
+    const uint32_t bytes = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7];
+    sum += uint64_t{bytes} * ((k & 255) + 1);
     TReplayEvent& e = r.Events[k];
-    e.X = static_cast<uint16_t>(b(1) * 256 + b(3));
-    e.Y = static_cast<uint16_t>(b(5) * 256 + b(7));
-    e.Hundredths = b(4);
-    e.Seconds = static_cast<uint16_t>(b(6) * 256 + b(2));
-    const uint8_t f = b(0);
-    e.MiddleUp = (f >> 6) & 1;
-    e.MiddleDown = (f >> 5) & 1;
-    e.RightUp = (f >> 4) & 1;
-    e.RightDown = (f >> 3) & 1;
-    e.LeftUp = (f >> 2) & 1;
+    e.X = static_cast<uint16_t>(p[1] << 8 | p[3]);
+    e.Y = static_cast<uint16_t>(p[5] << 8 | p[7]);
+    e.Hundredths = p[4];
+    e.Seconds = static_cast<uint16_t>(p[6] << 8 | p[2]);
+    const uint8_t f = p[0];
     e.LeftDown = (f >> 1) & 1;
+    e.RightDown = (f >> 3) & 1;
+    e.MiddleDown = (f >> 5) & 1;
+    e.LeftUp = (f >> 2) & 1;
+    e.RightUp = (f >> 4) & 1;
+    e.MiddleUp = (f >> 6) & 1;
+    const bool press = (f & (2 | 8 | 32)) != 0;
+    bad |= e.Hundredths > 99 || e.Seconds > 999 || e.X > w || e.Y > h ||
+           (press && (e.X >= w || e.Y >= h));
   }
+  c.AddSum(sum);
+  r.EventsInRange = !bad;
   return kGoOn;
 }
 
@@ -199,18 +213,6 @@ TStep ReadChecksum(TCursor& c) {
   if (parsed.ec != std::errc()) return kHacked;
   const uint64_t diff = r > sum ? r - sum : sum - r;
   return diff % 256 == 0 ? kGoOn : TStep(kHacked);
-}
-
-// Every event must fit the board image: the time 0..999,99, positions up to
-// one pixel beyond the last column and row (where releases off the board
-// are stored), and presses on the board.
-bool EventsInRange(const TParsedReplay& r) {
-  const uint32_t w = (r.MaxX + 1u) * 16u, h = (r.MaxY + 1u) * 16u;
-  for (const TReplayEvent& e : r.Events) {
-    if (e.Hundredths > 99 || e.Seconds > 999 || e.X > w || e.Y > h) return false;
-    if ((e.LeftDown || e.RightDown || e.MiddleDown) && (e.X >= w || e.Y >= h)) return false;
-  }
-  return true;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
@@ -243,8 +245,9 @@ void Commit(const TParsedReplay& r, uint32_t count) {
   SolutionBoard = r.Solution;
   DisplayBoard.Fill(cellClosed);
   ComputeNumbersAnd3BV();
-  ClearReplayEvents();
+  // The records of the file, then empty slots up to the end of the array.
   std::copy(r.Events.begin(), r.Events.end(), ReplayEventBuffer);
+  std::fill(ReplayEventBuffer + r.Events.size(), ReplayEventBuffer + kReplayEventSlots, TReplayEvent{});
   ReplayEventCount = count;
   ReplayCountry = r.Country;
   ReplayPlayerName = r.PlayerName;
@@ -291,7 +294,7 @@ TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& r) {
   if (!s) s = ReadPlayer(c, r);
   if (!s) s = ReadEvents(c, r);
   if (!s) s = ReadChecksum(c);
-  if (!s && !EventsInRange(r)) s = kGlobal;
+  if (!s && !r.EventsInRange) s = kGlobal;
   check.Verdict = s ? *s : TReplayVerdict::Accepted;
   check.Step = c.Step();
   return check;

@@ -33,6 +33,7 @@ struct TParsedReplay {
   TBoardGrid Solution;  // mines and numbers
   uint32_t EventCount = 0;  // N: the index of the last event record
   std::vector<TReplayEvent> Events;  // N + 1 records
+  bool EventsInRange = false;  // every event fits the board image
   uint8_t Country = 0;
   std::string PlayerName;
   bool Marks = false;
