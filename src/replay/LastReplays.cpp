@@ -5,8 +5,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
+#include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
 #include "replay/SafeFile.h"
 #include "shell/DateTime.h"
@@ -58,26 +60,6 @@ bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes)
   return false;
 }
 
-// A free name base + ".qvf", else base + "_(001).qvf" .. "_(998).qvf".
-std::optional<fs::path> FreeReplayName(const std::string& base) {
-  std::error_code ec;
-  fs::path name = fs::path(Options.LastPath) / (base + ".qvf");
-  for (int k = 1; fs::exists(name, ec); ++k) {
-    if (k > 998) return std::nullopt;
-    char num[8] = {'_', '(', char('0' + k / 100), char('0' + k / 10 % 10), char('0' + k % 10), ')', 0};
-    name = fs::path(Options.LastPath) / (base + num + ".qvf");
-  }
-  return name;
-}
-
-// The replay name template made safe as one file name.
-std::string ExpandedReplayName() {
-  std::string s = Options.ReplayFileName;
-  for (char& c : s)
-    if (std::string_view("/\\:*?'\"<>|").find(c) != std::string_view::npos) c = '_';
-  return s;
-}
-
 }  // namespace
 
 void RotateLastThree(TGameResult result) {
@@ -91,6 +73,7 @@ void RotateLastThree(TGameResult result) {
       return;
     } else {
       DebugLog("replay saved");
+      if (Options.doShowCntGreenBorder) SetCountersGreen(true);
       DebugLog(r.replayLine);
     }
   }
@@ -103,23 +86,26 @@ void RotateLastThree(TGameResult result) {
 
 void SaveHighScoreReplay() {
   if (IsUnofficialGame()) return;
-  const std::string base = "HI-SCORE " + ExpandedReplayName();
+  const std::string name = ExpandFileNameTemplate(Options.ReplayFileName);
   const std::string bytes = BuildReplayFile(HighScoreInfoText());
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::optional<fs::path> name = FreeReplayName(base);
-    if (!name) {
-      DebugLog("# high score replay not saved: every numbered name is taken");
-      ShowInfo("The high score replay could not be saved: every file name \"" + base +
-               "_(NNN).qvf\" is taken.");
+  // A name taken between the search and the rename is searched again.
+  for (int attempt = 0; attempt < 3 && !bytes.empty(); ++attempt) {
+    const std::optional<fs::path> target =
+        UniqueFileName(Options.LastPath, name, ".qvf", false, "HI-SCORE ");
+    if (!target) {
+      DebugLog("# high score replay not saved: every numbered file name is taken");
+      ShowInfo("The high score replay was not saved: every numbered name of \"HI-SCORE " + name +
+               ".qvf\" is taken.");
       return;
     }
-    const std::optional<fs::path> temp = bytes.empty() ? std::nullopt : WriteTempBeside(*name, bytes);
+    const std::optional<fs::path> temp = WriteTempBeside(*target, bytes);
     if (!temp) break;
-    if (RenameNoReplace(*temp, *name)) {
+    if (RenameNoReplace(*temp, *target)) {
       DebugLog("high score replay automatically saved");
+      if (Options.doShowCntGreenBorder) SetCountersGreen(true);
       return;
     }
-    ::unlink(temp->c_str());  // the name was taken meanwhile: look again
+    ::unlink(temp->c_str());
   }
   DebugLog("fatal error: file/memory access violation");
   ShowInfo("The high score replay could not be saved in \"" + Options.LastPath + "\".");

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "counters/CountersWindow.h"
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
 #include "replay/Recording.h"
@@ -216,6 +217,7 @@ bool SaveReplay(const std::filesystem::path& target) {
     return false;
   }
   DebugLog("replay saved");
+  if (Options.doShowCntGreenBorder) SetCountersGreen(true);
   return true;
 }
 

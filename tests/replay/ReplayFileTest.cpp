@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "ReplayFixtures.h"
+#include "counters/CountersWindow.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 
@@ -116,13 +117,26 @@ TEST_F(ReplayFileTest, TwoSavesDifferOnlyInNoiseAndChecksum) {
   EXPECT_EQ(a.substr(events, 12 * 8), b.substr(events, 12 * 8));
 }
 
-TEST_F(ReplayFileTest, AidOptionsWriteNothing) {
+struct GreenView : ICountersView {
+  int greens = 0;
+  void SetGreen(bool green) override { greens += green; }
+};
+
+TEST_F(ReplayFileTest, AidOptionsWriteNothingAndASaveTurnsTheCountersGreen) {
+  GreenView counters;
+  SetCountersView(&counters);
+  Options.doShowCntGreenBorder = true;
   SetCustomGoldenGame();
   Options.doShowMinesPos = true;
   EXPECT_FALSE(SaveReplay(home.path() / "x.qvf"));
   EXPECT_FALSE(fs::exists(home.path() / "x.qvf"));
   EXPECT_EQ(NewestDebugLine(), "");
   EXPECT_TRUE(view.infos.empty());
+  EXPECT_EQ(counters.greens, 0);
+  Options.doShowMinesPos = false;
+  EXPECT_TRUE(SaveReplay(home.path() / "x.qvf"));
+  EXPECT_EQ(counters.greens, 1);
+  SetCountersView(nullptr);
 }
 
 TEST_F(ReplayFileTest, FailedWriteLeavesNoFileAndIsReported) {
