@@ -5,6 +5,7 @@
 // implements ICountersHost. With no view installed the window does not exist
 // and every operation that touches it does nothing.
 
+#include "shell/WindowGeometry.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,11 +38,6 @@ inline constexpr int kCountersSnapDistance = 25;
 
 const TCountersGrid& CountersGrid();
 
-// A window's outer rectangle on the screen.
-struct TWindowRect {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool operator==(const TWindowRect&) const = default;
-};
 
 class ICountersView {
  public:

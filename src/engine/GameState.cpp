@@ -37,6 +37,8 @@ uint8_t PlaybackMode = 0;
 uint32_t PlaybackIndex = 0;
 uint8_t PreviewMode = 0;
 
+std::string ReplayPlayerName;
+uint8_t ReplayCountry = 0;
 std::string BoardFileText;
 std::string GameStartStamp;
 std::string GameEndStamp;
@@ -65,6 +67,8 @@ void ResetGameState() {
   PlaybackMode = 0;
   PlaybackIndex = 0;
   PreviewMode = 0;
+  ReplayPlayerName.clear();
+  ReplayCountry = 0;
   BoardFileText.clear();
   GameStartStamp.clear();
   GameEndStamp.clear();

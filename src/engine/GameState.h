@@ -94,6 +94,11 @@ extern uint32_t PlaybackIndex;
 // Set when the replay being played is the game just played.
 extern uint8_t PreviewMode;
 
+// The player name and country of the replay last played back; while the
+// name is not empty the player panel shows it instead of the own player.
+extern std::string ReplayPlayerName;
+extern uint8_t ReplayCountry;
+
 // Texts built at the game's start and end for replay and board files.
 extern std::string BoardFileText;
 extern std::string GameStartStamp;

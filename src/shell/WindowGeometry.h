@@ -10,8 +10,9 @@ namespace qv {
 
 enum class TWindowId { Main, Counters, ProgressBar, History };
 
+// A window's outer rectangle on the screen.
 struct TWindowRect {
-  int32_t x = 0, y = 0, width = 0, height = 0;
+  int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const TWindowRect&) const = default;
 };
 

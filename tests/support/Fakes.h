@@ -60,6 +60,10 @@ class FakeMainView : public IMainView {
   void DisableSaveCommands() override { calls.push_back("DisableSaveCommands"); }
   void EnableSaveCommands() override { calls.push_back("EnableSaveCommands"); }
   void SetCaption(const std::string& text) override { calls.push_back("SetCaption " + text); }
+  void HideProgressBar() override { calls.push_back("HideProgressBar"); }
+  void HidePlaybackCursor() override { calls.push_back("HidePlaybackCursor"); }
+  void ClearBoardImage() override { calls.push_back("ClearBoardImage"); }
+  void ApplyAlwaysOnTop() override { calls.push_back("ApplyAlwaysOnTop"); }
   int Count(const std::string& call) const;
 };
 
