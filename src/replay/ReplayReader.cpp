@@ -17,9 +17,6 @@
 
 namespace qv {
 
-uint8_t ReplayCountry = 0;
-std::string ReplayPlayerName;
-
 void ResetReplayReader() {
   ReplayCountry = 0;
   ReplayPlayerName.clear();

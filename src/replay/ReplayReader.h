@@ -14,9 +14,7 @@
 
 namespace qv {
 
-// The country and name of the player of the last accepted replay.
-extern uint8_t ReplayCountry;
-extern std::string ReplayPlayerName;
+// Empties the last accepted replay's player name and country.
 void ResetReplayReader();
 
 // The highest country number (the flag list runs 0..83).
