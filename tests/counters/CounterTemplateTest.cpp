@@ -128,9 +128,7 @@ TEST_F(CounterTemplateTest, FailedSaveKeepsFileAndTemplate) {
 }
 
 TEST_F(CounterTemplateTest, ShippedTemplateEvaluatesCleanly) {
-  const char* source = std::getenv("QV_SOURCE_DIR");
-  if (!source) GTEST_SKIP() << "QV_SOURCE_DIR not set";
-  std::filesystem::copy_file(std::filesystem::path(source) / "data" / kCounterTemplateFileName,
+  std::filesystem::copy_file(test::SourceDir() / "data" / kCounterTemplateFileName,
                              CounterTemplatePath());
   ASSERT_TRUE(LoadCountersTemplate());
   GameClock = {1, 0};

@@ -16,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The source tree: from CTest's environment, else from this file's place.
-fs::path SourceDir() {
-  const char* dir = std::getenv("QV_SOURCE_DIR");
-  if (dir && *dir) return fs::path(dir);
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
+using test::SourceDir;
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

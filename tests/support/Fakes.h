@@ -78,6 +78,9 @@ class FakeGameFlow : public IGameFlow {
   void ClickNew() override { calls.push_back("ClickNew"); }
 };
 
+// The source tree (data files, golden files).
+inline std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
+
 // A temporary folder removed when the object dies.
 class TempDir {
  public:

@@ -1,0 +1,432 @@
+#include "shell/ConfigFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "counters/CounterTemplate.h"
+#include "engine/GameState.h"
+#include "replay/FileNameTemplate.h"
+#include "replay/SafeFile.h"
+#include "shell/CaptionBindings.h"
+#include "shell/DateTime.h"
+#include "shell/DebugProtocol.h"
+#include "shell/FCap.h"
+#include "shell/LanguageFile.h"
+#include "shell/MainView.h"
+#include "shell/OptionsTable.h"
+#include "shell/Screen.h"
+#include "shell/WindowGeometry.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxConfigBytes = 1 << 20;
+
+// ";(не влезай - убъёт)" and the two greeting lines, in Windows-1251.
+constexpr std::string_view kWarningComment = ";(\xED\xE5 \xE2\xEB\xE5\xE7\xE0\xE9 - \xF3\xE1\xFA\xB8\xF2)";
+constexpr std::string_view kGreeting0 =
+    "\xD3\xE4\xE0\xF7\xE8 \xE2\xF1\xE5\xEC \xE8\xE3\xF0\xEE\xEA\xE0\xEC \xE8 \xE1\xFB\xF1\xF2\xF0\xFB\xF5 "
+    "\xE8\xE3\xF0";
+constexpr std::string_view kGreeting1 =
+    "\xD7\xE5\xF1\xF2\xED\xEE\xE9 \xE8\xE3\xF0\xFB \xE8 \xED\xEE\xE2\xFB\xF5 \xF0\xE5\xEA\xEE\xF0\xE4\xEE\xE2 "
+    "\xE2\xF1\xE5\xEC!!";
+constexpr std::string_view kBadPlayerId = "Player ID Text was not correct. Press F5 for setup";
+
+struct TSection {
+  std::string_view name;
+  std::initializer_list<std::string_view> keys;
+};
+
+// The sections and keys in the order the file holds them.
+const std::array<TSection, 11>& WrittenSections() {
+  static const std::array<TSection, 11> sections = {{
+      {"OTHER PARAMS",
+       {"LastPath", "hsBegTime", "hsBegName", "hsBegJump", "hsBeg3bvs", "hsIntTime", "hsIntName", "hsIntJump",
+        "hsInt3bvs", "hsExpTime", "hsExpName", "hsExpJump", "hsExp3bvs", "posMainX", "posMainY", "posCountersX",
+        "posCountersY", "posProgressBarX", "posProgressBarY", "posHistX", "posHistY", "posHistW", "posHistH"}},
+      {"PLAYER",
+       {"ShowIDText", "UserIDText", "doHistoryLog", "ReplayName", "BegName", "IntName", "ExpName",
+        "ReplayFileName", "CountryNumber"}},
+      {"GAME STYLE",
+       {"doStartUpMode", "skinNumber", "skinTimerNumber", "doMarks", "doShowTenths", "doTimer", "doShowCounters",
+        "doShowCountersTitle", "doShowCntGreenBorder", "doBoardClearance", "seClearanceCompl",
+        "doClearanceOnMiddleBtn", "doClearanceOnLeftBtn", "doFillFlags", "doShowEquals"}},
+      {"CHEAT MODE",
+       {"doDisableTimer", "doZeroTimer0", "doAutoFlag", "doDisableGroupOpen", "doDisableRightClicks",
+        "doInfiniteLives", "doShowProbabilities", "doShowMinesPos", "doShow3BVAfterGameStart", "doApprox3BV",
+        "doApprox3BV2", "doMustHave7", "doMustHave8", "se3BVValue", "se3BVValue2", "seAttemptsValue"}},
+      {"COUNTER", {"widthCr1", "widthCr2"}},
+      {"SYSTEM",
+       {"doHighPriority", "doBitBlt", "doEnableBossKey", "doClipCursor", "doAlwaysOnTop",
+        "doProhibitMultInstances", "doSeekPlugins"}},
+      {"LANGUAGE", {"langFileName"}},
+      {"AUTOMATION", {"doCond1", "doCond2", "doCond3", "Rule1", "fName1", "Rule2", "fName2", "Rule3", "fName3"}},
+      {"MULTIPLAYER", {"doBlockChat"}},
+      {"IRC_SCRIPT",
+       {"doIRCtype", "cbIRCColor1", "cbIRCColor2", "cbBlastedCopyTemplate", "cbFinishedCopyTemplate",
+        "cbCountersExcludeList", "mCntExcludeList"}},
+      {"MOUSE_CHART",
+       {"DarkenBoard", "mpShowCells", "ShowMousePath", "ShowDownState", "ShowLeftCl", "ShowRightCl",
+        "ShowDoubleCl", "mPathColor", "mpLColor", "mpRColor", "mpDColor"}},
+  }};
+  return sections;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+std::string WithoutControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (!IsControl(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+// The file name alone: the part after the last "/", "\" or ":".
+std::string BareFileName(std::string_view name) {
+  const size_t cut = name.find_last_of("/\\:");
+  return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
+}
+
+// The record as it is written: no control character in any text.
+tOptionsSet Sanitized(const tOptionsSet& options) {
+  tOptionsSet copy = options;
+  for (const TOptionDescriptor& d : OptionDescriptors())
+    if (std::string* text = OptionText(copy, d)) *text = WithoutControls(*text);
+  copy.langFileName = BareFileName(copy.langFileName);
+  return copy;
+}
+
+std::string ValueText(const tOptionsSet& options, const TOptionDescriptor& d) {
+  if (const std::string* text = OptionText(options, d))
+    return d.name == "LastPath" ? "\"" + *text + "\"" : *text;
+  const int64_t n = GetOptionNumber(options, d);
+  return d.kind == TOptionKind::Bool ? BoolToDigit(n != 0) : std::to_string(n);
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// The next line of the text, ended by CR LF, LF or CR; false at the end.
+bool NextLine(std::string_view& rest, std::string_view& line) {
+  if (rest.empty()) return false;
+  size_t end = rest.find_first_of("\r\n");
+  if (end == std::string_view::npos) end = rest.size();
+  line = rest.substr(0, end);
+  size_t next = end;
+  if (next < rest.size()) next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
+  rest.remove_prefix(next);
+  return true;
+}
+
+bool StoreValue(tOptionsSet& options, const TOptionDescriptor& d, std::string_view value) {
+  if (std::string* text = OptionText(options, d)) {
+    std::string clean = WithoutControls(value);
+    if (d.name == "UserIDText" && !IsPlayerIdAllowed(clean)) clean = kBadPlayerId;
+    if (d.name == "langFileName") clean = BareFileName(clean);
+    *text = std::move(clean);
+    return true;
+  }
+  if (d.kind == TOptionKind::Bool) {
+    SetOptionNumber(options, d, DigitToBool(value));
+    return true;
+  }
+  const std::optional<int32_t> number = StrToInt32(value);
+  if (!number) return false;
+  SetOptionNumber(options, d, *number);
+  return true;
+}
+
+fs::path ConfigPath() { return fs::path(Options.LastPath) / kConfigFileName; }
+
+// A backup name that no earlier backup has: "quorvex_backup_DD.MM.YY.dat", then "_2", "_3", ...
+fs::path FreeBackupName() {
+  const std::string stem = "quorvex_backup_" + ExpandFileNameTemplate("<DD>.<MM>.<YY>");
+  fs::path candidate = fs::path(Options.LastPath) / (stem + ".dat");
+  for (int n = 2; fs::exists(candidate) && n < 1000; ++n)
+    candidate = fs::path(Options.LastPath) / (stem + "_" + std::to_string(n) + ".dat");
+  return candidate;
+}
+
+void RejectFile(const tOptionsSet& read) {
+  const fs::path backup = FreeBackupName();
+  DebugLog("#old configuration file saved as /" + backup.filename().string());
+  std::error_code ec;
+  if (!fs::exists(backup, ec)) fs::rename(ConfigPath(), backup, ec);
+  ApplyDefaultOptions();
+  Options.posMainX = read.posMainX;
+  Options.posMainY = read.posMainY;
+  SetEnglishCaptions();
+  ApplyCaptions();
+}
+
+std::optional<std::string> ReadConfigBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  bytes.resize(kMaxConfigBytes + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || static_cast<size_t>(in.gcount()) > kMaxConfigBytes) return std::nullopt;
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+void LoadFailed() {
+  DebugLog("error #1 loading options");
+  DebugLog("error #1: can not read file header (file system access failure)");
+  MainView().ApplyAlwaysOnTop();
+  ApplyDefaultOptions();
+  SetEnglishCaptions();
+  ApplyCaptions();
+  SaveDebugProtocol();
+}
+
+// The record with the positions of the windows shown in this run.
+tOptionsSet WithWindowPositions(tOptionsSet options) {
+  IWindowGeometry& windows = WindowGeometry();
+  if (auto r = windows.Geometry(TWindowId::Main)) options.posMainX = r->left, options.posMainY = r->top;
+  if (auto r = windows.Geometry(TWindowId::Counters)) options.posCountersX = r->left, options.posCountersY = r->top;
+  if (auto r = windows.Geometry(TWindowId::ProgressBar))
+    options.posProgressBarX = r->left, options.posProgressBarY = r->top;
+  if (auto r = windows.Geometry(TWindowId::History)) {
+    options.posHistX = r->left, options.posHistY = r->top;
+    options.posHistW = r->width, options.posHistH = r->height;
+  }
+  return options;
+}
+
+void PlaceOnScreen(TWindowId id, int32_t x, int32_t y) {
+  const std::optional<TWindowRect> size = WindowGeometry().CreatedSize(id);
+  if (!size) return;
+  const TScreenSize screen = PrimaryScreenSize();
+  if (x < 0) x = 0;
+  if (x > screen.width - size->width) x = screen.width - size->width;
+  if (y < 0) y = 0;
+  if (y > screen.height - size->height) y = screen.height - size->height;
+  WindowGeometry().Move(id, x, y);
+}
+
+}  // namespace
+
+std::string BoolToDigit(uint8_t value) { return value ? "1" : "0"; }
+bool DigitToBool(std::string_view text) { return text == "1"; }
+
+std::optional<int32_t> StrToInt32(std::string_view text) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (first != last && *first == '+') ++first;
+  if (first == last || (*first == '-' && first + 1 == last)) return std::nullopt;
+  int32_t value = 0;
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+std::optional<uint8_t> StrToByte(std::string_view text) {
+  const std::optional<int32_t> v = StrToInt32(text);
+  if (!v) return std::nullopt;
+  return static_cast<uint8_t>(static_cast<uint32_t>(*v) & 0xFF);
+}
+
+uint32_t StringByteSum(std::string_view text) {
+  if (text.empty()) return 17;
+  uint32_t sum = 0;
+  for (char c : text) sum += static_cast<unsigned char>(c);
+  return sum;
+}
+
+uint8_t BoolChecksumWeight(uint8_t value) { return value ? 13 : 29; }
+uint8_t BoolToBit(uint8_t value) { return value ? 1 : 0; }
+
+std::string OptionsChecksum(const tOptionsSet& o) {
+  const std::string s = o.UserIDText + o.ReplayName + o.BegName + o.IntName + o.ExpName + o.ReplayFileName +
+                        o.langFileName + o.Rule1 + o.Rule2 + o.Rule3 + o.fName1 + o.fName2 + o.fName3 +
+                        o.hsBegTime + o.hsBegName + o.hsIntTime + o.hsIntName + o.hsExpTime + o.hsExpName;
+  uint32_t b = BoolChecksumWeight(o.ShowIDText);
+  for (bool aid : {o.doDisableTimer, o.doZeroTimer0, o.doAutoFlag, o.doDisableGroupOpen, o.doDisableRightClicks,
+                   o.doInfiniteLives, o.doShowProbabilities, o.doShowMinesPos, o.doShow3BVAfterGameStart,
+                   o.doMustHave7, o.doMustHave8, o.doApprox3BV, o.doApprox3BV2})
+    b += BoolChecksumWeight(aid);
+  b += o.skinNumber + o.CountryNumber + 3u * o.seAttemptsValue;
+  return std::to_string(StringByteSum(s)) + std::to_string(b);
+}
+
+std::string EscapeLineBreaks(std::string_view text) {
+  std::string memo(text);
+  if (memo.size() > 1 && !memo.ends_with("\r\n")) memo += "\r\n";
+  std::string out;
+  for (size_t i = 0; i < memo.size(); ++i) {
+    if (memo[i] == '\r' && i + 1 < memo.size() && memo[i + 1] == '\n') {
+      out += "\\n";
+      ++i;
+    } else {
+      out += memo[i];
+    }
+  }
+  return out;
+}
+
+std::string UnescapeLineBreaks(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += "\r\n";
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string ConfigFileText(const tOptionsSet& record, uint8_t mathErrors, std::string_view savedAt) {
+  const tOptionsSet options = Sanitized(record);
+  std::string out;
+  auto line = [&out](std::string_view text) {
+    out += text;
+    out += "\r\n";
+  };
+  line(";Gridprowler Quorvex (Version 0.43 demo)");
+  line(";Configuration File");
+  line(std::string(";Saved ") + WithoutControls(savedAt));
+  line(";Read-only! Manual edition prohibited!");
+  line(kWarningComment);
+  for (const TSection& section : WrittenSections()) {
+    line("");
+    line("[" + std::string(section.name) + "]");
+    for (std::string_view key : section.keys) {
+      const TOptionDescriptor* d = FindOptionByName(key);
+      line(std::string(key) + "=" + ValueText(options, *d));
+    }
+  }
+  line("");
+  line("[ENCRYPT]");
+  line("cs0=" + std::string(kGreeting0));
+  line("cs1=" + std::string(kGreeting1));
+  line("csO=" + OptionsChecksum(options));
+  line("");
+  line("[WARNING!!! NEVER EDIT THESE VALUES:!!!]");
+  line(";debugShowMathModuleErrors=" + BoolToDigit(mathErrors));
+  line(";END");
+  return out;
+}
+
+TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, uint8_t& mathErrors) {
+  TConfigReadResult result;
+  const size_t eof = text.find('\x1A');
+  if (eof != std::string_view::npos) text = text.substr(0, eof);
+  std::string_view rest = text, line;
+  while (NextLine(rest, line)) {
+    if (line.size() <= 3 || line[0] == ';' || line[0] == '[') continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string key = UpperAscii(line.substr(0, eq));
+    const std::string_view value = line.substr(eq + 1);
+    if (key == "CSO") {
+      if (OptionsChecksum(options) != value) {
+        result.rejected = true;
+        return result;
+      }
+      continue;
+    }
+    if (key == "DEBUGSHOWMATHMODULEERRORS") {
+      mathErrors = DigitToBool(value);
+      continue;
+    }
+    const TOptionDescriptor* d = FindOptionByKey(key);
+    if (d == nullptr || d->storage != TOptionStorage::Stored) continue;
+    if (!StoreValue(options, *d, value)) {
+      ++result.skippedLines;
+      DebugLog("#configuration value of " + std::string(d->key) + " is not a number; line skipped");
+    }
+  }
+  return result;
+}
+
+void ClampOptions(tOptionsSet& options) {
+  for (const TOptionDescriptor& d : OptionDescriptors()) {
+    if (d.kind == TOptionKind::Text || d.kind == TOptionKind::Char || d.storage != TOptionStorage::Stored) continue;
+    const int64_t v = GetOptionNumber(options, d);
+    if (v < d.minValue) SetOptionNumber(options, d, d.minValue);
+    if (v > d.maxValue) SetOptionNumber(options, d, d.maxValue);
+  }
+  constexpr int32_t kMinWindow = 100, kMaxWindow = 16384;
+  options.posHistW = std::clamp(options.posHistW, kMinWindow, kMaxWindow);
+  options.posHistH = std::clamp(options.posHistH, kMinWindow, kMaxWindow);
+}
+
+void SaveOptions() {
+  SaveCountersTemplate();
+  NowLocalTime();
+  const std::string text = ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
+                                          ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
+  const fs::path file = ConfigPath();
+  const std::optional<fs::path> temp = WriteTempBeside(file, text);
+  int failedStep = 0;
+  if (!temp)
+    failedStep = 1;
+  else if (!RenameReplacing(*temp, file))
+    failedStep = 126;
+  if (failedStep == 0) {
+    DebugLog("preferences saved");
+    return;
+  }
+  if (temp) {
+    std::error_code ec;
+    fs::remove(*temp, ec);
+  }
+  DebugLog("error #" + std::to_string(failedStep) + " saving options");
+  if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");
+  SaveDebugProtocol();
+}
+
+void LoadOptions() {
+  const fs::path file = ConfigPath();
+  std::error_code ec;
+  if (!fs::exists(file, ec) && !ec) {
+    ApplyDefaultOptions();
+    SetEnglishCaptions();
+    ApplyCaptions();
+    RestoreWindowPositions();
+    return;
+  }
+  const std::optional<std::string> bytes = ReadConfigBytes(file);
+  if (!bytes) {
+    LoadFailed();
+    return;
+  }
+  // Missing keys keep their defaults: the file is read over a record that holds them.
+  tOptionsSet read = Options;
+  for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(read, d);
+  uint8_t mathErrors = debugShowMathModuleErrors;
+  if (ReadConfigText(*bytes, read, mathErrors).rejected) {
+    RejectFile(read);
+    return;
+  }
+  ClampOptions(read);
+  Options = read;
+  debugShowMathModuleErrors = mathErrors;
+  RestoreWindowPositions();
+  LoadLanguageFile();
+  ApplyCaptions();
+  GameMode = static_cast<TGameMode>(Options.doStartUpMode);
+  DebugLog("preferences loaded");
+}
+
+void RestoreWindowPositions() {
+  PlaceOnScreen(TWindowId::Main, Options.posMainX, Options.posMainY);
+  PlaceOnScreen(TWindowId::ProgressBar, Options.posProgressBarX, Options.posProgressBarY);
+  PlaceOnScreen(TWindowId::Counters, Options.posCountersX, Options.posCountersY);
+}
+
+}  // namespace qv

@@ -1,0 +1,212 @@
+#include "shell/ConfigFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/GameState.h"
+#include "shell/DebugProtocol.h"
+#include "shell/OptionsTable.h"
+#include "shell/WindowGeometry.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class ConfigFileTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+  }
+  fs::path File() const { return home.path() / "quorvex.dat"; }
+  // A file with a valid checksum line for the given key lines, over the defaults.
+  std::string SignedFile(const std::string& keyLines) {
+    tOptionsSet probe;
+    for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(probe, d);
+    uint8_t math = 0;
+    ReadConfigText(keyLines, probe, math);
+    return keyLines + "csO=" + OptionsChecksum(probe) + "\r\n";
+  }
+};
+
+TEST_F(ConfigFileTest, DefaultsProduceTheGoldenFile) {
+  ApplyDefaultOptions();
+  Options.LastPath = "/home/player/qv";
+  const fs::path golden = test::SourceDir() / "tests/shell/golden/quorvex_defaults.dat";
+  EXPECT_EQ(ConfigFileText(Options, 0, "Fri, 15 Mar 2024 at 14_30_15"), ReadBytes(golden));
+}
+
+TEST_F(ConfigFileTest, Checksums) {
+  ApplyDefaultOptions();
+  EXPECT_EQ(OptionsChecksum(Options), "33474393");
+  for (const TOptionDescriptor& d : OptionDescriptors())
+    if (std::string* text = OptionText(Options, d)) text->clear();
+  EXPECT_EQ(OptionsChecksum(Options), "17393");
+}
+
+TEST_F(ConfigFileTest, LineBreakEscapes) {
+  EXPECT_EQ(EscapeLineBreaks("a\r\nb"), "a\\nb\\n");
+  EXPECT_EQ(UnescapeLineBreaks("a\\nb\\n"), "a\r\nb\r\n");
+  EXPECT_EQ(EscapeLineBreaks("a"), "a");
+  EXPECT_EQ(EscapeLineBreaks(""), "");
+}
+
+TEST_F(ConfigFileTest, EveryFieldSurvivesASaveAndALoad) {
+  ApplyDefaultOptions();
+  for (const TOptionDescriptor& d : OptionDescriptors()) {
+    if (d.storage != TOptionStorage::Stored) continue;
+    if (std::string* text = OptionText(Options, d))
+      *text = "v_" + std::string(d.name);
+    else if (d.kind == TOptionKind::I32)
+      SetOptionNumber(Options, d, -321);
+    else
+      SetOptionNumber(Options, d, d.defaultNumber == d.maxValue ? d.minValue : d.maxValue);
+  }
+  Options.posHistW = Options.posHistH = 555;
+  Options.UserIDText = "Speedy <MOUSE>optical";
+  Options.posMainX = 5;  // no window: the record's place is written
+  debugShowMathModuleErrors = 1;
+  const tOptionsSet saved = Options;
+  SaveOptions();
+  ASSERT_EQ(NewestDebugLine(), "preferences saved");
+
+  ApplyDefaultOptions();
+  debugShowMathModuleErrors = 0;
+  LoadOptions();
+  EXPECT_EQ(NewestDebugLine(), "preferences loaded");
+  for (const TOptionDescriptor& d : OptionDescriptors()) {
+    if (d.storage != TOptionStorage::Stored) continue;
+    if (const std::string* text = OptionText(saved, d))
+      EXPECT_EQ(*OptionText(Options, d), *text) << d.name;
+    else
+      EXPECT_EQ(GetOptionNumber(Options, d), GetOptionNumber(saved, d)) << d.name;
+  }
+  EXPECT_EQ(debugShowMathModuleErrors, 0) << "written as a comment, so not read back";
+  EXPECT_EQ(GameMode, Options.doStartUpMode);
+}
+
+TEST_F(ConfigFileTest, ReaderRules) {
+  struct Case {
+    const char* lines;
+    bool marks;
+    uint8_t country;
+  } cases[] = {
+      {"DoMarks=1\r\n", true, 0},            // keys in any case
+      {"doMarks =1\r\n", false, 0},          // a blank makes another key
+      {"doMarks= 1\r\n", false, 0},          // a blank makes the value false
+      {"doMarks=1\ndoMarks=0\n", false, 0},  // LF ends a line too; the later line wins
+      {"doMarks=1\rCountryNumber=300\r", true, 44},  // CR alone; 300 as a byte
+      {"CountryNumber=abc\r\ndoMarks=1\r\n", true, 0},  // a malformed value skips only its line
+      {"c=1\r\n;doMarks=1\r\n[doMarks=1]\r\n", false, 0},
+  };
+  for (const Case& c : cases) {
+    ApplyDefaultOptions();
+    WriteBytes(File(), c.lines);  // no checksum line: accepted without a test
+    LoadOptions();
+    EXPECT_EQ(Options.doMarks, c.marks) << c.lines;
+    EXPECT_EQ(Options.CountryNumber, c.country) << c.lines;
+    EXPECT_EQ(Options.ReplayName, "Anonymous") << "missing keys keep their defaults";
+  }
+}
+
+TEST_F(ConfigFileTest, OutOfRangeValuesAreClampedAfterTheChecksum) {
+  WriteBytes(File(), SignedFile("seAttemptsValue=200\r\nskinNumber=7\r\nwidthCr1=10\r\ndoStartUpMode=9\r\n"));
+  LoadOptions();
+  EXPECT_EQ(NewestDebugLine(), "preferences loaded");
+  EXPECT_EQ(Options.seAttemptsValue, 50);
+  EXPECT_EQ(Options.skinNumber, 1);
+  EXPECT_EQ(Options.widthCr1, 50);
+  EXPECT_EQ(Options.doStartUpMode, 3);
+}
+
+TEST_F(ConfigFileTest, AHandEditedFileIsMovedAsideWithoutOverwritingABackup) {
+  for (int round = 0; round < 2; ++round) {
+    WriteBytes(File(), SignedFile("ReplayName=Alice\r\nposMainX=77\r\n") + "");
+    std::string bytes = ReadBytes(File());
+    bytes.replace(bytes.find("Alice"), 5, "Alica");
+    WriteBytes(File(), bytes);
+    LoadOptions();
+    EXPECT_EQ(Options.ReplayName, "Anonymous");
+    EXPECT_EQ(Options.posMainX, 77) << "positions read before the checksum stay";
+    EXPECT_FALSE(fs::exists(File()));
+  }
+  EXPECT_TRUE(fs::exists(home.path() / "quorvex_backup_15.03.24.dat"));
+  EXPECT_TRUE(fs::exists(home.path() / "quorvex_backup_15.03.24_2.dat"));
+  EXPECT_TRUE(DebugLogContains("#old configuration file saved as /quorvex_backup_15.03.24_2.dat"));
+}
+
+TEST_F(ConfigFileTest, ARefusedPlayerNameIsReplacedAndThenFailsTheChecksum) {
+  const std::string refused = "UserIDText=x" + std::string(ForbiddenWords[0]) + "x\r\n";
+  WriteBytes(File(), refused);
+  LoadOptions();
+  EXPECT_EQ(Options.UserIDText, "Player ID Text was not correct. Press F5 for setup");
+
+  tOptionsSet probe;
+  for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(probe, d);
+  probe.UserIDText = "x" + std::string(ForbiddenWords[0]) + "x";
+  WriteBytes(File(), refused + "csO=" + OptionsChecksum(probe) + "\r\n");
+  LoadOptions();
+  EXPECT_TRUE(DebugLogContains("#old configuration file saved as"));
+}
+
+TEST_F(ConfigFileTest, ControlCharactersNeverEnterAValue) {
+  ApplyDefaultOptions();
+  Options.ReplayName = "Bob\r\n[PLAYER]\x01";
+  SaveOptions();
+  LoadOptions();
+  EXPECT_EQ(NewestDebugLine(), "preferences loaded");
+  EXPECT_EQ(Options.ReplayName, "Bob[PLAYER]");
+}
+
+TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
+  ApplyDefaultOptions();
+  SaveOptions();
+  const std::string before = ReadBytes(File());
+  Options.LastPath = (home.path() / "missing" / "folder").string();
+  SaveOptions();
+  EXPECT_TRUE(DebugLogContains("error #1 saving options"));
+  EXPECT_TRUE(DebugLogContains("error #1: can not rewrite file (file is read-only)"));
+  EXPECT_EQ(ReadBytes(File()), before);
+}
+
+class FakeWindows : public IWindowGeometry {
+ public:
+  std::optional<TWindowRect> CreatedSize(TWindowId id) override {
+    if (id == TWindowId::Main) return TWindowRect{0, 0, 300, 400};
+    return std::nullopt;
+  }
+  void Move(TWindowId id, int32_t x, int32_t y) override { moves.push_back({int(id), x, y}); }
+  std::vector<std::array<int, 3>> moves;
+};
+
+TEST_F(ConfigFileTest, WindowsAreKeptOnTheScreen) {
+  FakeWindows windows;
+  SetWindowGeometry(&windows);
+  struct Case {
+    int32_t x, y, ex, ey;
+  } cases[] = {{-5000, 10, 0, 10}, {900, 500, 724, 368}, {20, -3, 20, 0}};
+  for (const Case& c : cases) {
+    windows.moves.clear();
+    Options.posMainX = c.x;
+    Options.posMainY = c.y;
+    RestoreWindowPositions();
+    ASSERT_EQ(windows.moves.size(), 1u) << "only created windows are placed";
+    EXPECT_EQ(windows.moves[0][1], c.ex);
+    EXPECT_EQ(windows.moves[0][2], c.ey);
+  }
+  SetWindowGeometry(nullptr);
+}
+
+}  // namespace
+}  // namespace qv
