@@ -1,7 +1,7 @@
 #pragma once
 // The sorted index behind the next-rank finders: per level, the games
-// ordered by time and by 3BV per second, so that a whole top list costs
-// O(n) after one O(n) build instead of one full scan per row.
+// ordered by time or by 3BV per second (each sorted when first asked for),
+// so that a whole top list costs O(n) instead of one full scan per row.
 //
 // The index follows HistoryEntries through HistoryRevision and, at the start
 // of every list (FindBestTime / FindBest3bvs), through a fingerprint of the
