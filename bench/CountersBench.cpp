@@ -1,6 +1,6 @@
 // Rendering the counters: a full 40-line template of typical formulas during
-// play, and after a won game with rank variables over a history of 262,144
-// games. The reference evaluates the same lines one by one without the
+// play, and after a won game with rank variables over a shared history of
+// 262,144 games. The reference evaluates the same lines one by one without the
 // rendering's rank cache, so every rank variable scans the whole history.
 
 #include <benchmark/benchmark.h>
@@ -14,53 +14,33 @@
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
 #include "engine/GameState.h"
+#include "history/HistoryFile.h"
 #include "shell/FData.h"
 #include "shell/Options.h"
 
 namespace qv {
 namespace {
 
-struct TEntry {
-  uint8_t mode, style, hundredths;
-  uint16_t seconds;
-  int32_t rateWhole, rateHundredths;
-};
-
-// A history provider over synthetic won games, scanned in full per question.
-class SyntheticHistory : public IFormulaProvider {
- public:
-  explicit SyntheticHistory(size_t n) {
-    std::mt19937 rng(7);
-    entries_.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-      const uint8_t mode = static_cast<uint8_t>(rng() % 3);
-      entries_.push_back({mode, static_cast<uint8_t>(rng() % 2), static_cast<uint8_t>(rng() % 100),
-                          static_cast<uint16_t>(5 + rng() % 300), static_cast<int32_t>(rng() % 6),
-                          static_cast<int32_t>(rng() % 100)});
-      ++games_[mode];
-    }
+// Fills the shared history with 262,144 synthetic won games.
+void FillHistory() {
+  std::mt19937 rng(7);
+  GamesPerMode = {};
+  for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
+    THistoryEntry& e = HistoryEntries[i];
+    e = THistoryEntry{};
+    e.Day = 1;
+    e.Month = 1;
+    e.Year = 2020;
+    e.Mode = static_cast<uint8_t>(rng() % 3);
+    e.Style = static_cast<uint8_t>(rng() % 2);
+    e.Seconds = static_cast<uint16_t>(5 + rng() % 300);
+    e.Hundredths = static_cast<uint8_t>(rng() % 100);
+    e.BBBVSWhole = static_cast<uint8_t>(rng() % 6);
+    e.BBBVSHundredths = static_cast<uint8_t>(rng() % 100);
+    ++GamesPerMode[e.Mode];
   }
-  TRankCounts CountBetter(const TRankQuery& q) override {
-    TRankCounts c;
-    for (const TEntry& e : entries_) {
-      if (e.mode != q.mode) continue;
-      const bool time = e.seconds < q.seconds || (e.seconds == q.seconds && e.hundredths < q.hundredths);
-      const bool rate = q.rateWhole < e.rateWhole ||
-                        (q.rateWhole == e.rateWhole && q.rateHundredths < e.rateHundredths);
-      const bool same = e.style == q.style;
-      c.timeAnyStyle += time;
-      c.rateAnyStyle += rate;
-      c.timeSameStyle += time && same;
-      c.rateSameStyle += rate && same;
-    }
-    return c;
-  }
-  uint32_t GamesPerMode(uint8_t mode) override { return mode < 3 ? games_[mode] : 0; }
-
- private:
-  std::vector<TEntry> entries_;
-  uint32_t games_[3] = {};
-};
+  HistoryEntries[kHistoryCapacity] = THistoryEntry{};
+}
 
 const char* const kPlayLines[] = {
     "Time|TIME", "Real|TIMEREAL", "3BV|BBBVDONE", "#|/", "@|BBBV", "3BV/s|BBBVDONE/MAX(TIMEREAL,0.01)",
@@ -111,20 +91,14 @@ void BM_RenderDuringPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderDuringPlay)->Unit(benchmark::kMicrosecond);
 
-SyntheticHistory& History() {
-  static SyntheticHistory history(262144);
-  return history;
-}
-
 void BM_RenderAfterWinWithRanks(benchmark::State& state) {
   SetUpGame(true);
-  SetFormulaProvider(&History());
+  FillHistory();
   SetCounterTemplateLines(Template(true));
   for (auto _ : state) {
     RenderCounters();
     benchmark::DoNotOptimize(CountersGrid().rows.data());
   }
-  SetFormulaProvider(nullptr);
 }
 BENCHMARK(BM_RenderAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 
@@ -132,12 +106,11 @@ BENCHMARK(BM_RenderAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 // scanning the history.
 void BM_ReferenceAfterWinWithRanks(benchmark::State& state) {
   SetUpGame(true);
-  SetFormulaProvider(&History());
+  FillHistory();
   const std::vector<std::string> lines = Template(true);
   for (auto _ : state) {
     for (const std::string& line : lines) benchmark::DoNotOptimize(CounterValueText(line));
   }
-  SetFormulaProvider(nullptr);
 }
 BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "history/HistoryFile.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 
@@ -166,6 +167,25 @@ long double VariableValue(TVar var) {
 }
 
 }  // namespace
+
+TRankCounts IFormulaProvider::CountBetter(const TRankQuery& q) {
+  TRankCounts c;
+  for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
+    const THistoryEntry& e = HistoryEntries[i];
+    if (e.Mode != q.mode) continue;
+    const bool time = e.Seconds < q.seconds || (e.Seconds == q.seconds && e.Hundredths < q.hundredths);
+    const bool rate = q.rateWhole < e.BBBVSWhole ||
+                      (q.rateWhole == e.BBBVSWhole && q.rateHundredths < e.BBBVSHundredths);
+    const bool sameStyle = e.Style == q.style;
+    c.timeAnyStyle += time;
+    c.rateAnyStyle += rate;
+    c.timeSameStyle += time && sameStyle;
+    c.rateSameStyle += rate && sameStyle;
+  }
+  return c;
+}
+
+uint32_t IFormulaProvider::GamesPerMode(uint8_t mode) { return mode < 3 ? qv::GamesPerMode[mode] : 0; }
 
 int64_t IFormulaProvider::DebugLineCount() {
   return DebugFormCreated ? static_cast<int64_t>(DebugProtocolLineCount()) : -1;

@@ -1,9 +1,9 @@
 #pragma once
 // The variables of the counters formulas and what they read beyond the game
 // state: the history of won games (ranks, games per level) and the size of the
-// debug protocol. Both come through a small provider that the history module
-// installs; with nothing installed the history is empty and the debug line
-// count is read from the debug protocol.
+// debug protocol. Both come through a small provider; the default one reads
+// the shared history list (HistoryEntries, GamesPerMode) and the debug
+// protocol, and tests or benchmarks may install their own.
 
 #include <cstdint>
 #include <string_view>
@@ -38,14 +38,14 @@ class IFormulaProvider {
  public:
   virtual ~IFormulaProvider() = default;
   // One pass over the history (up to its first empty entry).
-  virtual TRankCounts CountBetter(const TRankQuery& query) { return {}; }
+  virtual TRankCounts CountBetter(const TRankQuery& query);
   // Won games of a standard level (0..2).
-  virtual uint32_t GamesPerMode(uint8_t mode) { return 0; }
+  virtual uint32_t GamesPerMode(uint8_t mode);
   // Lines of the debug protocol, or -1 while the debug window does not exist.
   virtual int64_t DebugLineCount();
 };
 
-// The installed provider, or one for an empty history.
+// The installed provider, or the default one over the shared state.
 IFormulaProvider& FormulaProvider();
 void SetFormulaProvider(IFormulaProvider* provider);
 

@@ -5,6 +5,7 @@
 
 #include "counters/FMath.h"
 #include "engine/GameState.h"
+#include "history/HistoryFile.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
@@ -194,6 +195,39 @@ TEST_F(FormulaVariablesTest, RankQueryDescribesTheGame) {
   EXPECT_EQ(provider.queries.back().style, 0);
   EXPECT_EQ(provider.queries.back().rateWhole, 999);
   EXPECT_EQ(provider.queries.back().rateHundredths, 99);
+}
+
+TEST_F(FormulaVariablesTest, DefaultProviderCountsTheSharedHistory) {
+  SetFormulaProvider(nullptr);
+  Won();
+  Board3BV = Solved3BV = 50;
+  GameClock = {21, 0};  // 2,50 3BV/s
+  RightClicks = 1;
+  auto entry = [](uint8_t mode, uint8_t style, uint16_t s, uint8_t h, uint8_t w, uint8_t wh) {
+    THistoryEntry e;
+    e.Day = 1;
+    e.Mode = mode;
+    e.Style = style;
+    e.Seconds = s;
+    e.Hundredths = h;
+    e.BBBVSWhole = w;
+    e.BBBVSHundredths = wh;
+    return e;
+  };
+  HistoryEntries[0] = entry(gmExpert, 1, 20, 99, 3, 0);   // faster and quicker, same style
+  HistoryEntries[1] = entry(gmExpert, 0, 21, 0, 2, 50);   // equal: counts for nothing
+  HistoryEntries[2] = entry(gmExpert, 0, 15, 0, 2, 49);   // faster, other style
+  HistoryEntries[3] = entry(gmBeginner, 1, 1, 0, 9, 0);   // another level
+  HistoryEntries[4] = entry(gmExpert, 1, 30, 0, 2, 51);   // quicker, same style
+  HistoryEntries[6] = entry(gmExpert, 1, 1, 0, 9, 0);     // after the end mark
+  GamesPerMode[gmExpert] = 4;
+  EXPECT_EQ(V("RANKTIME"), "2");
+  EXPECT_EQ(V("GLRANKTIME"), "3");
+  EXPECT_EQ(V("RANKBBBVS"), "3");
+  EXPECT_EQ(V("GLRANKBBBVS"), "3");
+  EXPECT_EQ(V("RPI"), "62,50");
+  EXPECT_EQ(V("GLOBRPI"), "50");
+  EXPECT_EQ(V("TOTALGAMES"), "4");
 }
 
 TEST_F(FormulaVariablesTest, RankCacheScopeAsksOnce) {
