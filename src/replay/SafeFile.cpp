@@ -33,8 +33,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::optional<std::filesystem::path> WriteTempBeside(const std::filesystem::path& target,
                                                      std::string_view bytes) {
-  std::string name = target.string() + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  // A short name of its own, so that a target name of full length still leaves room.
+  std::string name = (target.parent_path() / ".qv-XXXXXX.tmp").string();
+  const int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !ok) {

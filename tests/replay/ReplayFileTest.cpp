@@ -156,6 +156,11 @@ TEST_F(ReplayFileTest, FailedWriteLeavesNoFileAndIsReported) {
   ASSERT_TRUE(SaveReplay(home.path() / "z.qvf"));
   EXPECT_EQ(ReadBytes(home.path() / "z.qvf").substr(0, 1), "+");
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
+
+  // A name of the full 255 bytes still leaves room for the temporary file.
+  const fs::path longest = home.path() / (std::string(251, 'n') + ".qvf");
+  EXPECT_TRUE(SaveReplay(longest));
+  EXPECT_TRUE(fs::exists(longest));
 }
 
 TEST_F(ReplayFileTest, ReadOnlyFolderFailsCleanly) {
