@@ -5,6 +5,7 @@
 
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
+#include "replay/Recording.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
 #include "support/TestBoards.h"
@@ -352,6 +353,7 @@ TEST_F(MouseMovesTest, LeftPreviewFollowsThePointer) {
   DisplayBoard(4, 4) = cellQuestion;
   Down(mbLeft, 3, 3);
   EXPECT_EQ(DisplayBoard(3, 3), cellClosedPressed);
+  EXPECT_EQ(view.face, imf2);
   Move(4, 4);
   EXPECT_EQ(DisplayBoard(3, 3), cellClosed);
   EXPECT_EQ(DisplayBoard(4, 4), cellQuestionPressed);
@@ -565,6 +567,61 @@ TEST_F(MouseMovesTest, LossThatStartsANewGameEndsTheMove) {
   EXPECT_EQ(GameSerial, serial + 2);
   EXPECT_EQ(LeftClicks, 0);
   EXPECT_EQ(BoardTouched, 0);
+}
+
+// The recorded events as "<flags> x,y", flags LD LU RD RU MD MU or MV.
+std::vector<std::string> Recorded() {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < ReplayEventCount; ++i) {
+    const TReplayEvent& e = ReplayEventBuffer[i];
+    std::string f = e.LeftDown ? "LD" : e.LeftUp ? "LU" : e.RightDown ? "RD" : e.RightUp ? "RU"
+                  : e.MiddleDown ? "MD" : e.MiddleUp ? "MU" : "MV";
+    out.push_back(f + " " + std::to_string(e.X) + "," + std::to_string(e.Y));
+  }
+  return out;
+}
+
+TEST_F(MouseMovesTest, RecordsClampedPositionsOnlyForThePlayersEvents) {
+  struct Ev {
+    char kind;  // d press, u release, m move
+    TMouseButton b;
+    int X, Y;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Ev> events;
+    std::vector<std::string> recorded;
+    uint8_t waiting = 0, playback = 0, over = 0;
+    bool noRight = false;
+  } cases[] = {
+      {"clamped press and release", {{'d', mbLeft, -10, 40}, {'u', mbLeft, -10, 200}}, {"LD 0,40", "LU 128,128"}},
+      {"release beyond the image", {{'d', mbMiddle, 60, 40}, {'u', mbMiddle, 60, -16}}, {"MD 60,40", "MU 128,128"}},
+      {"moves clamped", {{'m', mbLeft, 500, 40}, {'m', mbLeft, 5, -3}}, {"MV 127,40", "MV 5,0"}},
+      {"off-board release without press", {{'u', mbRight, 300, 40}}, {"RU 128,128"}},
+      {"on-board release without press", {{'u', mbRight, 30, 40}, {'u', mbMiddle, 30, 40}}, {}},
+      {"press off the board", {{'d', mbLeft, 300, 40}}, {}},
+      {"two buttons", {{'d', mbLeft, 30, 40}, {'d', mbRight, 31, 41}, {'u', mbRight, 32, 42}, {'u', mbLeft, 33, 43}},
+       {"LD 30,40", "RD 31,41", "RU 32,42", "LU 33,43"}},
+      {"moves before the first click", {{'m', mbLeft, 30, 40}}, {}, 1},
+      {"playback", {{'d', mbLeft, 30, 40}, {'m', mbLeft, 30, 40}, {'u', mbLeft, 30, 40}}, {}, 0, 1},
+      {"finished game", {{'d', mbLeft, 30, 40}, {'m', mbLeft, 30, 40}, {'u', mbLeft, 30, 40}}, {}, 0, 0, 1},
+      {"right clicks disabled", {{'d', mbRight, 30, 40}, {'u', mbRight, 30, 40}}, {}, 0, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    test::LoadTestBoard(kChordBoard);
+    ClearReplayEvents();
+    WaitingFirstClick = c.waiting;
+    PlaybackMode = c.playback;
+    GameOver = c.over;
+    Options.doDisableRightClicks = c.noRight;
+    const TMouseSender sender = c.playback ? ReplaySender : BoardImageSender;
+    for (const Ev& e : c.events) {
+      if (e.kind == 'd') boxMouseDown(sender, e.b, e.X, e.Y);
+      else if (e.kind == 'u') boxMouseUp(sender, e.b, e.X, e.Y);
+      else boxMouseMove(sender, e.X, e.Y);
+    }
+    EXPECT_EQ(Recorded(), c.recorded) << c.name;
+  }
 }
 
 }  // namespace
