@@ -56,8 +56,8 @@ std::string BuildReplayFile(const std::string& infoText);
 // writing fails (no partial file is left).
 bool SaveReplay(const std::filesystem::path& target);
 
-// Writes the file safely, logs "replay saved"-style success itself not; on
-// failure logs the writer's error line. Used by SaveReplay and the automatic saves.
+// Writes built file bytes through a temporary file; on failure (or empty
+// bytes) logs the writer's error line and returns false. Logs nothing on success.
 bool WriteReplayBytes(const std::filesystem::path& target, const std::string& bytes);
 
 // The save test: the game is official or played without aid options.

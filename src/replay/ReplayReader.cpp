@@ -59,6 +59,7 @@ class TCursor {
   void AddSum(uint64_t v) { sum_ += v; }
   uint64_t Sum() const { return sum_; }
   uint32_t Step() const { return step_; }
+  size_t Pos() const { return pos_; }
 
  private:
   std::string_view b_;
@@ -196,11 +197,13 @@ bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-TStep ReadChecksum(TCursor& c) {
+TStep ReadChecksum(TCursor& c, TReplayCheck& check) {
   std::string_view ignored, stored;
   if (!c.Take(5, ignored, false)) return kUnknown;
   char buf[24];
   const uint64_t sum = c.Sum();
+  check.Checksum = sum;
+  check.ChecksumAt = c.Pos();
   const auto t = std::to_chars(buf, buf + sizeof buf, sum);
   const size_t len = static_cast<size_t>(t.ptr - buf);
   if (!c.Take(len, stored, false)) return kUnknown;
@@ -290,7 +293,7 @@ TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& r) {
   if (!s) s = ReadBoard(c, r);
   if (!s) s = ReadPlayer(c, r);
   if (!s) s = ReadEvents(c, r);
-  if (!s) s = ReadChecksum(c);
+  if (!s) s = ReadChecksum(c, check);
   if (!s && !r.EventsInRange) s = kGlobal;
   check.Verdict = s ? *s : TReplayVerdict::Accepted;
   check.Step = c.Step();

@@ -43,6 +43,10 @@ struct TReplayCheck {
   TReplayVerdict Verdict = TReplayVerdict::UnknownError;
   uint32_t Step = 0;  // bytes begun, the custom size not counted
   uint8_t Version = 0;
+  // Once the events were read: the checksum of the file's bytes and the
+  // offset of the stored checksum text.
+  uint64_t Checksum = 0;
+  size_t ChecksumAt = 0;
 };
 
 // Parses and verifies a whole file image; touches no shared state.

@@ -257,8 +257,9 @@ TEST_F(ReplayReaderTest, ImpossibleContentIsRefusedAndChangesNothing) {
   }
 }
 
-TEST_F(ReplayReaderTest, LargestCustomBoardWithOneMine) {
+TEST_F(ReplayReaderTest, LargestCustomBoardWithOneMineAndALongName) {
   SetBoard(gmCustom, 29, 29, {{29, 29}});
+  Options.UserIDText = std::string(254, 'x') + "\xc3\xa9";  // the cut may not split the last character
   SetEvents({{1, 0, 479, 479, LD}, {1, 0, 480, 480, LU}});
   const fs::path p = Put(BuildReplayFile("[x]"));
   SetBoard(gmBeginner, 7, 7, {});
@@ -268,6 +269,7 @@ TEST_F(ReplayReaderTest, LargestCustomBoardWithOneMine) {
   EXPECT_EQ(MineCount, 1);
   EXPECT_EQ(SolutionBoard(29, 29), cellMine);
   EXPECT_EQ(SolutionBoard(28, 28), cellOpen1);
+  EXPECT_EQ(ReplayPlayerName, std::string(254, 'x'));
 }
 
 }  // namespace
