@@ -1,5 +1,6 @@
 #include "engine/GameClock.h"
 
+#include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
@@ -141,7 +142,7 @@ void timerTimer() {
   const uint32_t before = ClockInHundredths();
   bool paint = CatchUp(x, y);
   if (ClockInHundredths() == before) return;  // less than a hundredth since the last tick
-  ClockHost().RenderCounters();
+  RenderCounters();
   if (paint) MainView().PaintTimer();
 }
 

@@ -23,8 +23,6 @@ class IClockHost {
   virtual void ClipCursorToBoard() {}
   // One playback tick: plays the next recorded time step.
   virtual void PlaybackTick() {}
-  // Re-renders the counters window.
-  virtual void RenderCounters() {}
 };
 
 IClockHost& ClockHost();

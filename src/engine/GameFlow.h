@@ -23,6 +23,8 @@ class IGameFlow {
 };
 
 IGameFlow& GameFlow();
+// The engine's own flows: the clock, New, and the loss and win flows.
+IGameFlow& EngineGameFlow();
 void SetGameFlow(IGameFlow* flow);
 
 }  // namespace qv

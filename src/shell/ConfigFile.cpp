@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <tuple>
 
 #include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
+#include "engine/GameTexts.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/SafeFile.h"
 #include "shell/CaptionBindings.h"
@@ -359,6 +361,14 @@ void ClampOptions(tOptionsSet& options) {
     const int64_t v = GetOptionNumber(options, d);
     if (v < d.minValue) SetOptionNumber(options, d, d.minValue);
     if (v > d.maxValue) SetOptionNumber(options, d, d.maxValue);
+  }
+  // A record text that is not a number becomes the empty record.
+  for (auto [time, rate, jump] : {std::tie(options.hsBegTime, options.hsBeg3bvs, options.hsBegJump),
+                                  std::tie(options.hsIntTime, options.hsInt3bvs, options.hsIntJump),
+                                  std::tie(options.hsExpTime, options.hsExp3bvs, options.hsExpJump)}) {
+    if (!ParseCommaNumber(time)) time = "999,99";
+    if (!ParseCommaNumber(rate)) rate = "0,00";
+    if (!ParseCommaNumber(jump)) jump = "0,00";
   }
   constexpr int32_t kMinWindow = 100, kMaxWindow = 16384;
   options.posHistW = std::clamp(options.posHistW, kMinWindow, kMaxWindow);

@@ -66,8 +66,9 @@ TEST_F(ConfigFileTest, EveryFieldSurvivesASaveAndALoad) {
   ApplyDefaultOptions();
   for (const TOptionDescriptor& d : OptionDescriptors()) {
     if (d.storage != TOptionStorage::Stored) continue;
+    const bool recordNumber = d.name.starts_with("hs") && !d.name.ends_with("Name");
     if (std::string* text = OptionText(Options, d))
-      *text = "v_" + std::string(d.name);
+      *text = recordNumber ? "12,34" : "v_" + std::string(d.name);
     else if (d.kind == TOptionKind::I32)
       SetOptionNumber(Options, d, -321);
     else
@@ -121,13 +122,17 @@ TEST_F(ConfigFileTest, ReaderRules) {
 }
 
 TEST_F(ConfigFileTest, OutOfRangeValuesAreClampedAfterTheChecksum) {
-  WriteBytes(File(), SignedFile("seAttemptsValue=200\r\nskinNumber=7\r\nwidthCr1=10\r\ndoStartUpMode=9\r\n"));
+  WriteBytes(File(), SignedFile("seAttemptsValue=200\r\nskinNumber=7\r\nwidthCr1=10\r\ndoStartUpMode=9\r\n"
+                                "hsIntTime=fast\r\nhsInt3bvs=\r\nhsExpTime=45,67\r\n"));
   LoadOptions();
   EXPECT_EQ(NewestDebugLine(), "preferences loaded");
   EXPECT_EQ(Options.seAttemptsValue, 50);
   EXPECT_EQ(Options.skinNumber, 1);
   EXPECT_EQ(Options.widthCr1, 50);
   EXPECT_EQ(Options.doStartUpMode, 3);
+  EXPECT_EQ(Options.hsIntTime, "999,99") << "a record that is not a number is no record";
+  EXPECT_EQ(Options.hsInt3bvs, "0,00");
+  EXPECT_EQ(Options.hsExpTime, "45,67");
 }
 
 TEST_F(ConfigFileTest, AHandEditedFileIsMovedAsideWithoutOverwritingABackup) {
