@@ -1,0 +1,81 @@
+// The cost of one clock tick during play: the clock brought up to date, the
+// counters rendered from the default template, one pointer sample recorded
+// and the repaint of the clock requested. The tick runs every 10 ms: the
+// target is under 1 % of that period, 100 microseconds.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "counters/CounterTemplate.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameClock.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
+#include "engine/Generation.h"
+#include "replay/Recording.h"
+#include "shell/FData.h"
+#include "shell/Options.h"
+#include "shell/Seams.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StepClock : public qv::IMonotonicClock {
+ public:
+  int64_t now = 0;
+  int64_t NowNanoseconds() override { return now; }
+};
+
+class NoWindow : public qv::ICountersView {};
+
+// A running expert game in its 100th second with the default counters template.
+void SetUpGame(StepClock& clock, NoWindow& view, const fs::path& folder) {
+  qv::ResetSharedState();
+  qv::ApplyDefaultOptions();
+  qv::Options.LastPath = folder.string();
+  fs::copy_file(fs::path(QV_SOURCE_DIR) / "data" / qv::kCounterTemplateFileName, qv::CounterTemplatePath(),
+                fs::copy_options::overwrite_existing);
+  qv::LoadCountersTemplate();
+  qv::SetMonotonicClock(&clock);
+  qv::SetCountersView(&view);
+  qv::GameMode = qv::gmExpert;
+  qv::BoardMaxX = 29;
+  qv::BoardMaxY = 15;
+  qv::MineCount = 99;
+  qv::GenerateBoard(5, 5);
+  qv::WaitingFirstClick = 0;
+  qv::BoardTouched = 1;
+  qv::Solved3BV = qv::Get3BV() / 3;
+  qv::LeftClicks = 80;
+  qv::RightClicks = 20;
+  qv::StartTimer();
+  qv::SetGameClock(100, 0);
+}
+
+void BM_ClockTick(benchmark::State& state) {
+  StepClock clock;
+  NoWindow view;
+  const fs::path folder = fs::temp_directory_path() / "qv-clock-bench";
+  fs::create_directories(folder);
+  SetUpGame(clock, view, folder);
+  int64_t ticks = 0;
+  for (auto _ : state) {
+    clock.now += 10'000'000;
+    qv::timerTimer();
+    if (++ticks % 40'000 == 0) {  // keep the recording and the clock inside their limits
+      state.PauseTiming();
+      qv::ClearReplayEvents();
+      qv::SetGameClock(100, 0);
+      state.ResumeTiming();
+    }
+  }
+  qv::SetCountersView(nullptr);
+  qv::ResetSharedState();
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
