@@ -1,0 +1,97 @@
+// Painting the board of the main window on the software rasteriser: a full
+// expert board (every cell, the LEDs, the hint and the labels), and the cells
+// changed by one opening. The reference draws every cell through a painter,
+// as a painter without the copy of the painted board would have to.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+
+#include <memory>
+
+#include "engine/GameState.h"
+#include "shell/FData.h"
+#include "shell/Options.h"
+#include "shell/ui/BoardCanvas.h"
+#include "shell/ui/FMain.h"
+#include "shell/ui/Pictures.h"
+
+namespace qv {
+namespace {
+
+TMain& Window() {
+  static int argc = 1;
+  static char arg0[] = "bench";
+  static char* argv[] = {arg0, nullptr};
+  static std::unique_ptr<QApplication> app;
+  static std::unique_ptr<TMain> window;
+  if (!window) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+    window = std::make_unique<TMain>();
+  }
+  return *window;
+}
+
+void ExpertGame(bool blit) {
+  ResetSharedState();
+  Options.doBitBlt = blit;
+  Options.doTimer = true;
+  GameMode = gmExpert;
+  Window().ReloadInterface();
+  ResetDisplayBoard();
+  WaitingFirstClick = 0;
+}
+
+// An opening of 7 x 5 cells with its number rim, as one left click opens it.
+void ToggleOpening(bool open) {
+  for (int x = 10; x < 19; ++x)
+    for (int y = 5; y < 12; ++y) {
+      const bool rim = x == 10 || x == 18 || y == 5 || y == 11;
+      DisplayBoard(x, y) = !open ? cellClosed : rim ? cellOpen1 : cellOpen0;
+    }
+}
+
+void BM_PaintBoardExpert(benchmark::State& state) {
+  ExpertGame(state.range(0) != 0);
+  for (auto _ : state) {
+    PaintedBoard(0, 0) = cellSpare;
+    Window().PaintBoard();
+    benchmark::DoNotOptimize(Window().box->image().constBits());
+  }
+}
+BENCHMARK(BM_PaintBoardExpert)->Arg(1)->Arg(0)->ArgName("blit")->Unit(benchmark::kMicrosecond);
+
+void BM_PaintChangedCellsOpening(benchmark::State& state) {
+  ExpertGame(true);
+  Window().PaintBoard();
+  bool open = false;
+  for (auto _ : state) {
+    open = !open;
+    ToggleOpening(open);  // 63 cells differ from the painted board
+    Window().PaintChangedCells();
+  }
+}
+BENCHMARK(BM_PaintChangedCellsOpening)->Unit(benchmark::kMicrosecond);
+
+// Reference: every cell of the board drawn through a painter on each change.
+void BM_ReferenceRepaintAllOnOpening(benchmark::State& state) {
+  ExpertGame(true);
+  QImage canvas(480, 480, QImage::Format_RGB32);
+  bool open = false;
+  for (auto _ : state) {
+    open = !open;
+    ToggleOpening(open);
+    QPainter painter(&canvas);
+    for (int x = 0; x < BoardWidth(); ++x)
+      for (int y = 0; y < BoardHeight(); ++y)
+        painter.drawImage(x * 16, y * 16, CellPicture(0, DisplayBoard(x, y)));
+    painter.end();
+    benchmark::DoNotOptimize(canvas.constBits());
+  }
+}
+BENCHMARK(BM_ReferenceRepaintAllOnOpening)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,288 @@
+#include "shell/ui/FMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+#include "counters/CountersWindow.h"
+#include "engine/GameClock.h"
+#include "engine/GameState.h"
+#include "engine/NewGame.h"
+#include "shell/CaptionBindings.h"
+#include "shell/DebugProtocol.h"
+#include "shell/LedText.h"
+#include "shell/Options.h"
+#include "shell/ui/BoardCanvas.h"
+#include "shell/ui/Pictures.h"
+
+namespace qv {
+namespace {
+
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QColor kSilver(192, 192, 192);
+
+QFrame* Panel(QWidget* parent, QFrame::Shadow shadow, int bevel, const QColor& colour, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setFrameStyle(QFrame::Panel | shadow);
+  frame->setLineWidth(bevel);
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::Window, colour);
+  frame->setPalette(palette);
+  frame->setAutoFillBackground(true);
+  return frame;
+}
+
+void Place(QWidget* widget, const TWindowRect& r) {
+  widget->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+}  // namespace
+
+TMain::TMain() {
+  setObjectName("Main");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  BuildPanels();
+  BuildMenus();
+  BindMenuCaptions();
+  ApplyLayout(ComputeMainLayout(BoardWidth(), BoardHeight(), Options.ShowIDText));
+  ShortenMenuBar();
+  SetFace(imf1);
+  PaintMinesCounter();
+  SetMainView(this);
+}
+
+TMain::~TMain() {
+  if (&MainView() == this) SetMainView(nullptr);
+  UnbindCaptions(TCaptionWindow::Main);
+}
+
+void TMain::BuildPanels() {
+  auto* client = new QWidget(this);
+  QPalette palette = client->palette();
+  palette.setColor(QPalette::Window, kSilver);
+  client->setPalette(palette);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+  pMain = Panel(client, QFrame::Raised, 3, kSilver, "pMain");
+  pInfo = Panel(pMain, QFrame::Sunken, 2, kSilver, "pInfo");
+  pBombs = Panel(pInfo, QFrame::Sunken, 1, Qt::black, "pBombs");
+  pTimer = Panel(pInfo, QFrame::Sunken, 1, Qt::black, "pTimer");
+  pBox = Panel(pMain, QFrame::Sunken, 3, kSilver, "pBox");
+  iBombs = new TImageView(kLedWidth, kLedHeight, pBombs);
+  iBombs->setObjectName("iBombs");
+  iTimer = new TImageView(kLedWidth, kLedHeight, pTimer);
+  iTimer->setObjectName("iTimer");
+  bNewGame = new TImageView(kFaceSize, 27, pInfo);
+  bNewGame->setObjectName("bNewGame");
+  box = new TBoardCanvas(pBox);
+  NameLabel = new QLabel(client);
+  NameLabel->setObjectName("NameLabel");
+  QFont font("Arial");
+  font.setPixelSize(13);
+  NameLabel->setFont(font);
+  for (QWidget* w : std::initializer_list<QWidget*>{pInfo, pBombs, pTimer, iBombs, iTimer, bNewGame})
+    w->installEventFilter(this);
+}
+
+// The face button and the LED panels share one behaviour: a press shows the
+// pressed face, a left release over the pressed control starts a new game,
+// and every release shows the normal face again.
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick &&
+                  event->type() != QEvent::MouseButtonRelease))
+    return QMainWindow::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (faceHeld_ && mouse->button() == Qt::LeftButton &&
+        widget->rect().contains(mouse->position().toPoint()))
+      NewBtnClick();
+    faceHeld_ = false;
+    bNewGameMouseUp();
+  } else {
+    faceHeld_ = mouse->button() == Qt::LeftButton;
+    bNewGameMouseDown();
+  }
+  return true;
+}
+
+void TMain::ApplyLayout(const TMainLayout& l) {
+  layout_ = l;
+  Place(pMain, l.pMain);
+  Place(pInfo, l.pInfo);
+  Place(pBombs, l.pBombs);
+  Place(iBombs, l.iBombs);
+  Place(pTimer, l.pTimer);
+  Place(iTimer, l.iTimer);
+  Place(bNewGame, l.bNewGame);
+  Place(pBox, l.pBox);
+  Place(box, l.box);
+  Place(NameLabel, l.NameLabel);
+  NameLabel->setVisible(Options.ShowIDText);
+  centralWidget()->setFixedSize(l.clientWidth, l.clientHeight);
+}
+
+void TMain::ApplyLevel() {
+  for (const char* name : {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"})
+    Command(name)->setChecked(false);
+  if (GameMode > gmCustom) return;
+  if (GameMode != gmCustom) {
+    const TLevelInfo& level = LevelInfo(GameMode);
+    BoardMaxX = level.maxX;
+    BoardMaxY = level.maxY;
+    MineCount = level.mines;
+  }
+  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
+  static const char* const kLevelItems[] = {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"};
+  Command(kLevelItems[GameMode])->setChecked(true);
+}
+
+void TMain::ReloadInterface() {
+  try {
+    ApplyLevel();
+    ApplyLayout(ComputeMainLayout(BoardWidth(), BoardHeight(), Options.ShowIDText));
+    ReloadMenuCaptions();
+    ShortenMenuBar();
+    const QRect frame = frameGeometry();
+    const TWindowRect kept =
+        KeepWindowOnScreen({frame.x(), frame.y(), frame.width(), frame.height()}, PrimaryScreenSize());
+    if (kept.left != frame.x() || kept.top != frame.y()) move(kept.left, kept.top);
+    RefreshPlayerPanel();
+  } catch (...) {
+    DebugLog("fatal error: can not reload human interface");
+    SaveDebugProtocol();
+    ShowInfo("Fatal error! Can not reload human interface. Terminating.");
+    QCoreApplication::quit();
+  }
+}
+
+// The player panel shows the replay's player during playback, else the own
+// player, each without a "<MOUSE>" suffix; the default text shows in red.
+void TMain::RefreshPlayerPanel() {
+  std::string text = ReplayPlayerName.empty() ? Options.UserIDText : ReplayPlayerName;
+  std::string upper = text;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (const size_t p = upper.find("<MOUSE>"); p != std::string::npos) text.resize(p);
+  NameLabel->setText(Text(text));
+  const bool red = text == "Anonymous! Press F5 for Setup";
+  NameLabel->setStyleSheet(red ? "color: red;" : "color: black;");
+}
+
+std::string TMain::PlayerCaption() const {
+  return NameLabel->text().toStdString();
+}
+
+QPoint TMain::PointerOnBoard() const {
+  return box->mapFromGlobal(QCursor::pos());
+}
+
+void TMain::DrawBoardExtras() {
+  if (Options.doShowProbabilities) box->DrawProbabilityHint(QCursor::pos());
+  box->DrawWatermark();
+}
+
+void TMain::PaintChangedCells() {
+  const bool changed = TBoardCanvas::BoardNeedsRepaint();
+  if (changed) box->PaintCells(false);
+  PaintMinesCounter();
+  if (Options.doTimer) PaintTimer();
+  DrawBoardExtras();
+  if (changed) box->update();
+}
+
+void TMain::PaintBoard() {
+  box->PaintCells(true);
+  PaintMinesCounter();
+  PaintTimer();
+  DrawBoardExtras();
+  box->update();
+}
+
+void TMain::DrawLed(TImageView* led, const std::string& text) {
+  const int skin = Options.skinTimerNumber == 1 ? 1 : 0;
+  QImage& image = led->image();
+  for (int i = 0; i < 3; ++i) {
+    const QImage& glyph = LedGlyph(skin, MinesDigitGlyph(text[static_cast<size_t>(i)]));
+    for (int y = 0; y < kLedHeight; ++y)
+      std::copy_n(reinterpret_cast<const QRgb*>(glyph.constScanLine(y)), kLedGlyphWidth,
+                  reinterpret_cast<QRgb*>(image.scanLine(y)) + i * kLedGlyphWidth);
+  }
+}
+
+void TMain::PaintMinesCounter() {
+  DrawLed(iBombs, MinesCounterText(MinesLeft()));
+  iBombs->update();
+}
+
+void TMain::PaintTimer() {
+  const TTimerText t = TimerText(GameClock, Options.doShowTenths);
+  DrawLed(iTimer, t.digits);
+  if (t.point != TTimerPoint::None) {
+    const int left = t.point == TTimerPoint::AfterFirstDigit ? 12 : 25;
+    for (int y = 21; y < 23; ++y)
+      for (int x = left; x < left + 2; ++x) iTimer->image().setPixel(x, y, kTimerPointRed);
+  }
+  PaintMinesCounter();
+  iTimer->update();
+}
+
+void TMain::SetFace(TFace face) {
+  QImage& image = bNewGame->image();
+  image.fill(kSilver);
+  const QImage& picture = FacePicture(face);
+  for (int y = 0; y < kFaceSize; ++y)
+    std::copy_n(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), kFaceSize,
+                reinterpret_cast<QRgb*>(image.scanLine(y)));
+  bNewGame->update();
+}
+
+void TMain::ShowInfo(const std::string& text) {
+  QMessageBox box(QMessageBox::Information, windowTitle(), Text(text), QMessageBox::Yes, this);
+  box.exec();
+}
+
+void TMain::SetCaption(const std::string& text) {
+  setWindowTitle(Text(text));
+}
+
+void TMain::ClearBoardImage() {
+  box->Clear();
+  box->update();
+}
+
+void TMain::SetSaveCommands(bool enabled) {
+  Command("sbSavereplay")->setEnabled(enabled);
+  SetCountersSaveCommandsEnabled(enabled);
+  Command("btnSaveBoard")->setEnabled(enabled);
+  Command("btnPreviewReplay")->setEnabled(enabled);
+}
+
+void TMain::DisableSaveCommands() {
+  SetCountersGreen(false);
+  RenderCounters();
+  SetSaveCommands(false);
+}
+
+void TMain::EnableSaveCommands() {
+  SetSaveCommands(true);
+}
+
+void TMain::ApplyAlwaysOnTop() {
+  const bool onTop = Options.doAlwaysOnTop;
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);  // hides the window
+  if (shown) show();
+}
+
+}  // namespace qv

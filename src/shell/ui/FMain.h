@@ -1,0 +1,108 @@
+#pragma once
+// The main window: the menu bar, the information strip with the LED mines
+// counter, the face button and the LED clock, the board image and the player
+// panel. It is the core's main view: the engine changes the boards and the
+// clock and calls the painters here, which never change game state.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/MainLayout.h"
+#include "shell/MainView.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace qv {
+
+class TBoardCanvas;
+class TImageView;
+
+class TMain : public QMainWindow, public IMainView {
+  Q_OBJECT
+ public:
+  // Builds the window and its menus, binds the menu captions and installs
+  // itself as the core's main view. Game state is not touched.
+  TMain();
+  ~TMain() override;
+
+  void PaintBoard() override;
+  void PaintChangedCells() override;
+  void PaintTimer() override;
+  void PaintMinesCounter() override;
+  void SetFace(TFace face) override;
+  void ShowInfo(const std::string& text) override;
+  void ReloadInterface() override;
+  void DisableSaveCommands() override;
+  void EnableSaveCommands() override;
+  void SetCaption(const std::string& text) override;
+  void ClearBoardImage() override;
+  void ApplyAlwaysOnTop() override;
+
+  // A menu command by its name ("NewBtn", "sbSavereplay", ...); nullptr
+  // for an unknown name. Commands whose work is not wired are disabled.
+  QAction* Command(const std::string& name) const;
+  // Wires a command to its work and enables it.
+  void ConnectCommand(const std::string& name, std::function<void()> work);
+  QMenu* GameMnu = nullptr;
+  QMenu* OptionsMnu = nullptr;
+  QMenu* HelpMnu = nullptr;
+  QMenu* pluginbtn = nullptr;
+
+  // The layout last applied by ReloadInterface.
+  const TMainLayout& Layout() const { return layout_; }
+  // The pointer in board-image pixels.
+  QPoint PointerOnBoard() const;
+  // The player panel's text.
+  std::string PlayerCaption() const;
+
+  TBoardCanvas* box = nullptr;
+  TImageView* iBombs = nullptr;
+  TImageView* iTimer = nullptr;
+  TImageView* bNewGame = nullptr;
+  QFrame* pMain = nullptr;
+  QFrame* pInfo = nullptr;
+  QFrame* pBombs = nullptr;
+  QFrame* pTimer = nullptr;
+  QFrame* pBox = nullptr;
+  QLabel* NameLabel = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TMenuCaption {
+    std::string name;
+    int key;
+    std::function<void(const std::string&)> set;
+  };
+
+  void BuildPanels();
+  void BuildMenus();
+  QAction* AddCommand(QMenu* menu, const char* name, int key, const char* english,
+                      const QKeySequence& shortcut);
+  QMenu* AddMenu(QMenu* parent, const char* name, int key, const char* english);
+  void BindMenuCaptions();
+  void ReloadMenuCaptions();
+  void ShortenMenuBar();
+  bool MenuBarWraps() const;
+  void ApplyLayout(const TMainLayout& layout);
+  void ApplyLevel();
+  void RefreshPlayerPanel();
+  void DrawBoardExtras();
+  void DrawLed(TImageView* led, const std::string& text);
+  void SetSaveCommands(bool enabled);
+
+  std::map<std::string, QAction*> commands_;
+  std::vector<TMenuCaption> captions_;
+  TMainLayout layout_;
+  bool faceHeld_ = false;
+};
+
+}  // namespace qv
