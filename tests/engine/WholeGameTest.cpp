@@ -186,6 +186,29 @@ TEST_F(WholeGameTest, WhatEachKindOfGameLeavesBehind) {
   }
 }
 
+TEST_F(WholeGameTest, AWinWatchedInPlaybackOnlyCounts) {
+  BeginnerBtnClick();
+  PlayToWin();
+  ASSERT_TRUE(AcceptReplayFile(home.path() / "_last_1_replay.qvf"));
+  const auto files = std::distance(fs::directory_iterator(home.path()), fs::directory_iterator());
+  const size_t offers = hooks.offers.size();
+  DisplayBoard.Fill(cellClosed);
+  Solved3BV = 0;
+  WaitingFirstClick = 1;
+  GameOver = 0;
+  PlaybackMode = 1;
+  for (uint32_t i = 0; i <= ReplayEventCount; ++i) {
+    const TReplayEvent& e = ReplayEventBuffer[i];
+    if (e.LeftDown) boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
+    else if (e.LeftUp) boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
+  }
+  ASSERT_TRUE(IsWon());
+  EXPECT_EQ(GamesPerMode[gmBeginner], 2u) << "a watched win still counts";
+  EXPECT_EQ(HistoryEndIndex(), 1u);
+  EXPECT_EQ(hooks.offers.size(), offers);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), files);
+}
+
 TEST_F(WholeGameTest, ABusyThreadLosesNoTimeAndTimesNeverGoBack) {
   BeginnerBtnClick();
   Click(3, 3);
