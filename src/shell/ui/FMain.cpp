@@ -13,6 +13,7 @@
 #include "engine/GameState.h"
 #include "engine/NewGame.h"
 #include "shell/CaptionBindings.h"
+#include "shell/ConfigFile.h"
 #include "shell/DebugProtocol.h"
 #include "shell/LedText.h"
 #include "shell/Options.h"
@@ -57,11 +58,14 @@ TMain::TMain() {
   ShortenMenuBar();
   SetFace(imf1);
   PaintMinesCounter();
+  Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
   SetMainView(this);
+  SetCountersHost(this);
 }
 
 TMain::~TMain() {
   if (&MainView() == this) SetMainView(nullptr);
+  if (&CountersHost() == this) SetCountersHost(nullptr);
   UnbindCaptions(TCaptionWindow::Main);
 }
 
@@ -178,8 +182,35 @@ void TMain::RefreshPlayerPanel() {
   NameLabel->setStyleSheet(red ? "color: red;" : "color: black;");
 }
 
-std::string TMain::PlayerCaption() const {
+std::string TMain::PlayerCaption() {
   return NameLabel->text().toStdString();
+}
+
+TWindowRect TMain::MainWindowFrame() {
+  const QRect r = frameGeometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+bool TMain::MainWindowEnabled() {
+  return isEnabled();
+}
+
+void TMain::BringMainWindowToFront() {
+  raise();
+  activateWindow();
+}
+
+void TMain::SaveReplay() {
+  Command("sbSavereplay")->trigger();
+}
+void TMain::SaveBoard() {
+  Command("btnSaveBoard")->trigger();
+}
+void TMain::PreviewReplay() {
+  Command("btnPreviewReplay")->trigger();
+}
+void TMain::SetCountersMenuChecked(bool checked) {
+  Command("ShowCountersBtn")->setChecked(checked);
 }
 
 QPoint TMain::PointerOnBoard() const {
@@ -277,12 +308,24 @@ void TMain::EnableSaveCommands() {
   SetSaveCommands(true);
 }
 
+namespace {
+void SetStayOnTop(QWidget* window, bool onTop) {
+  if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  const bool shown = window->isVisible();
+  window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);  // hides the window
+  if (shown) window->show();
+}
+}  // namespace
+
+void TMain::AddStayOnTopWindow(QWidget* window) {
+  onTopWindows_.emplace_back(window);
+}
+
 void TMain::ApplyAlwaysOnTop() {
-  const bool onTop = Options.doAlwaysOnTop;
-  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);  // hides the window
-  if (shown) show();
+  for (const QPointer<QWidget>& window : onTopWindows_)
+    if (window) SetStayOnTop(window, Options.doAlwaysOnTop);
+  SetStayOnTop(this, Options.doAlwaysOnTop);
+  RestoreWindowPositions();
 }
 
 }  // namespace qv

@@ -5,12 +5,14 @@
 // clock and calls the painters here, which never change game state.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "counters/CountersWindow.h"
 #include "shell/MainLayout.h"
 #include "shell/MainView.h"
 
@@ -24,11 +26,12 @@ namespace qv {
 class TBoardCanvas;
 class TImageView;
 
-class TMain : public QMainWindow, public IMainView {
+class TMain : public QMainWindow, public IMainView, public ICountersHost {
   Q_OBJECT
  public:
   // Builds the window and its menus, binds the menu captions and installs
-  // itself as the core's main view. Game state is not touched.
+  // itself as the core's main view and as the counters window's host. Game
+  // state is not touched.
   TMain();
   ~TMain() override;
 
@@ -45,6 +48,20 @@ class TMain : public QMainWindow, public IMainView {
   void ClearBoardImage() override;
   void ApplyAlwaysOnTop() override;
 
+  // What the counters window asks of the main window.
+  TWindowRect MainWindowFrame() override;
+  bool MainWindowEnabled() override;
+  void BringMainWindowToFront() override;
+  void SaveReplay() override;
+  void SaveBoard() override;
+  void PreviewReplay() override;
+  std::string PlayerCaption() override;
+  void SetCountersMenuChecked(bool checked) override;
+
+  // The secondary windows that stay on top with the main window (the local
+  // high scores, the about box, the custom board dialog, the preferences).
+  void AddStayOnTopWindow(QWidget* window);
+
   // A menu command by its name ("NewBtn", "sbSavereplay", ...); nullptr
   // for an unknown name. Commands whose work is not wired are disabled.
   QAction* Command(const std::string& name) const;
@@ -59,8 +76,6 @@ class TMain : public QMainWindow, public IMainView {
   const TMainLayout& Layout() const { return layout_; }
   // The pointer in board-image pixels.
   QPoint PointerOnBoard() const;
-  // The player panel's text.
-  std::string PlayerCaption() const;
 
   TBoardCanvas* box = nullptr;
   TImageView* iBombs = nullptr;
@@ -100,6 +115,7 @@ class TMain : public QMainWindow, public IMainView {
   void SetSaveCommands(bool enabled);
 
   std::map<std::string, QAction*> commands_;
+  std::vector<QPointer<QWidget>> onTopWindows_;
   std::vector<TMenuCaption> captions_;
   TMainLayout layout_;
   bool faceHeld_ = false;

@@ -359,6 +359,39 @@ TEST_F(FMainTest, InfoBoxHasTheSingleButtonYes) {
   EXPECT_EQ(text, "History is empty");
 }
 
+TEST_F(FMainTest, PlayerPanelAndCountersHost) {
+  EXPECT_EQ(&CountersHost(), static_cast<ICountersHost*>(window.get()));
+  Options.ShowIDText = true;
+  Options.UserIDText = "Kim Lee<mouse>trackball";
+  window->ReloadInterface();
+  EXPECT_EQ(window->PlayerCaption(), "Kim Lee");
+  ReplayPlayerName = "Replayed Player";  // during playback the replay's player shows
+  window->ReloadInterface();
+  EXPECT_EQ(window->NameLabel->text(), "Replayed Player");
+  window->SetCountersMenuChecked(true);
+  EXPECT_TRUE(window->Command("ShowCountersBtn")->isChecked());
+  int saves = 0;
+  window->ConnectCommand("sbSavereplay", [&] { ++saves; });
+  window->SaveReplay();
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(FMainTest, AlwaysOnTopReachesRegisteredWindows) {
+  auto dialog = std::make_unique<QWidget>();
+  window->AddStayOnTopWindow(dialog.get());
+  auto gone = std::make_unique<QWidget>();
+  window->AddStayOnTopWindow(gone.get());
+  gone.reset();  // a destroyed window is skipped
+  Options.doAlwaysOnTop = true;
+  window->ApplyAlwaysOnTop();
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  Options.doAlwaysOnTop = false;
+  window->ApplyAlwaysOnTop();
+  EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(FMainTest, CaptionAndClearedBoard) {
   window->SetCaption("Gridprowler Quorvex ");
   EXPECT_EQ(window->windowTitle(), "Gridprowler Quorvex ");
