@@ -8,12 +8,15 @@ function(qv_collect_sources out_core out_gui)
   set(gui)
   foreach(sub IN LISTS QV_SUBSYSTEMS)
     file(GLOB sub_core CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${sub}/*.cpp)
-    file(GLOB sub_gui CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${sub}/ui/*.cpp)
+    file(GLOB sub_gui CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${sub}/ui/*.cpp
+                                        ${PROJECT_SOURCE_DIR}/src/${sub}/ui/*.h)
     list(APPEND core ${sub_core})
     list(APPEND gui ${sub_gui})
   endforeach()
   file(GLOB comp CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/components/*.cpp
-                                   ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
+                                   ${PROJECT_SOURCE_DIR}/src/components/*.h
+                                   ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
+                                   ${PROJECT_SOURCE_DIR}/src/platform/*.h)
   list(APPEND gui ${comp})
   set(${out_core} ${core} PARENT_SCOPE)
   set(${out_gui} ${gui} PARENT_SCOPE)
