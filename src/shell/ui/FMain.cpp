@@ -228,7 +228,7 @@ void TMain::PaintChangedCells() {
   PaintMinesCounter();
   if (Options.doTimer) PaintTimer();
   DrawBoardExtras();
-  if (changed) box->update();
+  box->update();  // the hint and the labels show even when no cell changed
 }
 
 void TMain::PaintBoard() {
