@@ -1,15 +1,12 @@
 #include "counters/CounterTemplate.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
+#include <limits>
 
 #include "counters/FormulaParser.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
+#include "shell/SafeFile.h"
 
 namespace qv {
 namespace {
@@ -24,62 +21,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-enum class TReadResult { Ok, Missing, Failed };
-
-TReadResult ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? TReadResult::Missing : TReadResult::Failed;
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return TReadResult::Failed;
-    }
-    data.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  out = std::move(data);
-  return TReadResult::Ok;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Temporary file in the target's folder, flushed, renamed over the target.
-bool ReplaceFileAtomically(const std::filesystem::path& target, std::string_view data) {
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  const int dir = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
 }
 
 }  // namespace
@@ -136,25 +77,26 @@ std::filesystem::path CounterTemplatePath() {
 }
 
 bool LoadCountersTemplate() {
-  std::string bytes;
-  switch (ReadWholeFile(CounterTemplatePath(), bytes)) {
-    case TReadResult::Missing:
-      DebugLog(kLoadError);
-      ClearCountersTemplateEditor();
-      return false;
-    case TReadResult::Failed:
-      DebugLog("#error reading counters template: template kept");
-      return false;
-    case TReadResult::Ok: break;
+  const auto file = ReadWholeFile<std::string>(CounterTemplatePath(), std::numeric_limits<uint64_t>::max());
+  if (file.status == TReadStatus::Missing) {
+    DebugLog(kLoadError);
+    ClearCountersTemplateEditor();
+    return false;
   }
-  SetCounterTemplateLines(SplitTemplateText(bytes));
+  if (file.status != TReadStatus::Ok) {
+    DebugLog("#error reading counters template: template kept");
+    return false;
+  }
+  SetCounterTemplateLines(SplitTemplateText(file.bytes));
   return true;
 }
 
 bool SaveCountersTemplate() {
   std::vector<std::string> lines = g_lines;
   if (DeleteEmptyTemplateLines(lines) > 0) SetCounterTemplateLines(lines);
-  if (ReplaceFileAtomically(CounterTemplatePath(), JoinTemplateText(lines))) return true;
+  std::filesystem::path temp = CounterTemplatePath();
+  temp += ".tmp";
+  if (WriteFileSafely(CounterTemplatePath(), JoinTemplateText(lines), temp)) return true;
   DebugLog(kSaveError);
   return false;
 }

@@ -2,11 +2,12 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "history/HistoryIo.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/FCap.h"
 #include "shell/Options.h"
+#include "shell/SafeFile.h"
 
 namespace qv {
 namespace {
@@ -77,7 +78,7 @@ bool RecoverLeftoverTemp(bool datExists, const std::string& corruptStem) {
     DebugLog("history file not recovered: " + error);
     return false;
   }
-  if (!RenameSynced(HistoryTempPath(), HistoryFilePath(), error)) {
+  if (!RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error)) {
     DebugLog("history file not recovered: " + error);
     return false;
   }
@@ -94,8 +95,8 @@ void CommitLoadedImage(const std::vector<uint8_t>& bytes) {
 // Creates an empty "history.dat" in place of the missing one.
 void CreateEmptyHistoryFile() {
   std::string error;
-  if (!WriteFileSynced(HistoryTempPath(), {}, error) ||
-      !RenameSynced(HistoryTempPath(), HistoryFilePath(), error))
+  if (!WriteFileSynced(HistoryTempPath(), {}, &error) ||
+      !RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error))
     DebugLog("empty history file not created: " + error);
 }
 
@@ -110,10 +111,10 @@ std::filesystem::path HistoryTempPath() {
 
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
-  TFileBytes file = ReadWholeFile(path, kMaxHistoryFileBytes);
+  auto file = ReadWholeFile<std::vector<uint8_t>>(path, kMaxHistoryFileBytes);
   image.error = std::move(file.error);
   if (file.status == TReadStatus::Missing) return image;
-  if (file.status == TReadStatus::Unreadable) {
+  if (file.status != TReadStatus::Ok) {
     image.state = THistoryFileState::Unreadable;
     return image;
   }
@@ -157,7 +158,7 @@ bool AppendHistoryRecord() {
   std::vector<uint8_t> bytes = valid ? std::move(image.bytes) : MarkerHeader();
   bytes.insert(bytes.end(), record.begin(), record.end());
   std::string error;
-  if (!WriteFileSynced(HistoryTempPath(), bytes, error)) {
+  if (!WriteFileSynced(HistoryTempPath(), ByteView(bytes), &error)) {
     ReportWriteFailure(error);
     return false;
   }
@@ -170,7 +171,7 @@ bool AppendHistoryRecord() {
     return false;
   }
   // From here a crash leaves a valid "history.tmp" that the next load recovers.
-  if (!RenameSynced(HistoryTempPath(), HistoryFilePath(), error)) {
+  if (!RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error)) {
     ReportWriteFailure(error);
     return false;
   }

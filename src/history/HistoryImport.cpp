@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "history/HistoryIo.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
+#include "shell/SafeFile.h"
 
 namespace qv {
 namespace {
@@ -77,9 +77,9 @@ THistoryEntry DecodeCloneRecord(const uint8_t* r) {
 }
 
 void ImportCloneHistoryFile(const std::filesystem::path& path) {
-  const TFileBytes file = ReadWholeFile(path, kMaxImportBytes);
+  const auto file = ReadWholeFile<std::vector<uint8_t>>(path, kMaxImportBytes);
   if (file.status == TReadStatus::Missing) return ShowInfo("File not found:\r\n" + path.string());
-  if (file.status == TReadStatus::Unreadable) {
+  if (file.status != TReadStatus::Ok) {
     DebugLog("#unknown clone history file load error");
     return;
   }

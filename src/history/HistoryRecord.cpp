@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "history/HistoryFile.h"
-#include "history/HistoryIo.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 
 namespace qv {
 

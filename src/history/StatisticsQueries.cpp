@@ -1,7 +1,7 @@
 #include "history/StatisticsQueries.h"
 
-#include "history/HistoryIo.h"
 #include "history/TopListIndex.h"
+#include "shell/Decimal.h"
 #include "shell/FCap.h"
 
 namespace qv {

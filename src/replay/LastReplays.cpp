@@ -10,7 +10,7 @@
 #include "engine/GameTexts.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "replay/SafeFile.h"
+#include "shell/SafeFile.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"

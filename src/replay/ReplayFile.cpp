@@ -6,7 +6,7 @@
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
 #include "replay/Recording.h"
-#include "replay/SafeFile.h"
+#include "shell/SafeFile.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"

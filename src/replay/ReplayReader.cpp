@@ -1,19 +1,16 @@
 #include "replay/ReplayReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/Generation.h"
 #include "replay/ReplayFile.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
+#include "shell/SafeFile.h"
 
 namespace qv {
 
@@ -215,28 +212,6 @@ TStep ReadChecksum(TCursor& c, TReplayCheck& check) {
   return diff % 256 == 0 ? kGoOn : TStep(kHacked);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  std::string data;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0)
-    data.resize(std::min(static_cast<size_t>(st.st_size), kReadLimit));
-  size_t got = 0;
-  bool ok = true;
-  while (got < data.size()) {
-    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  if (!ok) return std::nullopt;
-  data.resize(got);
-  return data;
-}
-
 void Commit(const TParsedReplay& r, uint32_t count) {
   GameMode = r.Mode;
   BoardMaxX = r.MaxX;
@@ -258,10 +233,10 @@ void Commit(const TParsedReplay& r, uint32_t count) {
 bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
-  const std::optional<std::string> data = ReadWholeFile(file);
+  const auto data = ReadFileHead<std::string>(file, kReadLimit);
   TReplayCheck check;
-  if (data) {
-    check = ParseReplay(*data, r);
+  if (data.status == TReadStatus::Ok) {
+    check = ParseReplay(data.bytes, r);
   } else {
     check.Step = 1;
   }

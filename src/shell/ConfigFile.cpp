@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <tuple>
@@ -12,7 +11,7 @@
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "replay/FileNameTemplate.h"
-#include "replay/SafeFile.h"
+#include "shell/SafeFile.h"
 #include "shell/CaptionBindings.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
@@ -151,36 +150,18 @@ bool StoreValue(tOptionsSet& options, const TOptionDescriptor& d, std::string_vi
 
 fs::path ConfigPath() { return fs::path(Options.LastPath) / kConfigFileName; }
 
-// A backup name that no earlier backup has: "quorvex_backup_DD.MM.YY.dat", then "_2", "_3", ...
-fs::path FreeBackupName() {
-  const std::string stem = "quorvex_backup_" + ExpandFileNameTemplate("<DD>.<MM>.<YY>");
-  fs::path candidate = fs::path(Options.LastPath) / (stem + ".dat");
-  for (int n = 2; fs::exists(candidate) && n < 1000; ++n)
-    candidate = fs::path(Options.LastPath) / (stem + "_" + std::to_string(n) + ".dat");
-  return candidate;
-}
-
 void RejectFile(const tOptionsSet& read) {
-  const fs::path backup = FreeBackupName();
+  // "quorvex_backup_DD.MM.YY.dat", or with "_2", "_3", ... when an earlier backup has the name.
+  const std::string stem = "quorvex_backup_" + ExpandFileNameTemplate("<DD>.<MM>.<YY>");
+  fs::path backup;
+  std::string error;
+  MoveAsideUnique(ConfigPath(), stem, ".dat", backup, error);
   DebugLog("#old configuration file saved as /" + backup.filename().string());
-  std::error_code ec;
-  if (!fs::exists(backup, ec)) fs::rename(ConfigPath(), backup, ec);
   ApplyDefaultOptions();
   Options.posMainX = read.posMainX;
   Options.posMainY = read.posMainY;
   SetEnglishCaptions();
   ApplyCaptions();
-}
-
-std::optional<std::string> ReadConfigBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes;
-  bytes.resize(kMaxConfigBytes + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || static_cast<size_t>(in.gcount()) > kMaxConfigBytes) return std::nullopt;
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return bytes;
 }
 
 void LoadFailed() {
@@ -410,8 +391,8 @@ void LoadOptions() {
     RestoreWindowPositions();
     return;
   }
-  const std::optional<std::string> bytes = ReadConfigBytes(file);
-  if (!bytes) {
+  const auto bytes = ReadWholeFile<std::string>(file, kMaxConfigBytes);
+  if (bytes.status != TReadStatus::Ok) {
     LoadFailed();
     return;
   }
@@ -419,7 +400,7 @@ void LoadOptions() {
   tOptionsSet read = Options;
   for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(read, d);
   uint8_t mathErrors = debugShowMathModuleErrors;
-  if (ReadConfigText(*bytes, read, mathErrors).rejected) {
+  if (ReadConfigText(bytes.bytes, read, mathErrors).rejected) {
     RejectFile(read);
     return;
   }

@@ -1,17 +1,12 @@
 #include "shell/DebugProtocol.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 
 #include "shell/DateTime.h"
 #include "shell/FCap.h"
 #include "shell/Options.h"
+#include "shell/SafeFile.h"
 
 namespace qv {
 
@@ -101,35 +96,6 @@ std::string DatedSuffix() {
   return s;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Writes data to file through a temporary file in the same folder, flushed
-// and renamed over the old file, so a failure never leaves a half file.
-bool WriteFileReplacing(const std::filesystem::path& file, std::string_view data) {
-  std::string tmpl = file.string() + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return false;
-  // mkstemp makes the file private; give it the mode a plain create would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(tmpl.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(tmpl.c_str());
-  return ok;
-}
-
 std::filesystem::path ProgramFolder() { return std::filesystem::path(Options.LastPath); }
 
 }  // namespace
@@ -160,7 +126,7 @@ bool WriteDebugProtocolFile(const std::filesystem::path& file) {
   try {
     std::string text = DebugProtocolText();
     if (!text.empty()) text += "\r\n";
-    return WriteFileReplacing(file, text);
+    return WriteFileSafely(file, text);
   } catch (...) {
     return false;
   }

@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
 #include "shell/Options.h"
+#include "shell/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -178,23 +178,13 @@ void ApplyLine(std::string_view line, TLanguageLoadResult& result) {
 
 // The whole file, or nullopt (logged) when it cannot be read or is too large.
 std::optional<std::string> ReadLanguageBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    DebugLog("#language file cannot be read: " + path.string());
-    return std::nullopt;
-  }
-  std::string bytes(kMaxLanguageFileBytes + 1, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (file.bad()) {
-    DebugLog("#language file cannot be read: " + path.string());
-    return std::nullopt;
-  }
-  bytes.resize(static_cast<size_t>(file.gcount()));
-  if (bytes.size() > kMaxLanguageFileBytes) {
+  auto file = ReadWholeFile<std::string>(path, kMaxLanguageFileBytes);
+  if (file.status == TReadStatus::Ok) return std::move(file.bytes);
+  if (file.status == TReadStatus::TooBig)
     DebugLog("#language file too large: " + path.string());
-    return std::nullopt;
-  }
-  return bytes;
+  else
+    DebugLog("#language file cannot be read: " + path.string());
+  return std::nullopt;
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
