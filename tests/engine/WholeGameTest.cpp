@@ -136,7 +136,9 @@ TEST_F(WholeGameTest, AWonBeginnerGameIsKeptEverywhere) {
   EXPECT_EQ(Solved3BV, solved);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y)
-      if (SolutionBoard(x, y) != cellMine) EXPECT_EQ(DisplayBoard(x, y), played(x, y)) << x << "," << y;
+      if (SolutionBoard(x, y) != cellMine) {
+        EXPECT_EQ(DisplayBoard(x, y), played(x, y)) << x << "," << y;
+      }
 }
 
 TEST_F(WholeGameTest, ALostGameRevealsTheBoardAndKeepsTheLostRotation) {
@@ -150,8 +152,9 @@ TEST_F(WholeGameTest, ALostGameRevealsTheBoardAndKeepsTheLostRotation) {
   EXPECT_EQ(DisplayBoard(0, 0), flagOnMine ? cellFlag : cellWrongFlag);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y)
-      if (SolutionBoard(x, y) == cellMine && !(x == mine.first && y == mine.second) && (x || y))
+      if (SolutionBoard(x, y) == cellMine && !(x == mine.first && y == mine.second) && (x || y)) {
         EXPECT_EQ(DisplayBoard(x, y), cellMine);
+      }
   EXPECT_TRUE(InProgramFolder("_#last_1_replay.qvf"));
   EXPECT_EQ(HistoryEndIndex(), 0u);
   EXPECT_TRUE(DebugLogContains("blast time="));

@@ -166,7 +166,9 @@ TEST_F(ReplayReaderTest, ChangedFilesGetTheirVerdict) {
     ResetDebugProtocol();
     const bool ok = LoadReplayFile(Put(f));
     EXPECT_EQ(ok, c.line.empty()) << c.what;
-    if (!c.line.empty()) EXPECT_EQ(NewestDebugLine(), c.line) << c.what;
+    if (!c.line.empty()) {
+      EXPECT_EQ(NewestDebugLine(), c.line) << c.what;
+    }
   }
   ResetDebugProtocol();
   std::string v = original;
