@@ -1,18 +1,56 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QFile>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
+
+#include "shell/DebugProtocol.h"
+#include "shell/ui/GP_Quorvex.h"
+
+namespace {
+
+// The program needs X11 for window positions, snapping and the global key,
+// unless the user chose a platform.
+void ChooseDefaultPlatform() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+// The files the program ships, in the source tree beside this program's
+// source: found when the program runs from its build tree.
+std::filesystem::path SourceDataFolder() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
     std::cout << "Gridprowler Quorvex " << QV_VERSION << "\n";
     return 0;
   }
+  ChooseDefaultPlatform();
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Gridprowler Quorvex");
-  window.resize(480, 480);
-  window.show();
-  return app.exec();
+  QApplication::setApplicationName("gridprowler-quorvex");
+  QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
+  int result = 0;
+  try {
+    std::vector<std::string> arguments;
+    const QStringList args = QApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(QFile::encodeName(args[i]).toStdString());
+    qv::TAppConfig config = qv::AppConfigFromProcess(arguments);
+    config.startUp.shippedDataFolders.push_back(SourceDataFolder());
+    qv::TGP_Quorvex quorvex(std::move(config));
+    quorvex.CreateWindows();
+    result = quorvex.Run();
+  } catch (...) {
+    qv::DebugLog("application initialization failed");
+    qv::SaveDebugProtocol();
+    result = 1;
+  }
+  return result;
 }

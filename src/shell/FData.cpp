@@ -21,6 +21,7 @@
 #include "shell/Options.h"
 #include "shell/Screen.h"
 #include "shell/Seams.h"
+#include "shell/StartUp.h"
 
 namespace qv {
 
@@ -50,6 +51,7 @@ void ResetSharedState() {
   SetCountersView(nullptr);
   ResetHistory();
   ResetStatisticsQueries();
+  ResetStartUp();
 }
 
 }  // namespace qv

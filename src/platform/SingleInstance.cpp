@@ -1,0 +1,78 @@
+#include "platform/SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace qv {
+namespace {
+
+constexpr int kConnectTimeoutMs = 500;
+const QByteArray kShowRequest = "show\n";
+
+}  // namespace
+
+QString TSingleInstance::DefaultName() {
+  return QStringLiteral("gridprowler-quorvex-%1").arg(static_cast<qulonglong>(::getuid()));
+}
+
+TSingleInstance::TSingleInstance(QString name) : name_(std::move(name)) {}
+
+TSingleInstance::~TSingleInstance() {
+  SetListening(false);
+}
+
+bool TSingleInstance::FindRunning() const {
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  const bool found = socket.waitForConnected(kConnectTimeoutMs);
+  socket.abort();
+  return found;
+}
+
+bool TSingleInstance::AskRunningToShow() const {
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+  socket.write(kShowRequest);
+  const bool sent = socket.waitForBytesWritten(kConnectTimeoutMs);
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectTimeoutMs);
+  return sent;
+}
+
+bool TSingleInstance::SetListening(bool listening) {
+  if (!listening) {
+    server_.reset();
+    return false;
+  }
+  if (server_) return true;
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(name_)) {
+    // Another live instance keeps the name; a dead one's socket file is removed.
+    if (FindRunning()) return false;
+    QLocalServer::removeServer(name_);
+    if (!server->listen(name_)) return false;
+  }
+  server_ = std::move(server);
+  connect(server_.get(), &QLocalServer::newConnection, this, &TSingleInstance::acceptConnections);
+  return true;
+}
+
+bool TSingleInstance::Listening() const {
+  return server_ != nullptr;
+}
+
+void TSingleInstance::acceptConnections() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+      // Only the one request exists; anything else is ignored.
+      if (socket->readAll().startsWith(kShowRequest.trimmed()) && onShowRequest) onShowRequest();
+    });
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,342 @@
+#include "shell/StartUp.h"
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <system_error>
+#include <unistd.h>
+
+#include "counters/CountersWindow.h"
+#include "engine/GameClock.h"
+#include "engine/GameState.h"
+#include "engine/Generation.h"
+#include "engine/NewGame.h"
+#include "history/HistoryFile.h"
+#include "replay/Recording.h"
+#include "replay/ReplayReader.h"
+#include "shell/ConfigFile.h"
+#include "shell/DateTime.h"
+#include "shell/DebugProtocol.h"
+#include "shell/LanguageFile.h"
+#include "shell/MainView.h"
+#include "shell/Options.h"
+
+namespace qv {
+
+uint8_t AboutFormCreated = 0;
+uint8_t OptionsFormCreated = 0;
+uint8_t HistoryFormCreated = 0;
+uint8_t LocalHighScoresFormCreated = 0;
+uint8_t ProgressBarFormCreated = 0;
+uint8_t LhsGainFormCreated = 0;
+uint8_t CustomBoardFormCreated = 0;
+uint8_t MultFormCreated = 0;
+uint8_t FormulaFormCreated = 0;
+std::string CommandLineFile;
+std::string ApplicationTitle = "warning";
+uint8_t StartupStep = 0;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::optional<std::string> Env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+bool IsWritableFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool HoldsPortableLayout(const fs::path& folder) {
+  std::error_code ec;
+  return fs::exists(folder / kConfigFileName, ec) || fs::exists(folder / std::string(kPortableMarker), ec);
+}
+
+// The folder, created when missing; nothing when it cannot be made a folder.
+std::optional<fs::path> Ensured(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return std::nullopt;
+  return folder;
+}
+
+// The user's data folder: XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::optional<fs::path> UserDataFolder(const TProgramFolderSources& sources) {
+  if (sources.xdgDataHome && !sources.xdgDataHome->empty() && fs::path(*sources.xdgDataHome).is_absolute())
+    return fs::path(*sources.xdgDataHome);
+  if (sources.home && !sources.home->empty()) return fs::path(*sources.home) / ".local" / "share";
+  return std::nullopt;
+}
+
+// The state one start-up run works on.
+struct TRun {
+  const TStartUpSettings& settings;
+  IStartUpHost& host;
+  bool terminate = false;
+};
+
+using TStep = std::optional<TStartUpEnd> (*)(TRun&);
+constexpr std::optional<TStartUpEnd> kGoOn = std::nullopt;
+
+void InstallShipped(const TStartUpSettings& settings, const fs::path& folder) {
+  for (const fs::path& data : settings.shippedDataFolders) {
+    std::error_code ec;
+    if (!fs::is_directory(data, ec)) continue;
+    InstallShippedFiles(folder, data);
+    return;
+  }
+}
+
+std::optional<TStartUpEnd> ChooseFolderStep(TRun& run) {
+  const std::optional<fs::path> folder = ChooseProgramFolder(run.settings.folders);
+  if (!folder) throw std::runtime_error("no program folder");
+  std::string text = folder->string();
+  if (text.empty() || text.back() != '/') text += '/';
+  Options.LastPath = text;
+  InstallShipped(run.settings, *folder);
+  return kGoOn;
+}
+
+std::optional<TStartUpEnd> SingleInstanceStep(TRun& run) {
+  if (Options.doProhibitMultInstances && run.host.FindRunningInstance()) {
+    run.host.ShowWarning(RunningInstanceWarning());
+    run.host.ShowRunningInstance();
+    run.host.Terminate();
+    run.terminate = true;
+    return TStartUpEnd::InstanceRefused;
+  }
+  Options.ExeName = UpperAscii(run.settings.exePath.filename().string());
+  return kGoOn;
+}
+
+// The board placeholders: every cell differs from its painted copy, so the
+// first painting draws the whole board.
+std::optional<TStartUpEnd> PlaceholderBoardsStep(TRun&) {
+  for (int x = 0; x < kGridSize; ++x)
+    for (int y = 0; y < kGridSize; ++y) {
+      DisplayBoard(x, y) = cellClosed;
+      SolutionBoard(x, y) = static_cast<TCellState>(x + y);
+      PaintedBoard(x, y) = static_cast<TCellState>(x + y + 1);
+    }
+  return kGoOn;
+}
+
+std::optional<TStartUpEnd> LayoutStep(TRun&) {
+  if (GameMode < gmCustom) {
+    ApplyLevelTable();
+  } else {
+    // A custom level starts with the 8 x 8 board and 10 mines set above.
+    BoardMaxX = 7;
+    BoardMaxY = 7;
+    MineCount = 10;
+  }
+  MainView().ReloadInterface();
+  return kGoOn;
+}
+
+// A replay named on the command line is verified; playing it back is not
+// available, so the state it loaded is put back and a normal game waits.
+std::optional<TStartUpEnd> ReplayStep(TRun&) {
+  const TGameMode mode = GameMode;
+  const uint8_t maxX = BoardMaxX, maxY = BoardMaxY;
+  const uint16_t mines = MineCount, board3bv = Board3BV;
+  const TBoardGrid solution = SolutionBoard, display = DisplayBoard;
+  const bool marks = Options.doMarks;
+  const std::string path = CommandLineFile;
+  CommandLineFile.clear();
+  if (!AcceptReplayFile(path)) {
+    ReportRefusedReplay(path);
+    return TStartUpEnd::ReplayRefused;
+  }
+  GameMode = mode;
+  BoardMaxX = maxX, BoardMaxY = maxY, MineCount = mines, Board3BV = board3bv;
+  SolutionBoard = solution, DisplayBoard = display;
+  Options.doMarks = marks;
+  ReplayPlayerName.clear();
+  ReplayCountry = 0;
+  ClearReplayEvents();
+  DebugLog("replay file verified, playback is not available: " + path);
+  return TStartUpEnd::ReplayVerified;
+}
+
+std::optional<TStartUpEnd> CommandLineFileStep(TRun&) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(CommandLineFile, ec);
+  if (CommandLineFile.empty() || ec || !fs::exists(status) || fs::is_directory(status)) {
+    CommandLineFile.clear();
+    return TStartUpEnd::NoFile;
+  }
+  return kGoOn;
+}
+
+std::optional<TStartUpEnd> ReplayExtensionStep(TRun&) {
+  const std::string& f = CommandLineFile;
+  if (f.size() < 4 || UpperAscii(f.substr(f.size() - 4)) != ".QVF") {
+    const std::string path = f;
+    CommandLineFile.clear();
+    ShowInfo(NotAReplayFileMessage(path));
+    return TStartUpEnd::NotAReplayFile;
+  }
+  return kGoOn;
+}
+
+// Steps 1 to 52, in order.
+const std::array<TStep, 52>& Steps() {
+  // clang-format off
+  static const std::array<TStep, 52> steps = {{
+      [](TRun&) { return kGoOn; },  // the replay sender is a constant here
+      [](TRun&) { LeftClicks = 0; return kGoOn; },
+      [](TRun&) { RightClicks = 0; return kGoOn; },
+      [](TRun&) { DoubleClicks = 0; return kGoOn; },
+      [](TRun&) { Solved3BV = 0; return kGoOn; },
+      [](TRun&) { ReplayEventCount = 0; return kGoOn; },
+      [](TRun&) { PlaybackIndex = 0; return kGoOn; },
+      [](TRun&) { PlaybackMode = 0; return kGoOn; },
+      [](TRun&) { PreviewMode = 0; return kGoOn; },
+      [](TRun&) { GameMode = gmBeginner; return kGoOn; },
+      [](TRun&) { BoardMaxX = 7; return kGoOn; },
+      [](TRun&) { BoardMaxY = 7; return kGoOn; },
+      [](TRun&) { MineCount = 10; return kGoOn; },
+      [](TRun&) { LeftButtonHeld = 0; return kGoOn; },
+      [](TRun&) { RightButtonHeld = 0; return kGoOn; },
+      [](TRun&) { MiddleButtonHeld = 0; return kGoOn; },
+      [](TRun&) { CommandLineFile.clear(); return kGoOn; },
+      [](TRun&) { ReplayPlayerName.clear(); return kGoOn; },
+      [](TRun&) { GameStartStamp.clear(); return kGoOn; },
+      [](TRun&) { GameEndStamp.clear(); return kGoOn; },
+      [](TRun&) { ReplayCountry = 0; return kGoOn; },
+      [](TRun&) { Board3BV = 1; return kGoOn; },
+      [](TRun&) { ::tzset(); return kGoOn; },
+      [](TRun&) { WaitingFirstClick = 1; return kGoOn; },
+      [](TRun&) { GameOver = 0; return kGoOn; },
+      ChooseFolderStep,
+      [](TRun& r) { r.host.DisableCommand("sbSavereplay"); return kGoOn; },
+      [](TRun& r) { r.host.DisableCommand("btnSaveBoard"); return kGoOn; },
+      [](TRun& r) { r.host.DisableCommand("btnPreviewReplay"); return kGoOn; },
+      [](TRun&) { LoadOptions(); return kGoOn; },
+      SingleInstanceStep,
+      [](TRun& r) { if (Options.doSeekPlugins) r.host.SeekPlugins(); ClearReplayEvents(); return kGoOn; },
+      [](TRun&) { ClearHistoryEntries(); return kGoOn; },
+      [](TRun& r) { ApplicationTitle = ApplicationTitleText(); r.host.ApplicationTitleChanged(ApplicationTitle); return kGoOn; },
+      [](TRun& r) { r.host.ShowMouseSpeedState(); return kGoOn; },
+      [](TRun&) { MainView().SetCaption(ApplicationTitle); return kGoOn; },
+      [](TRun& r) { if (Options.doHighPriority) r.host.RaisePriority(); return kGoOn; },
+      [](TRun&) { SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0); return kGoOn; },
+      [](TRun&) { MainView().ClearBoardImage(); return kGoOn; },
+      [](TRun&) { MainView().PaintMinesCounter(); return kGoOn; },
+      [](TRun&) { MainView().PaintTimer(); return kGoOn; },
+      [](TRun&) { GameMode = static_cast<TGameMode>(Options.doStartUpMode); return kGoOn; },
+      LayoutStep,
+      PlaceholderBoardsStep,
+      [](TRun&) { MainView().PaintBoard(); return kGoOn; },
+      [](TRun&) { MainView().ApplyAlwaysOnTop(); return kGoOn; },
+      [](TRun&) { LoadHistoryFile(); return kGoOn; },
+      [](TRun& r) { CommandLineFile = r.settings.arguments.empty() ? "" : r.settings.arguments.front(); return kGoOn; },
+      [](TRun&) { if (UpperAscii(CommandLineFile) == "DEBUGMODE") DebugMode = 1; return kGoOn; },
+      CommandLineFileStep,
+      ReplayExtensionStep,
+      ReplayStep,
+  }};
+  // clang-format on
+  return steps;
+}
+
+void ReportFailedStep() {
+  try {
+    DebugLog(StartupErrorLogLine(StartupStep));
+    SaveDebugProtocol();
+    ShowInfo(StartupErrorMessage(StartupStep));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void NextStartupStep() {
+  ++StartupStep;
+}
+
+void ResetStartUp() {
+  AboutFormCreated = OptionsFormCreated = HistoryFormCreated = LocalHighScoresFormCreated = 0;
+  ProgressBarFormCreated = LhsGainFormCreated = CustomBoardFormCreated = MultFormCreated = 0;
+  FormulaFormCreated = 0;
+  CommandLineFile.clear();
+  ApplicationTitle = "warning";
+  StartupStep = 0;
+}
+
+TProgramFolderSources ProgramFolderSourcesFromEnvironment(const fs::path& exeFolder) {
+  return {Env("QUORVEX_HOME"), exeFolder, Env("XDG_DATA_HOME"), Env("HOME")};
+}
+
+std::optional<fs::path> ChooseProgramFolder(const TProgramFolderSources& sources) {
+  if (sources.quorvexHome && !sources.quorvexHome->empty()) return Ensured(fs::path(*sources.quorvexHome));
+  if (!sources.exeFolder.empty() && IsWritableFolder(sources.exeFolder) &&
+      HoldsPortableLayout(sources.exeFolder))
+    return sources.exeFolder;
+  const std::optional<fs::path> data = UserDataFolder(sources);
+  if (!data) return std::nullopt;
+  return Ensured(*data / std::string(kDataFolderName));
+}
+
+TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) {
+  TRun run{settings, host};
+  StartupStep = 0;
+  try {
+    InitTextDefaults();
+    for (TStep step : Steps()) {
+      NextStartupStep();
+      if (const std::optional<TStartUpEnd> end = step(run)) return {*end, StartupStep, run.terminate};
+    }
+  } catch (...) {
+    ReportFailedStep();
+    return {TStartUpEnd::Failed, StartupStep, run.terminate};
+  }
+  return {TStartUpEnd::ReplayVerified, StartupStep, run.terminate};  // the last step always ends the run
+}
+
+void FormClose(IStartUpHost& host) {
+  try {
+    host.FreePluginHosts();
+    if (!Options.LastPath.empty()) SaveOptions();
+  } catch (...) {
+    SaveDebugProtocol();
+    host.Terminate();
+  }
+  try {
+    SaveShutDownProtocol();
+  } catch (...) {
+  }
+}
+
+std::string StartupErrorLogLine(uint8_t step) {
+  return "an unknown error #" + std::to_string(step) + " occured at the program process launch";
+}
+
+std::string StartupErrorMessage(uint8_t step) {
+  return "Unknown error #" + std::to_string(step) + " occured. Trying to process.";
+}
+
+std::string NotAReplayFileMessage(const std::string& path) {
+  return "File \"" + path + "\"\r\n\r\nis not an Quorvex Video File (.QVF)";
+}
+
+std::string RunningInstanceWarning() {
+  return "Gridprowler Quorvex already running.\r\n\r\nSolutions:\r\n1) Find process in the TaskBar.\r\n"
+         "2) Press Boss-Key [Alt+F2] to show the Gridprowler Quorvex window.\r\n"
+         "3) Disable Prohibit Multiple Instances option.";
+}
+
+}  // namespace qv

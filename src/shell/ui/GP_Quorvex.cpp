@@ -1,0 +1,339 @@
+#include "shell/ui/GP_Quorvex.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "components/HiResTimer.h"
+#include "counters/Clipboard.h"
+#include "counters/CounterTemplate.h"
+#include "counters/ui/FCounters.h"
+#include "engine/GameFlow.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
+#include "platform/QtClipboard.h"
+#include "platform/SingleInstance.h"
+#include "shell/DebugProtocol.h"
+#include "shell/MainLayout.h"
+#include "shell/Options.h"
+#include "shell/Screen.h"
+#include "shell/ui/BoardCanvas.h"
+#include "shell/ui/FMain.h"
+#include "shell/ui/Fdebug.h"
+#include "shell/ui/Fdebug_command.h"
+#include "shell/ui/WindowShell.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TWindowRect RectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void ShowWarningBox(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
+  box.exec();
+}
+
+}  // namespace
+
+TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments) {
+  TAppConfig config;
+  const fs::path exe = QCoreApplication::applicationFilePath().toStdString();
+  const fs::path exeFolder = exe.parent_path();
+  config.startUp.arguments = arguments;
+  config.startUp.exePath = exe;
+  config.startUp.shippedDataFolders = {exeFolder / "data",
+                                       exeFolder / ".." / "share" / std::string(kDataFolderName)};
+  config.startUp.folders = ProgramFolderSourcesFromEnvironment(exeFolder);
+  config.instanceName = TSingleInstance::DefaultName();
+  return config;
+}
+
+TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
+  ApplicationTitle = "warning";
+  // The protocol records from the debug window's creation on.
+  DebugFormCreated = 0;
+  showWarning = ShowWarningBox;
+  instance_ = std::make_unique<TSingleInstance>(config_.instanceName);
+  instance_->onShowRequest = [this] { BringUpMainWindow(); };
+  InstallSeams();
+}
+
+TGP_Quorvex::~TGP_Quorvex() {
+  if (timer_) timer_->SetEnabled(false);
+  formula_.reset();
+  mult_.reset();
+  customBoard_.reset();
+  lhsGain_.reset();
+  progressBar_.reset();
+  debugCommand_.reset();
+  localHighScores_.reset();
+  counters_.reset();
+  history_.reset();
+  options_.reset();
+  about_.reset();
+  debug_.reset();
+  main_.reset();
+  RemoveSeams();
+}
+
+void TGP_Quorvex::InstallSeams() {
+  InstallQtClipboard();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    SetPrimaryScreenSize({screen->geometry().width(), screen->geometry().height()});
+  SetWindowGeometry(this);
+  timer_ = std::make_unique<THiResTimer>();
+  timer_->SetUseThread(false);
+  timer_->SetInterval(10);
+  timer_->SetOnTimer(timerTimer);
+  SetTimer(timer_.get());
+  SetClockHost(this);
+  SetCountersHost(this);
+  SetGameFlow(&EngineGameFlow());
+}
+
+void TGP_Quorvex::RemoveSeams() {
+  SetGameFlow(nullptr);
+  SetCountersHost(nullptr);
+  SetClockHost(nullptr);
+  SetTimer(nullptr);
+  SetWindowGeometry(nullptr);
+  SetClipboard(nullptr);
+}
+
+void TGP_Quorvex::CreateWindows() {
+  CreateMain();
+  CreateSecondaryWindows();
+  WireCommands();
+}
+
+void TGP_Quorvex::CreateMain() {
+  main_ = std::make_unique<TMain>();
+  creationOrder_.push_back(main_->objectName().toStdString());
+  main_->installEventFilter(this);
+  startUp_ = FormCreate(config_.startUp, *this);
+  terminate_ = terminate_ || startUp_.terminate;
+}
+
+std::unique_ptr<TWindowShell> TGP_Quorvex::Shell(const char* name, uint8_t* flag) {
+  auto shell = std::make_unique<TWindowShell>(name, flag);
+  shell->setMainWindow(main_.get());
+  creationOrder_.push_back(name);
+  return shell;
+}
+
+void TGP_Quorvex::CreateSecondaryWindows() {
+  debug_ = std::make_unique<Tdebug>();
+  debug_->setMainWindow(main_.get());
+  creationOrder_.push_back(debug_->objectName().toStdString());
+  about_ = Shell("About", &AboutFormCreated);
+  options_ = Shell("Options_window", &OptionsFormCreated);
+  // The preferences window's creation reads the counters template, which
+  // the configuration file's shut-down save writes back.
+  LoadCountersTemplate();
+  history_ = Shell("History", &HistoryFormCreated);
+  counters_ = std::make_unique<TCounters>();
+  counters_->setObjectName("Counters");
+  counters_->setMainWindow(main_.get());
+  creationOrder_.push_back("Counters");
+  localHighScores_ = Shell("Local_High_Scores", &LocalHighScoresFormCreated);
+  debugCommand_ = std::make_unique<TDebug_Command>();
+  debugCommand_->setDebugWindow(debug_.get());
+  debug_->setCommandDialog(debugCommand_.get());
+  creationOrder_.push_back(debugCommand_->objectName().toStdString());
+  progressBar_ = Shell("ProgressBar", &ProgressBarFormCreated);
+  lhsGain_ = Shell("lhs_gain", &LhsGainFormCreated);
+  customBoard_ = Shell("custom_board_size", &CustomBoardFormCreated);
+  mult_ = Shell("Mult", &MultFormCreated);
+  formula_ = Shell("Formula", &FormulaFormCreated);
+}
+
+void TGP_Quorvex::WireCommands() {
+  main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
+  if (QAction* counters = main_->Command("ShowCountersBtn")) counters->setChecked(Options.doShowCounters);
+}
+
+// The debug protocol command locks the board and stops the clock itself,
+// then shows the window centred over the disabled main window.
+void TGP_Quorvex::ShowDebugWindow() {
+  if (WaitingFirstClick == 0) GameOver = 1;
+  DisableClock();
+  HideCountersWindow();
+  const QRect m = main_->frameGeometry();
+  const QSize size = debug_->frameGeometry().size();
+  const TWindowRect placed =
+      KeepWindowOnScreen({m.x() + (m.width() - size.width()) / 2, m.y() + (m.height() - size.height()) / 2,
+                          size.width(), size.height()},
+                         PrimaryScreenSize());
+  debug_->move(placed.left, placed.top);
+  main_->setEnabled(false);
+  debug_->show();
+  debug_->raise();
+  debug_->activateWindow();
+}
+
+int TGP_Quorvex::Run() {
+  if (terminate_) return 0;  // told to terminate: the loop ends as soon as it starts
+  main_->show();
+  mainShown_ = true;
+  return QApplication::exec();
+}
+
+bool TGP_Quorvex::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == main_.get()) {
+    if (event->type() == QEvent::Close && !closed_) {
+      closed_ = true;
+      MainClosing();
+    } else if (event->type() == QEvent::WindowStateChange) {
+      const bool minimised = main_->isMinimized();
+      if (minimised && !minimised_) ApplicationEvents1Minimize();
+      if (!minimised && minimised_) ApplicationEvents1Restore();
+      minimised_ = minimised;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// The main window's close ends the program: the shut-down work, then the
+// message loop ends.
+void TGP_Quorvex::MainClosing() {
+  if (timer_) timer_->SetEnabled(false);
+  FormClose(*this);
+  instance_->SetListening(false);
+  QCoreApplication::quit();
+}
+
+void TGP_Quorvex::BringUpMainWindow() {
+  if (!main_ || terminate_) return;
+  if (main_->isMinimized()) main_->showNormal();
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+}
+
+void TGP_Quorvex::DisableCommand(std::string_view name) {
+  if (QAction* action = main_->Command(std::string(name))) action->setEnabled(false);
+}
+
+bool TGP_Quorvex::FindRunningInstance() {
+  return instance_->FindRunning();
+}
+
+void TGP_Quorvex::ShowWarning(const std::string& text) {
+  QString shown = Text(text);
+  shown.replace("\r\n", "\n");
+  if (showWarning) showWarning(shown);
+}
+
+void TGP_Quorvex::ShowRunningInstance() {
+  instance_->AskRunningToShow();
+}
+
+void TGP_Quorvex::Terminate() {
+  terminate_ = true;
+  QCoreApplication::quit();
+}
+
+void TGP_Quorvex::ApplicationTitleChanged(const std::string& title) {
+  instance_->SetListening(!title.empty() && title.back() == '\x01');
+}
+
+bool TGP_Quorvex::IdleWindowShown() {
+  for (const auto* w : {about_.get(), history_.get(), options_.get(), localHighScores_.get()})
+    if (w != nullptr && w->isVisible()) return true;
+  return DebugWindowShown;
+}
+
+void TGP_Quorvex::PointerOnBoard(int& x, int& y) {
+  const QPoint p = main_ ? main_->PointerOnBoard() : QPoint();
+  x = p.x();
+  y = p.y();
+}
+
+void TGP_Quorvex::ClipCursorToBoard() {
+  if (!main_ || !main_->box) return;
+  const QRect board(main_->box->mapToGlobal(QPoint(0, 0)), main_->box->size());
+  const QPoint pointer = QCursor::pos();
+  const QPoint kept(std::clamp(pointer.x(), board.left(), board.right()),
+                    std::clamp(pointer.y(), board.top(), board.bottom()));
+  if (kept != pointer) QCursor::setPos(kept);
+}
+
+TWindowRect TGP_Quorvex::MainWindowFrame() {
+  return main_ ? RectOf(main_->frameGeometry()) : TWindowRect{};
+}
+
+bool TGP_Quorvex::MainWindowEnabled() {
+  return main_ && main_->isEnabled();
+}
+
+void TGP_Quorvex::BringMainWindowToFront() {
+  if (!main_) return;
+  main_->raise();
+  main_->activateWindow();
+}
+
+void TGP_Quorvex::SaveReplay() {
+  if (QAction* a = main_->Command("sbSavereplay"); a && a->isEnabled()) a->trigger();
+}
+
+void TGP_Quorvex::SaveBoard() {
+  if (QAction* a = main_->Command("btnSaveBoard"); a && a->isEnabled()) a->trigger();
+}
+
+void TGP_Quorvex::PreviewReplay() {
+  if (QAction* a = main_->Command("btnPreviewReplay"); a && a->isEnabled()) a->trigger();
+}
+
+std::string TGP_Quorvex::PlayerCaption() {
+  return main_ ? main_->PlayerCaption() : std::string();
+}
+
+void TGP_Quorvex::SetCountersMenuChecked(bool checked) {
+  if (!main_) return;
+  if (QAction* action = main_->Command("ShowCountersBtn")) action->setChecked(checked);
+}
+
+QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
+  switch (id) {
+    case TWindowId::Main:
+      return main_.get();
+    case TWindowId::Counters:
+      return counters_.get();
+    default:
+      return nullptr;  // the playback bar and the statistics window are not built yet
+  }
+}
+
+std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
+  const QWidget* w = WindowOf(id);
+  if (w == nullptr || (id == TWindowId::Main && !mainShown_)) return std::nullopt;
+  return RectOf(w->frameGeometry());
+}
+
+std::optional<TWindowRect> TGP_Quorvex::CreatedSize(TWindowId id) {
+  const QWidget* w = WindowOf(id);
+  if (w == nullptr) return std::nullopt;
+  return RectOf(w->frameGeometry());
+}
+
+void TGP_Quorvex::Move(TWindowId id, int32_t x, int32_t y) {
+  if (QWidget* w = WindowOf(id)) w->move(x, y);
+}
+
+}  // namespace qv

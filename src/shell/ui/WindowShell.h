@@ -1,0 +1,22 @@
+#pragma once
+// A secondary window whose contents are not built yet: a hidden top-level
+// tool window without a Qt parent that carries the window's name and sets
+// its created flag, so that code testing the flag finds the window created.
+
+#include <QWidget>
+
+#include <cstdint>
+
+namespace qv {
+
+class TWindowShell : public QWidget {
+  Q_OBJECT
+ public:
+  // Sets *createdFlag to 1 first, as every secondary window's creation does.
+  TWindowShell(const char* name, uint8_t* createdFlag);
+
+  // Keeps the window above the main window (not owned).
+  void setMainWindow(QWidget* mainWindow);
+};
+
+}  // namespace qv

@@ -1,0 +1,313 @@
+#include "shell/StartUp.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/GameState.h"
+#include "history/HistoryFile.h"
+#include "replay/Recording.h"
+#include "shell/FData.h"
+#include "shell/ConfigFile.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Records what the start-up asks of the windows.
+class FakeHost : public IStartUpHost {
+ public:
+  bool running = false;
+  std::vector<std::string> calls;
+  std::vector<std::string> warnings;
+  void DisableCommand(std::string_view name) override { calls.push_back("Disable " + std::string(name)); }
+  bool FindRunningInstance() override {
+    calls.push_back("Find");
+    return running;
+  }
+  void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  void ShowRunningInstance() override { calls.push_back("ShowRunning"); }
+  void Terminate() override { calls.push_back("Terminate"); }
+  void SeekPlugins() override { calls.push_back("SeekPlugins"); }
+  void ApplicationTitleChanged(const std::string& title) override { calls.push_back("Title " + title); }
+  void FreePluginHosts() override { calls.push_back("FreePluginHosts"); }
+};
+
+// ---- The program folder ----
+
+class ProgramFolderTest : public test::CoreTest {};
+
+TEST_F(ProgramFolderTest, ChoosesByEnvironmentThenPortableLayoutThenUserDataFolder) {
+  const fs::path root = home.path();
+  const fs::path plainExe = root / "plain";
+  const fs::path portableExe = root / "portable-exe";
+  const fs::path configExe = root / "config-exe";
+  fs::create_directories(plainExe);
+  WriteFile(portableExe / "portable", "");
+  WriteFile(configExe / "quorvex.dat", "");
+  const std::string xdg = (root / "xdg").string();
+  const std::string userHome = (root / "home").string();
+  struct Case {
+    const char* what;
+    TProgramFolderSources sources;
+    std::optional<fs::path> expected;
+  };
+  const Case cases[] = {
+      {"QUORVEX_HOME wins, created when missing",
+       {(root / "qh" / "deep").string(), portableExe, xdg, userHome},
+       root / "qh" / "deep"},
+      {"portable marker", {std::nullopt, portableExe, xdg, userHome}, portableExe},
+      {"configuration file beside the program", {std::nullopt, configExe, xdg, userHome}, configExe},
+      {"empty QUORVEX_HOME counts as unset", {std::string(), configExe, xdg, userHome}, configExe},
+      {"plain folder: XDG data folder",
+       {std::nullopt, plainExe, xdg, userHome},
+       root / "xdg" / "gridprowler-quorvex"},
+      {"no XDG: ~/.local/share",
+       {std::nullopt, plainExe, std::nullopt, userHome},
+       root / "home" / ".local" / "share" / "gridprowler-quorvex"},
+      {"relative XDG is ignored",
+       {std::nullopt, plainExe, std::string("rel/xdg"), userHome},
+       root / "home" / ".local" / "share" / "gridprowler-quorvex"},
+      {"nothing to go by", {std::nullopt, plainExe, std::nullopt, std::nullopt}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<fs::path> chosen = ChooseProgramFolder(c.sources);
+    EXPECT_EQ(chosen, c.expected) << c.what;
+    if (chosen) {
+      EXPECT_TRUE(fs::is_directory(*chosen)) << c.what;
+    }
+  }
+}
+
+TEST_F(ProgramFolderTest, ReadOnlyPortableFolderAndBlockedHomeAreRefused) {
+  const fs::path exe = home.path() / "ro-exe";
+  WriteFile(exe / "portable", "");
+  ::chmod(exe.c_str(), 0555);
+  const fs::path file = home.path() / "a-file";
+  WriteFile(file, "x");
+  const std::string xdg = (home.path() / "xdg").string();
+  if (::geteuid() != 0) {  // the superuser may write anywhere
+    EXPECT_EQ(ChooseProgramFolder({std::nullopt, exe, xdg, std::nullopt}),
+              fs::path(xdg) / "gridprowler-quorvex");
+  }
+  // A QUORVEX_HOME that cannot be a folder gives no program folder at all.
+  EXPECT_EQ(ChooseProgramFolder({(file / "sub").string(), exe, xdg, std::nullopt}), std::nullopt);
+  ::chmod(exe.c_str(), 0755);
+}
+
+// ---- The start-up sequence ----
+
+class StartUpTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    settings.exePath = "/opt/games/quorvex";
+    settings.folders.quorvexHome = (home.path() / "program").string();
+    settings.shippedDataFolders = {home.path() / "missing", test::SourceDir() / "data"};
+  }
+  fs::path Program() const { return home.path() / "program"; }
+  TStartUpResult Start(std::vector<std::string> arguments = {}) {
+    settings.arguments = std::move(arguments);
+    return FormCreate(settings, host);
+  }
+
+  TStartUpSettings settings;
+  FakeHost host;
+};
+
+TEST_F(StartUpTest, PlainStartRunsEveryStepAndPreparesAGame) {
+  const TStartUpResult r = Start();
+  EXPECT_EQ(r.end, TStartUpEnd::NoFile);
+  EXPECT_EQ(r.step, 50);
+  EXPECT_FALSE(r.terminate);
+  EXPECT_EQ(Options.LastPath, Program().string() + "/");
+  EXPECT_EQ(Options.ExeName, "QUORVEX");
+  // Shipped files from the first data folder that exists; the history file is created.
+  EXPECT_TRUE(fs::exists(Program() / "_english.lng"));
+  EXPECT_TRUE(fs::exists(Program() / "_counter_template.txt"));
+  EXPECT_TRUE(fs::exists(HistoryFilePath()));
+  const std::vector<std::string> expected = {"Disable sbSavereplay", "Disable btnSaveBoard",
+                                             "Disable btnPreviewReplay", "Find",
+                                             "Title Gridprowler Quorvex \x01"};
+  EXPECT_EQ(host.calls, expected);
+  EXPECT_EQ(ApplicationTitle, "Gridprowler Quorvex \x01");
+  EXPECT_EQ(view.Count("SetCaption Gridprowler Quorvex \x01"), 1);
+  EXPECT_EQ(view.Count("ReloadInterface"), 1);
+  EXPECT_EQ(view.Count("PaintBoard"), 1);
+  EXPECT_EQ(GameMode, gmBeginner);
+  EXPECT_EQ(WaitingFirstClick, 1);
+  EXPECT_EQ(GameOver, 0);
+  EXPECT_EQ(GameClock, (TGameClock{1, 0}));
+  // Every cell is closed and differs from its painted copy until painted.
+  EXPECT_EQ(DisplayBoard(29, 29), cellClosed);
+  EXPECT_NE(PaintedBoard(3, 4), DisplayBoard(3, 4));
+  EXPECT_EQ(DebugMode, 0);
+  EXPECT_TRUE(CommandLineFile.empty());
+}
+
+TEST_F(StartUpTest, StartUpLevelComesFromTheConfigurationAndCustomStartsAsEightByEight) {
+  Options.LastPath = Program().string() + "/";
+  fs::create_directories(Program());
+  for (auto [level, width, mines] : {std::tuple{gmExpert, 30, 99}, {gmCustom, 8, 10}}) {
+    ApplyDefaultOptions();
+    Options.doStartUpMode = level;
+    Options.doProhibitMultInstances = false;
+    SaveOptions();
+    BoardMaxX = 20;  // left over from an earlier custom game
+    MineCount = 200;
+    const TStartUpResult r = Start();
+    EXPECT_EQ(r.end, TStartUpEnd::NoFile);
+    EXPECT_EQ(GameMode, level);
+    EXPECT_EQ(BoardWidth(), width);
+    EXPECT_EQ(MineCount, mines);
+    EXPECT_EQ(ApplicationTitle, "Gridprowler Quorvex ");
+  }
+}
+
+TEST_F(StartUpTest, RunningInstanceRefusesTheStartAndNothingIsWritten) {
+  host.running = true;
+  const TStartUpResult r = Start({"DEBUGMODE"});
+  EXPECT_EQ(r.end, TStartUpEnd::InstanceRefused);
+  EXPECT_EQ(r.step, 31);
+  EXPECT_TRUE(r.terminate);
+  ASSERT_EQ(host.warnings.size(), 1u);
+  EXPECT_EQ(host.warnings[0],
+            "Gridprowler Quorvex already running.\r\n\r\nSolutions:\r\n1) Find process in the TaskBar.\r\n"
+            "2) Press Boss-Key [Alt+F2] to show the Gridprowler Quorvex window.\r\n"
+            "3) Disable Prohibit Multiple Instances option.");
+  EXPECT_EQ(host.calls.back(), "Terminate");
+  EXPECT_EQ(host.calls[host.calls.size() - 2], "ShowRunning");
+  EXPECT_EQ(ApplicationTitle, "warning");
+  EXPECT_EQ(DebugMode, 0);
+  EXPECT_FALSE(fs::exists(HistoryFilePath()));
+  EXPECT_FALSE(fs::exists(Program() / kConfigFileName));
+}
+
+TEST_F(StartUpTest, OptionOffDoesNotLookForARunningInstance) {
+  fs::create_directories(Program());
+  Options.LastPath = Program().string() + "/";
+  ApplyDefaultOptions();
+  Options.doProhibitMultInstances = false;
+  SaveOptions();
+  host.running = true;
+  EXPECT_EQ(Start().end, TStartUpEnd::NoFile);
+  EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "Find"), 0);
+}
+
+TEST_F(StartUpTest, CommandLineArguments) {
+  WriteFile(home.path() / "notes.txt", "hello");
+  WriteFile(home.path() / "bad.QVF", "not a replay");
+  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "beginner.qvf", home.path() / "game.qvf");
+  struct Case {
+    const char* what;
+    std::string argument;
+    TStartUpEnd end;
+    uint8_t debugMode;
+    size_t infos;
+  };
+  const Case cases[] = {
+      {"debug mode in small letters", "debugmode", TStartUpEnd::NoFile, 1, 0},
+      {"missing file: nothing shown", (home.path() / "gone.qvf").string(), TStartUpEnd::NoFile, 0, 0},
+      {"a folder is no file", home.path().string(), TStartUpEnd::NoFile, 0, 0},
+      {"a text file", (home.path() / "notes.txt").string(), TStartUpEnd::NotAReplayFile, 0, 1},
+      {"a broken replay", (home.path() / "bad.QVF").string(), TStartUpEnd::ReplayRefused, 0, 1},
+      {"a replay with its extension in small letters", (home.path() / "game.qvf").string(),
+       TStartUpEnd::ReplayVerified, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ResetSharedState();
+    SetMainView(&view);
+    view.infos.clear();
+    const TStartUpResult r = Start({c.argument, "ignored"});
+    EXPECT_EQ(r.end, c.end) << c.what;
+    EXPECT_EQ(r.step, c.end == TStartUpEnd::NoFile           ? 50
+                      : c.end == TStartUpEnd::NotAReplayFile ? 51
+                                                             : 52)
+        << c.what;
+    EXPECT_EQ(DebugMode, c.debugMode) << c.what;
+    EXPECT_TRUE(CommandLineFile.empty()) << c.what;
+    EXPECT_EQ(view.infos.size(), c.infos) << c.what;
+    EXPECT_EQ(PlaybackMode, 0) << c.what;
+  }
+}
+
+TEST_F(StartUpTest, TextFileIsRefusedWithItsName) {
+  const std::string path = (home.path() / "readme.txt").string();
+  WriteFile(path, "text");
+  Start({path});
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_EQ(view.infos[0], "File \"" + path + "\"\r\n\r\nis not an Quorvex Video File (.QVF)");
+}
+
+TEST_F(StartUpTest, VerifiedReplayLeavesTheStartedGameAsItWas) {
+  const fs::path replay = home.path() / "expert game.qvf";
+  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "custom.qvf", replay);
+  fs::create_directories(Program());
+  Options.LastPath = Program().string() + "/";
+  ApplyDefaultOptions();
+  Options.doStartUpMode = gmIntermediate;
+  Options.doMarks = true;
+  SaveOptions();
+  const TStartUpResult r = Start({replay.string()});
+  ASSERT_EQ(r.end, TStartUpEnd::ReplayVerified);
+  EXPECT_TRUE(DebugLogContains("replay is correct"));
+  EXPECT_EQ(GameMode, gmIntermediate);
+  EXPECT_EQ(BoardWidth(), 16);
+  EXPECT_EQ(MineCount, 40);
+  EXPECT_TRUE(Options.doMarks);
+  EXPECT_TRUE(ReplayPlayerName.empty());
+  EXPECT_EQ(ReplayEventCount, 0u);
+  EXPECT_EQ(DisplayBoard(0, 0), cellClosed);
+}
+
+TEST_F(StartUpTest, FailingStepReportsItsNumberAndSkipsTheRest) {
+  WriteFile(home.path() / "blocker", "x");
+  settings.folders.quorvexHome = (home.path() / "blocker" / "sub").string();
+  const TStartUpResult r = Start({"debugmode"});
+  EXPECT_EQ(r.end, TStartUpEnd::Failed);
+  EXPECT_EQ(r.step, 26);
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_EQ(view.infos[0], "Unknown error #26 occured. Trying to process.");
+  EXPECT_TRUE(DebugLogContains("an unknown error #26 occured at the program process launch"));
+  EXPECT_TRUE(host.calls.empty());  // steps 27 and later did not run
+  EXPECT_EQ(DebugMode, 0);
+}
+
+TEST_F(StartUpTest, CloseWritesConfigurationAndLastProtocol) {
+  ASSERT_EQ(Start().end, TStartUpEnd::NoFile);
+  DebugLog("a line before the close");
+  FormClose(host);
+  EXPECT_EQ(host.calls.back(), "FreePluginHosts");
+  EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
+  const std::string saved = ReadFile(Program() / "_debug_protocol_last.txt");
+  EXPECT_NE(saved.find("a line before the close"), std::string::npos);
+  EXPECT_NE(saved.find("preferences saved"), std::string::npos);
+  // The line about the save itself comes after the save.
+  EXPECT_EQ(saved.find("protocol save ok"), std::string::npos);
+  EXPECT_EQ(NewestDebugLine(), "protocol save ok");
+}
+
+TEST_F(StartUpTest, CloseWithoutProgramFolderWritesNothingAndSaysSo) {
+  FormClose(host);
+  EXPECT_TRUE(fs::is_empty(home.path()));
+  EXPECT_EQ(NewestDebugLine(), "protocol save error");
+}
+
+}  // namespace
+}  // namespace qv
