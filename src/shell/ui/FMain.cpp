@@ -154,6 +154,7 @@ void TMain::ReloadInterface() {
   try {
     ApplyLevel();
     ApplyLayout(ComputeMainLayout(BoardWidth(), BoardHeight(), Options.ShowIDText));
+    SetFace(imf1);
     ReloadMenuCaptions();
     ShortenMenuBar();
     const QRect frame = frameGeometry();
@@ -283,7 +284,10 @@ void TMain::ShowInfo(const std::string& text) {
 }
 
 void TMain::SetCaption(const std::string& text) {
-  setWindowTitle(Text(text));
+  // The title's marker character for other instances is not shown.
+  QString title = Text(text);
+  title.remove(QChar(1));
+  setWindowTitle(title);
 }
 
 void TMain::ClearBoardImage() {

@@ -103,13 +103,11 @@ void TGP_Quorvex::InstallSeams() {
   timer_->SetOnTimer(timerTimer);
   SetTimer(timer_.get());
   SetClockHost(this);
-  SetCountersHost(this);
   SetGameFlow(&EngineGameFlow());
 }
 
 void TGP_Quorvex::RemoveSeams() {
   SetGameFlow(nullptr);
-  SetCountersHost(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);
   SetWindowGeometry(nullptr);
@@ -133,14 +131,20 @@ void TGP_Quorvex::CreateMain() {
 std::unique_ptr<TWindowShell> TGP_Quorvex::Shell(const char* name, uint8_t* flag) {
   auto shell = std::make_unique<TWindowShell>(name, flag);
   shell->setMainWindow(main_.get());
-  creationOrder_.push_back(name);
+  Created(shell.get());
   return shell;
+}
+
+// Every secondary window follows the stay-on-top switch with the main window.
+void TGP_Quorvex::Created(QWidget* window) {
+  creationOrder_.push_back(window->objectName().toStdString());
+  main_->AddStayOnTopWindow(window);
 }
 
 void TGP_Quorvex::CreateSecondaryWindows() {
   debug_ = std::make_unique<Tdebug>();
   debug_->setMainWindow(main_.get());
-  creationOrder_.push_back(debug_->objectName().toStdString());
+  Created(debug_.get());
   about_ = Shell("About", &AboutFormCreated);
   options_ = Shell("Options_window", &OptionsFormCreated);
   // The preferences window's creation reads the counters template, which
@@ -150,12 +154,12 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   counters_ = std::make_unique<TCounters>();
   counters_->setObjectName("Counters");
   counters_->setMainWindow(main_.get());
-  creationOrder_.push_back("Counters");
+  Created(counters_.get());
   localHighScores_ = Shell("Local_High_Scores", &LocalHighScoresFormCreated);
   debugCommand_ = std::make_unique<TDebug_Command>();
   debugCommand_->setDebugWindow(debug_.get());
   debug_->setCommandDialog(debugCommand_.get());
-  creationOrder_.push_back(debugCommand_->objectName().toStdString());
+  Created(debugCommand_.get());
   progressBar_ = Shell("ProgressBar", &ProgressBarFormCreated);
   lhsGain_ = Shell("lhs_gain", &LhsGainFormCreated);
   customBoard_ = Shell("custom_board_size", &CustomBoardFormCreated);
@@ -165,7 +169,6 @@ void TGP_Quorvex::CreateSecondaryWindows() {
 
 void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
-  if (QAction* counters = main_->Command("ShowCountersBtn")) counters->setChecked(Options.doShowCounters);
 }
 
 // The debug protocol command locks the board and stops the clock itself,
@@ -272,41 +275,6 @@ void TGP_Quorvex::ClipCursorToBoard() {
   const QPoint kept(std::clamp(pointer.x(), board.left(), board.right()),
                     std::clamp(pointer.y(), board.top(), board.bottom()));
   if (kept != pointer) QCursor::setPos(kept);
-}
-
-TWindowRect TGP_Quorvex::MainWindowFrame() {
-  return main_ ? RectOf(main_->frameGeometry()) : TWindowRect{};
-}
-
-bool TGP_Quorvex::MainWindowEnabled() {
-  return main_ && main_->isEnabled();
-}
-
-void TGP_Quorvex::BringMainWindowToFront() {
-  if (!main_) return;
-  main_->raise();
-  main_->activateWindow();
-}
-
-void TGP_Quorvex::SaveReplay() {
-  if (QAction* a = main_->Command("sbSavereplay"); a && a->isEnabled()) a->trigger();
-}
-
-void TGP_Quorvex::SaveBoard() {
-  if (QAction* a = main_->Command("btnSaveBoard"); a && a->isEnabled()) a->trigger();
-}
-
-void TGP_Quorvex::PreviewReplay() {
-  if (QAction* a = main_->Command("btnPreviewReplay"); a && a->isEnabled()) a->trigger();
-}
-
-std::string TGP_Quorvex::PlayerCaption() {
-  return main_ ? main_->PlayerCaption() : std::string();
-}
-
-void TGP_Quorvex::SetCountersMenuChecked(bool checked) {
-  if (!main_) return;
-  if (QAction* action = main_->Command("ShowCountersBtn")) action->setChecked(checked);
 }
 
 QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {

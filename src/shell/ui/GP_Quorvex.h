@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "shell/StartUp.h"
 #include "shell/WindowGeometry.h"
@@ -39,11 +38,7 @@ struct TAppConfig {
 // the executable, the folders of the shipped files and the environment.
 TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
 
-class TGP_Quorvex : public QObject,
-                    public IStartUpHost,
-                    public IClockHost,
-                    public ICountersHost,
-                    public IWindowGeometry {
+class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, public IWindowGeometry {
   Q_OBJECT
  public:
   // Initialises the application: its title is "warning" and the platform
@@ -83,16 +78,6 @@ class TGP_Quorvex : public QObject,
   void PointerOnBoard(int& x, int& y) override;
   void ClipCursorToBoard() override;
 
-  // ICountersHost
-  TWindowRect MainWindowFrame() override;
-  bool MainWindowEnabled() override;
-  void BringMainWindowToFront() override;
-  void SaveReplay() override;
-  void SaveBoard() override;
-  void PreviewReplay() override;
-  std::string PlayerCaption() override;
-  void SetCountersMenuChecked(bool checked) override;
-
   // IWindowGeometry
   std::optional<TWindowRect> Geometry(TWindowId id) override;
   std::optional<TWindowRect> CreatedSize(TWindowId id) override;
@@ -107,6 +92,7 @@ class TGP_Quorvex : public QObject,
   void CreateMain();
   void CreateSecondaryWindows();
   std::unique_ptr<TWindowShell> Shell(const char* name, uint8_t* flag);
+  void Created(QWidget* window);
   void WireCommands();
   void ShowDebugWindow();
   void MainClosing();

@@ -12,6 +12,7 @@
 
 #include "counters/ui/FCounters.h"
 #include "engine/GameState.h"
+#include "engine/NewGame.h"
 #include "engine/GameTimer.h"
 #include "platform/SingleInstance.h"
 #include "shell/ConfigFile.h"
@@ -23,6 +24,7 @@
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/GP_Quorvex.h"
+#include "shell/ui/Pictures.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -131,7 +133,7 @@ TEST_F(StartUpWindowTest, WindowsAreCreatedInOrderAfterTheMainWindowsStartUp) {
   EXPECT_EQ(&MainView(), static_cast<IMainView*>(app->MainWindow()));
   EXPECT_EQ(Timer().Interval(), 10);
   EXPECT_FALSE(Timer().Enabled());
-  EXPECT_TRUE(app->MainWindow()->windowTitle().startsWith("Gridprowler Quorvex"));
+  EXPECT_EQ(app->MainWindow()->windowTitle(), "Gridprowler Quorvex ");  // the marker character is not shown
   EXPECT_FALSE(app->MainWindow()->Command("sbSavereplay")->isEnabled());
   EXPECT_TRUE(app->Instance().Listening());
 }
@@ -153,6 +155,12 @@ TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
   // The periodic timer drives the game clock through the message loop.
   EXPECT_TRUE(Timer().Enabled());
   EXPECT_TRUE(WaitFor([] { return GameClock.Hundredths > 0 || GameClock.Seconds > 1; }));
+
+  // New after a lost game shows the normal face again.
+  main->SetFace(imf4);
+  NewBtnClick();
+  EXPECT_EQ(main->bNewGame->image().copy(0, 0, 26, 26), FacePicture(imf1));
+  EXPECT_EQ(WaitingFirstClick, 1);
 
   main->close();
   EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
