@@ -11,6 +11,7 @@
 #include "engine/MouseMoves.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
+#include "replay/Playback.h"
 #include "replay/Recording.h"
 #include "replay/ReplayReader.h"
 #include "shell/CaptionBindings.h"
@@ -33,6 +34,7 @@ void ResetSharedState() {
   ResetMouseMoves();
   ClearReplayEvents();
   ResetReplayReader();
+  ResetPlayback();
   ResetDebugProtocol();
   ResetDebugCommands();
   SetEnglishCaptions();
