@@ -32,7 +32,9 @@ IPlaybackHost& Host() {
 
 constexpr int kProgressMin = 100;
 
-int TimeInHundredths(const TReplayEvent& e) { return e.Seconds * 100 + e.Hundredths; }
+int TimeInHundredths(const TReplayEvent& e) {
+  return e.Seconds * 100 + e.Hundredths;
+}
 
 // The last event of the loaded replay (slot 0 when the count is out of range).
 const TReplayEvent& LastEvent() {
@@ -46,13 +48,21 @@ void ResetProgress() {
   g_view->SetProgressPosition(kProgressMin);
 }
 
-void ReleaseHeldButtons() { LeftButtonHeld = RightButtonHeld = MiddleButtonHeld = 0; }
+void ReleaseHeldButtons() {
+  LeftButtonHeld = RightButtonHeld = MiddleButtonHeld = 0;
+}
 
-void ZeroCounters() { LeftClicks = RightClicks = DoubleClicks = Solved3BV = 0; }
+void ZeroCounters() {
+  LeftClicks = RightClicks = DoubleClicks = Solved3BV = 0;
+}
 
-void ShowCursorAtFirstEvent() { Host().ShowCursor(ReplayEventBuffer[0].X, ReplayEventBuffer[0].Y); }
+void ShowCursorAtFirstEvent() {
+  Host().ShowCursor(ReplayEventBuffer[0].X, ReplayEventBuffer[0].Y);
+}
 
-void SetIntervalFromSpeed() { Timer().SetInterval(PlaybackInterval(PlaybackSpeedSetting)); }
+void SetIntervalFromSpeed() {
+  Timer().SetInterval(PlaybackInterval(PlaybackSpeedSetting));
+}
 
 // Prepares the loaded replay (file or preview) for playback; it does not run yet.
 void PreparePlayback(bool preview) {
@@ -90,7 +100,9 @@ bool EndOfRecording() {
 
 // Playback runs: loaded, not over, timer on. A control served between ticks
 // (pause, stop, New, another replay) may have changed any of these.
-bool PlaybackRunning() { return PlaybackMode && !GameOver && Timer().Enabled(); }
+bool PlaybackRunning() {
+  return PlaybackMode && !GameOver && Timer().Enabled();
+}
 
 void PlayEvent(const TReplayEvent& e) {
   Host().PlaceCursor(e.X, e.Y);
@@ -114,9 +126,15 @@ bool HasQvfExtension(const std::string& name) {
 
 }  // namespace
 
-void SetProgressBarView(IProgressBarView* view) { g_view = view; }
-bool ProgressBarFormCreated() { return g_view != nullptr; }
-void SetPlaybackHost(IPlaybackHost* host) { g_host = host; }
+void SetProgressBarView(IProgressBarView* view) {
+  g_view = view;
+}
+bool ProgressBarFormCreated() {
+  return g_view != nullptr;
+}
+void SetPlaybackHost(IPlaybackHost* host) {
+  g_host = host;
+}
 
 uint16_t PlaybackInterval(int speed) {
   speed = std::clamp(speed, kSpeedMin, kSpeedMax);
@@ -272,7 +290,8 @@ void RestartBtnClick() {
 }
 
 void PauseBtnClick() {
-  if (!PlaybackMode || g_ended || PlaybackIndex > ReplayEventCount || PlaybackIndex >= kReplayEventSlots) return;
+  if (!PlaybackMode || g_ended || PlaybackIndex > ReplayEventCount || PlaybackIndex >= kReplayEventSlots)
+    return;
   if (Timer().Enabled()) {
     DisableClock();
     return;
@@ -297,7 +316,9 @@ void HideProgressBar() {
   if (g_view) g_view->Hide();
 }
 
-void HidePlaybackCursor() { Host().HideCursor(); }
+void HidePlaybackCursor() {
+  Host().HideCursor();
+}
 
 void SetProgressLabelText(const std::string& text) {
   if (g_view) g_view->SetProgressLabel(text);

@@ -69,7 +69,9 @@ struct TOutcome {
   bool operator==(const TOutcome&) const = default;
 };
 
-TOutcome Outcome() { return {DisplayBoard, LeftClicks, RightClicks, DoubleClicks, Solved3BV, GameClock}; }
+TOutcome Outcome() {
+  return {DisplayBoard, LeftClicks, RightClicks, DoubleClicks, Solved3BV, GameClock};
+}
 
 class PlaybackTest : public CoreTest {
  protected:
@@ -291,8 +293,8 @@ TEST_F(PlaybackTest, SpeedSetsIntervalAndLabel) {
     uint16_t interval;
     const char* label;
   };
-  for (const Case& c : {Case{1, 200, "0,05x"}, Case{3, 66, "0,15x"}, Case{20, 10, "1,00x"}, Case{30, 6, "1,50x"},
-                        Case{40, 5, "2,00x"}, Case{41, 2, "5,00x"}}) {
+  for (const Case& c : {Case{1, 200, "0,05x"}, Case{3, 66, "0,15x"}, Case{20, 10, "1,00x"},
+                        Case{30, 6, "1,50x"}, Case{40, 5, "2,00x"}, Case{41, 2, "5,00x"}}) {
     EXPECT_EQ(PlaybackInterval(c.speed), c.interval) << c.speed;
     EXPECT_EQ(SpeedLabelText(c.speed), c.label) << c.speed;
   }
@@ -320,9 +322,10 @@ TEST_F(PlaybackTest, ProgressArrowKeysStepByTenAndRoundHalvesToEven) {
     bool right;
     int expected;
   };
-  for (const Case& c : {Case{100, true, 110}, Case{125, true, 140}, Case{135, true, 140}, Case{134, true, 140},
-                        Case{136, true, 150}, Case{995, true, 1000}, Case{990, true, 1000}, Case{125, false, 120},
-                        Case{135, false, 120}, Case{10, false, 0}, Case{15, false, 0}}) {
+  for (const Case& c :
+       {Case{100, true, 110}, Case{125, true, 140}, Case{135, true, 140}, Case{134, true, 140},
+        Case{136, true, 150}, Case{995, true, 1000}, Case{990, true, 1000}, Case{125, false, 120},
+        Case{135, false, 120}, Case{10, false, 0}, Case{15, false, 0}}) {
     EXPECT_EQ(ProgressAfterKey(c.position, 1000, c.right), c.expected) << c.position << " " << c.right;
   }
 }

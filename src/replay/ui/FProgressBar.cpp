@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kCaptionKey = 20;
 
-QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 enum class TGlyph { Restart, Pause, Stop };
 
@@ -47,7 +49,9 @@ QIcon GlyphIcon(TGlyph glyph) {
       p.drawRect(4, 3, 3, 10);
       p.drawRect(9, 3, 3, 10);
       break;
-    case TGlyph::Stop: p.drawRect(4, 4, 8, 8); break;
+    case TGlyph::Stop:
+      p.drawRect(4, 4, 8, 8);
+      break;
   }
   return QIcon(pixmap);
 }
@@ -109,9 +113,8 @@ TProgressBar::TProgressBar(const std::string& commandLineFile)
   lSpeed->setText("1,00x");
   lProgress->setText("0,00");
   placeOnScreen();
-  BindCaptions(TCaptionWindow::ProgressBar).Add("ProgressBar", kCaptionKey, [this](const std::string& caption) {
-    applyCaption(caption);
-  });
+  BindCaptions(TCaptionWindow::ProgressBar)
+      .Add("ProgressBar", kCaptionKey, [this](const std::string& caption) { applyCaption(caption); });
   ApplyCaptions(TCaptionWindow::ProgressBar);
   ProgressBarFormCreate(commandLineFile);
 }
@@ -153,7 +156,9 @@ void TProgressBar::setMainWindow(QWidget* mainWindow) {
     windowHandle()->setTransientParent(mainWindow->window()->windowHandle());
 }
 
-void TProgressBar::applyCaption(const std::string& caption) { setWindowTitle(Text(caption)); }
+void TProgressBar::applyCaption(const std::string& caption) {
+  setWindowTitle(Text(caption));
+}
 
 // posProgressBarX/Y, kept on the screen.
 void TProgressBar::placeOnScreen() {
@@ -171,11 +176,17 @@ void TProgressBar::SetProgressRange(int minimum, int maximum) {
   trProgress->setRange(minimum, maximum);
 }
 
-void TProgressBar::SetProgressPosition(int position) { trProgress->setValue(position); }
+void TProgressBar::SetProgressPosition(int position) {
+  trProgress->setValue(position);
+}
 
-void TProgressBar::SetProgressLabel(const std::string& text) { lProgress->setText(Text(text)); }
+void TProgressBar::SetProgressLabel(const std::string& text) {
+  lProgress->setText(Text(text));
+}
 
-void TProgressBar::SetSpeedLabel(const std::string& text) { lSpeed->setText(Text(text)); }
+void TProgressBar::SetSpeedLabel(const std::string& text) {
+  lSpeed->setText(Text(text));
+}
 
 void TProgressBar::ShowTrackBars() {
   trSpeed->show();
@@ -187,7 +198,9 @@ void TProgressBar::Show() {
   show();
 }
 
-void TProgressBar::Hide() { hide(); }
+void TProgressBar::Hide() {
+  hide();
+}
 
 void TProgressBar::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
@@ -199,8 +212,10 @@ bool TProgressBar::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key != Qt::Key_Left && key != Qt::Key_Right) return QWidget::eventFilter(watched, event);
-  if (watched == trSpeed) trSpeedKeyDown(key == Qt::Key_Right);
-  else if (watched == trProgress) trProgressKeyDown(key == Qt::Key_Right);
+  if (watched == trSpeed)
+    trSpeedKeyDown(key == Qt::Key_Right);
+  else if (watched == trProgress)
+    trProgressKeyDown(key == Qt::Key_Right);
   return true;
 }
 
@@ -214,7 +229,8 @@ void TProgressBar::trProgressKeyDown(bool right) {
   const int position = ProgressAfterKey(trProgress->value(), trProgress->maximum(), right);
   trProgress->setValue(position);
   const int shown = trProgress->value();
-  lProgress->setText(Text(FormatGameTime(static_cast<uint16_t>(shown / 100), static_cast<uint8_t>(shown % 100))));
+  lProgress->setText(
+      Text(FormatGameTime(static_cast<uint16_t>(shown / 100), static_cast<uint8_t>(shown % 100))));
 }
 
 void PlayVideoBtnClick(QWidget* dialogParent) {
@@ -224,7 +240,9 @@ void PlayVideoBtnClick(QWidget* dialogParent) {
   PlayVideoFileChosen(name);
 }
 
-void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) { Chooser() = std::move(chooser); }
+void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
+  Chooser() = std::move(chooser);
+}
 
 void InstallPlayback(TMain& main, const std::string& commandLineFile) {
   auto* cursor = new TPlaybackCursor(main.pBox);
@@ -238,6 +256,8 @@ void InstallPlayback(TMain& main, const std::string& commandLineFile) {
   QObject::connect(&main, &QObject::destroyed, [] { Installed().bar.reset(); });
 }
 
-TProgressBar* InstalledProgressBar() { return Installed().bar.get(); }
+TProgressBar* InstalledProgressBar() {
+  return Installed().bar.get();
+}
 
 }  // namespace qv

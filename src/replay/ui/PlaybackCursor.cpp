@@ -26,7 +26,9 @@ TPlaybackCursor::TPlaybackCursor(QWidget* panel) : QLabel(panel) {
   hide();
 }
 
-TPlaybackCursor::~TPlaybackCursor() { SetPlaybackHost(nullptr); }
+TPlaybackCursor::~TPlaybackCursor() {
+  SetPlaybackHost(nullptr);
+}
 
 void TPlaybackCursor::ShowCursor(int x, int y) {
   PlaceCursor(x, y);
@@ -34,10 +36,16 @@ void TPlaybackCursor::ShowCursor(int x, int y) {
   show();
 }
 
-void TPlaybackCursor::PlaceCursor(int x, int y) { move(x + 2, y + 2); }
+void TPlaybackCursor::PlaceCursor(int x, int y) {
+  move(x + 2, y + 2);
+}
 
-void TPlaybackCursor::HideCursor() { hide(); }
+void TPlaybackCursor::HideCursor() {
+  hide();
+}
 
-void TPlaybackCursor::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+void TPlaybackCursor::ProcessPendingEvents() {
+  QCoreApplication::processEvents();
+}
 
 }  // namespace qv

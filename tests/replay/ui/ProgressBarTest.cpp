@@ -60,8 +60,11 @@ class ProgressBarTest : public test::CoreTest {
     test::SetBoard(gmCustom, 8, 7, {{0, 0}, {3, 4}, {8, 7}});
     DisplayBoard.Fill(cellClosed);
     WaitingFirstClick = 0;
-    test::SetEvents({{1, 0, 100, 100, test::LD}, {1, 0, 100, 100, test::LU}, {1, 1, 101, 100, 0},
-                     {2, 50, 40, 20, test::RD}, {2, 50, 40, 20, test::RU}});
+    test::SetEvents({{1, 0, 100, 100, test::LD},
+                     {1, 0, 100, 100, test::LU},
+                     {1, 1, 101, 100, 0},
+                     {2, 50, 40, 20, test::RD},
+                     {2, 50, 40, 20, test::RU}});
   }
 
   PlaybackClockHost clockHost;
@@ -88,7 +91,8 @@ TEST_F(ProgressBarTest, StartPositionIsKeptOnTheScreen) {
     int x, y;
     QPoint expected;
   };
-  for (const Case& c : {Case{100, 200, {100, 200}}, Case{-5, -7, {0, 0}}, Case{2000, 900, {1024 - 503, 768 - 30}}}) {
+  for (const Case& c :
+       {Case{100, 200, {100, 200}}, Case{-5, -7, {0, 0}}, Case{2000, 900, {1024 - 503, 768 - 30}}}) {
     Options.posProgressBarX = c.x;
     Options.posProgressBarY = c.y;
     TProgressBar bar;
