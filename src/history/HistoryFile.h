@@ -100,6 +100,9 @@ struct THistoryDecodeCounts {
   std::array<uint32_t, 3> perMode{};
 };
 THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes);
+// Adds one decoded record to a fill: an impossible one is skipped, a possible
+// one counts for its mode and is listed while the list has room.
+void AddDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e);
 // Logs the skipped and overflowing records of a fill.
 void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::string& source);
 

@@ -41,18 +41,11 @@ THistoryDecodeCounts FillHistoryFromCloneRecords(const std::vector<uint8_t>& byt
   for (size_t at = 0; at + kCloneRecordSize <= bytes.size(); at += kCloneRecordSize) {
     const uint8_t* r = bytes.data() + at;
     // A time played of 65535 seconds has no clock value (the clock adds one).
-    const bool clockFits = r[8] != 0xFF || r[9] != 0xFF;
-    const THistoryEntry e = DecodeCloneRecord(r);
-    if (!clockFits || !IsPossibleHistoryEntry(e)) {
+    if (r[8] == 0xFF && r[9] == 0xFF) {
       ++counts.skipped;
       continue;
     }
-    ++counts.perMode[e.Mode];
-    if (counts.listed == kHistoryCapacity) {
-      ++counts.overflow;
-      continue;
-    }
-    HistoryEntries[counts.listed++] = e;
+    AddDecodedEntry(counts, DecodeCloneRecord(r));
   }
   return counts;
 }

@@ -128,19 +128,22 @@ THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes) {
   for (size_t at = 0; at + kHistoryRecordSize <= bytes.size(); at += kHistoryRecordSize) {
     const uint8_t* record = bytes.data() + at;
     if (IsHistoryMarker(record)) continue;
-    const THistoryEntry e = DecodeHistoryRecord(record);
-    if (!IsPossibleHistoryEntry(e)) {
-      ++counts.skipped;
-      continue;
-    }
-    ++counts.perMode[e.Mode];
-    if (counts.listed == kHistoryCapacity) {
-      ++counts.overflow;
-      continue;
-    }
-    HistoryEntries[counts.listed++] = e;
+    AddDecodedEntry(counts, DecodeHistoryRecord(record));
   }
   return counts;
+}
+
+void AddDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e) {
+  if (!IsPossibleHistoryEntry(e)) {
+    ++counts.skipped;
+    return;
+  }
+  ++counts.perMode[e.Mode];
+  if (counts.listed == kHistoryCapacity) {
+    ++counts.overflow;
+    return;
+  }
+  HistoryEntries[counts.listed++] = e;
 }
 
 void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::string& source) {
