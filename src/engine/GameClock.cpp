@@ -4,6 +4,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
+#include "engine/MouseMoves.h"
 #include "replay/Recording.h"
 #include "shell/DebugProtocol.h"
 #include "shell/MainView.h"
@@ -37,8 +38,6 @@ void StartStopwatch() {
   g_watch.baseHundredths = ClockInHundredths();
 }
 
-int Clamp(int v, int hi) { return v < 1 ? 0 : (v > hi ? hi : v); }
-
 // One hundredth forward, as one tick of a 10 ms timer. Returns whether the
 // clock display shows a change.
 bool StepOneHundredth(int x, int y) {
@@ -69,16 +68,13 @@ bool CatchUp(int x, int y) {
 
 void PointerSample(int& x, int& y) {
   ClockHost().PointerOnBoard(x, y);
-  x = Clamp(x, BoardWidth() * 16 - 1);
-  y = Clamp(y, BoardHeight() * 16 - 1);
+  x = ClampBoardPixel(x, BoardWidth());
+  y = ClampBoardPixel(y, BoardHeight());
 }
 
 }  // namespace
 
-IClockHost& ClockHost() {
-  static IClockHost nothing;
-  return g_host ? *g_host : nothing;
-}
+IClockHost& ClockHost() { return InstalledOrNothing(g_host); }
 
 void SetClockHost(IClockHost* host) { g_host = host; }
 

@@ -98,10 +98,7 @@ void FillFlags() {
 
 }  // namespace
 
-IGameEndHooks& GameEndHooks() {
-  static IGameEndHooks nothing;
-  return g_hooks ? *g_hooks : nothing;
-}
+IGameEndHooks& GameEndHooks() { return InstalledOrNothing(g_hooks); }
 
 void SetGameEndHooks(IGameEndHooks* hooks) { g_hooks = hooks; }
 

@@ -3,6 +3,7 @@
 #include "engine/GameClock.h"
 #include "engine/GameEnd.h"
 #include "engine/NewGame.h"
+#include "shell/Seams.h"
 
 namespace qv {
 namespace {
@@ -25,10 +26,7 @@ IGameFlow& EngineGameFlow() {
   return flow;
 }
 
-IGameFlow& GameFlow() {
-  static IGameFlow nothing;
-  return g_flow ? *g_flow : nothing;
-}
+IGameFlow& GameFlow() { return InstalledOrNothing(g_flow); }
 
 void SetGameFlow(IGameFlow* flow) { g_flow = flow; }
 

@@ -40,11 +40,6 @@ struct TPointer {
   int xc, yc;      // clamped pixel position
 };
 
-int ClampPixel(int v, int cells) {
-  const int last = cells * kCellPixels - 1;
-  return v < 1 ? 0 : (v > last ? last : v);
-}
-
 TPointer PointerAt(int X, int Y) {
   // Division truncates toward zero: up to 15 pixels left of or above the
   // image still fall in column or row 0.
@@ -55,8 +50,8 @@ TPointer PointerAt(int X, int Y) {
     p.x = static_cast<uint8_t>(cx);
     p.y = static_cast<uint8_t>(cy);
   }
-  p.xc = ClampPixel(X, BoardWidth());
-  p.yc = ClampPixel(Y, BoardHeight());
+  p.xc = ClampBoardPixel(X, BoardWidth());
+  p.yc = ClampBoardPixel(Y, BoardHeight());
   return p;
 }
 

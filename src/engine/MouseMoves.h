@@ -20,6 +20,12 @@ enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 // Pixels per cell side on the board image.
 inline constexpr int kCellPixels = 16;
 
+// A pixel position as recorded: 0 below 1, at most the last pixel of cells.
+inline int ClampBoardPixel(int v, int cells) {
+  const int last = cells * kCellPixels - 1;
+  return v < 1 ? 0 : (v > last ? last : v);
+}
+
 // Restart by a double left press on a finished game (doClearanceOnLeftBtn):
 // 1 once the first press was seen, and the monotonic milliseconds of it.
 extern uint8_t RestartClickCount;

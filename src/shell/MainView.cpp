@@ -1,14 +1,13 @@
 #include "shell/MainView.h"
 
+#include "shell/Seams.h"
+
 namespace qv {
 namespace {
 IMainView* g_view = nullptr;
 }
 
-IMainView& MainView() {
-  static IMainView nothing;
-  return g_view ? *g_view : nothing;
-}
+IMainView& MainView() { return InstalledOrNothing(g_view); }
 
 void SetMainView(IMainView* view) { g_view = view; }
 

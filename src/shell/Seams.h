@@ -53,6 +53,14 @@ void SetRandom(IRandom* random);
 void SetMonotonicClock(IMonotonicClock* clock);
 void SetLocalClock(ILocalTime* clock);
 
+// The installed interface, or by default one whose calls do nothing (the
+// window-side interfaces of the core: main view, game flow, hooks, ...).
+template <class I>
+I& InstalledOrNothing(I* installed) {
+  static I nothing;
+  return installed != nullptr ? *installed : nothing;
+}
+
 // Milliseconds of the monotonic clock.
 inline int64_t MonotonicMilliseconds() { return MonotonicClock().NowNanoseconds() / 1000000; }
 

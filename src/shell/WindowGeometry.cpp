@@ -1,14 +1,13 @@
 #include "shell/WindowGeometry.h"
 
+#include "shell/Seams.h"
+
 namespace qv {
 namespace {
 IWindowGeometry* g_geometry = nullptr;
 }
 
-IWindowGeometry& WindowGeometry() {
-  static IWindowGeometry none;
-  return g_geometry ? *g_geometry : none;
-}
+IWindowGeometry& WindowGeometry() { return InstalledOrNothing(g_geometry); }
 
 void SetWindowGeometry(IWindowGeometry* geometry) { g_geometry = geometry; }
 
