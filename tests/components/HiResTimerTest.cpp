@@ -9,16 +9,12 @@
 
 #include <stdexcept>
 
+#include "support/QtApp.h"
+
 namespace qv {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char arg0[] = "test";
-  static char* argv[] = {arg0, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QCoreApplication>();
 
 // Runs the event loop until the condition holds or the time is up.
 bool SpinUntil(const std::function<bool()>& condition, int ms = 2000) {
@@ -28,10 +24,7 @@ bool SpinUntil(const std::function<bool()>& condition, int ms = 2000) {
   return condition();
 }
 
-class HiResTimerTest : public ::testing::Test {
- protected:
-  void SetUp() override { App(); }
-};
+class HiResTimerTest : public ::testing::Test {};
 
 TEST_F(HiResTimerTest, SettersRestartOnlyOnChange) {
   THiResTimer timer;
@@ -59,7 +52,7 @@ TEST_F(HiResTimerTest, WindowModeTicksOnTheUserInterfaceThread) {
   bool onMainThread = true;
   timer.SetOnTimer([&] {
     ++ticks;
-    onMainThread = onMainThread && QThread::currentThread() == App().thread();
+    onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
   });
   timer.SetEnabled(true);
   EXPECT_TRUE(SpinUntil([&] { return ticks >= 3; }));
@@ -118,7 +111,7 @@ TEST_F(HiResTimerTest, ThreadModeSynchronizesOntoTheUserInterfaceThread) {
   bool onMainThread = true;
   timer.SetOnTimer([&] {
     ++ticks;
-    onMainThread = onMainThread && QThread::currentThread() == App().thread();
+    onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
   });
   timer.SetEnabled(true);
   EXPECT_TRUE(SpinUntil([&] { return ticks >= 3; }));

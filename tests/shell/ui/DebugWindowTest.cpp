@@ -20,27 +20,14 @@
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
 #include "support/Fakes.h"
+#include "support/QtApp.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-// One application for the whole run, destroyed before the process exits
-// (a static one would outlive the library state it relies on).
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char arg0_[5] = "test";
-  char* argv_[2] = {arg0_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

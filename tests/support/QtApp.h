@@ -1,0 +1,33 @@
+#pragma once
+// One Qt application object for a whole test program: made before the first
+// test and destroyed before the process exits (a static one would outlive the
+// library state it relies on). Header only, so that the support library
+// itself need not link Qt. In one test file, at namespace scope:
+//   [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qv::test {
+
+template <class App>
+class QtAppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = std::make_unique<App>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char arg0_[5] = "test";
+  char* argv_[2] = {arg0_, nullptr};
+  std::unique_ptr<App> app_;
+};
+
+// Registers the application (QApplication, QCoreApplication, ...) for the run.
+template <class App>
+::testing::Environment* AddQtApp() {
+  return ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<App>);
+}
+
+}  // namespace qv::test
