@@ -66,6 +66,20 @@ T Saturate(uint64_t v) {
   return static_cast<T>(v > top ? top : v);
 }
 
+// Mean of whole + hundredths / 100 over the games that pass, saturated to T.
+template <typename T, typename Pred, typename W, typename H>
+T MeanOfGames(Pred pass, W THistoryEntry::*whole, H THistoryEntry::*hundredthsOf, uint8_t& hundredths) {
+  uint64_t s = 0, h = 0, n = 0, w = 0;
+  ForEachGame([&](uint32_t, const THistoryEntry& e) {
+    if (!pass(e)) return;
+    s += e.*whole;
+    h += e.*hundredthsOf;
+    ++n;
+  });
+  MeanOfPairs(s, h, n, w, hundredths);
+  return Saturate<T>(w);
+}
+
 // A number in decimal with a "0" put before it when it is below 10.
 std::string TwoDigits(uint64_t v) {
   return (v < 10 ? "0" : "") + DecimalText(v);
@@ -140,27 +154,13 @@ uint32_t FindMax3BV(uint8_t level, uint16_t& bbbv) {
 }
 
 void AverageTime(uint8_t level, uint16_t& whole, uint8_t& hundredths) {
-  uint64_t s = 0, h = 0, n = 0, w = 0;
-  ForEachGame([&](uint32_t, const THistoryEntry& e) {
-    if (!InLevel(e, level)) return;
-    s += e.Seconds;
-    h += e.Hundredths;
-    ++n;
-  });
-  MeanOfPairs(s, h, n, w, hundredths);
-  whole = Saturate<uint16_t>(w);
+  const auto pass = [level](const THistoryEntry& e) { return InLevel(e, level); };
+  whole = MeanOfGames<uint16_t>(pass, &THistoryEntry::Seconds, &THistoryEntry::Hundredths, hundredths);
 }
 
 void Average3bvs(uint8_t level, uint8_t& whole, uint8_t& hundredths) {
-  uint64_t s = 0, h = 0, n = 0, w = 0;
-  ForEachGame([&](uint32_t, const THistoryEntry& e) {
-    if (!InLevel(e, level)) return;
-    s += e.BBBVSWhole;
-    h += e.BBBVSHundredths;
-    ++n;
-  });
-  MeanOfPairs(s, h, n, w, hundredths);
-  whole = Saturate<uint8_t>(w);
+  const auto pass = [level](const THistoryEntry& e) { return InLevel(e, level); };
+  whole = MeanOfGames<uint8_t>(pass, &THistoryEntry::BBBVSWhole, &THistoryEntry::BBBVSHundredths, hundredths);
 }
 
 void Average3BV(uint8_t level, uint16_t& whole, uint8_t& hundredths) {
@@ -217,14 +217,8 @@ uint32_t CountNonFlagGames() {
 }
 
 void AverageAll3bvs(uint8_t& whole, uint8_t& hundredths) {
-  uint64_t s = 0, h = 0, n = 0, w = 0;
-  ForEachGame([&](uint32_t, const THistoryEntry& e) {
-    s += e.BBBVSWhole;
-    h += e.BBBVSHundredths;
-    ++n;
-  });
-  MeanOfPairs(s, h, n, w, hundredths);
-  whole = Saturate<uint8_t>(w);
+  const auto all = [](const THistoryEntry&) { return true; };
+  whole = MeanOfGames<uint8_t>(all, &THistoryEntry::BBBVSWhole, &THistoryEntry::BBBVSHundredths, hundredths);
 }
 
 std::string FavouriteModeText() {
