@@ -7,6 +7,7 @@
 #include "counters/FormulaParser.h"
 #include "engine/Generation.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/FCap.h"
 #include "shell/Options.h"
 #include "shell/Seams.h"
@@ -81,7 +82,7 @@ std::string ColouredHead(const TChatPieces& p, bool watched, bool blasted) {
 }  // namespace
 
 std::string IrcColour(std::string_view text, uint8_t colour) {
-  return "\x03" + formula::DecimalText(colour) + "\x02\x02" + std::string(text);
+  return "\x03" + DecimalText(colour) + "\x02\x02" + std::string(text);
 }
 
 std::string CgiColour(std::string_view text, uint8_t colour) {

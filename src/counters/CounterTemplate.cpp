@@ -5,6 +5,7 @@
 
 #include "counters/FormulaParser.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/Options.h"
 #include "shell/SafeFile.h"
 
@@ -104,7 +105,7 @@ bool SaveCountersTemplate() {
 int DeleteEmptyTemplateLines(std::vector<std::string>& lines) {
   const auto removed = std::erase_if(lines, [](const std::string& l) { return l.empty(); });
   if (removed > 0)
-    DebugLog(formula::DecimalText(static_cast<int64_t>(removed)) + " empty lines in counters template deleted");
+    DebugLog(DecimalText(removed) + " empty lines in counters template deleted");
   return static_cast<int>(removed);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "counters/FormulaParser.h"
+#include "shell/Decimal.h"
 #include "shell/Options.h"
 
 namespace qv {
@@ -41,7 +42,7 @@ std::string GeneralText(long double v) {
   if (d.exponent >= 15 || d.exponent < -5) {
     s += d.digits[0];
     if (d.count > 1) s += ',' + std::string(d.digits + 1, d.digits + d.count);
-    s += 'E' + formula::DecimalText(d.exponent);
+    s += 'E' + DecimalText(d.exponent);
     return s;
   }
   if (d.exponent < 0) {

@@ -6,6 +6,7 @@
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/Options.h"
 
 namespace qv::formula {
@@ -45,12 +46,6 @@ bool LiteralTooLarge(std::string_view lit) {
 }
 
 }  // namespace
-
-std::string DecimalText(int64_t n) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, n);
-  return std::string(buf, r.ptr);
-}
 
 void TParser::Log(std::string_view line) {
   if (!debugShowMathModuleErrors) return;

@@ -57,7 +57,4 @@ class TParser {
   uint32_t logLines_ = 0;
 };
 
-// Decimal text of a whole number.
-std::string DecimalText(int64_t n);
-
 }  // namespace qv::formula

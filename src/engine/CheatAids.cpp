@@ -1,20 +1,13 @@
 #include "engine/CheatAids.h"
 
-#include <charconv>
-
 #include "engine/BoardBuilder.h"
 #include "engine/Generation.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/Options.h"
 #include "shell/Seams.h"
 
 namespace qv {
-namespace {
-std::string DecimalText(uint64_t value) {
-  char buf[24];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
-}
-}  // namespace
 
 uint8_t ProbabilityHintSum(uint8_t x, uint8_t y) {
   uint8_t sum = 0;

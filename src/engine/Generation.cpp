@@ -1,7 +1,6 @@
 #include "engine/Generation.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "counters/CountersWindow.h"
 #include "engine/BoardBuilder.h"
@@ -10,6 +9,7 @@
 #include "engine/GameTimer.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/MainView.h"
 #include "shell/Options.h"
 #include "shell/Seams.h"
@@ -27,11 +27,7 @@ TBoardBuilder& Builder() {
   return builder;
 }
 
-std::string Decimal(unsigned value) {
-  char buf[16];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  return std::string(buf, end);
-}
+std::string Decimal(unsigned value) { return DecimalText(value); }
 
 void AppendDigits(std::string& out, unsigned value, int digits) {
   char buf[8];

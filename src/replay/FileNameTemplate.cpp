@@ -1,7 +1,6 @@
 #include "replay/FileNameTemplate.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <system_error>
 
@@ -9,6 +8,7 @@
 #include "engine/Generation.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 #include "shell/Options.h"
 
 namespace fs = std::filesystem;
@@ -24,13 +24,7 @@ constexpr std::array<const char*, 12> kMonthsLong = {"January", "February", "Mar
 // The characters a file name must not hold, besides the control characters.
 constexpr std::string_view kForbiddenChars = "/:*?'\"<>|";
 
-std::string Decimal(int64_t v) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, result.ptr);
-}
-
-std::string TwoDigits(int v) { return v < 10 && v >= 0 ? "0" + Decimal(v) : Decimal(v); }
+std::string TwoDigits(int v) { return v < 10 && v >= 0 ? "0" + DecimalText(v) : DecimalText(v); }
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -62,7 +56,7 @@ std::string ModeText() {
     case gmIntermediate: return Options.IntName;
     case gmExpert: return Options.ExpName;
     default:
-      return "Custom_" + Decimal(BoardMaxX + 1) + "x" + Decimal(BoardMaxY + 1) + "_" + Decimal(MineCount) + "mines";
+      return "Custom_" + DecimalText(BoardMaxX + 1) + "x" + DecimalText(BoardMaxY + 1) + "_" + DecimalText(MineCount) + "mines";
   }
 }
 
@@ -127,13 +121,13 @@ std::string TemplateRateText(uint16_t solved3BV, uint16_t board3BV, uint16_t sec
   // The exact rate 100 * solved / e in decimal: a whole part and at most two
   // decimals; one decimal when the expansion ends there, none when exact.
   const int64_t numerator = int64_t{solved3BV} * 100;
-  std::string text = (elapsed < 0 && solved3BV != 0 ? "-" : "") + Decimal(numerator / e);
+  std::string text = (elapsed < 0 && solved3BV != 0 ? "-" : "") + DecimalText(numerator / e);
   int64_t rest = numerator % e;
   if (rest == 0) return text;
   const int64_t d1 = rest * 10 / e;
   rest = rest * 10 % e;
-  text += "," + Decimal(d1);
-  if (rest != 0) text += Decimal(rest * 10 / e);
+  text += "," + DecimalText(d1);
+  if (rest != 0) text += DecimalText(rest * 10 / e);
   return text;
 }
 
@@ -143,10 +137,10 @@ std::string ExpandFileNameTemplate(std::string_view tmpl, const fs::path& baseFo
   ReplaceAll(s, "<BOARD>", "");
   ReplaceAll(s, "<NAME>", Options.ReplayName);
   ReplaceAll(s, "<MODE>", ModeText());
-  ReplaceAll(s, "<COMPLETION>", board3BV ? Decimal(int64_t{Solved3BV} * 100 / board3BV) : "0");
+  ReplaceAll(s, "<COMPLETION>", board3BV ? DecimalText(int64_t{Solved3BV} * 100 / board3BV) : "0");
   ReplaceAll(s, "<TIME>", FormatGameTime(GameClock.Seconds, GameClock.Hundredths));
-  ReplaceAll(s, "<INTTIME>", Decimal(GameClock.Seconds));
-  ReplaceAll(s, "<3BV>", Decimal(board3BV));
+  ReplaceAll(s, "<INTTIME>", DecimalText(GameClock.Seconds));
+  ReplaceAll(s, "<3BV>", DecimalText(board3BV));
   ReplaceAll(s, "<3BV/S>", TemplateRateText(Solved3BV, board3BV, GameClock.Seconds, GameClock.Hundredths));
   NowLocalTime();
   const TSystemTime t = LocalNow;
@@ -158,7 +152,7 @@ std::string ExpandFileNameTemplate(std::string_view tmpl, const fs::path& baseFo
   ReplaceAll(s, "<MMM>", monthKnown ? kMonthsShort[t.month - 1u] : "");
   ReplaceAll(s, "<MMMM>", monthKnown ? kMonthsLong[t.month - 1u] : "");
   ReplaceAll(s, "<YY>", TwoDigits(t.year % 100));
-  ReplaceAll(s, "<YYYY>", Decimal(t.year));
+  ReplaceAll(s, "<YYYY>", DecimalText(t.year));
   ReplaceAll(s, "<HH>", TwoDigits(t.hour));
   ReplaceAll(s, "<MIN>", TwoDigits(t.minute));
   ReplaceAll(s, "<SEC>", TwoDigits(t.second));
@@ -184,7 +178,7 @@ std::optional<fs::path> UniqueFileName(const fs::path& folder, std::string_view 
   stem = SafeComponent(std::move(stem), kMaxNameComponentBytes - kNumberBytes - ext.size());
   if (const fs::path first = dir / (stem + ext); !NameTaken(first)) return first;
   for (int k = 1; k <= 998; ++k) {
-    const std::string number = Decimal(k);
+    const std::string number = DecimalText(k);
     const fs::path candidate = dir / (stem + "_(" + std::string(3 - number.size(), '0') + number + ")" + ext);
     if (!NameTaken(candidate)) return candidate;
   }

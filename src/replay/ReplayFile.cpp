@@ -1,11 +1,10 @@
 #include "replay/ReplayFile.h"
 
-#include <charconv>
-
 #include "counters/CountersWindow.h"
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
 #include "replay/Recording.h"
+#include "shell/Decimal.h"
 #include "shell/SafeFile.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
@@ -15,11 +14,7 @@
 namespace qv {
 namespace {
 
-std::string Decimal(uint64_t v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
+std::string Decimal(uint64_t v) { return DecimalText(v); }
 
 // Collects the file's bytes and the running checksum of the protected fields.
 class TReplayWriter {

@@ -1,7 +1,6 @@
 #include "shell/DateTime.h"
 
-#include <charconv>
-
+#include "shell/Decimal.h"
 #include "shell/MainView.h"
 #include "shell/Options.h"
 
@@ -11,22 +10,10 @@ TSystemTime LocalNow;
 
 namespace {
 
-void AppendDecimal(std::string& out, unsigned value) {
-  char buf[12];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, res.ptr);
-}
-
 // The tens and units digits of a value, always two characters.
 void AppendTwoDigits(std::string& out, unsigned value) {
   out += static_cast<char>('0' + value / 10 % 10);
   out += static_cast<char>('0' + value % 10);
-}
-
-// Two digits below 10 ("07"), all digits otherwise.
-void AppendPadded(std::string& out, unsigned value) {
-  if (value < 10) out += '0';
-  AppendDecimal(out, value);
 }
 
 bool IsGregorianLeap(int year) {
@@ -67,11 +54,11 @@ std::string FormatDate(uint8_t day, uint8_t month, uint16_t year) {
 
 std::string FormatClock(uint8_t hour, uint8_t minute, uint16_t second) {
   std::string out;
-  AppendPadded(out, hour);
+  AppendDecimal(out, hour, 2);
   out += ':';
-  AppendPadded(out, minute);
+  AppendDecimal(out, minute, 2);
   out += ':';
-  AppendPadded(out, second);
+  AppendDecimal(out, second, 2);
   return out;
 }
 

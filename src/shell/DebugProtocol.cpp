@@ -1,9 +1,9 @@
 #include "shell/DebugProtocol.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "shell/DateTime.h"
+#include "shell/Decimal.h"
 #include "shell/FCap.h"
 #include "shell/Options.h"
 #include "shell/SafeFile.h"
@@ -36,24 +36,16 @@ size_t CountLineBreaks(std::string_view text) {
   return n;
 }
 
-// Appends value as a decimal of at least `width` digits.
-void AppendPadded(std::string& out, unsigned value, int width) {
-  char buf[16];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  for (int n = static_cast<int>(res.ptr - buf); n < width; ++n) out += '0';
-  out.append(buf, res.ptr);
-}
-
 std::string Stamp(const TSystemTime& t) {
   std::string s;
   s.reserve(kStampLength);
-  AppendPadded(s, t.hour, 2);
+  AppendDecimal(s, t.hour, 2);
   s += ':';
-  AppendPadded(s, t.minute, 2);
+  AppendDecimal(s, t.minute, 2);
   s += ':';
-  AppendPadded(s, t.second, 2);
+  AppendDecimal(s, t.second, 2);
   s += ':';
-  AppendPadded(s, t.millisecond, 3);
+  AppendDecimal(s, t.millisecond, 3);
   s += ' ';
   return s;
 }
@@ -83,15 +75,15 @@ void InsertEntry(std::string entry) {
 // HHhMMm_DDdMOmYYYYy.txt of LocalNow.
 std::string DatedSuffix() {
   std::string s;
-  AppendPadded(s, LocalNow.hour, 2);
+  AppendDecimal(s, LocalNow.hour, 2);
   s += 'h';
-  AppendPadded(s, LocalNow.minute, 2);
+  AppendDecimal(s, LocalNow.minute, 2);
   s += "m_";
-  AppendPadded(s, LocalNow.day, 2);
+  AppendDecimal(s, LocalNow.day, 2);
   s += 'd';
-  AppendPadded(s, LocalNow.month, 2);
+  AppendDecimal(s, LocalNow.month, 2);
   s += 'm';
-  AppendPadded(s, LocalNow.year, 1);
+  AppendDecimal(s, LocalNow.year, 1);
   s += "y.txt";
   return s;
 }

@@ -11,6 +11,7 @@
 
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
+#include "shell/Decimal.h"
 
 namespace qv {
 namespace {
@@ -62,13 +63,7 @@ std::optional<std::string> ShellAssignment(std::string_view text, std::string_vi
   return found;
 }
 
-std::string Decimal(uint64_t value, int width = 1) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  std::string s(buf, res.ptr);
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-  return s;
-}
+std::string Decimal(uint64_t value, int width = 1) { return DecimalText(value, width); }
 
 // Megabytes with one decimal digit, cut: "7811,2".
 std::string Megabytes(uint64_t bytes) {
