@@ -9,6 +9,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/MouseMoves.h"
+#include "history/HighScores.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
 #include "replay/Playback.h"
@@ -54,6 +55,7 @@ void ResetSharedState() {
   ResetHistory();
   ResetStatisticsQueries();
   ResetStartUp();
+  ResetHighScoresState();
 }
 
 }  // namespace qv

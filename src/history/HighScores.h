@@ -1,0 +1,85 @@
+#pragma once
+// The local high scores: per standard level the best time, the best 3BV per
+// second, the latest record holder's name and the last time record's margin,
+// kept as twelve texts of the options record. Storing a won game's record,
+// the reset, the rebuild from the history, and the texts the window shows.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The empty state of a level.
+inline constexpr const char* kNoRecordTime = "999,99";
+inline constexpr const char* kNoRecord3bvs = "0,00";
+inline constexpr const char* kNoRecordName = "Anonymous";
+inline constexpr const char* kNoRecordJump = "0,00";
+// The longest name the new-record dialog takes, in characters.
+inline constexpr size_t kRecordNameMaxChars = 30;
+// Shown when a typed name is refused.
+inline constexpr const char* kRecordNameRefused =
+    "This name is not allowed: it holds a refused word or a control character. Please, type in another name.";
+
+// One level's texts as the window shows them.
+struct TLevelHighScore {
+  std::string time, jump, rate, name;
+  bool operator==(const TLevelHighScore&) const = default;
+};
+// Beginner, intermediate, expert.
+using THighScoreTable = std::array<TLevelHighScore, 3>;
+
+// The twelve texts of the options record.
+THighScoreTable HighScoreTable();
+
+// The local high scores window as the core sees it; nothing installed: no window.
+class IHighScoresView {
+ public:
+  virtual ~IHighScoresView() = default;
+  virtual void ShowHighScores(const THighScoreTable& table) {}
+};
+IHighScoresView& HighScoresView();
+void SetHighScoresView(IHighScoresView* view);
+
+// The three times, names and rates are in the empty state (the jumps are not looked at).
+bool HighScoresEmpty();
+// Writes the empty state and shows it in the window. Writes no file.
+void ResetHighScores();
+// Rebuilds the twelve texts from HistoryEntries, shows them and logs it. Writes no file.
+void ReloadHighScoresFromHistory();
+
+// Why a typed name cannot be stored (a refused word, a control character);
+// nothing when it can.
+std::optional<std::string> RecordNameRefusal(std::string_view name);
+// The name cut to kRecordNameMaxChars characters at a character boundary.
+std::string CutRecordName(std::string_view name);
+// The game just played may set a record: standard, won, not in playback.
+bool RecordStorable();
+// Stores the game's time and 3BV per second records of its level under the
+// name; false when the game may set no record (nothing is changed then).
+bool StoreNewRecord(std::string_view name);
+// The name stored when the dialog is confirmed without the user: the typed
+// name when it is allowed, else the name offered, else "Anonymous".
+std::string FallbackRecordName(std::string_view typed, std::string_view offered);
+
+// Created flags of the two windows and whether the high scores window shows
+// (the clock's tick is idle while it does).
+extern uint8_t LhsGainFormCreated;
+extern uint8_t LocalHighScoresFormCreated;
+extern bool LocalHighScoresShown;
+
+// A new-record dialog waiting for its name registers how it is confirmed
+// without the user (the boss key does that before it hides the windows).
+void SetPendingRecord(std::function<void()> confirm);
+void ClearPendingRecord();
+bool RecordPending();
+// Confirms a waiting new-record dialog, which stores its record; nothing otherwise.
+void ConfirmPendingRecord();
+
+// Process-start state: no view, no pending record, flags cleared.
+void ResetHighScoresState();
+
+}  // namespace qv
