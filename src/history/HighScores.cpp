@@ -11,8 +11,6 @@
 
 namespace qv {
 
-uint8_t LhsGainFormCreated = 0;
-uint8_t LocalHighScoresFormCreated = 0;
 bool LocalHighScoresShown = false;
 
 namespace {
@@ -199,8 +197,6 @@ void ConfirmPendingRecord() {
 void ResetHighScoresState() {
   g_view = nullptr;
   g_pendingConfirm = nullptr;
-  LhsGainFormCreated = 0;
-  LocalHighScoresFormCreated = 0;
   LocalHighScoresShown = false;
 }
 

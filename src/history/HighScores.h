@@ -65,10 +65,8 @@ bool StoreNewRecord(std::string_view name);
 // name when it is allowed, else the name offered, else "Anonymous".
 std::string FallbackRecordName(std::string_view typed, std::string_view offered);
 
-// Created flags of the two windows and whether the high scores window shows
-// (the clock's tick is idle while it does).
-extern uint8_t LhsGainFormCreated;
-extern uint8_t LocalHighScoresFormCreated;
+// Whether the local high scores window shows (the clock's tick is idle while
+// it does). The two windows' created flags live with the start-up.
 extern bool LocalHighScoresShown;
 
 // A new-record dialog waiting for its name registers how it is confirmed
@@ -79,7 +77,7 @@ bool RecordPending();
 // Confirms a waiting new-record dialog, which stores its record; nothing otherwise.
 void ConfirmPendingRecord();
 
-// Process-start state: no view, no pending record, flags cleared.
+// Process-start state: no view, no pending record, the window not shown.
 void ResetHighScoresState();
 
 }  // namespace qv
