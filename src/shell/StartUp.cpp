@@ -4,17 +4,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <stdexcept>
 #include <system_error>
 #include <unistd.h>
 
-#include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "engine/NewGame.h"
 #include "history/HistoryFile.h"
 #include "replay/Recording.h"
-#include "replay/ReplayReader.h"
 #include "shell/ConfigFile.h"
 #include "shell/DateTime.h"
 #include "shell/DebugProtocol.h"
@@ -28,7 +27,6 @@ uint8_t AboutFormCreated = 0;
 uint8_t OptionsFormCreated = 0;
 uint8_t HistoryFormCreated = 0;
 uint8_t LocalHighScoresFormCreated = 0;
-uint8_t ProgressBarFormCreated = 0;
 uint8_t LhsGainFormCreated = 0;
 uint8_t CustomBoardFormCreated = 0;
 uint8_t MultFormCreated = 0;
@@ -146,29 +144,11 @@ std::optional<TStartUpEnd> LayoutStep(TRun&) {
   return kGoOn;
 }
 
-// A replay named on the command line is verified; playing it back is not
-// available, so the state it loaded is put back and a normal game waits.
+// A replay named on the command line: the progress bar's creation reads,
+// verifies and plays it.
 std::optional<TStartUpEnd> ReplayStep(TRun&) {
-  const TGameMode mode = GameMode;
-  const uint8_t maxX = BoardMaxX, maxY = BoardMaxY;
-  const uint16_t mines = MineCount, board3bv = Board3BV;
-  const TBoardGrid solution = SolutionBoard, display = DisplayBoard;
-  const bool marks = Options.doMarks;
-  const std::string path = CommandLineFile;
-  CommandLineFile.clear();
-  if (!AcceptReplayFile(path)) {
-    ReportRefusedReplay(path);
-    return TStartUpEnd::ReplayRefused;
-  }
-  GameMode = mode;
-  BoardMaxX = maxX, BoardMaxY = maxY, MineCount = mines, Board3BV = board3bv;
-  SolutionBoard = solution, DisplayBoard = display;
-  Options.doMarks = marks;
-  ReplayPlayerName.clear();
-  ReplayCountry = 0;
-  ClearReplayEvents();
-  DebugLog("replay file verified, playback is not available: " + path);
-  return TStartUpEnd::ReplayVerified;
+  PlaybackMode = 1;
+  return TStartUpEnd::ReplayFile;
 }
 
 std::optional<TStartUpEnd> CommandLineFileStep(TRun&) {
@@ -270,7 +250,7 @@ void NextStartupStep() {
 
 void ResetStartUp() {
   AboutFormCreated = OptionsFormCreated = HistoryFormCreated = LocalHighScoresFormCreated = 0;
-  ProgressBarFormCreated = LhsGainFormCreated = CustomBoardFormCreated = MultFormCreated = 0;
+  LhsGainFormCreated = CustomBoardFormCreated = MultFormCreated = 0;
   FormulaFormCreated = 0;
   CommandLineFile.clear();
   ApplicationTitle = "warning";
@@ -304,7 +284,7 @@ TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) 
     ReportFailedStep();
     return {TStartUpEnd::Failed, StartupStep, run.terminate};
   }
-  return {TStartUpEnd::ReplayVerified, StartupStep, run.terminate};  // the last step always ends the run
+  return {TStartUpEnd::ReplayFile, StartupStep, run.terminate};  // the last step always ends the run
 }
 
 void FormClose(IStartUpHost& host) {

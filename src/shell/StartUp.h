@@ -17,19 +17,19 @@ namespace qv {
 // the first act of the window's creation and never cleared. Code that
 // reaches a secondary window tests its flag first, because the main window's
 // start-up runs before any other window exists. (The debug windows' flags
-// live in DebugProtocol.h; the counters window's is CountersFormCreated().)
+// live in DebugProtocol.h; the counters window's is CountersFormCreated(),
+// the progress bar's ProgressBarFormCreated().)
 extern uint8_t AboutFormCreated;
 extern uint8_t OptionsFormCreated;
 extern uint8_t HistoryFormCreated;
 extern uint8_t LocalHighScoresFormCreated;
-extern uint8_t ProgressBarFormCreated;
 extern uint8_t LhsGainFormCreated;
 extern uint8_t CustomBoardFormCreated;
 extern uint8_t MultFormCreated;
 extern uint8_t FormulaFormCreated;
 
 // The first command-line argument while the start-up examines it;
-// afterwards empty, or the replay file to play once playback exists.
+// afterwards empty, or the replay file that the progress bar's creation plays.
 extern std::string CommandLineFile;
 
 // The application's title: "warning" until the start-up sets the real one.
@@ -106,8 +106,7 @@ enum class TStartUpEnd {
   NoFile,           // the usual start: the first argument names no file (or there is none)
   InstanceRefused,  // another instance runs: told to terminate
   NotAReplayFile,   // the first argument is a file that is no replay: refused
-  ReplayVerified,   // a replay file was read and verified
-  ReplayRefused,    // a replay file failed the verification
+  ReplayFile,       // a replay file: the progress bar's creation plays it
   Failed,           // a step failed: the rest were skipped
 };
 

@@ -8,7 +8,6 @@
 
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
-#include "replay/Recording.h"
 #include "shell/FData.h"
 #include "shell/ConfigFile.h"
 #include "shell/DebugProtocol.h"
@@ -212,8 +211,7 @@ TEST_F(StartUpTest, OptionOffDoesNotLookForARunningInstance) {
 
 TEST_F(StartUpTest, CommandLineArguments) {
   WriteFile(home.path() / "notes.txt", "hello");
-  WriteFile(home.path() / "bad.QVF", "not a replay");
-  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "beginner.qvf", home.path() / "game.qvf");
+  WriteFile(home.path() / "game.qvf", "the progress bar reads it");
   struct Case {
     const char* what;
     std::string argument;
@@ -226,24 +224,22 @@ TEST_F(StartUpTest, CommandLineArguments) {
       {"missing file: nothing shown", (home.path() / "gone.qvf").string(), TStartUpEnd::NoFile, 0, 0},
       {"a folder is no file", home.path().string(), TStartUpEnd::NoFile, 0, 0},
       {"a text file", (home.path() / "notes.txt").string(), TStartUpEnd::NotAReplayFile, 0, 1},
-      {"a broken replay", (home.path() / "bad.QVF").string(), TStartUpEnd::ReplayRefused, 0, 1},
       {"a replay with its extension in small letters", (home.path() / "game.qvf").string(),
-       TStartUpEnd::ReplayVerified, 0, 0},
+       TStartUpEnd::ReplayFile, 0, 0},
   };
   for (const Case& c : cases) {
     ResetSharedState();
     SetMainView(&view);
     view.infos.clear();
     const TStartUpResult r = Start({c.argument, "ignored"});
+    const bool replay = c.end == TStartUpEnd::ReplayFile;
     EXPECT_EQ(r.end, c.end) << c.what;
-    EXPECT_EQ(r.step, c.end == TStartUpEnd::NoFile           ? 50
-                      : c.end == TStartUpEnd::NotAReplayFile ? 51
-                                                             : 52)
-        << c.what;
+    EXPECT_EQ(r.step, c.end == TStartUpEnd::NoFile ? 50 : replay ? 52 : 51) << c.what;
     EXPECT_EQ(DebugMode, c.debugMode) << c.what;
-    EXPECT_TRUE(CommandLineFile.empty()) << c.what;
+    // Only a replay stays for the progress bar's creation to play.
+    EXPECT_EQ(CommandLineFile, replay ? c.argument : "") << c.what;
+    EXPECT_EQ(PlaybackMode, replay ? 1 : 0) << c.what;
     EXPECT_EQ(view.infos.size(), c.infos) << c.what;
-    EXPECT_EQ(PlaybackMode, 0) << c.what;
   }
 }
 
@@ -253,27 +249,6 @@ TEST_F(StartUpTest, TextFileIsRefusedWithItsName) {
   Start({path});
   ASSERT_EQ(view.infos.size(), 1u);
   EXPECT_EQ(view.infos[0], "File \"" + path + "\"\r\n\r\nis not an Quorvex Video File (.QVF)");
-}
-
-TEST_F(StartUpTest, VerifiedReplayLeavesTheStartedGameAsItWas) {
-  const fs::path replay = home.path() / "expert game.qvf";
-  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "custom.qvf", replay);
-  fs::create_directories(Program());
-  Options.LastPath = Program().string() + "/";
-  ApplyDefaultOptions();
-  Options.doStartUpMode = gmIntermediate;
-  Options.doMarks = true;
-  SaveOptions();
-  const TStartUpResult r = Start({replay.string()});
-  ASSERT_EQ(r.end, TStartUpEnd::ReplayVerified);
-  EXPECT_TRUE(DebugLogContains("replay is correct"));
-  EXPECT_EQ(GameMode, gmIntermediate);
-  EXPECT_EQ(BoardWidth(), 16);
-  EXPECT_EQ(MineCount, 40);
-  EXPECT_TRUE(Options.doMarks);
-  EXPECT_TRUE(ReplayPlayerName.empty());
-  EXPECT_EQ(ReplayEventCount, 0u);
-  EXPECT_EQ(DisplayBoard(0, 0), cellClosed);
 }
 
 TEST_F(StartUpTest, FailingStepReportsItsNumberAndSkipsTheRest) {

@@ -20,6 +20,8 @@
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "platform/QtClipboard.h"
+#include "replay/Playback.h"
+#include "replay/ui/FProgressBar.h"
 #include "platform/SingleInstance.h"
 #include "shell/DebugProtocol.h"
 #include "shell/MainLayout.h"
@@ -80,7 +82,6 @@ TGP_Quorvex::~TGP_Quorvex() {
   mult_.reset();
   customBoard_.reset();
   lhsGain_.reset();
-  progressBar_.reset();
   debugCommand_.reset();
   localHighScores_.reset();
   counters_.reset();
@@ -160,7 +161,9 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   debugCommand_->setDebugWindow(debug_.get());
   debug_->setCommandDialog(debugCommand_.get());
   Created(debugCommand_.get());
-  progressBar_ = Shell("ProgressBar", &ProgressBarFormCreated);
+  // The progress bar plays the replay the command line named.
+  InstallPlayback(*main_, CommandLineFile);
+  Created(InstalledProgressBar());
   lhsGain_ = Shell("lhs_gain", &LhsGainFormCreated);
   customBoard_ = Shell("custom_board_size", &CustomBoardFormCreated);
   mult_ = Shell("Mult", &MultFormCreated);
@@ -268,6 +271,10 @@ void TGP_Quorvex::PointerOnBoard(int& x, int& y) {
   y = p.y();
 }
 
+void TGP_Quorvex::PlaybackTick() {
+  PlaybackTimerTick();
+}
+
 void TGP_Quorvex::ClipCursorToBoard() {
   if (!main_ || !main_->box) return;
   const QRect board(main_->box->mapToGlobal(QPoint(0, 0)), main_->box->size());
@@ -283,8 +290,10 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
       return main_.get();
     case TWindowId::Counters:
       return counters_.get();
+    case TWindowId::ProgressBar:
+      return InstalledProgressBar();
     default:
-      return nullptr;  // the playback bar and the statistics window are not built yet
+      return nullptr;  // the statistics window is not built yet
   }
 }
 

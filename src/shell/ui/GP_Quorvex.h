@@ -77,6 +77,7 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   bool IdleWindowShown() override;
   void PointerOnBoard(int& x, int& y) override;
   void ClipCursorToBoard() override;
+  void PlaybackTick() override;
 
   // IWindowGeometry
   std::optional<TWindowRect> Geometry(TWindowId id) override;
@@ -108,7 +109,7 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   std::unique_ptr<TCounters> counters_;
   std::unique_ptr<TWindowShell> localHighScores_;
   std::unique_ptr<TDebug_Command> debugCommand_;
-  std::unique_ptr<TWindowShell> progressBar_, lhsGain_, customBoard_, mult_, formula_;
+  std::unique_ptr<TWindowShell> lhsGain_, customBoard_, mult_, formula_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

@@ -15,6 +15,8 @@
 #include "engine/NewGame.h"
 #include "engine/GameTimer.h"
 #include "platform/SingleInstance.h"
+#include "replay/Playback.h"
+#include "replay/ui/FProgressBar.h"
 #include "shell/ConfigFile.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FData.h"
@@ -123,10 +125,11 @@ TEST_F(StartUpWindowTest, WindowsAreCreatedInOrderAfterTheMainWindowsStartUp) {
   EXPECT_EQ(app->CreationOrder(), order);
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
   for (uint8_t flag : {DebugFormCreated, DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated,
-                       HistoryFormCreated, LocalHighScoresFormCreated, ProgressBarFormCreated,
-                       LhsGainFormCreated, CustomBoardFormCreated, MultFormCreated, FormulaFormCreated})
+                       HistoryFormCreated, LocalHighScoresFormCreated, LhsGainFormCreated,
+                       CustomBoardFormCreated, MultFormCreated, FormulaFormCreated})
     EXPECT_EQ(flag, 1);
   EXPECT_TRUE(CountersFormCreated());
+  EXPECT_TRUE(ProgressBarFormCreated());
   EXPECT_FALSE(DebugLogContains("preferences loaded"));
   EXPECT_TRUE(DebugLogContains("program   |"));  // the debug window's machine report
   // The seams lead to the real windows and the periodic timer.
@@ -166,6 +169,20 @@ TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
   EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
   EXPECT_TRUE(fs::exists(Program() / "_debug_protocol_last.txt"));
   EXPECT_FALSE(app->Instance().Listening());
+}
+
+TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
+  const fs::path replay = dir.path() / "my game.QvF";
+  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "beginner.qvf", replay);
+  config.startUp.arguments = {replay.string()};
+  Create();
+  EXPECT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
+  EXPECT_EQ(PlaybackMode, 1);
+  ASSERT_NE(InstalledProgressBar(), nullptr);
+  EXPECT_TRUE(InstalledProgressBar()->isVisible());
+  app->MainWindow()->show();
+  // The periodic timer plays the recorded steps through the board handlers.
+  EXPECT_TRUE(WaitFor([] { return PlaybackIndex > 0; }));
 }
 
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
