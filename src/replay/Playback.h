@@ -42,7 +42,7 @@ class IPlaybackHost {
 };
 
 void SetProgressBarView(IProgressBarView* view);
-bool ProgressBarFormCreated();
+bool ProgressBarViewInstalled();
 void SetPlaybackHost(IPlaybackHost* host);
 
 // The speed bar's range and start.
