@@ -129,7 +129,7 @@ bool HasQvfExtension(const std::string& name) {
 void SetProgressBarView(IProgressBarView* view) {
   g_view = view;
 }
-bool ProgressBarViewInstalled() {
+bool ProgressBarFormCreated() {
   return g_view != nullptr;
 }
 void SetPlaybackHost(IPlaybackHost* host) {

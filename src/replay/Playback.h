@@ -42,7 +42,7 @@ class IPlaybackHost {
 };
 
 void SetProgressBarView(IProgressBarView* view);
-bool ProgressBarViewInstalled();
+bool ProgressBarFormCreated();
 void SetPlaybackHost(IPlaybackHost* host);
 
 // The speed bar's range and start.

@@ -19,7 +19,6 @@
 #include "shell/FCap.h"
 #include "shell/Options.h"
 #include "shell/Screen.h"
-#include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {
@@ -106,7 +105,6 @@ TInstalled& Installed() {
 
 TProgressBar::TProgressBar(const std::string& commandLineFile)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  ProgressBarFormCreated = 1;
   setObjectName("ProgressBar");
   setFixedSize(kClientWidth, kClientHeight);
   buildControls();

@@ -72,7 +72,7 @@ class ProgressBarTest : public test::CoreTest {
 
 TEST_F(ProgressBarTest, CreationSetsControlsCaptionAndHides) {
   TProgressBar bar;
-  EXPECT_TRUE(ProgressBarViewInstalled());
+  EXPECT_TRUE(ProgressBarFormCreated());
   EXPECT_FALSE(bar.isVisible());
   EXPECT_EQ(bar.size(), QSize(503, 30));
   EXPECT_EQ(bar.windowTitle(), "Replay Progress Control Bar");
