@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/QuitSignals.h"
 #include "shell/DebugProtocol.h"
 #include "shell/ui/GP_Quorvex.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     config.startUp.shippedDataFolders.push_back(SourceDataFolder());
     qv::TGP_Quorvex quorvex(std::move(config));
     quorvex.CreateWindows();
+    qv::HandleQuitSignals([&quorvex] { quorvex.CloseMainWindow(); });
     result = quorvex.Run();
   } catch (...) {
     qv::DebugLog("application initialization failed");

@@ -200,6 +200,10 @@ int TGP_Quorvex::Run() {
   return QApplication::exec();
 }
 
+void TGP_Quorvex::CloseMainWindow() {
+  if (main_ && !closed_) main_->close();
+}
+
 bool TGP_Quorvex::eventFilter(QObject* watched, QEvent* event) {
   if (watched == main_.get()) {
     if (event->type() == QEvent::Close && !closed_) {

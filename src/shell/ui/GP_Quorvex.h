@@ -52,6 +52,8 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   // Shows the main window and runs the message loop until it closes (at
   // once when the start-up told the application to terminate).
   int Run();
+  // Closes the main window as its close box does, which ends the program.
+  void CloseMainWindow();
 
   // The windows' names in the order they were created.
   const std::vector<std::string>& CreationOrder() const { return creationOrder_; }

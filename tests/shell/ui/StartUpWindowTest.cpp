@@ -25,6 +25,7 @@
 #include "shell/StartUp.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/Fdebug.h"
 #include "shell/ui/GP_Quorvex.h"
 #include "shell/ui/Pictures.h"
 #include "support/Fakes.h"
@@ -169,6 +170,30 @@ TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
   EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
   EXPECT_TRUE(fs::exists(Program() / "_debug_protocol_last.txt"));
   EXPECT_FALSE(app->Instance().Listening());
+}
+
+TEST_F(StartUpWindowTest, DebugModeSavesTheProtocolWhenTheDebugWindowIsCreated) {
+  config.startUp.arguments = {"DebugMode"};
+  Create();
+  EXPECT_EQ(DebugMode, 1);
+  int saved = 0;
+  for (const auto& entry : fs::directory_iterator(Program()))
+    saved += entry.path().filename().string().starts_with("_Debug_GP_Quorvex_");
+  EXPECT_EQ(saved, 1);
+}
+
+TEST_F(StartUpWindowTest, DebugProtocolCommandStopsTheGameAndIdlesTheClock) {
+  Create();
+  TMain* main = app->MainWindow();
+  main->show();
+  Click(main->box, QPoint(8, 8), Qt::LeftButton);
+  ASSERT_EQ(WaitingFirstClick, 0);
+  main->Command("ShowDebugProtocol1")->trigger();
+  EXPECT_TRUE(app->DebugWindow()->isVisible());
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_EQ(GameOver, 1);
+  EXPECT_FALSE(Timer().Enabled());
+  EXPECT_TRUE(app->IdleWindowShown());
 }
 
 TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
