@@ -1,0 +1,155 @@
+#include "history/ui/Flhs_gain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "history/HighScores.h"
+#include "shell/ConfigFile.h"
+#include "shell/DebugCommands.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Screen.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+void InformWithYes(QWidget* owner, const QString& text) {
+  QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Yes, owner);
+  box.exec();
+}
+
+}  // namespace
+
+Tlhs_gain::Tlhs_gain()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+  LhsGainFormCreated = 1;
+  setObjectName("lhs_gain");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 4, 8, 8);
+  layout->setSpacing(4);
+
+  // A label shows the message: it never takes the focus, a click or a key.
+  txt = new QLabel(this);
+  txt->setObjectName("txt");
+  txt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  txt->setWordWrap(true);
+  txt->setFocusPolicy(Qt::NoFocus);
+  txt->setContextMenuPolicy(Qt::PreventContextMenu);
+  txt->setTextInteractionFlags(Qt::NoTextInteraction);
+  txt->setMinimumSize(185, 54);
+  layout->addWidget(txt, 1);
+
+  edName = new QLineEdit(this);
+  edName->setObjectName("edName");
+  edName->setMaxLength(static_cast<int>(kRecordNameMaxChars));
+  layout->addWidget(edName);
+
+  okBtn = new QPushButton(QStringLiteral("8-)"), this);
+  okBtn->setObjectName("okBtn");
+  okBtn->setDefault(true);
+  layout->addWidget(okBtn, 0, Qt::AlignHCenter);
+
+  connect(okBtn, &QPushButton::clicked, this, &Tlhs_gain::okBtnClick);
+  connect(edName, &QLineEdit::returnPressed, okBtn, &QPushButton::click);
+  inform = [this](const QString& text) { InformWithYes(this, text); };
+  setMinimumSize(201, 121);
+  resize(201, 121);
+}
+
+Tlhs_gain::~Tlhs_gain() {
+  if (pending_) ClearPendingRecord();
+}
+
+void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
+  QString message = Q(offer.congratulation);
+  message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  txt->setText(message);
+  setWindowTitle(Q(offer.title));
+  offeredName_ = offer.name;
+  edName->setText(Q(offer.name));
+  pending_ = true;
+  SetPendingRecord([this] { ConfirmWithoutUser(); });
+  show();
+  place();
+  raise();
+  activateWindow();
+  edName->setFocus();
+  edName->selectAll();
+  if (mainWindow_ != nullptr) mainWindow_->setEnabled(false);
+}
+
+void Tlhs_gain::place() {
+  if (mainWindow_ == nullptr) return;
+  const QRect owner = mainWindow_->frameGeometry();
+  const QSize own = frameGeometry().size();
+  const TScreenSize screen = PrimaryScreenSize();
+  const TDialogPlace at = CommandDialogPlace(owner.left(), owner.top(), owner.width(), owner.height(),
+                                             own.width(), own.height(), screen.width, screen.height);
+  move(at.left, at.top);
+}
+
+void Tlhs_gain::okBtnClick() {
+  if (!pending_) return;
+  const std::string typed = edName->text().toStdString();
+  if (const std::optional<std::string> refusal = RecordNameRefusal(typed)) {
+    if (inform) inform(Q(*refusal));
+    edName->setFocus();
+    edName->selectAll();
+    return;
+  }
+  store(typed);
+}
+
+void Tlhs_gain::ConfirmWithoutUser() {
+  if (!pending_) return;
+  const std::string typed = edName->text().toStdString();
+  const std::string name = FallbackRecordName(typed, offeredName_);
+  if (name != typed) DebugLog("new record stored under \"" + name + "\": the typed name is not allowed");
+  store(name);
+}
+
+void Tlhs_gain::store(const std::string& name) {
+  pending_ = false;
+  ClearPendingRecord();
+  const bool stored = StoreNewRecord(name);
+  if (stored) SaveOptions();
+  hide();
+  if (stored && highScores_ != nullptr) {
+    highScores_->Open();
+  } else if (mainWindow_ != nullptr) {
+    // No record to show: the main window must not stay disabled.
+    mainWindow_->setEnabled(true);
+    mainWindow_->show();
+  }
+}
+
+void Tlhs_gain::closeEvent(QCloseEvent* event) {
+  // Closing is confirming; with a refused name the dialog stays.
+  okBtnClick();
+  if (pending_)
+    event->ignore();
+  else
+    event->accept();
+}
+
+void Tlhs_gain::showEvent(QShowEvent* event) {
+  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
+    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  QWidget::showEvent(event);
+}
+
+}  // namespace qv
+
+// Generated meta-object code of the header (named here so that it is built
+// even when the header was added after the build folder was set up).
+#include "moc_Flhs_gain.cpp"

@@ -1,0 +1,68 @@
+#pragma once
+// The new-record dialog: opened by the win flow after a record, it takes the
+// holder's name and stores the record when it is confirmed (its button, the
+// Enter key in the name field, closing it, or the boss key), writes the
+// configuration file and opens the local high scores window. Not modal: the
+// main window is disabled while it waits. A top-level window without a Qt
+// parent, created once and afterwards only shown and hidden.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "engine/GameEnd.h"
+#include "history/ui/Flocal_high_scores.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+class Tlhs_gain : public QWidget, public IGameEndHooks {
+  Q_OBJECT
+ public:
+  Tlhs_gain();
+  ~Tlhs_gain() override;
+
+  // The windows it works with; neither is owned.
+  void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+  void setHighScoresWindow(TLocal_High_Scores* window) { highScores_ = window; }
+
+  // Tells the user why the typed name is refused. Tests replace it.
+  std::function<void(const QString& text)> inform;
+
+  // Prepares and shows the dialog for the record just set.
+  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
+
+  // Stores the record under the typed name; a refused name is reported and
+  // the dialog keeps waiting.
+  void okBtnClick();
+  // Stores the record without asking the user: a refused name gives way to
+  // the name offered (or "Anonymous").
+  void ConfirmWithoutUser();
+  // The dialog waits for its name.
+  bool Pending() const { return pending_; }
+
+  QLabel* txt = nullptr;
+  QLineEdit* edName = nullptr;
+  QPushButton* okBtn = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void place();
+  void store(const std::string& name);
+
+  QPointer<QWidget> mainWindow_;
+  QPointer<TLocal_High_Scores> highScores_;
+  std::string offeredName_;
+  bool pending_ = false;
+};
+
+}  // namespace qv

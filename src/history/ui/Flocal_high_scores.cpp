@@ -1,0 +1,241 @@
+#include "history/ui/Flocal_high_scores.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "shell/CaptionBindings.h"
+#include "shell/DebugCommands.h"
+#include "shell/FCap.h"
+#include "shell/Options.h"
+#include "shell/Screen.h"
+#include "shell/StartUp.h"
+#include "shell/ui/Pictures.h"
+
+namespace qv {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+const char* const kValueNames[3][4] = {{"lBegTime", "lBegJump", "lBeg3bvs", "lBegName"},
+                                       {"lIntTime", "lIntJump", "lInt3bvs", "lIntName"},
+                                       {"lExpTime", "lExpJump", "lExp3bvs", "lExpName"}};
+
+QLabel* NamedLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QFrame* Bevel(QWidget* parent, QFrame::Shape shape) {
+  auto* bevel = new QFrame(parent);
+  bevel->setFrameShape(shape);
+  bevel->setFrameShadow(QFrame::Sunken);
+  return bevel;
+}
+
+bool AskYesNo(QWidget* owner, const QString& question) {
+  return QMessageBox::question(owner, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+}  // namespace
+
+TLocal_High_Scores::TLocal_High_Scores() : QMainWindow(nullptr, Qt::Tool) {
+  LocalHighScoresFormCreated = 1;
+  setObjectName("Local_High_Scores");
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  buildTable(central);
+  buildButtons(central);
+  setCentralWidget(central);
+  ExitBtn = menuBar()->addAction(QStringLiteral("Exit"));
+  ExitBtn->setObjectName("ExitBtn");
+  ExitBtn->setShortcut(QKeySequence(Qt::Key_Escape));
+  ExitBtn->setShortcutContext(Qt::WindowShortcut);
+  addAction(ExitBtn);
+  connect(ExitBtn, &QAction::triggered, this, &TLocal_High_Scores::ExitBtnClick);
+  layout->setContentsMargins(6, 6, 6, 6);
+  setMinimumSize(433, 144);
+  confirm = [this](const QString& question) { return AskYesNo(this, question); };
+  if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  SetHighScoresView(this);
+  bindCaptions();
+  ApplyCaptions(TCaptionWindow::LocalHighScores);
+}
+
+TLocal_High_Scores::~TLocal_High_Scores() {
+  UnbindCaptions(TCaptionWindow::LocalHighScores);
+  SetHighScoresView(nullptr);
+  LocalHighScoresShown = false;
+}
+
+void TLocal_High_Scores::buildTable(QWidget* central) {
+  auto* grid = new QGridLayout();
+  grid->setSpacing(2);
+  imLogo = new QLabel(central);
+  imLogo->setObjectName("imLogo");
+  imLogo->setPixmap(QPixmap::fromImage(FacePicture(imf0)));
+  grid->addWidget(imLogo, 0, 0, Qt::AlignCenter);
+  const char* const headers[5] = {"lmode", "lTime", "lJump", "l3bvs", "lName"};
+  for (int c = 0; c < 5; ++c) {
+    header_[c] = NamedLabel(central, headers[c]);
+    grid->addWidget(header_[c], 0, 1 + c);
+  }
+  const char* const rows[3] = {"lbeg", "lInt", "lExp"};
+  for (int r = 0; r < 3; ++r) {
+    grid->addWidget(Bevel(central, QFrame::HLine), 1 + 2 * r, 0, 1, 6);
+    rows_[r] = NamedLabel(central, rows[r]);
+    grid->addWidget(rows_[r], 2 + 2 * r, 1);
+    for (int c = 0; c < 4; ++c) {
+      values[r][c] = NamedLabel(central, kValueNames[r][c]);
+      grid->addWidget(values[r][c], 2 + 2 * r, 2 + c);
+    }
+  }
+  grid->setColumnStretch(5, 1);
+  static_cast<QVBoxLayout*>(central->layout())->addLayout(grid);
+}
+
+void TLocal_High_Scores::buildButtons(QWidget* central) {
+  auto* row = new QHBoxLayout();
+  const auto button = [&](const char* name, void (TLocal_High_Scores::*slot)()) {
+    auto* b = new QPushButton(central);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, slot);
+    return b;
+  };
+  ResetBtn = button("ResetBtn", &TLocal_High_Scores::ResetBtnClick);
+  ReloadBtn = button("ReloadBtn", &TLocal_High_Scores::ReloadBtnClick);
+  OkBtn = button("OkBtn", &TLocal_High_Scores::OkBtnClick);
+  OkBtn->setText(QStringLiteral("OK"));
+  OkBtn->setDefault(true);
+  OkBtn->setAutoDefault(true);
+  row->addWidget(ResetBtn);
+  row->addStretch(1);
+  row->addWidget(ReloadBtn);
+  row->addWidget(OkBtn);
+  static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
+}
+
+void TLocal_High_Scores::bindCaptions() {
+  const auto textOf = [](QLabel* label) {
+    return [label](const std::string& text) { label->setText(Q(text)); };
+  };
+  const auto buttonOf = [](QPushButton* b) { return [b](const std::string& text) { b->setText(Q(text)); }; };
+  BindCaptions(TCaptionWindow::LocalHighScores)
+      .Add("Local_High_Scores", 109, [this](const std::string& text) { setWindowTitle(Q(text)); })
+      .Add("lmode", 111, textOf(header_[0]))
+      .Add("lbeg", 112, textOf(rows_[0]))
+      .Add("lInt", 113, textOf(rows_[1]))
+      .Add("lExp", 114, textOf(rows_[2]))
+      .Add("lTime", 115, textOf(header_[1]))
+      .Add("lJump", 116, textOf(header_[2]))
+      .Add("l3bvs", 330, textOf(header_[3]))
+      .Add("lName", 117, textOf(header_[4]))
+      .Add("ResetBtn", 118, buttonOf(ResetBtn))
+      .Add("ReloadBtn", 301, buttonOf(ReloadBtn));
+}
+
+void TLocal_High_Scores::setMainWindow(QWidget* mainWindow) {
+  mainWindow_ = mainWindow;
+  if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
+    imLogo->setPixmap(mainWindow->windowIcon().pixmap(32, 32));
+}
+
+void TLocal_High_Scores::ShowHighScores(const THighScoreTable& table) {
+  for (int r = 0; r < 3; ++r) {
+    const TLevelHighScore& level = table[r];
+    const std::string* texts[4] = {&level.time, &level.jump, &level.rate, &level.name};
+    for (int c = 0; c < 4; ++c) values[r][c]->setText(Q(*texts[c]));
+  }
+}
+
+void TLocal_High_Scores::Open() {
+  GameFlow().StopGame();
+  HideCountersWindow();
+  ShowHighScores(HighScoreTable());
+  // Shown first so that the frame is known when the window is placed.
+  show();
+  if (mainWindow_ != nullptr) {
+    const QRect owner = mainWindow_->frameGeometry();
+    const QSize own = frameGeometry().size();
+    const TScreenSize screen = PrimaryScreenSize();
+    const TDialogPlace place = CommandDialogPlace(owner.left(), owner.top(), owner.width(), owner.height(),
+                                                  own.width(), own.height(), screen.width, screen.height);
+    move(place.left, place.top);
+    mainWindow_->setEnabled(false);
+  }
+  raise();
+  activateWindow();
+  OkBtn->setFocus();
+}
+
+void TLocal_High_Scores::showMainWindow() {
+  if (mainWindow_ == nullptr) return;
+  mainWindow_->setEnabled(true);
+  mainWindow_->show();
+}
+
+void TLocal_High_Scores::OkBtnClick() {
+  GameFlow().StopGame();
+  showMainWindow();
+  hide();
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
+}
+
+void TLocal_High_Scores::ExitBtnClick() {
+  OkBtn->click();
+}
+
+void TLocal_High_Scores::ResetBtnClick() {
+  OkBtn->setFocus();
+  if (HighScoresEmpty()) return;
+  if (confirm && confirm(Q(Caption(110)))) ResetHighScores();
+}
+
+void TLocal_High_Scores::ReloadBtnClick() {
+  OkBtn->setFocus();
+  if (confirm && confirm(Q(Caption(302)))) ReloadHighScoresFromHistory();
+}
+
+void TLocal_High_Scores::closeEvent(QCloseEvent* event) {
+  // The close box: the counters window is left as it is.
+  showMainWindow();
+  hide();
+  event->accept();
+}
+
+void TLocal_High_Scores::showEvent(QShowEvent* event) {
+  LocalHighScoresShown = true;
+  // Kept above the main window by the window manager, without a Qt parent.
+  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
+    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  QMainWindow::showEvent(event);
+}
+
+void TLocal_High_Scores::hideEvent(QHideEvent* event) {
+  LocalHighScoresShown = false;
+  QMainWindow::hideEvent(event);
+}
+
+}  // namespace qv
+
+// Generated meta-object code of the header (named here so that it is built
+// even when the header was added after the build folder was set up).
+#include "moc_Flocal_high_scores.cpp"
