@@ -13,6 +13,7 @@
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
 #include "replay/Playback.h"
+#include "replay/ManualSave.h"
 #include "replay/Recording.h"
 #include "replay/ReplayReader.h"
 #include "shell/CaptionBindings.h"
@@ -36,6 +37,7 @@ void ResetSharedState() {
   ClearReplayEvents();
   ResetReplayReader();
   ResetPlayback();
+  ResetManualSave();
   ResetDebugProtocol();
   ResetDebugCommands();
   SetEnglishCaptions();
