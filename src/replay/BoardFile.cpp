@@ -14,6 +14,7 @@
 #include "replay/ManualSave.h"
 #include "replay/Recording.h"
 #include "shell/DateTime.h"
+#include "shell/Decimal.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
 #include "shell/MainView.h"
@@ -31,7 +32,7 @@ constexpr size_t kHeaderBytes = 4;
 // The most bytes a board file can use: the header and 891 mines.
 constexpr uint64_t kMaxUsedBytes = kHeaderBytes + 2 * 891;
 
-std::string Num(int64_t v) { return std::to_string(v); }
+std::string Num(int64_t v) { return DecimalText(v); }
 
 void ShowOrHideCounters() {
   if (Options.doShowCounters)

@@ -11,6 +11,7 @@
 #include "replay/BoardFile.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
+#include "shell/Decimal.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 
@@ -96,7 +97,7 @@ TClauseResult EvaluateClause(const std::string& text, const TClauseSpec& clause,
   return holds ? TClauseResult::Holds : TClauseResult::Fails;
 }
 
-std::string NumberText(int n) { return std::to_string(n); }
+std::string NumberText(int n) { return DecimalText(n); }
 
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
