@@ -246,6 +246,26 @@ TEST_F(PlaybackTest, UnfinishedGameStopsAfterItsLastEventAndRestartsFromClosedBo
   EXPECT_EQ(Outcome(), first);
 }
 
+TEST_F(PlaybackTest, LossEndsPlaybackWithClockAtTheLosingStep) {
+  SetBoard(gmCustom, 7, 7, {{0, 0}, {7, 7}});
+  DisplayBoard.Fill(cellClosed);
+  WaitingFirstClick = 0;
+  // A number opened, then the mine at (0, 0) at 1,50; pointer samples follow.
+  SetEvents({{1, 0, 100, 100, LD},
+             {1, 0, 100, 100, LU},
+             {1, 50, 5, 5, LD},
+             {1, 50, 5, 5, LU},
+             {2, 0, 5, 5, 0},
+             {2, 10, 5, 5, 0}});
+  btnPreviewReplayClick();
+  ASSERT_EQ(PlaybackMode, 1);
+  PlayBackToEnd();
+  EXPECT_EQ(GameOver, 1);
+  EXPECT_EQ(DisplayBoard(0, 0), cellExploded);
+  EXPECT_EQ(GameClock, (TGameClock{1, 50}));
+  EXPECT_FALSE(Timer().Enabled());
+}
+
 TEST_F(PlaybackTest, PauseAndStopHoldThePlaybackEvenWhenServedInsideATick) {
   StartGame();
   PlayOpening();
