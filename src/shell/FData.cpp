@@ -16,6 +16,7 @@
 #include "replay/Playback.h"
 #include "replay/Recording.h"
 #include "replay/ReplayReader.h"
+#include "shell/BossKey.h"
 #include "shell/CaptionBindings.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
@@ -58,6 +59,7 @@ void ResetSharedState() {
   ResetStatisticsQueries();
   ResetStartUp();
   ResetHighScoresState();
+  ResetBossKey();
 }
 
 }  // namespace qv

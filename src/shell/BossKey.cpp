@@ -1,0 +1,59 @@
+#include "shell/BossKey.h"
+
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "shell/DebugProtocol.h"
+#include "shell/Options.h"
+
+namespace qv {
+
+uint8_t BossKeyActive = 0;
+
+namespace {
+
+IBossKeyWindows g_noWindows;
+IBossKeyWindows* g_windows = &g_noWindows;
+TConfirmPendingRecord g_confirmRecord = nullptr;
+
+void HideEverything() {
+  GameFlow().ClickNew();
+  g_windows->EnableMainWindow();
+  // Storing a pending record opens the local high scores window, which is
+  // then hidden with the others.
+  if (g_confirmRecord) g_confirmRecord();
+  for (TBossWindow window : kBossHideOrder) g_windows->HideWindow(window);
+  g_windows->HideMainWindow();
+  HideCountersWindow();
+  BossKeyActive = 1;
+  DebugLog("boss-key stealth mode activated");
+}
+
+void ShowAgain() {
+  if (Options.doShowCounters) ShowCountersWindow();
+  g_windows->ShowMainWindow();
+  BossKeyActive = 0;
+  DebugLog("boss-key normal mode restored");
+}
+
+}  // namespace
+
+void SetBossKeyWindows(IBossKeyWindows* windows) { g_windows = windows ? windows : &g_noWindows; }
+
+void SetConfirmPendingRecord(TConfirmPendingRecord confirm) { g_confirmRecord = confirm; }
+
+void ToggleBossKey() {
+  if (!Options.doEnableBossKey) return;
+  GameFlow().StopGame();
+  if (BossKeyActive == 0)
+    HideEverything();
+  else
+    ShowAgain();
+}
+
+void ResetBossKey() {
+  BossKeyActive = 0;
+  g_windows = &g_noWindows;
+  g_confirmRecord = nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,58 @@
+#pragma once
+// The boss key: one press ends the running game, starts a new one and hides
+// every window of the program; the next press brings back the main window
+// (and the counters window when it is to be shown). The windows are reached
+// through IBossKeyWindows; with nothing installed those calls do nothing.
+
+#include <cstdint>
+
+namespace qv {
+
+// 1 while the boss key keeps the windows hidden.
+extern uint8_t BossKeyActive;
+
+// The secondary windows the boss key hides, listed in the order it hides them.
+enum class TBossWindow : uint8_t {
+  Statistics,
+  DebugProtocol,
+  PlaybackBar,
+  About,
+  CustomBoard,
+  DebugCommand,
+  Multiplayer,
+  FormulaBuilder,
+  LocalHighScores,
+  Preferences,
+};
+inline constexpr TBossWindow kBossHideOrder[] = {
+    TBossWindow::Statistics,   TBossWindow::DebugProtocol, TBossWindow::PlaybackBar,    TBossWindow::About,
+    TBossWindow::CustomBoard,  TBossWindow::DebugCommand,  TBossWindow::Multiplayer,    TBossWindow::FormulaBuilder,
+    TBossWindow::LocalHighScores, TBossWindow::Preferences};
+
+class IBossKeyWindows {
+ public:
+  virtual ~IBossKeyWindows() = default;
+  virtual void EnableMainWindow() {}
+  // Hides the window when it has been created.
+  virtual void HideWindow(TBossWindow window) {}
+  // Hides the main window and its task-bar entry.
+  virtual void HideMainWindow() {}
+  // Shows the main window and its task-bar entry again.
+  virtual void ShowMainWindow() {}
+};
+void SetBossKeyWindows(IBossKeyWindows* windows);
+
+// Confirms a new-record dialog that is waiting for a name (as its OK button
+// does: the record is stored) and hides it; does nothing when no such
+// dialog is shown. The high-score code installs it; nullptr removes it.
+using TConfirmPendingRecord = void (*)();
+void SetConfirmPendingRecord(TConfirmPendingRecord confirm);
+
+// The boss-key command (menu, in-window shortcut and the system-wide hot
+// key); does nothing at all unless doEnableBossKey is set.
+void ToggleBossKey();
+
+// BossKeyActive back to 0, no windows and no record hook installed.
+void ResetBossKey();
+
+}  // namespace qv
