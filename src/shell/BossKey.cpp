@@ -2,6 +2,7 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
+#include "history/HighScores.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 
@@ -13,14 +14,13 @@ namespace {
 
 IBossKeyWindows g_noWindows;
 IBossKeyWindows* g_windows = &g_noWindows;
-TConfirmPendingRecord g_confirmRecord = nullptr;
 
 void HideEverything() {
   GameFlow().ClickNew();
   g_windows->EnableMainWindow();
   // Storing a pending record opens the local high scores window, which is
   // then hidden with the others.
-  if (g_confirmRecord) g_confirmRecord();
+  ConfirmPendingRecord();
   for (TBossWindow window : kBossHideOrder) g_windows->HideWindow(window);
   g_windows->HideMainWindow();
   HideCountersWindow();
@@ -39,8 +39,6 @@ void ShowAgain() {
 
 void SetBossKeyWindows(IBossKeyWindows* windows) { g_windows = windows ? windows : &g_noWindows; }
 
-void SetConfirmPendingRecord(TConfirmPendingRecord confirm) { g_confirmRecord = confirm; }
-
 void ToggleBossKey() {
   if (!Options.doEnableBossKey) return;
   GameFlow().StopGame();
@@ -53,7 +51,6 @@ void ToggleBossKey() {
 void ResetBossKey() {
   BossKeyActive = 0;
   g_windows = &g_noWindows;
-  g_confirmRecord = nullptr;
 }
 
 }  // namespace qv

@@ -42,17 +42,13 @@ class IBossKeyWindows {
 };
 void SetBossKeyWindows(IBossKeyWindows* windows);
 
-// Confirms a new-record dialog that is waiting for a name (as its OK button
-// does: the record is stored) and hides it; does nothing when no such
-// dialog is shown. The high-score code installs it; nullptr removes it.
-using TConfirmPendingRecord = void (*)();
-void SetConfirmPendingRecord(TConfirmPendingRecord confirm);
-
 // The boss-key command (menu, in-window shortcut and the system-wide hot
-// key); does nothing at all unless doEnableBossKey is set.
+// key); does nothing at all unless doEnableBossKey is set. A new-record
+// dialog waiting for a name is confirmed before the windows are hidden, so
+// its record is stored.
 void ToggleBossKey();
 
-// BossKeyActive back to 0, no windows and no record hook installed.
+// BossKeyActive back to 0 and no windows installed.
 void ResetBossKey();
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
+#include "history/HighScores.h"
 #include "shell/BossKey.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
@@ -67,7 +68,7 @@ class BossKeyTest : public test::CoreTest {
 };
 
 TEST_F(BossKeyTest, FirstPressEndsTheGameConfirmsTheRecordAndHidesEverythingInOrder) {
-  SetConfirmPendingRecord([] { Log("ConfirmRecord"); });
+  SetPendingRecord([] { Log("ConfirmRecord"); });
   ToggleBossKey();
   const std::vector<std::string> expected = {
       "StopGame",           "New",                "EnableMain",        "ConfirmRecord",
