@@ -26,75 +26,103 @@ void WriteSummaryGame(TStatGrid& g, int row, const THistoryEntry& e) {
   g.Set(6, row, FormatGameTime(e.Seconds, e.Hundredths));
 }
 
-void WriteCountRows(TStatGrid& g, uint8_t level) {
-  g.Set(0, 1, Caption(197));
-  g.Set(1, 1, DecimalText(CountModeGames(level)));
-  g.Set(0, 2, Caption(198));
-  g.Set(1, 2, DecimalText(CountModeFlagGames(level)));
-  g.Set(0, 3, Caption(199));
-  g.Set(1, 3, DecimalText(CountModeNonFlagGames(level)));
-  // A 64-bit sum: a full list of slow games passes the 32-bit range.
-  uint64_t total = 0;
-  const uint32_t end = HistoryEndIndex();
-  for (uint32_t i = 0; i < end; ++i) {
-    const THistoryEntry& e = HistoryEntries[i];
-    if (e.Mode == level) total += uint64_t{e.Seconds} * 100 + e.Hundredths;
+// Everything a level summary shows, from one pass over the list. The rules
+// are those of the level queries: a record replaces the start value only when
+// strictly better, so among equal values the oldest game stands; a time is
+// compared as seconds x 256 + hundredths, a rate as whole x 256 + hundredths.
+struct TLevelFigures {
+  uint32_t games = 0, flag = 0, nonFlag = 0;
+  uint64_t totalHundredths = 0;
+  uint64_t sumSeconds = 0, sumHundredths = 0, sumRateWhole = 0, sumRateHundredths = 0, sum3BV = 0;
+  uint32_t bestTime = 999u << 8 | 99, worstTime = 0, bestRate = 0, worstRate = 99u << 8 | 99;
+  uint32_t min3BV = 999, max3BV = 0;
+  uint32_t iBestTime = kHistoryCapacity, iWorstTime = kHistoryCapacity, iBestRate = kHistoryCapacity,
+           iWorstRate = kHistoryCapacity, iMin3BV = kHistoryCapacity, iMax3BV = kHistoryCapacity;
+
+  static void Take(bool better, uint32_t v, uint32_t& value, uint32_t& index, uint32_t i) {
+    if (better) {
+      value = v;
+      index = i;
+    }
   }
+
+  void Add(uint32_t i, const THistoryEntry& e) {
+    ++games;
+    ++(e.Style != 0 ? flag : nonFlag);
+    // 64 bits: a full list of slow games passes the 32-bit range.
+    totalHundredths += uint64_t{e.Seconds} * 100 + e.Hundredths;
+    sumSeconds += e.Seconds;
+    sumHundredths += e.Hundredths;
+    sumRateWhole += e.BBBVSWhole;
+    sumRateHundredths += e.BBBVSHundredths;
+    sum3BV += e.BBBV;
+    const uint32_t time = uint32_t{e.Seconds} << 8 | e.Hundredths;
+    const uint32_t rate = uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
+    Take(time < bestTime, time, bestTime, iBestTime, i);
+    Take(time > worstTime, time, worstTime, iWorstTime, i);
+    Take(rate > bestRate, rate, bestRate, iBestRate, i);
+    Take(rate < worstRate, rate, worstRate, iWorstRate, i);
+    Take(e.BBBV < min3BV, e.BBBV, min3BV, iMin3BV, i);
+    Take(e.BBBV > max3BV, e.BBBV, max3BV, iMax3BV, i);
+  }
+};
+
+TLevelFigures LevelFigures(uint8_t level) {
+  TLevelFigures f;
+  const uint32_t end = HistoryEndIndex();
+  for (uint32_t i = 0; i < end; ++i)
+    if (HistoryEntries[i].Mode == level) f.Add(i, HistoryEntries[i]);
+  return f;
+}
+
+std::string KeyText(uint32_t key) {
+  return FormatGameTime(static_cast<uint16_t>(key >> 8), static_cast<uint8_t>(key & 0xFF));
+}
+
+// The mean of whole + hundredths / 100 over n games, truncated to hundredths.
+std::string MeanText(uint64_t n, uint64_t sumWhole, uint64_t sumHundredths) {
+  const uint64_t mean = n == 0 ? 0 : (sumWhole * 100 + sumHundredths) / n;
+  return FormatGameTime(static_cast<uint16_t>(mean / 100), static_cast<uint8_t>(mean % 100));
+}
+
+void WriteCountRows(TStatGrid& g, const TLevelFigures& f) {
+  g.Set(0, 1, Caption(197));
+  g.Set(1, 1, DecimalText(f.games));
+  g.Set(0, 2, Caption(198));
+  g.Set(1, 2, DecimalText(f.flag));
+  g.Set(0, 3, Caption(199));
+  g.Set(1, 3, DecimalText(f.nonFlag));
   g.Set(0, 4, Caption(200));
-  g.Set(1, 4, TotalTimeText(total));
+  g.Set(1, 4, TotalTimeText(f.totalHundredths));
 }
 
-void WriteTimeRows(TStatGrid& g, uint8_t level) {
-  uint16_t s = 0;
-  uint8_t h = 0;
-  uint32_t i = FindBestTime(level, s, h);
-  g.Set(0, 6, Caption(201));
-  g.Set(1, 6, FormatGameTime(s, h));
-  WriteSummaryGame(g, 6, HistoryEntries[i]);
-  g.Set(6, 6, FormatGameTime(s, h));
-  AverageTime(level, s, h);
-  g.Set(0, 7, Caption(202));
-  g.Set(1, 7, FormatGameTime(s, h));
-  g.Set(6, 7, FormatGameTime(s, h));
-  i = FindWorstTime(level, s, h);
-  g.Set(0, 8, Caption(203));
-  g.Set(1, 8, FormatGameTime(s, h));
-  WriteSummaryGame(g, 8, HistoryEntries[i]);
-  g.Set(6, 8, FormatGameTime(s, h));
+// A record row: caption, the record's value in column 1 and again in the
+// value's own column (-1: none), the record game in columns 2 to 6.
+void WriteRecordRow(TStatGrid& g, int row, int captionKey, const std::string& value, int valueCol,
+                    uint32_t index) {
+  g.Set(0, row, Caption(captionKey));
+  g.Set(1, row, value);
+  WriteSummaryGame(g, row, HistoryEntries[index]);
+  if (valueCol >= 0) g.Set(valueCol, row, value);
 }
 
-void WriteRateRows(TStatGrid& g, uint8_t level) {
-  uint8_t w = 0, h = 0;
-  uint32_t i = FindBest3bvs(level, w, h);
-  g.Set(0, 10, Caption(204));
-  g.Set(1, 10, FormatGameTime(w, h));
-  WriteSummaryGame(g, 10, HistoryEntries[i]);
-  Average3bvs(level, w, h);
-  g.Set(0, 11, Caption(205));
-  g.Set(1, 11, FormatGameTime(w, h));
-  g.Set(5, 11, FormatGameTime(w, h));
-  i = FindWorst3bvs(level, w, h);
-  g.Set(0, 12, Caption(206));
-  g.Set(1, 12, FormatGameTime(w, h));
-  WriteSummaryGame(g, 12, HistoryEntries[i]);
-  g.Set(5, 12, FormatGameTime(w, h));
+// An average row: caption and the mean in column 1 and in the value's column.
+void WriteAverageRow(TStatGrid& g, int row, int captionKey, const std::string& value, int valueCol) {
+  g.Set(0, row, Caption(captionKey));
+  g.Set(1, row, value);
+  g.Set(valueCol, row, value);
 }
 
-void WriteBbbvRows(TStatGrid& g, uint8_t level) {
-  uint16_t v = 0;
-  uint8_t h = 0;
-  uint32_t i = FindMin3BV(level, v);
-  g.Set(0, 14, Caption(207));
-  g.Set(1, 14, DecimalText(v));
-  WriteSummaryGame(g, 14, HistoryEntries[i]);
-  Average3BV(level, v, h);
-  g.Set(0, 15, Caption(208));
-  g.Set(1, 15, FormatGameTime(v, h));
-  g.Set(4, 15, FormatGameTime(v, h));
-  i = FindMax3BV(level, v);
-  g.Set(0, 16, Caption(209));
-  g.Set(1, 16, DecimalText(v));
-  WriteSummaryGame(g, 16, HistoryEntries[i]);
+void WriteRecordRows(TStatGrid& g, const TLevelFigures& f) {
+  WriteRecordRow(g, 6, 201, KeyText(f.bestTime), 6, f.iBestTime);
+  WriteAverageRow(g, 7, 202, MeanText(f.games, f.sumSeconds, f.sumHundredths), 6);
+  WriteRecordRow(g, 8, 203, KeyText(f.worstTime), 6, f.iWorstTime);
+  WriteRecordRow(g, 10, 204, KeyText(f.bestRate), -1, f.iBestRate);
+  WriteAverageRow(g, 11, 205, MeanText(f.games, f.sumRateWhole, f.sumRateHundredths), 5);
+  WriteRecordRow(g, 12, 206, KeyText(f.worstRate), 5, f.iWorstRate);
+  WriteRecordRow(g, 14, 207, DecimalText(f.min3BV), -1, f.iMin3BV);
+  WriteAverageRow(g, 15, 208, MeanText(f.games, f.sum3BV, 0), 4);
+  WriteRecordRow(g, 16, 209, DecimalText(f.max3BV), -1, f.iMax3BV);
 }
 
 // One listed game of a top list: the query's value and a copy of the game.
@@ -196,10 +224,9 @@ TStatGrid BuildModeSummaryPage(uint8_t level) {
   g.Set(0, 0, "\\");
   const int keys[6] = {191, 192, 193, 194, 195, 196};
   for (int c = 1; c < 7; ++c) g.Set(c, 0, Caption(keys[c - 1]));
-  WriteCountRows(g, level);
-  WriteTimeRows(g, level);
-  WriteRateRows(g, level);
-  WriteBbbvRows(g, level);
+  const TLevelFigures f = LevelFigures(level);
+  WriteCountRows(g, f);
+  WriteRecordRows(g, f);
   return g;
 }
 

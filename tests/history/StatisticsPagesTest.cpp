@@ -4,6 +4,7 @@
 
 #include "history/HistoryTestSupport.h"
 #include "history/NaiveQueries.h"
+#include "history/StatisticsQueries.h"
 #include "shell/DateTime.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
@@ -80,6 +81,57 @@ TEST_F(StatisticsPagesTest, SummaryPicksTheRecordGamesAndExactAverages) {
 
   SetHistory({Game(0, 20, 0, 10), Game(0, 20, 0, 10), Game(0, 20, 0, 11)});
   EXPECT_EQ(BuildModeSummaryPage(0).Cell(1, 15), "10,33");
+}
+
+// The summary's figures equal the level queries, edge values included.
+TEST_F(StatisticsPagesTest, SummaryEqualsTheLevelQueries) {
+  std::mt19937 rng(11);
+  std::vector<THistoryEntry> games;
+  for (int i = 0; i < 600; ++i) {
+    THistoryEntry e = Game(static_cast<uint8_t>(rng() % 3), static_cast<uint16_t>(1 + rng() % 12),
+                           static_cast<uint8_t>(rng() % 3 * 40), static_cast<uint16_t>(rng() % 6 * 250),
+                           static_cast<uint8_t>(1 + i % 28), static_cast<uint8_t>(rng() % 2));
+    if (rng() % 9 == 0) {  // the best time's start value
+      e.Seconds = 999;
+      e.Hundredths = 99;
+    }
+    if (rng() % 9 == 0) {  // around the worst rate's start value
+      e.BBBVSWhole = static_cast<uint8_t>(99 + rng() % 3);
+    }
+    e.Hour = static_cast<uint8_t>(i % 24);
+    games.push_back(e);
+  }
+  SetHistory(games);
+  for (uint8_t level = 0; level < 3; ++level) {
+    const TStatGrid g = BuildModeSummaryPage(level);
+    auto game = [&](uint32_t i) {
+      const THistoryEntry& e = HistoryEntries[i];
+      return FormatDate(e.Day, e.Month, e.Year) + FormatClock(e.Hour, e.Minute, e.Second);
+    };
+    auto shown = [&](int row) { return g.Cell(2, row) + g.Cell(3, row); };
+    uint16_t s, v;
+    uint8_t h, w;
+    EXPECT_EQ(g.Cell(1, 1), std::to_string(CountModeGames(level)));
+    EXPECT_EQ(g.Cell(1, 2), std::to_string(CountModeFlagGames(level)));
+    uint32_t i = FindBestTime(level, s, h);
+    EXPECT_EQ(g.Cell(1, 6) + shown(6), FormatGameTime(s, h) + game(i));
+    AverageTime(level, s, h);
+    EXPECT_EQ(g.Cell(1, 7), FormatGameTime(s, h));
+    i = FindWorstTime(level, s, h);
+    EXPECT_EQ(g.Cell(1, 8) + shown(8), FormatGameTime(s, h) + game(i));
+    i = FindBest3bvs(level, w, h);
+    EXPECT_EQ(g.Cell(1, 10) + shown(10), FormatGameTime(w, h) + game(i));
+    Average3bvs(level, w, h);
+    EXPECT_EQ(g.Cell(1, 11), FormatGameTime(w, h));
+    i = FindWorst3bvs(level, w, h);
+    EXPECT_EQ(g.Cell(1, 12) + shown(12), FormatGameTime(w, h) + game(i));
+    i = FindMin3BV(level, v);
+    EXPECT_EQ(g.Cell(1, 14) + shown(14), std::to_string(v) + game(i));
+    Average3BV(level, v, h);
+    EXPECT_EQ(g.Cell(1, 15), FormatGameTime(v, h));
+    i = FindMax3BV(level, v);
+    EXPECT_EQ(g.Cell(1, 16) + shown(16), std::to_string(v) + game(i));
+  }
 }
 
 TEST_F(StatisticsPagesTest, FullTimeOfAFullListPassesThirtyTwoBits) {
