@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "counters/CountersWindow.h"
 #include "counters/FMath.h"
@@ -12,6 +10,7 @@
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -24,13 +23,8 @@ class CounterTemplateTest : public test::CoreTest {
     Options.widthCr1 = 150;
     Options.widthCr2 = 150;
   }
-  std::string ReadFile() {
-    std::ifstream in(CounterTemplatePath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteFile(const std::string& bytes) {
-    std::ofstream(CounterTemplatePath(), std::ios::binary) << bytes;
-  }
+  std::string ReadFile() { return test::FileBytes(CounterTemplatePath()); }
+  void WriteFile(const std::string& bytes) { test::PutFileBytes(CounterTemplatePath(), bytes); }
 };
 
 TEST_F(CounterTemplateTest, LineKinds) {

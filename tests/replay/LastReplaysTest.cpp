@@ -6,6 +6,7 @@
 #include "replay/ReplayReader.h"
 #include "shell/DebugProtocol.h"
 #include "shell/Options.h"
+#include "support/TestFiles.h"
 
 namespace qv::test {
 namespace {
@@ -20,9 +21,6 @@ class LastReplaysTest : public CoreTest {
     SetBeginnerGoldenGame();
   }
   std::string At(const std::string& name) { return ReadBytes(home.path() / name); }
-  size_t FileCount() {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()));
-  }
   // Plays "game number" g: its board text and its recording differ.
   void Game(int g) {
     BoardFileText = "board " + std::to_string(g);
@@ -48,7 +46,7 @@ TEST_F(LastReplaysTest, KeepsTheLastThreeOfEachResultNewestFirst) {
   EXPECT_EQ(ReplaySecond("_last_1_replay.qvf"), 5);
   EXPECT_EQ(ReplaySecond("_last_3_replay.qvf"), 3);
   EXPECT_EQ(ReplaySecond("_#last_1_replay.qvf"), 10);
-  EXPECT_EQ(FileCount(), 8u);  // no temporary file stays
+  EXPECT_EQ(test::EntryCount(home.path()), 8u);  // no temporary file stays
   EXPECT_TRUE(DebugLogContains("last finished replay automatically saved"));
   EXPECT_TRUE(DebugLogContains("last blasted replay automatically saved"));
   EXPECT_TRUE(DebugLogContains("last blasted board automatically saved"));
@@ -82,7 +80,7 @@ TEST_F(LastReplaysTest, FailedRotationLogsAndDeletesNothing) {
   EXPECT_EQ(At("_last_1_replay.qvf"), one);
   EXPECT_EQ(At("_last_2_replay.qvf"), two);
   EXPECT_EQ(At("_last_1_board.qbf"), "board 2");  // the rotation ended
-  EXPECT_EQ(FileCount(), 5u);
+  EXPECT_EQ(test::EntryCount(home.path()), 5u);
 
   // A missing program folder fails the same way.
   Options.LastPath = (home.path() / "gone").string();
@@ -107,9 +105,9 @@ TEST_F(LastReplaysTest, HighScoreReplaysNeverOverwrite) {
     std::snprintf(num, sizeof num, "%03d", k);
     WriteBytes(home.path() / ("HI-SCORE best_(" + std::string(num) + ").qvf"), "taken");
   }
-  const size_t before = FileCount();
+  const size_t before = test::EntryCount(home.path());
   SaveHighScoreReplay();
-  EXPECT_EQ(FileCount(), before);
+  EXPECT_EQ(test::EntryCount(home.path()), before);
   EXPECT_EQ(At("HI-SCORE best_(998).qvf"), "taken");
   EXPECT_EQ(view.infos.size(), 1u);
 }
@@ -121,7 +119,7 @@ TEST_F(LastReplaysTest, HighScoreNeedsAStandardGame) {
   SetBeginnerGoldenGame();
   Options.doZeroTimer0 = true;
   SaveHighScoreReplay();
-  EXPECT_EQ(FileCount(), 0u);
+  EXPECT_EQ(test::EntryCount(home.path()), 0u);
 }
 
 }  // namespace

@@ -1,27 +1,16 @@
 #include "shell/ConfigFile.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/GameState.h"
 #include "shell/DebugProtocol.h"
 #include "shell/OptionsTable.h"
 #include "shell/WindowGeometry.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 class ConfigFileTest : public test::CoreTest {
  protected:
@@ -44,7 +33,7 @@ TEST_F(ConfigFileTest, DefaultsProduceTheGoldenFile) {
   ApplyDefaultOptions();
   Options.LastPath = "/home/player/qv";
   const fs::path golden = test::SourceDir() / "tests/shell/golden/quorvex_defaults.dat";
-  EXPECT_EQ(ConfigFileText(Options, 0, "Fri, 15 Mar 2024 at 14_30_15"), ReadBytes(golden));
+  EXPECT_EQ(ConfigFileText(Options, 0, "Fri, 15 Mar 2024 at 14_30_15"), test::FileBytes(golden));
 }
 
 TEST_F(ConfigFileTest, Checksums) {
@@ -113,7 +102,7 @@ TEST_F(ConfigFileTest, ReaderRules) {
   };
   for (const Case& c : cases) {
     ApplyDefaultOptions();
-    WriteBytes(File(), c.lines);  // no checksum line: accepted without a test
+    test::PutFileBytes(File(), c.lines);  // no checksum line: accepted without a test
     LoadOptions();
     EXPECT_EQ(Options.doMarks, c.marks) << c.lines;
     EXPECT_EQ(Options.CountryNumber, c.country) << c.lines;
@@ -122,7 +111,8 @@ TEST_F(ConfigFileTest, ReaderRules) {
 }
 
 TEST_F(ConfigFileTest, OutOfRangeValuesAreClampedAfterTheChecksum) {
-  WriteBytes(File(), SignedFile("seAttemptsValue=200\r\nskinNumber=7\r\nwidthCr1=10\r\ndoStartUpMode=9\r\n"
+  test::PutFileBytes(File(),
+                     SignedFile("seAttemptsValue=200\r\nskinNumber=7\r\nwidthCr1=10\r\ndoStartUpMode=9\r\n"
                                 "hsIntTime=fast\r\nhsInt3bvs=\r\nhsExpTime=45,67\r\n"));
   LoadOptions();
   EXPECT_EQ(NewestDebugLine(), "preferences loaded");
@@ -137,10 +127,10 @@ TEST_F(ConfigFileTest, OutOfRangeValuesAreClampedAfterTheChecksum) {
 
 TEST_F(ConfigFileTest, AHandEditedFileIsMovedAsideWithoutOverwritingABackup) {
   for (int round = 0; round < 2; ++round) {
-    WriteBytes(File(), SignedFile("ReplayName=Alice\r\nposMainX=77\r\n") + "");
-    std::string bytes = ReadBytes(File());
+    test::PutFileBytes(File(), SignedFile("ReplayName=Alice\r\nposMainX=77\r\n") + "");
+    std::string bytes = test::FileBytes(File());
     bytes.replace(bytes.find("Alice"), 5, "Alica");
-    WriteBytes(File(), bytes);
+    test::PutFileBytes(File(), bytes);
     LoadOptions();
     EXPECT_EQ(Options.ReplayName, "Anonymous");
     EXPECT_EQ(Options.posMainX, 77) << "positions read before the checksum stay";
@@ -153,14 +143,14 @@ TEST_F(ConfigFileTest, AHandEditedFileIsMovedAsideWithoutOverwritingABackup) {
 
 TEST_F(ConfigFileTest, ARefusedPlayerNameIsReplacedAndThenFailsTheChecksum) {
   const std::string refused = "UserIDText=x" + std::string(ForbiddenWords[0]) + "x\r\n";
-  WriteBytes(File(), refused);
+  test::PutFileBytes(File(), refused);
   LoadOptions();
   EXPECT_EQ(Options.UserIDText, "Player ID Text was not correct. Press F5 for setup");
 
   tOptionsSet probe;
   for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(probe, d);
   probe.UserIDText = "x" + std::string(ForbiddenWords[0]) + "x";
-  WriteBytes(File(), refused + "csO=" + OptionsChecksum(probe) + "\r\n");
+  test::PutFileBytes(File(), refused + "csO=" + OptionsChecksum(probe) + "\r\n");
   LoadOptions();
   EXPECT_TRUE(DebugLogContains("#old configuration file saved as"));
 }
@@ -177,12 +167,12 @@ TEST_F(ConfigFileTest, ControlCharactersNeverEnterAValue) {
 TEST_F(ConfigFileTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   ApplyDefaultOptions();
   SaveOptions();
-  const std::string before = ReadBytes(File());
+  const std::string before = test::FileBytes(File());
   Options.LastPath = (home.path() / "missing" / "folder").string();
   SaveOptions();
   EXPECT_TRUE(DebugLogContains("error #1 saving options"));
   EXPECT_TRUE(DebugLogContains("error #1: can not rewrite file (file is read-only)"));
-  EXPECT_EQ(ReadBytes(File()), before);
+  EXPECT_EQ(test::FileBytes(File()), before);
 }
 
 class FakeWindows : public IWindowGeometry {

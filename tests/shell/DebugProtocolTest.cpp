@@ -2,28 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "shell/DateTime.h"
 #include "shell/FCap.h"
 #include "shell/Options.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-size_t FileCount(const fs::path& dir) {
-  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
-}
 
 class DebugProtocolTest : public test::CoreTest {
  protected:
@@ -69,7 +59,7 @@ TEST_F(DebugProtocolTest, RecordsNothingBeforeTheWindowExists) {
   SaveDebugProtocol();
   EXPECT_EQ(DebugProtocolLineCount(), 0u);
   EXPECT_EQ(NewestDebugLine(), "");
-  EXPECT_EQ(FileCount(home.path()), 0u);
+  EXPECT_EQ(test::EntryCount(home.path()), 0u);
   DebugFormCreated = 1;
   DebugLog("kept");
   EXPECT_EQ(NewestDebugLine(), "kept");
@@ -117,13 +107,13 @@ TEST_F(DebugProtocolTest, SaveWritesDatedFileNewestFirstAndReplacesWithinTheMinu
   SaveDebugProtocol();
   const fs::path dated = home.path() / "_Debug_GP_Quorvex_0.43 demo_09h05m_03d07m2006y.txt";
   ASSERT_TRUE(fs::exists(dated));
-  EXPECT_EQ(ReadFile(dated), "09:05:07:042 second\r\n09:05:07:042 first\r\n");
+  EXPECT_EQ(test::FileBytes(dated), "09:05:07:042 second\r\n09:05:07:042 first\r\n");
 
   localTime.now.second = 59;
   DebugLog("third");
   SaveDebugProtocol();
-  EXPECT_EQ(ReadFile(dated).substr(0, 19), "09:05:59:042 third\r");
-  EXPECT_EQ(FileCount(home.path()), 1u);  // replaced, and no temporary file left behind
+  EXPECT_EQ(test::FileBytes(dated).substr(0, 19), "09:05:59:042 third\r");
+  EXPECT_EQ(test::EntryCount(home.path()), 1u);  // replaced, and no temporary file left behind
 
   localTime.now = TSystemTime{2024, 12, 25, 3, 23, 59, 0, 0};
   NowLocalTime();
@@ -133,12 +123,12 @@ TEST_F(DebugProtocolTest, SaveWritesDatedFileNewestFirstAndReplacesWithinTheMinu
 
 TEST_F(DebugProtocolTest, EmptyProtocolOrMissingFolderWritesNothingAndLogsNothing) {
   SaveDebugProtocol();
-  EXPECT_EQ(FileCount(home.path()), 0u);
+  EXPECT_EQ(test::EntryCount(home.path()), 0u);
 
   DebugLog("something");
   Options.LastPath = (home.path() / "missing").string();
   SaveDebugProtocol();
-  EXPECT_EQ(FileCount(home.path()), 0u);
+  EXPECT_EQ(test::EntryCount(home.path()), 0u);
   EXPECT_EQ(DebugProtocolLineCount(), 1u);
 }
 
@@ -146,7 +136,7 @@ TEST_F(DebugProtocolTest, ShutDownFileIsWrittenBeforeItsResultIsLogged) {
   DebugLog("game over");
   EXPECT_TRUE(SaveShutDownProtocol());
   const fs::path last = home.path() / "_debug_protocol_last.txt";
-  EXPECT_EQ(ReadFile(last), "14:30:15:250 game over\r\n");
+  EXPECT_EQ(test::FileBytes(last), "14:30:15:250 game over\r\n");
   EXPECT_EQ(NewestDebugLine(), Caption(53));
 
   Options.LastPath = (home.path() / "missing").string();

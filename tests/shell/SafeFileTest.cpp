@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -16,20 +15,17 @@ class SafeFileTest : public ::testing::Test {
   test::TempDir dir;
 
   fs::path At(const char* name) const { return dir.path() / name; }
-  void Put(const fs::path& file, std::string_view bytes) { std::ofstream(file, std::ios::binary) << bytes; }
   std::string Get(const fs::path& file) {
     const auto read = ReadWholeFile<std::string>(file, 1 << 20);
     EXPECT_EQ(read.status, TReadStatus::Ok) << file;
     return read.bytes;
   }
-  // Names in the folder, to see that no temporary file is left behind.
-  size_t FileCount() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
-  }
+  // Entries in the folder, to see that no temporary file is left behind.
+  size_t FileCount() const { return test::EntryCount(dir.path()); }
 };
 
 TEST_F(SafeFileTest, ReadsAreBoundedAndSayWhyTheyFailed) {
-  Put(At("five"), "12345");
+  test::PutFileBytes(At("five"), "12345");
   fs::create_directory(At("folder"));
   struct Case {
     const char* name;
@@ -55,7 +51,7 @@ TEST_F(SafeFileTest, ReadsAreBoundedAndSayWhyTheyFailed) {
 }
 
 TEST_F(SafeFileTest, SafeWritesReplaceTheTargetAndLeaveNoTemporaryFile) {
-  Put(At("target"), "old");
+  test::PutFileBytes(At("target"), "old");
   ASSERT_TRUE(WriteFileSafely(At("target"), "new"));
   EXPECT_EQ(Get(At("target")), "new");
   ASSERT_TRUE(WriteFileSafely(At("target"), "newer", At("target.tmp")));
@@ -69,8 +65,8 @@ TEST_F(SafeFileTest, SafeWritesReplaceTheTargetAndLeaveNoTemporaryFile) {
 }
 
 TEST_F(SafeFileTest, RenameNoReplaceNeverOverwrites) {
-  Put(At("a"), "a");
-  Put(At("b"), "b");
+  test::PutFileBytes(At("a"), "a");
+  test::PutFileBytes(At("b"), "b");
   EXPECT_FALSE(RenameNoReplace(At("a"), At("b")));
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(Get(At("b")), "b");
@@ -80,9 +76,9 @@ TEST_F(SafeFileTest, RenameNoReplaceNeverOverwrites) {
 }
 
 TEST_F(SafeFileTest, MovedAsideCopiesTakeTheNextFreeNumber) {
-  Put(At("copy.dat"), "first");
-  Put(At("copy_2.dat"), "second");
-  Put(At("data"), "third");
+  test::PutFileBytes(At("copy.dat"), "first");
+  test::PutFileBytes(At("copy_2.dat"), "second");
+  test::PutFileBytes(At("data"), "third");
   fs::path moved;
   std::string error;
   ASSERT_TRUE(MoveAsideUnique(At("data"), "copy", ".dat", moved, error)) << error;

@@ -8,8 +8,6 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "counters/CountersWindow.h"
 #include "shell/CaptionBindings.h"
@@ -21,6 +19,7 @@
 #include "shell/ui/Fdebug_command.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -28,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Records what the counters window is asked to do.
 class FakeCountersView : public ICountersView {
@@ -124,7 +118,7 @@ TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
 
   answer = QString::fromStdString((home.path() / "mine.txt").string());
   debug->SaveAsBtn->trigger();
-  EXPECT_EQ(ReadFile(home.path() / "mine.txt"), "14:30:15:250 keep me\r\n");
+  EXPECT_EQ(test::FileBytes(home.path() / "mine.txt"), "14:30:15:250 keep me\r\n");
   EXPECT_EQ(NewestDebugLine(), Caption(53));
 
   answer = QString::fromStdString((home.path() / "no" / "such.txt").string());

@@ -1,0 +1,30 @@
+#pragma once
+// Plain file access for tests: whole files as bytes, and counting a folder's
+// entries (to see that nothing was left behind).
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace qv::test {
+
+// The file's bytes; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Creates or replaces the file with the bytes.
+inline void PutFileBytes(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Entries (files and folders) directly in the folder.
+inline size_t EntryCount(const std::filesystem::path& folder) {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+}  // namespace qv::test
