@@ -104,8 +104,7 @@ bool SaveCountersTemplate() {
 
 int DeleteEmptyTemplateLines(std::vector<std::string>& lines) {
   const auto removed = std::erase_if(lines, [](const std::string& l) { return l.empty(); });
-  if (removed > 0)
-    DebugLog(DecimalText(removed) + " empty lines in counters template deleted");
+  if (removed > 0) DebugLog(DecimalText(removed) + " empty lines in counters template deleted");
   return static_cast<int>(removed);
 }
 

@@ -74,7 +74,9 @@ void PointerSample(int& x, int& y) {
 
 }  // namespace
 
-IClockHost& ClockHost() { return InstalledOrNothing(g_host); }
+IClockHost& ClockHost() {
+  return InstalledOrNothing(g_host);
+}
 
 void SetClockHost(IClockHost* host) { g_host = host; }
 

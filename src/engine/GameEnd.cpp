@@ -98,7 +98,9 @@ void FillFlags() {
 
 }  // namespace
 
-IGameEndHooks& GameEndHooks() { return InstalledOrNothing(g_hooks); }
+IGameEndHooks& GameEndHooks() {
+  return InstalledOrNothing(g_hooks);
+}
 
 void SetGameEndHooks(IGameEndHooks* hooks) { g_hooks = hooks; }
 

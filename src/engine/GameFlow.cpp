@@ -26,7 +26,9 @@ IGameFlow& EngineGameFlow() {
   return flow;
 }
 
-IGameFlow& GameFlow() { return InstalledOrNothing(g_flow); }
+IGameFlow& GameFlow() {
+  return InstalledOrNothing(g_flow);
+}
 
 void SetGameFlow(IGameFlow* flow) { g_flow = flow; }
 

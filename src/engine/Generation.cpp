@@ -27,7 +27,9 @@ TBoardBuilder& Builder() {
   return builder;
 }
 
-std::string Decimal(unsigned value) { return DecimalText(value); }
+std::string Decimal(unsigned value) {
+  return DecimalText(value);
+}
 
 void AppendDigits(std::string& out, unsigned value, int digits) {
   char buf[8];

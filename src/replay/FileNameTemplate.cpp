@@ -24,7 +24,9 @@ constexpr std::array<const char*, 12> kMonthsLong = {"January", "February", "Mar
 // The characters a file name must not hold, besides the control characters.
 constexpr std::string_view kForbiddenChars = "/:*?'\"<>|";
 
-std::string TwoDigits(int v) { return v < 10 && v >= 0 ? "0" + DecimalText(v) : DecimalText(v); }
+std::string TwoDigits(int v) {
+  return v < 10 && v >= 0 ? "0" + DecimalText(v) : DecimalText(v);
+}
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -56,7 +58,8 @@ std::string ModeText() {
     case gmIntermediate: return Options.IntName;
     case gmExpert: return Options.ExpName;
     default:
-      return "Custom_" + DecimalText(BoardMaxX + 1) + "x" + DecimalText(BoardMaxY + 1) + "_" + DecimalText(MineCount) + "mines";
+      return "Custom_" + DecimalText(BoardMaxX + 1) + "x" + DecimalText(BoardMaxY + 1) + "_" +
+             DecimalText(MineCount) + "mines";
   }
 }
 

@@ -14,7 +14,9 @@
 namespace qv {
 namespace {
 
-std::string Decimal(uint64_t v) { return DecimalText(v); }
+std::string Decimal(uint64_t v) {
+  return DecimalText(v);
+}
 
 // Collects the file's bytes and the running checksum of the protected fields.
 class TReplayWriter {

@@ -7,7 +7,9 @@ namespace {
 IMainView* g_view = nullptr;
 }
 
-IMainView& MainView() { return InstalledOrNothing(g_view); }
+IMainView& MainView() {
+  return InstalledOrNothing(g_view);
+}
 
 void SetMainView(IMainView* view) { g_view = view; }
 

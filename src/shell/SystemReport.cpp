@@ -63,7 +63,9 @@ std::optional<std::string> ShellAssignment(std::string_view text, std::string_vi
   return found;
 }
 
-std::string Decimal(uint64_t value, int width = 1) { return DecimalText(value, width); }
+std::string Decimal(uint64_t value, int width = 1) {
+  return DecimalText(value, width);
+}
 
 // Megabytes with one decimal digit, cut: "7811,2".
 std::string Megabytes(uint64_t bytes) {

@@ -7,7 +7,9 @@ namespace {
 IWindowGeometry* g_geometry = nullptr;
 }
 
-IWindowGeometry& WindowGeometry() { return InstalledOrNothing(g_geometry); }
+IWindowGeometry& WindowGeometry() {
+  return InstalledOrNothing(g_geometry);
+}
 
 void SetWindowGeometry(IWindowGeometry* geometry) { g_geometry = geometry; }
 
