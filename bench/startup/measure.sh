@@ -23,10 +23,13 @@ run_once() {
   local title=$1; shift
   local start now wid pid
   start=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
+  "$@" >>"$WORK/output.log" 2>&1 &
   pid=$!
   wid=""
-  until [ -n "$wid" ]; do wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true); done
+  until [ -n "$wid" ]; do
+    kill -0 "$pid" 2>/dev/null || { echo "$title ended before showing a window, see its output:" >&2; cat "$WORK/output.log" >&2; exit 1; }
+    wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
+  done
   # Painted: the window's picture is no longer all black.
   until [ "$(import -window "$wid" -format '%[fx:maxima.intensity]' info: 2>/dev/null || echo 0)" != "0" ]; do :; done
   now=$(date +%s%N)
