@@ -28,8 +28,10 @@ struct TRange {
   uint64_t sumWhole = 0;
   uint64_t sumHundredths = 0;
 
-  void Add(TPair v) {
-    if (Less(v, min)) min = v;
+  // The first game sets the smallest value, so that a value above the start
+  // value (a 3BV per second over 99,99) is still shown as the smallest.
+  void Add(TPair v, bool first) {
+    if (first || Less(v, min)) min = v;
     if (Less(max, v)) max = v;
     sumWhole += v.whole;
     sumHundredths += v.hundredths;
@@ -123,11 +125,7 @@ TStatGrid BuildReview(TReview kind, uint8_t level) {
   for (int c = 0; c < def.colCount; ++c) g.Set(c, 0, Caption(def.captionKeys[static_cast<size_t>(c)]));
   if (HistoryEntries[0].Day == 0) return g;
 
-  TBucket start;
-  start.time.min = {999, 99};
-  start.rate.min = {kind == TReview::Times ? 99u : 999u, 99};
-  start.bbbv.min = {999, 0};
-  std::vector<TBucket> buckets(static_cast<size_t>(def.keyCount), start);
+  std::vector<TBucket> buckets(static_cast<size_t>(def.keyCount));
   const uint32_t end = HistoryEndIndex();
   for (uint32_t i = 0; i < end; ++i) {
     const THistoryEntry& e = HistoryEntries[i];
@@ -135,10 +133,10 @@ TStatGrid BuildReview(TReview kind, uint8_t level) {
     const int key = ReviewKey(kind, e);
     if (key < 0) continue;
     TBucket& b = buckets[static_cast<size_t>(key)];
-    ++b.count;
-    b.time.Add({e.Seconds, e.Hundredths});
-    b.rate.Add({e.BBBVSWhole, e.BBBVSHundredths});
-    b.bbbv.Add({e.BBBV, 0});
+    const bool first = b.count++ == 0;
+    b.time.Add({e.Seconds, e.Hundredths}, first);
+    b.rate.Add({e.BBBVSWhole, e.BBBVSHundredths}, first);
+    b.bbbv.Add({e.BBBV, 0}, first);
   }
   int occupied = 0;
   for (const TBucket& b : buckets) occupied += b.count != 0 ? 1 : 0;

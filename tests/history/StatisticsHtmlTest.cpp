@@ -110,6 +110,15 @@ TEST_F(StatisticsHtmlTest, FullStatisticsHoldEveryGridPage) {
   EXPECT_LT(full.find("<b>Beginner Review<b>"), full.find("<b>Intermediate Review<b>"));
   EXPECT_LT(full.find("<b>Expert 3BV Review<b>"), full.find("<b>Total Activity<b>"));
   EXPECT_EQ(full.find("Style Chart"), std::string::npos);
+  // Each page's rows as its grid has them.
+  size_t rows = 0;
+  for (int node : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25})
+    rows += static_cast<size_t>(BuildStatisticsGrid(node).RowCount());
+  EXPECT_EQ(Count(full, "<tr align=\"center\">"), rows);
+  EXPECT_NE(
+      full.find("<tr align=\"center\"><td>1</td><td>12,47</td><td>03.07.2005</td><td>14:05:09</td><td>31</td>"
+                "<td>2,70</td><td>Flag</td></tr>\r\n"),
+      std::string::npos);
   // Every line ends in CR LF.
   EXPECT_EQ(Count(full, "\n"), Count(full, "\r\n"));
   EXPECT_EQ(full.substr(full.size() - 24), "<br><br></BODY></HTML>\r\n");

@@ -71,6 +71,14 @@ TEST_F(StatisticsReviewsTest, ReviewRangesLeaveOutGamesBeyondTheirEnds) {
   EXPECT_EQ(bbbv.Cell(0, 2), "999");
 }
 
+TEST_F(StatisticsReviewsTest, SmallestValueAboveTheOldStartValueIsShown) {
+  // Won within the first hundredths: 3BV per second far above 99,99.
+  SetHistory({WithRate(Game(0, 1, 2, 3), 150, 0), WithRate(Game(0, 1, 1, 2), 200, 0)});
+  const TStatGrid times = BuildTimesReviewPage(0);
+  ASSERT_EQ(times.RowCount(), 2);
+  EXPECT_EQ(times.Row(1), (Texts{"1", "2", "1,01", "150,00", "175,00", "200,00", "2", "2,50", "3"}));
+}
+
 TEST_F(StatisticsReviewsTest, EmptyHistoryAndEmptyLevelShowHeadersOnly) {
   for (bool empty : {true, false}) {
     SetHistory(empty ? std::vector<THistoryEntry>{} : std::vector<THistoryEntry>{Game(2, 30, 0)});
