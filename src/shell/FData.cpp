@@ -18,6 +18,7 @@
 #include "replay/ReplayReader.h"
 #include "shell/BossKey.h"
 #include "shell/CaptionBindings.h"
+#include "shell/CustomBoard.h"
 #include "shell/DebugCommands.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
@@ -60,6 +61,7 @@ void ResetSharedState() {
   ResetStartUp();
   ResetHighScoresState();
   ResetBossKey();
+  ResetCustomBoard();
 }
 
 }  // namespace qv

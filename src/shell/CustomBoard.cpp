@@ -1,0 +1,331 @@
+#include "shell/CustomBoard.h"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+#include "counters/CountersWindow.h"
+#include "engine/GameClock.h"
+#include "engine/GameFlow.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
+#include "engine/Generation.h"
+#include "engine/MouseMoves.h"
+#include "engine/NewGame.h"
+#include "replay/Recording.h"
+#include "shell/DateTime.h"
+#include "shell/DebugProtocol.h"
+#include "shell/FCap.h"
+#include "shell/MainView.h"
+#include "shell/Options.h"
+#include "shell/SafeFile.h"
+
+namespace qv {
+
+uint8_t CustomBoardFormCreated = 0;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ICustomBoardView g_noView;
+ICustomBoardView* g_view = nullptr;
+
+constexpr int kCapCancelled = 41, kCapBadWidth = 42, kCapBadHeight = 43, kCapBadMines = 44, kCapSelected = 45;
+constexpr int kCapNotSelected = 289, kCapCannotSave = 290, kCapCannotLoad = 291, kCapCannotCreate = 292,
+              kCapCannotLoadFolder = 293;
+
+// A failure that is logged with "#" in front and shown as it is.
+void Report(int caption) {
+  DebugLog("#" + Caption(caption));
+  ShowInfo(Caption(caption));
+}
+
+void ShowOrHideCounters() {
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
+}
+
+std::optional<TGameMode> StandardLevelOf(const TBoardSize& size) {
+  for (TGameMode mode : {gmBeginner, gmIntermediate, gmExpert}) {
+    const TLevelInfo& level = LevelInfo(mode);
+    if (size.width == level.maxX + 1 && size.height == level.maxY + 1 && size.mines == level.mines) return mode;
+  }
+  return std::nullopt;
+}
+
+// The custom game's reset, in the order the game's state expects it.
+void StartCustomGame(const TBoardSize& size) {
+  ++GameSerial;
+  GameMode = gmCustom;
+  ReplayPlayerName.clear();
+  LeftClicks = RightClicks = DoubleClicks = Solved3BV = 0;
+  LeftButtonHeld = RightButtonHeld = MiddleButtonHeld = 0;
+  ReleasePressedCells();
+  WaitingFirstClick = 1;
+  PlaybackMode = 0;
+  PreviewMode = 0;
+  MainView().HideProgressBar();
+  GameOver = 0;
+  ResetDisplayBoard();
+  ClearReplayEvents();
+  MainView().ReloadInterface();
+  MainView().ClearBoardImage();
+  MainView().PaintBoard();
+  MainView().DisableSaveCommands();
+  DebugLog(Caption(kCapSelected));
+  CustomBoardView().LeaveDialog();
+  DebugLog("data clearance done for custom board " + std::to_string(size.width) + "x" +
+           std::to_string(size.height) + ", " + std::to_string(size.mines) + " mines");
+  ShowOrHideCounters();
+}
+
+bool ContainsPresetExtension(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower.find(".qbp") != std::string::npos;
+}
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// A whole decimal number: optional blanks in front, an optional sign, digits.
+std::optional<int> WholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Position (counted from 1) of the first occurrence, 0 when there is none.
+size_t Pos(std::string_view needle, std::string_view haystack) {
+  const size_t at = haystack.find(needle);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+}  // namespace
+
+void SetCustomBoardView(ICustomBoardView* view) {
+  g_view = view;
+  CustomBoardFormCreated = view != nullptr ? 1 : 0;
+}
+
+ICustomBoardView& CustomBoardView() { return g_view != nullptr ? *g_view : g_noView; }
+
+int CustomMaxMines(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  return static_cast<int>(static_cast<int64_t>(width) * height * 99 / 100);
+}
+
+TBoardSize ClampToFields(const TBoardSize& size) {
+  TBoardSize out;
+  out.width = std::clamp(size.width, kCustomMinSide, kCustomMaxSide);
+  out.height = std::clamp(size.height, kCustomMinSide, kCustomMaxSide);
+  out.mines = std::clamp(size.mines, 1, CustomMaxMines(out.width, out.height));
+  return out;
+}
+
+std::string DensityText(int width, int height, int mines) {
+  const int64_t cells = static_cast<int64_t>(width) * height;
+  if (cells <= 0) return "-";
+  // Integer division gives the integer part of the quotient exactly.
+  const int64_t thousandths = static_cast<int64_t>(mines) * 100000 / cells;
+  std::string text = std::to_string(thousandths) + " %";
+  if (text.size() < 7) text.insert(0, 7 - text.size(), '0');
+  text.insert(2, ",");
+  return text;
+}
+
+bool ApplyCustomBoard(const TBoardSize& fields) {
+  if (fields.width < kCustomMinSide || fields.width > kCustomMaxSide) {
+    ShowInfo(Caption(kCapBadWidth));
+    return false;
+  }
+  if (fields.height < kCustomMinSide || fields.height > kCustomMaxSide) {
+    ShowInfo(Caption(kCapBadHeight));
+    return false;
+  }
+  if (fields.mines < 1 || fields.mines > CustomMaxMines(fields.width, fields.height)) {
+    ShowInfo(Caption(kCapBadMines));
+    return false;
+  }
+  MainView().SetCaption(ApplicationTitleText());
+  BoardMaxX = static_cast<uint8_t>(fields.width - 1);
+  BoardMaxY = static_cast<uint8_t>(fields.height - 1);
+  MineCount = static_cast<uint16_t>(fields.mines);
+  GameFlow().StopGame();
+  DisableClock();
+  Timer().SetInterval(10);
+  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
+  if (const std::optional<TGameMode> level = StandardLevelOf(fields)) {
+    CustomBoardView().LeaveDialog();
+    LevelBtnClick(*level);
+    ShowOrHideCounters();
+    return true;
+  }
+  StartCustomGame(fields);
+  return true;
+}
+
+void CancelCustomBoard() {
+  DebugLog(Caption(kCapCancelled));
+  GameFlow().StopGame();
+  CustomBoardView().LeaveDialog();
+  ShowOrHideCounters();
+}
+
+TBoardSize ApplyBoardFileSize(const TBoardSize& header) {
+  const TBoardSize fields = ClampToFields(header);
+  CustomBoardView().SetFields(fields);
+  ApplyCustomBoard(fields);
+  return fields;
+}
+
+void CustomBtnStopGame() {
+  GameFlow().StopGame();
+  BoardLoaded = 0;
+  BoardTouched = 0;
+  HideCountersWindow();
+}
+
+TBoardSize CustomBtnFields(const TBoardSize& current) {
+  if (GameMode >= gmCustom) return current;
+  const TLevelInfo& level = LevelInfo(GameMode);
+  return {level.maxX + 1, level.maxY + 1, level.mines};
+}
+
+std::optional<std::vector<std::string>> CustomBtnPrepare() {
+  MainView().HidePlaybackCursor();
+  MainView().HideProgressBar();
+  PlaybackMode = 0;
+  PreviewMode = 0;
+  if (!EnsurePresetsFolder()) return std::nullopt;
+  std::optional<std::vector<std::string>> names = ListPresetFiles();
+  if (!names) Report(kCapCannotLoadFolder);
+  return names;
+}
+
+fs::path PresetsFolder() { return fs::path(Options.LastPath) / "board_presets"; }
+
+std::string PresetsFolderText() { return (PresetsFolder() / "").string(); }
+
+bool EnsurePresetsFolder() {
+  std::error_code ec;
+  const fs::path folder = PresetsFolder();
+  if (!Options.LastPath.empty() && (fs::is_directory(folder, ec) || fs::create_directories(folder, ec))) {
+    SyncFolder(folder.parent_path());
+    return true;
+  }
+  DebugLog("#" + Caption(kCapCannotCreate));
+  ShowInfo(Caption(kCapCannotCreate) + "\r\n" + PresetsFolderText());
+  return false;
+}
+
+std::optional<std::vector<std::string>> ListPresetFiles() {
+  std::error_code ec;
+  fs::directory_iterator it(PresetsFolder(), ec);
+  if (ec) return std::nullopt;
+  std::vector<std::string> names;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    std::string name = it->path().filename().string();
+    if (ContainsPresetExtension(name) && it->symlink_status(typeError).type() == fs::file_type::regular)
+      names.push_back(std::move(name));
+  }
+  if (ec) return std::nullopt;
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string PresetFileName(const TBoardSize& size) {
+  const std::string density = DensityText(size.width, size.height, size.mines).substr(0, 6);
+  return std::to_string(size.width) + "x" + std::to_string(size.height) + "-" + std::to_string(size.mines) +
+         "mines_(" + density + ").qbp";
+}
+
+std::string_view PresetFileContent() { return "Quorvex Custom Board Preset\r\nversion=0.43 demo\r\n"; }
+
+std::optional<TBoardSize> ParsePresetName(std::string_view name) {
+  const std::string upper = UpperAscii(name);
+  // The places of the shortest valid name, "8x8-1mines_(".
+  if (Pos("X", upper) < 2 || Pos("_(", upper) < 11 || Pos("-", upper) < 4 || Pos("MINES_(", upper) < 6)
+    return std::nullopt;
+  std::string_view rest = upper;
+  TBoardSize size;
+  const size_t x = rest.find('X');
+  const std::optional<int> width = WholeNumber(rest.substr(0, x));
+  rest.remove_prefix(x + 1);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::optional<int> height = WholeNumber(rest.substr(0, dash));
+  rest.remove_prefix(dash + 1);
+  const size_t minesAt = rest.find("MINES_(");
+  if (minesAt == std::string_view::npos) return std::nullopt;
+  const std::optional<int> mines = WholeNumber(rest.substr(0, minesAt));
+  if (!width || !height || !mines) return std::nullopt;
+  size.width = *width;
+  size.height = *height;
+  size.mines = *mines;
+  return size;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::vector<std::string>> SaveBoardPreset(const TBoardSize& fields) {
+  if (!EnsurePresetsFolder()) return std::nullopt;
+  const fs::path file = PresetsFolder() / PresetFileName(fields);
+  std::optional<std::vector<std::string>> names;
+  if (WriteFileSafely(file, PresetFileContent())) names = ListPresetFiles();
+  if (!names) Report(kCapCannotSave);
+  return names;
+}
+
+std::optional<TBoardSize> LoadBoardPreset(std::string_view selected) {
+  if (selected.empty()) {
+    Report(kCapNotSelected);
+    return std::nullopt;
+  }
+  // Only the name carries the preset; the file's content is not read.
+  const std::string_view name = selected.substr(selected.find_last_of('/') + 1);
+  std::optional<TBoardSize> size = ParsePresetName(name);
+  if (!size) Report(kCapCannotLoad);
+  return size;
+}
+
+std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selected) {
+  if (selected.empty()) {
+    ShowInfo(Caption(kCapNotSelected));
+    return std::nullopt;
+  }
+  if (IsPlainFileName(selected)) {
+    // A failed deletion is not reported; a folder of that name is never removed.
+    std::error_code ec;
+    const fs::path file = PresetsFolder() / std::string(selected);
+    if (fs::symlink_status(file, ec).type() != fs::file_type::directory && fs::remove(file, ec))
+      SyncFolder(PresetsFolder());
+  }
+  if (!EnsurePresetsFolder()) return std::nullopt;
+  std::optional<std::vector<std::string>> names = ListPresetFiles();
+  if (!names) Report(kCapCannotLoadFolder);
+  return names;
+}
+
+void ResetCustomBoard() {
+  g_view = nullptr;
+  CustomBoardFormCreated = 0;
+}
+
+}  // namespace qv

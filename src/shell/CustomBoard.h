@@ -1,0 +1,115 @@
+#pragma once
+// The custom board: checking and applying a chosen size and mine count (a
+// standard size starts its level, any other a custom game), the density
+// label, and the named presets kept as small files in "board_presets".
+//
+// The dialog window implements ICustomBoardView; the board file loader uses
+// ApplyBoardFileSize, which goes through the same fields and Apply.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// Set when the custom board dialog has been created.
+extern uint8_t CustomBoardFormCreated;
+
+// The dialog's three fields.
+struct TBoardSize {
+  int width = 8;
+  int height = 8;
+  int mines = 10;
+  bool operator==(const TBoardSize&) const = default;
+};
+
+constexpr int kCustomMinSide = 8;
+constexpr int kCustomMaxSide = 30;
+
+class ICustomBoardView {
+ public:
+  virtual ~ICustomBoardView() = default;
+  // Puts the values into the fields in the order width, height, mines; each
+  // field brings its value into its bounds.
+  virtual void SetFields(const TBoardSize& size) {}
+  // Leaves the dialog: the main window is enabled and shown, the dialog hidden.
+  virtual void LeaveDialog() {}
+};
+
+// Installing a view is the dialog's creation (CustomBoardFormCreated := 1).
+void SetCustomBoardView(ICustomBoardView* view);
+ICustomBoardView& CustomBoardView();
+
+// The mines field's upper bound: the integer part of W x H x 0.99 (0 for an
+// empty or negative size).
+int CustomMaxMines(int width, int height);
+// The values as the fields hold them when the program sets them: sides 8..30,
+// then mines 1..CustomMaxMines of the clamped size.
+TBoardSize ClampToFields(const TBoardSize& size);
+
+// The density in thousandths of a per cent with a comma: "15,625 %" for
+// 10 mines on 8 x 8; "-" when it cannot be computed.
+std::string DensityText(int width, int height, int mines);
+
+// Apply: refuses (information box, nothing changed, false) a side outside
+// 8..30 or mines outside 1..CustomMaxMines; otherwise sets the size, stops
+// the game and starts the level of a standard size or a custom game.
+bool ApplyCustomBoard(const TBoardSize& fields);
+// Cancel (also Esc): the game keeps its size and mode.
+void CancelCustomBoard();
+// The board file loader: the values go into the dialog's fields (clamped as
+// the fields clamp them) and Apply runs on what the fields then hold.
+TBoardSize ApplyBoardFileSize(const TBoardSize& header);
+
+// The Custom Board command, before the dialog is placed: stops the game,
+// forgets a loaded board and hides the counters window.
+void CustomBtnStopGame();
+// The fields the dialog opens with: the level's size for a standard level,
+// the dialog's current values for a custom game.
+TBoardSize CustomBtnFields(const TBoardSize& current);
+// After the placement: a playback in progress is ended and the presets folder
+// is created when missing (a failure is logged and shown). The folder's
+// preset names, or nothing when the folder cannot be listed (then logged and
+// shown as well).
+std::optional<std::vector<std::string>> CustomBtnPrepare();
+
+// "<LastPath>/board_presets".
+std::filesystem::path PresetsFolder();
+// The folder as shown in messages, with a separator at the end.
+std::string PresetsFolderText();
+// Creates the folder when missing; false (after "#Cannot create folder" and
+// its box) when that fails.
+bool EnsurePresetsFolder();
+// The names of the folder's regular files whose name holds ".qbp" (any
+// case), sorted; nothing when the folder cannot be read.
+std::optional<std::vector<std::string>> ListPresetFiles();
+
+// "20x12-50mines_(20,833).qbp": the size, the mines and the first six
+// characters of the density label.
+std::string PresetFileName(const TBoardSize& size);
+// The two lines every preset file holds.
+std::string_view PresetFileContent();
+// Reads width, height and mines from a preset's name (compared in upper
+// case; the density part is not read). Nothing unless all three are numbers
+// in the places a preset name has them. The values are not clamped.
+std::optional<TBoardSize> ParsePresetName(std::string_view name);
+// Whether a name from the list is a plain name inside the folder.
+bool IsPlainFileName(std::string_view name);
+
+// Save: writes the preset of the fields; the refreshed list, or nothing after
+// the failure was logged and shown.
+std::optional<std::vector<std::string>> SaveBoardPreset(const TBoardSize& fields);
+// Load: the selected preset's values for the fields (to be put in with
+// SetFields), or nothing after the failure was logged and shown. An empty
+// selection is "no file selected".
+std::optional<TBoardSize> LoadBoardPreset(std::string_view selected);
+// Delete: removes the selected file without asking and returns the refreshed
+// list, or nothing after a failure was shown.
+std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selected);
+
+void ResetCustomBoard();
+
+}  // namespace qv
