@@ -19,10 +19,9 @@
 #include "shell/MainView.h"
 #include "shell/Options.h"
 #include "shell/SafeFile.h"
+#include "shell/StartUp.h"
 
 namespace qv {
-
-uint8_t CustomBoardFormCreated = 0;
 
 namespace {
 
@@ -117,7 +116,7 @@ size_t Pos(std::string_view needle, std::string_view haystack) {
 
 void SetCustomBoardView(ICustomBoardView* view) {
   g_view = view;
-  CustomBoardFormCreated = view != nullptr ? 1 : 0;
+  if (view != nullptr) CustomBoardFormCreated = 1;
 }
 
 ICustomBoardView& CustomBoardView() { return g_view != nullptr ? *g_view : g_noView; }
@@ -159,7 +158,8 @@ bool ApplyCustomBoard(const TBoardSize& fields) {
     ShowInfo(Caption(kCapBadMines));
     return false;
   }
-  MainView().SetCaption(ApplicationTitleText());
+  ApplicationTitle = ApplicationTitleText();
+  MainView().SetCaption(ApplicationTitle);
   BoardMaxX = static_cast<uint8_t>(fields.width - 1);
   BoardMaxY = static_cast<uint8_t>(fields.height - 1);
   MineCount = static_cast<uint16_t>(fields.mines);
@@ -323,9 +323,6 @@ std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selec
   return names;
 }
 
-void ResetCustomBoard() {
-  g_view = nullptr;
-  CustomBoardFormCreated = 0;
-}
+void ResetCustomBoard() { g_view = nullptr; }
 
 }  // namespace qv

@@ -15,9 +15,6 @@
 
 namespace qv {
 
-// Set when the custom board dialog has been created.
-extern uint8_t CustomBoardFormCreated;
-
 // The dialog's three fields.
 struct TBoardSize {
   int width = 8;
@@ -39,7 +36,8 @@ class ICustomBoardView {
   virtual void LeaveDialog() {}
 };
 
-// Installing a view is the dialog's creation (CustomBoardFormCreated := 1).
+// Installing a view is the dialog's creation (CustomBoardFormCreated := 1,
+// StartUp.h); nullptr forgets the view, the flag stays.
 void SetCustomBoardView(ICustomBoardView* view);
 ICustomBoardView& CustomBoardView();
 
