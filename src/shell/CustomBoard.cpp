@@ -17,8 +17,10 @@
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
 #include "shell/MainView.h"
+#include "shell/MainLayout.h"
 #include "shell/Options.h"
 #include "shell/SafeFile.h"
+#include "shell/Screen.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -202,6 +204,13 @@ TBoardSize CustomBtnFields(const TBoardSize& current) {
   if (GameMode >= gmCustom) return current;
   const TLevelInfo& level = LevelInfo(GameMode);
   return {level.maxX + 1, level.maxY + 1, level.mines};
+}
+
+TWindowRect CustomDialogPlace(const TWindowRect& m, int width, int height) {
+  // (2 x left + width - own width) / 2 truncates toward zero, as the
+  // floating-point rule with its fraction dropped does.
+  TWindowRect w{(2 * m.left + m.width - width) / 2, (2 * m.top + m.height - height) / 2, width, height};
+  return KeepWindowOnScreen(w, PrimaryScreenSize());
 }
 
 std::optional<std::vector<std::string>> CustomBtnPrepare() {

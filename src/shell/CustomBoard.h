@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/WindowGeometry.h"
+
 namespace qv {
 
 // The dialog's three fields.
@@ -68,6 +70,9 @@ void CustomBtnStopGame();
 // The fields the dialog opens with: the level's size for a standard level,
 // the dialog's current values for a custom game.
 TBoardSize CustomBtnFields(const TBoardSize& current);
+// The dialog's place: centred over the main window's outer rectangle (the
+// fractions dropped toward zero), then kept on the primary screen.
+TWindowRect CustomDialogPlace(const TWindowRect& mainWindow, int width, int height);
 // After the placement: a playback in progress is ended and the presets folder
 // is created when missing (a failure is logged and shown). The folder's
 // preset names, or nothing when the folder cannot be listed (then logged and

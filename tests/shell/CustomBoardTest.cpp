@@ -215,6 +215,21 @@ TEST_F(CustomBoardTest, CustomCommandStopsTheGameAndEndsPlayback) {
   EXPECT_EQ(view.Count("HideProgressBar"), 1);
 }
 
+TEST_F(CustomBoardTest, DialogIsCentredOverTheMainWindowAndKeptOnScreen) {
+  struct Case {
+    TWindowRect main;
+    int w, h;
+    TWindowRect place;
+  };
+  for (const Case& c : {Case{{100, 50, 153, 200}, 270, 270, {41, 15, 270, 270}},
+                        Case{{-20, -40, 100, 100}, 101, 141, {0, 0, 101, 141}},
+                        Case{{-3, 10, 100, 100}, 99, 100, {0, 10, 99, 100}},
+                        Case{{1000, 700, 100, 100}, 270, 270, {754, 498, 270, 270}},
+                        Case{{0, 0, 100, 100}, 1100, 800, {-76, -32, 1100, 800}}}) {
+    EXPECT_EQ(CustomDialogPlace(c.main, c.w, c.h), c.place);
+  }
+}
+
 TEST_F(CustomBoardTest, PresetsFolderThatCannotBeCreatedIsReported) {
   std::ofstream(Folder()) << "a file in the folder's place";
   EXPECT_FALSE(CustomBtnPrepare().has_value());
