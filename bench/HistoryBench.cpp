@@ -4,39 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <random>
 #include <unistd.h>
 
 #include "history/HistoryFile.h"
 #include "history/NaiveQueries.h"
 #include "history/StatisticsQueries.h"
 #include "shell/Options.h"
+#include "SyntheticHistory.h"
 
 namespace qv {
 namespace {
 
-// Realistic games: each level its own range of times, many equal values.
+// n synthetic games, seeded by their number.
 void FillHistory(uint32_t n) {
-  std::mt19937 rng(n);
-  ClearHistoryEntries();
-  for (uint32_t i = 0; i < n; ++i) {
-    THistoryEntry e;
-    e.Mode = static_cast<uint8_t>(rng() % 3);
-    const uint32_t span[3] = {60, 200, 600};
-    e.Day = static_cast<uint8_t>(1 + rng() % 28);
-    e.Month = static_cast<uint8_t>(1 + rng() % 12);
-    e.Year = static_cast<uint16_t>(2000 + rng() % 25);
-    e.Hour = static_cast<uint8_t>(rng() % 24);
-    e.Minute = static_cast<uint8_t>(rng() % 60);
-    e.Second = static_cast<uint8_t>(rng() % 60);
-    e.Seconds = static_cast<uint16_t>(2 + rng() % span[e.Mode]);
-    e.Hundredths = static_cast<uint8_t>(rng() % 100);
-    e.BBBV = static_cast<uint16_t>(5 + rng() % (40 * (e.Mode + 1)));
-    e.Style = static_cast<uint8_t>(rng() % 2);
-    SetEntry3bvs(e);
-    HistoryEntries[i] = e;
-  }
-  NoteHistoryChanged();
+  FillSyntheticHistory(n, n);
 }
 
 void BM_LoadFullFile(benchmark::State& state) {
