@@ -43,10 +43,13 @@ class TXcbService : public QObject, public IHotKeyService, public QAbstractNativ
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
-    const auto id = keys_.Match(*reinterpret_cast<const xcb_key_press_event_t*>(event));
-    if (!id) return false;
-    const auto it = targets_.find(*id);
+    const uint8_t kind = event->response_type & 0x7f;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+    const auto use =
+        keys_.OnKeyEvent(*reinterpret_cast<const xcb_key_press_event_t*>(event), kind == XCB_KEY_PRESS);
+    if (!use.ours) return false;
+    if (!use.deliver) return true;
+    const auto it = targets_.find(*use.deliver);
     if (it != targets_.end() && it->second) it->second->HotKeyPressed();
     return true;
   }
@@ -91,7 +94,9 @@ IHotKeyService& HotKeyService() {
   return refusing;
 }
 
-void SetHotKeyService(IHotKeyService* service) { g_testService = service; }
+void SetHotKeyService(IHotKeyService* service) {
+  g_testService = service;
+}
 
 TGlobalHotKey::TGlobalHotKey(QObject* owner) : QObject(owner), id_(NewHotKeyId()) {}
 
@@ -101,8 +106,10 @@ TGlobalHotKey::~TGlobalHotKey() {
 
 void TGlobalHotKey::Register(uint16_t hotKey) {
   std::string why;
-  registered_ = HotKeyService().Register(id_, hotKey, this, why) || registered_;
-  if (!registered_) DebugLog("#hot key " + HotKeyText(hotKey) + " not registered: " + why);
+  if (HotKeyService().Register(id_, hotKey, this, why))
+    registered_ = true;
+  else
+    DebugLog("#hot key " + HotKeyText(hotKey) + " not registered: " + why);
 }
 
 void TGlobalHotKey::Unregister() {

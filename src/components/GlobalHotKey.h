@@ -39,8 +39,8 @@ IHotKeyService& HotKeyService();
 // Tests install their own; nullptr restores the platform's.
 void SetHotKeyService(IHotKeyService* service);
 
+// A plain QObject (no signals of its own): owned by its owner like a child.
 class TGlobalHotKey : public QObject {
-  Q_OBJECT
  public:
   explicit TGlobalHotKey(QObject* owner = nullptr);
   ~TGlobalHotKey() override;

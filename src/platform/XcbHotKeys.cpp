@@ -24,15 +24,24 @@ uint32_t KeySymOfVirtualKey(uint8_t vk) {
     return kSyms[vk - 0x21];
   }
   switch (vk) {
-    case 0x08: return 0xff08;  // Backspace
-    case 0x09: return 0xff09;  // Tab
-    case 0x0d: return 0xff0d;  // Enter
-    case 0x13: return 0xff13;  // Pause
-    case 0x1b: return 0xff1b;  // Escape
-    case 0x20: return 0x20;    // Space
-    case 0x2d: return 0xff63;  // Insert
-    case 0x2e: return 0xffff;  // Delete
-    default: return 0;
+    case 0x08:
+      return 0xff08;  // Backspace
+    case 0x09:
+      return 0xff09;  // Tab
+    case 0x0d:
+      return 0xff0d;  // Enter
+    case 0x13:
+      return 0xff13;  // Pause
+    case 0x1b:
+      return 0xff1b;  // Escape
+    case 0x20:
+      return 0x20;  // Space
+    case 0x2d:
+      return 0xff63;  // Insert
+    case 0x2e:
+      return 0xffff;  // Delete
+    default:
+      return 0;
   }
 }
 
@@ -51,7 +60,8 @@ void TXcbHotKeys::LoadKeyboard() {
   const int count = setup->max_keycode - setup->min_keycode + 1;
   std::unique_ptr<xcb_get_keyboard_mapping_reply_t, TFreeReply<xcb_get_keyboard_mapping_reply_t>> map(
       xcb_get_keyboard_mapping_reply(
-          connection_, xcb_get_keyboard_mapping(connection_, minKeyCode_, static_cast<uint8_t>(count)), nullptr));
+          connection_, xcb_get_keyboard_mapping(connection_, minKeyCode_, static_cast<uint8_t>(count)),
+          nullptr));
   if (!map) return;
   symsPerCode_ = map->keysyms_per_keycode;
   const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
@@ -99,9 +109,9 @@ bool TXcbHotKeys::Grab(uint16_t id, uint16_t hotKey, std::string& why) {
   for (uint16_t lock : LockMaskVariants())
     for (xcb_window_t root : roots_) {
       const uint16_t mods = static_cast<uint16_t>(modifiers | lock);
-      xcb_generic_error_t* error = xcb_request_check(
-          connection_, xcb_grab_key_checked(connection_, 0, root, mods, keycode, XCB_GRAB_MODE_ASYNC,
-                                            XCB_GRAB_MODE_ASYNC));
+      xcb_generic_error_t* error =
+          xcb_request_check(connection_, xcb_grab_key_checked(connection_, 0, root, mods, keycode,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
       if (error) {
         why = error->error_code == 10 ? "the combination is taken by another program"
                                       : "X error " + std::to_string(error->error_code);
@@ -137,6 +147,19 @@ std::optional<uint16_t> TXcbHotKeys::Match(const xcb_key_press_event_t& press) c
     for (const TGrab& g : list)
       if (g.keycode == press.detail && g.modifiers == state) return id;
   return std::nullopt;
+}
+
+TXcbHotKeys::TKeyEventUse TXcbHotKeys::OnKeyEvent(const xcb_key_press_event_t& event, bool press) {
+  if (!press) {
+    if (held_ == 0 || event.detail != held_) return {};
+    held_ = 0;
+    return {true, std::nullopt};
+  }
+  const auto id = Match(event);
+  if (!id) return {};
+  if (held_ == event.detail) return {true, std::nullopt};
+  held_ = event.detail;
+  return {true, id};
 }
 
 std::optional<TPointerControl> ReadPointerControl(xcb_connection_t* connection) {

@@ -40,6 +40,15 @@ class TXcbHotKeys {
   // The id whose combination this key press is, if any.
   std::optional<uint16_t> Match(const xcb_key_press_event_t& press) const;
 
+  // What a key event from the server means: whether it belongs to a grab,
+  // and the id to call for a press. A held key repeats its press without
+  // releases; only the first press of a hold is delivered.
+  struct TKeyEventUse {
+    bool ours = false;
+    std::optional<uint16_t> deliver;
+  };
+  TKeyEventUse OnKeyEvent(const xcb_key_press_event_t& event, bool press);
+
  private:
   struct TGrab {
     xcb_keycode_t keycode;
@@ -57,6 +66,7 @@ class TXcbHotKeys {
   int symsPerCode_ = 0;
   std::vector<uint32_t> keySyms_;
   std::map<uint16_t, std::vector<TGrab>> grabs_;
+  xcb_keycode_t held_ = 0;
 };
 
 // The pointer's acceleration as the X server applies it.

@@ -37,7 +37,9 @@ void ShowAgain() {
 
 }  // namespace
 
-void SetBossKeyWindows(IBossKeyWindows* windows) { g_windows = windows ? windows : &g_noWindows; }
+void SetBossKeyWindows(IBossKeyWindows* windows) {
+  g_windows = windows ? windows : &g_noWindows;
+}
 
 void ToggleBossKey() {
   if (!Options.doEnableBossKey) return;

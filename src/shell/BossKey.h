@@ -24,10 +24,11 @@ enum class TBossWindow : uint8_t {
   LocalHighScores,
   Preferences,
 };
-inline constexpr TBossWindow kBossHideOrder[] = {
-    TBossWindow::Statistics,   TBossWindow::DebugProtocol, TBossWindow::PlaybackBar,    TBossWindow::About,
-    TBossWindow::CustomBoard,  TBossWindow::DebugCommand,  TBossWindow::Multiplayer,    TBossWindow::FormulaBuilder,
-    TBossWindow::LocalHighScores, TBossWindow::Preferences};
+inline constexpr TBossWindow kBossHideOrder[] = {TBossWindow::Statistics,      TBossWindow::DebugProtocol,
+                                                 TBossWindow::PlaybackBar,     TBossWindow::About,
+                                                 TBossWindow::CustomBoard,     TBossWindow::DebugCommand,
+                                                 TBossWindow::Multiplayer,     TBossWindow::FormulaBuilder,
+                                                 TBossWindow::LocalHighScores, TBossWindow::Preferences};
 
 class IBossKeyWindows {
  public:

@@ -13,9 +13,10 @@ namespace {
 
 // The mouse pages of the common desktops' settings programs.
 constexpr const char* kMouseEntries[] = {
-    "gnome-mouse-panel.desktop",     "org.gnome.Settings-mouse-panel.desktop", "kcm_mouse.desktop",
-    "xfce-mouse-settings.desktop",   "mate-mouse.desktop",                     "cinnamon-settings-mouse.desktop",
-    "lxinput.desktop",               "lxqt-config-input.desktop"};
+    "gnome-mouse-panel.desktop", "org.gnome.Settings-mouse-panel.desktop",
+    "kcm_mouse.desktop",         "xfce-mouse-settings.desktop",
+    "mate-mouse.desktop",        "cinnamon-settings-mouse.desktop",
+    "lxinput.desktop",           "lxqt-config-input.desktop"};
 
 // The Exec value of the [Desktop Entry] group, unless the entry is hidden.
 std::optional<std::string> ExecOfEntry(const std::string& text) {
@@ -56,8 +57,8 @@ bool ProgramExists(const std::string& program) {
 
 std::string MouseSpeedText(std::optional<std::pair<uint16_t, uint16_t>> acceleration, uint16_t threshold) {
   if (!acceleration || acceleration->second == 0) return "unknown";
-  return "acceleration " + DecimalText(acceleration->first) + "/" + DecimalText(acceleration->second) + " from " +
-         DecimalText(threshold) + " pixels";
+  return "acceleration " + DecimalText(acceleration->first) + "/" + DecimalText(acceleration->second) +
+         " from " + DecimalText(threshold) + " pixels";
 }
 
 bool MouseSpeedChecked(std::optional<std::pair<uint16_t, uint16_t>> acceleration) {

@@ -25,7 +25,8 @@ std::vector<std::string> SplitDesktopExec(std::string_view exec);
 // The command line of the first mouse settings entry of the known desktops
 // found in the application folders of the given data folders (in order)
 // whose program exists; nothing when there is none.
-std::optional<std::vector<std::string>> FindMouseSettingsCommand(const std::vector<std::filesystem::path>& dataFolders);
+std::optional<std::vector<std::string>> FindMouseSettingsCommand(
+    const std::vector<std::filesystem::path>& dataFolders);
 // The data folders of the environment: $XDG_DATA_HOME (or ~/.local/share),
 // then $XDG_DATA_DIRS (or /usr/local/share and /usr/share).
 std::vector<std::filesystem::path> DesktopDataFolders();

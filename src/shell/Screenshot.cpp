@@ -74,7 +74,8 @@ void PutLe(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> EncodeJpeg(const TRgbImage& image, int quality) {
-  if (!image.Valid() || image.width > JPEG_MAX_DIMENSION || image.height > JPEG_MAX_DIMENSION) return std::nullopt;
+  if (!image.Valid() || image.width > JPEG_MAX_DIMENSION || image.height > JPEG_MAX_DIMENSION)
+    return std::nullopt;
   auto job = std::make_unique<TJpegJob>();
   job->info.err = jpeg_std_error(&job->errors);
   job->errors.error_exit = JpegFailed;
@@ -101,9 +102,9 @@ std::optional<std::vector<uint8_t>> EncodeBmp(const TRgbImage& image) {
   PutLe(out, 14, 40, 4);
   PutLe(out, 18, static_cast<uint32_t>(image.width), 4);
   PutLe(out, 22, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up rows
-  PutLe(out, 26, 1, 2);                                     // planes
-  PutLe(out, 28, 24, 2);                                    // bits per pixel
-  PutLe(out, 34, static_cast<uint32_t>(data), 4);           // BI_RGB (0) at 30, then the data size
+  PutLe(out, 26, 1, 2);                                    // planes
+  PutLe(out, 28, 24, 2);                                   // bits per pixel
+  PutLe(out, 34, static_cast<uint32_t>(data), 4);          // BI_RGB (0) at 30, then the data size
   const size_t width = static_cast<size_t>(image.width);
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* src = image.pixels.data() + static_cast<size_t>(image.height - 1 - y) * width * 3;
@@ -125,13 +126,15 @@ std::string_view ScreenshotExtension(TScreenshotKind kind) {
   return kind == TScreenshotKind::Bmp ? ".bmp" : ".jpg";
 }
 
-fs::path ScreenshotFolder() { return fs::path(Options.LastPath) / "screenshots"; }
+fs::path ScreenshotFolder() {
+  return fs::path(Options.LastPath) / "screenshots";
+}
 
 uint32_t FirstFreeScreenshotNumber(const fs::path& folder, std::string_view extension) {
   uint32_t n = 0;
   std::error_code ec;
-  while (n < UINT32_MAX && fs::symlink_status(folder / ScreenshotFileName(n, extension), ec).type() !=
-                               fs::file_type::not_found)
+  while (n < UINT32_MAX &&
+         fs::symlink_status(folder / ScreenshotFileName(n, extension), ec).type() != fs::file_type::not_found)
     ++n;
   return n;
 }
@@ -177,7 +180,8 @@ std::optional<fs::path> MakeScreenshot(TScreenshotKind kind, const TScreenCaptur
   const std::string_view extension = ScreenshotExtension(kind);
   std::optional<fs::path> file = bytes ? WriteScreenshotFile(folder, extension, *bytes) : std::nullopt;
   if (!file) {
-    const fs::path name = folder / ScreenshotFileName(FirstFreeScreenshotNumber(folder, extension), extension);
+    const fs::path name =
+        folder / ScreenshotFileName(FirstFreeScreenshotNumber(folder, extension), extension);
     DebugLog("#" + Caption(290) + " " + name.string());
     MainView().ShowInfo(Caption(290) + "\r\n" + name.string());
     return std::nullopt;

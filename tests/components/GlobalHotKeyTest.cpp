@@ -104,7 +104,8 @@ TEST_F(GlobalHotKeyTest, HandlerGetsTheKeyAndModifiersOfTheHotKeyAndSurvivesAFai
   });
   key.HotKeyPressed();
   key.HotKeyPressed();
-  EXPECT_EQ(seen, (std::vector<std::pair<uint16_t, TShiftState>>{{0x71, ssAlt | ssCtrl}, {0x71, ssAlt | ssCtrl}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<uint16_t, TShiftState>>{{0x71, ssAlt | ssCtrl}, {0x71, ssAlt | ssCtrl}}));
   EXPECT_TRUE(DebugLogContains("#hot key handler failed: boom"));
 }
 
@@ -113,7 +114,8 @@ TEST_F(GlobalHotKeyTest, WithoutASystemWideServiceTheRefusalIsLogged) {
   TGlobalHotKey key;
   key.SetHotKey(0x8071);
   EXPECT_FALSE(key.Registered());
-  EXPECT_TRUE(DebugLogContains("#hot key 0x8071 not registered: no system-wide hot keys on the \"offscreen\" platform"));
+  EXPECT_TRUE(DebugLogContains(
+      "#hot key 0x8071 not registered: no system-wide hot keys on the \"offscreen\" platform"));
   int presses = 0;
   key.SetOnKeyDown([&](TGlobalHotKey&, uint16_t&, TShiftState) { ++presses; });
   key.HotKeyPressed();
@@ -210,7 +212,21 @@ TEST(XcbHotKeys, GrabIsExclusiveMatchesWithLockKeysAndIsReleased) {
   press.detail = static_cast<xcb_keycode_t>(press.detail + 1);
   EXPECT_FALSE(first.Match(press));
 
+  // A held key: one delivery, the repeats swallowed until the release.
+  press.state = XCB_MOD_MASK_1;
+  press.detail = static_cast<xcb_keycode_t>(press.detail - 1);
+  using Use = TXcbHotKeys::TKeyEventUse;
+  const auto uses = [](const Use& u) { return std::pair{u.ours, u.deliver}; };
+  const std::pair<bool, std::optional<uint16_t>> delivered{true, 7}, swallowed{true, std::nullopt},
+      other{false, std::nullopt};
+  EXPECT_EQ(uses(first.OnKeyEvent(press, true)), delivered);
+  EXPECT_EQ(uses(first.OnKeyEvent(press, true)), swallowed);
+  EXPECT_EQ(uses(first.OnKeyEvent(press, false)), swallowed);
+  EXPECT_EQ(uses(first.OnKeyEvent(press, false)), other);
+  EXPECT_EQ(uses(first.OnKeyEvent(press, true)), delivered);
+
   first.Ungrab(7);
+  EXPECT_FALSE(first.Match(press));
   EXPECT_TRUE(second.Grab(9, 0x8071, why)) << why;
 
   const auto pointer = ReadPointerControl(a.c);
@@ -219,8 +235,8 @@ TEST(XcbHotKeys, GrabIsExclusiveMatchesWithLockKeysAndIsReleased) {
 }
 
 TEST(XcbHotKeys, VirtualKeysMapToKeySyms) {
-  const std::pair<uint8_t, uint32_t> cases[] = {
-      {0x71, 0xffbf}, {0x70, 0xffbe}, {0x87, 0xffd5}, {'A', 'a'}, {'Z', 'z'}, {'5', '5'}, {0x26, 0xff52}, {0xff, 0}};
+  const std::pair<uint8_t, uint32_t> cases[] = {{0x71, 0xffbf}, {0x70, 0xffbe}, {0x87, 0xffd5}, {'A', 'a'},
+                                                {'Z', 'z'},     {'5', '5'},     {0x26, 0xff52}, {0xff, 0}};
   for (auto [vk, sym] : cases) EXPECT_EQ(KeySymOfVirtualKey(vk), sym) << int(vk);
 }
 

@@ -17,12 +17,14 @@ namespace {
 
 // One log of every call the boss key makes, in order.
 std::vector<std::string>* g_log = nullptr;
-void Log(const std::string& call) { g_log->push_back(call); }
+void Log(const std::string& call) {
+  g_log->push_back(call);
+}
 
 const char* Name(TBossWindow w) {
-  static const char* const names[] = {"Statistics", "DebugProtocol", "PlaybackBar", "About", "CustomBoard",
-                                      "DebugCommand", "Multiplayer", "FormulaBuilder", "LocalHighScores",
-                                      "Preferences"};
+  static const char* const names[] = {"Statistics",      "DebugProtocol", "PlaybackBar", "About",
+                                      "CustomBoard",     "DebugCommand",  "Multiplayer", "FormulaBuilder",
+                                      "LocalHighScores", "Preferences"};
   return names[static_cast<int>(w)];
 }
 
@@ -71,11 +73,22 @@ class BossKeyTest : public test::CoreTest {
 TEST_F(BossKeyTest, FirstPressEndsTheGameConfirmsTheRecordAndHidesEverythingInOrder) {
   SetPendingRecord([] { Log("ConfirmRecord"); });
   ToggleBossKey();
-  const std::vector<std::string> expected = {
-      "StopGame",           "New",                "EnableMain",        "ConfirmRecord",
-      "Hide Statistics",    "Hide DebugProtocol", "Hide PlaybackBar",  "Hide About",
-      "Hide CustomBoard",   "Hide DebugCommand",  "Hide Multiplayer",  "Hide FormulaBuilder",
-      "Hide LocalHighScores", "Hide Preferences", "HideMain",          "HideCounters"};
+  const std::vector<std::string> expected = {"StopGame",
+                                             "New",
+                                             "EnableMain",
+                                             "ConfirmRecord",
+                                             "Hide Statistics",
+                                             "Hide DebugProtocol",
+                                             "Hide PlaybackBar",
+                                             "Hide About",
+                                             "Hide CustomBoard",
+                                             "Hide DebugCommand",
+                                             "Hide Multiplayer",
+                                             "Hide FormulaBuilder",
+                                             "Hide LocalHighScores",
+                                             "Hide Preferences",
+                                             "HideMain",
+                                             "HideCounters"};
   EXPECT_EQ(Take(), expected);
   EXPECT_EQ(BossKeyActive, 1);
   EXPECT_EQ(NewestDebugLine(), "boss-key stealth mode activated");

@@ -47,7 +47,8 @@ TEST_F(MouseSettingsEntries, FirstUsableEntryOfTheKnownDesktopsWins) {
   Entry(system.path(), "gnome-mouse-panel.desktop", "[Desktop Entry]\nExec=/no/such/program mouse\n");
   EXPECT_FALSE(FindMouseSettingsCommand({user.path(), system.path()}));
   Entry(system.path(), "kcm_mouse.desktop",
-        "[Desktop Entry]\r\nName=Mouse\r\nExec=/bin/sh -c true %U\r\n[Desktop Action other]\r\nExec=/bin/false\r\n");
+        "[Desktop Entry]\r\nName=Mouse\r\nExec=/bin/sh -c true %U\r\n[Desktop Action "
+        "other]\r\nExec=/bin/false\r\n");
   EXPECT_EQ(FindMouseSettingsCommand({user.path(), system.path()}), (Args{"/bin/sh", "-c", "true"}));
   // An entry hidden in the user's folder hides the system's.
   Entry(user.path(), "kcm_mouse.desktop", "[Desktop Entry]\nHidden=true\n");

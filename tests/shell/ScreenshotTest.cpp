@@ -90,12 +90,12 @@ TEST(ScreenshotEncoding, BmpHeaderAndBottomUpPaddedRows) {
   const auto bmp = EncodeBmp(image);
   ASSERT_TRUE(bmp);
   const std::vector<uint8_t> expected = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,           // file header
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,         // size, width, height, planes, bits
-      0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,          // BI_RGB, data size, resolution
-      0, 0, 0, 0, 0, 0, 0, 0,                                   // colours used, important
-      9, 8, 7, 12, 11, 10, 0, 0,                                // bottom row first, BGR
-      3, 2, 1, 6, 5, 4, 0, 0};
+      'B', 'M', 70, 0,  0,  0,  0, 0, 0, 0, 54, 0, 0, 0,         // file header
+      40,  0,   0,  0,  2,  0,  0, 0, 2, 0, 0,  0, 1, 0, 24, 0,  // size, width, height, planes, bits
+      0,   0,   0,  0,  16, 0,  0, 0, 0, 0, 0,  0, 0, 0, 0,  0,  // BI_RGB, data size, resolution
+      0,   0,   0,  0,  0,  0,  0, 0,                            // colours used, important
+      9,   8,   7,  12, 11, 10, 0, 0,                            // bottom row first, BGR
+      3,   2,   1,  6,  5,  4,  0, 0};
   EXPECT_EQ(*bmp, expected);
 }
 
@@ -166,7 +166,8 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsReportedAndNothingIsCaptured) {
 }
 
 TEST_F(ScreenshotTest, AFailedCaptureWritesNothing) {
-  const auto file = MakeScreenshot(TScreenshotKind::Bmp, [](TScreenshotKind) { return std::optional<TRgbImage>(); });
+  const auto file =
+      MakeScreenshot(TScreenshotKind::Bmp, [](TScreenshotKind) { return std::optional<TRgbImage>(); });
   EXPECT_FALSE(file);
   EXPECT_TRUE(fs::is_empty(Folder()));
   EXPECT_TRUE(view.infos.empty());

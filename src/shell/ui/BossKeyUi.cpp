@@ -25,9 +25,9 @@ constexpr uint16_t kBossHotKey = 0x8071;  // Alt+F2
 
 // The object names of the windows the boss key hides.
 const char* WindowName(TBossWindow window) {
-  static const char* const kNames[] = {"History",           "debug", "ProgressBar", "About", "custom_board_size",
-                                       "Debug_Command",     "Mult",  "Formula",     "Local_High_Scores",
-                                       "Options_window"};
+  static const char* const kNames[] = {"History",           "debug",         "ProgressBar", "About",
+                                       "custom_board_size", "Debug_Command", "Mult",        "Formula",
+                                       "Local_High_Scores", "Options_window"};
   return kNames[static_cast<int>(window)];
 }
 
@@ -67,7 +67,8 @@ TRgbImage FromQImage(const QImage& source) {
   TRgbImage out{image.width(), image.height(), {}};
   const size_t row = static_cast<size_t>(image.width()) * 3;
   out.pixels.resize(row * static_cast<size_t>(image.height()));
-  for (int y = 0; y < image.height(); ++y) std::memcpy(out.pixels.data() + row * y, image.constScanLine(y), row);
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(out.pixels.data() + row * y, image.constScanLine(y), row);
   return out;
 }
 
