@@ -20,7 +20,12 @@
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "platform/QtClipboard.h"
+#include "history/ui/Flhs_gain.h"
+#include "history/ui/Flocal_high_scores.h"
+#include "history/ui/InstallHighScores.h"
 #include "replay/Playback.h"
+#include "replay/SaveRules.h"
+#include "replay/ui/ReplaySaving.h"
 #include "replay/ui/FProgressBar.h"
 #include "platform/SingleInstance.h"
 #include "shell/DebugProtocol.h"
@@ -28,6 +33,8 @@
 #include "shell/Options.h"
 #include "shell/Screen.h"
 #include "shell/ui/BoardCanvas.h"
+#include "shell/ui/BossKeyUi.h"
+#include "shell/ui/Fcustom_board_size.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
@@ -49,6 +56,13 @@ QString Text(const std::string& s) {
 void ShowWarningBox(const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
   box.exec();
+}
+
+// A window without a Qt parent by its name; nullptr when there is none.
+QWidget* TopLevelWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) return w;
+  return nullptr;
 }
 
 }  // namespace
@@ -80,10 +94,7 @@ TGP_Quorvex::~TGP_Quorvex() {
   if (timer_) timer_->SetEnabled(false);
   formula_.reset();
   mult_.reset();
-  customBoard_.reset();
-  lhsGain_.reset();
   debugCommand_.reset();
-  localHighScores_.reset();
   counters_.reset();
   history_.reset();
   options_.reset();
@@ -105,9 +116,11 @@ void TGP_Quorvex::InstallSeams() {
   SetTimer(timer_.get());
   SetClockHost(this);
   SetGameFlow(&EngineGameFlow());
+  SetGameEndHooks(this);
 }
 
 void TGP_Quorvex::RemoveSeams() {
+  SetGameEndHooks(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);
@@ -121,9 +134,13 @@ void TGP_Quorvex::CreateWindows() {
   WireCommands();
 }
 
+// The main window with its components (the hot key, the save and export
+// commands), then its start-up.
 void TGP_Quorvex::CreateMain() {
   main_ = std::make_unique<TMain>();
   creationOrder_.push_back(main_->objectName().toStdString());
+  InstallBossKeyAndScreenshots(*main_);
+  InstallReplaySaving(*main_);
   main_->installEventFilter(this);
   startUp_ = FormCreate(config_.startUp, *this);
   terminate_ = terminate_ || startUp_.terminate;
@@ -136,10 +153,10 @@ std::unique_ptr<TWindowShell> TGP_Quorvex::Shell(const char* name, uint8_t* flag
   return shell;
 }
 
-// Every secondary window follows the stay-on-top switch with the main window.
-void TGP_Quorvex::Created(QWidget* window) {
+void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
+  if (window == nullptr) return;
   creationOrder_.push_back(window->objectName().toStdString());
-  main_->AddStayOnTopWindow(window);
+  if (registerStayOnTop) main_->AddStayOnTopWindow(window);
 }
 
 void TGP_Quorvex::CreateSecondaryWindows() {
@@ -156,7 +173,9 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   counters_->setObjectName("Counters");
   counters_->setMainWindow(main_.get());
   Created(counters_.get());
-  localHighScores_ = Shell("Local_High_Scores", &LocalHighScoresFormCreated);
+  // The local high scores window and the new-record dialog are made together.
+  InstallHighScores(*main_);
+  Created(LocalHighScoresWindow(), false);
   debugCommand_ = std::make_unique<TDebug_Command>();
   debugCommand_->setDebugWindow(debug_.get());
   debug_->setCommandDialog(debugCommand_.get());
@@ -164,8 +183,9 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   // The progress bar plays the replay the command line named.
   InstallPlayback(*main_, CommandLineFile);
   Created(InstalledProgressBar());
-  lhsGain_ = Shell("lhs_gain", &LhsGainFormCreated);
-  customBoard_ = Shell("custom_board_size", &CustomBoardFormCreated);
+  Created(NewRecordDialog(), false);  // made with the local high scores window
+  InstallCustomBoard(*main_);
+  Created(TopLevelWindow("custom_board_size"), false);
   mult_ = Shell("Mult", &MultFormCreated);
   formula_ = Shell("Formula", &FormulaFormCreated);
 }
@@ -225,7 +245,9 @@ void TGP_Quorvex::MainClosing() {
   if (timer_) timer_->SetEnabled(false);
   FormClose(*this);
   instance_->SetListening(false);
-  QCoreApplication::quit();
+  // exit, not quit: quit first closes every window and gives up when one of
+  // them refuses (a dialog that is left only through its buttons).
+  QCoreApplication::exit(0);
 }
 
 void TGP_Quorvex::BringUpMainWindow() {
@@ -256,7 +278,7 @@ void TGP_Quorvex::ShowRunningInstance() {
 
 void TGP_Quorvex::Terminate() {
   terminate_ = true;
-  QCoreApplication::quit();
+  QCoreApplication::exit(0);
 }
 
 void TGP_Quorvex::ApplicationTitleChanged(const std::string& title) {
@@ -264,7 +286,9 @@ void TGP_Quorvex::ApplicationTitleChanged(const std::string& title) {
 }
 
 bool TGP_Quorvex::IdleWindowShown() {
-  for (const auto* w : {about_.get(), history_.get(), options_.get(), localHighScores_.get()})
+  for (const QWidget* w :
+       {static_cast<QWidget*>(about_.get()), static_cast<QWidget*>(history_.get()),
+        static_cast<QWidget*>(options_.get()), static_cast<QWidget*>(LocalHighScoresWindow())})
     if (w != nullptr && w->isVisible()) return true;
   return DebugWindowShown;
 }
@@ -286,6 +310,18 @@ void TGP_Quorvex::ClipCursorToBoard() {
   const QPoint kept(std::clamp(pointer.x(), board.left(), board.right()),
                     std::clamp(pointer.y(), board.top(), board.bottom()));
   if (kept != pointer) QCursor::setPos(kept);
+}
+
+void TGP_Quorvex::RunReplaySaveAutomation() {
+  qv::RunReplaySaveAutomation();
+}
+
+void TGP_Quorvex::ShowNewRecordDialog(const TNewRecordOffer& offer) {
+  NewRecordHook().ShowNewRecordDialog(offer);
+}
+
+void TGP_Quorvex::SetProgressLabel(const std::string& text) {
+  SetProgressLabelText(text);
 }
 
 QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {

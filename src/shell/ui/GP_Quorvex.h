@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/GameClock.h"
+#include "engine/GameEnd.h"
 #include "shell/StartUp.h"
 #include "shell/WindowGeometry.h"
 
@@ -38,7 +39,11 @@ struct TAppConfig {
 // the executable, the folders of the shipped files and the environment.
 TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
 
-class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, public IWindowGeometry {
+class TGP_Quorvex : public QObject,
+                    public IStartUpHost,
+                    public IClockHost,
+                    public IWindowGeometry,
+                    public IGameEndHooks {
   Q_OBJECT
  public:
   // Initialises the application: its title is "warning" and the platform
@@ -81,6 +86,11 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   void ClipCursorToBoard() override;
   void PlaybackTick() override;
 
+  // IGameEndHooks
+  void RunReplaySaveAutomation() override;
+  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
+  void SetProgressLabel(const std::string& text) override;
+
   // IWindowGeometry
   std::optional<TWindowRect> Geometry(TWindowId id) override;
   std::optional<TWindowRect> CreatedSize(TWindowId id) override;
@@ -95,7 +105,9 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   void CreateMain();
   void CreateSecondaryWindows();
   std::unique_ptr<TWindowShell> Shell(const char* name, uint8_t* flag);
-  void Created(QWidget* window);
+  // Notes a secondary window's creation; it follows the stay-on-top switch
+  // with the main window unless its installer registered it already.
+  void Created(QWidget* window, bool registerStayOnTop = true);
   void WireCommands();
   void ShowDebugWindow();
   void MainClosing();
@@ -109,9 +121,8 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   std::unique_ptr<Tdebug> debug_;
   std::unique_ptr<TWindowShell> about_, options_, history_;
   std::unique_ptr<TCounters> counters_;
-  std::unique_ptr<TWindowShell> localHighScores_;
   std::unique_ptr<TDebug_Command> debugCommand_;
-  std::unique_ptr<TWindowShell> lhsGain_, customBoard_, mult_, formula_;
+  std::unique_ptr<TWindowShell> mult_, formula_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

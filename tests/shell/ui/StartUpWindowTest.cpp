@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <atomic>
 #include <filesystem>
@@ -194,6 +195,15 @@ TEST_F(StartUpWindowTest, DebugProtocolCommandStopsTheGameAndIdlesTheClock) {
   EXPECT_EQ(GameOver, 1);
   EXPECT_FALSE(Timer().Enabled());
   EXPECT_TRUE(app->IdleWindowShown());
+}
+
+TEST_F(StartUpWindowTest, ClosingTheMainWindowEndsTheLoopWhileADialogRefusesToClose) {
+  Create();
+  app->MainWindow()->Command("CustomBtn")->trigger();  // a dialog left only through its buttons
+  QTimer::singleShot(0, [this] { app->CloseMainWindow(); });
+  QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // the loop would otherwise run on
+  EXPECT_EQ(app->Run(), 0);
+  EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
 }
 
 TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
