@@ -313,6 +313,7 @@ TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, ui
     if (line.size() <= 3 || line[0] == ';' || line[0] == '[') continue;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
+    result.keyLines = true;
     const std::string key = UpperAscii(line.substr(0, eq));
     const std::string_view value = line.substr(eq + 1);
     if (key == "CSO") {

@@ -1,5 +1,6 @@
 #include "shell/ConfigFile.h"
 
+#include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
 #include "shell/DebugProtocol.h"
 #include "shell/OptionsTable.h"
@@ -108,6 +109,16 @@ TEST_F(ConfigFileTest, ReaderRules) {
     EXPECT_EQ(Options.CountryNumber, c.country) << c.lines;
     EXPECT_EQ(Options.ReplayName, "Anonymous") << "missing keys keep their defaults";
   }
+}
+
+TEST_F(ConfigFileTest, ReadingTheFileReloadsTheCountersTemplate) {
+  test::PutFileBytes(home.path() / kCounterTemplateFileName, "Time|TIME\r\n");
+  test::PutFileBytes(File(), ";only a comment\r\n");
+  LoadOptions();
+  EXPECT_TRUE(CounterTemplateLines().empty()) << "no key line, no reload";
+  test::PutFileBytes(File(), "doMarks=1\r\n");
+  LoadOptions();
+  EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{"Time|TIME"});
 }
 
 TEST_F(ConfigFileTest, OutOfRangeValuesAreClampedAfterTheChecksum) {

@@ -12,6 +12,7 @@
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/NewGame.h"
+#include "replay/Playback.h"
 #include "shell/CaptionBindings.h"
 #include "shell/ConfigFile.h"
 #include "shell/DebugProtocol.h"
@@ -294,6 +295,9 @@ void TMain::ClearBoardImage() {
   box->Clear();
   box->update();
 }
+
+void TMain::HideProgressBar() { qv::HideProgressBar(); }
+void TMain::HidePlaybackCursor() { qv::HidePlaybackCursor(); }
 
 void TMain::SetSaveCommands(bool enabled) {
   Command("sbSavereplay")->setEnabled(enabled);

@@ -46,6 +46,8 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   void EnableSaveCommands() override;
   void SetCaption(const std::string& text) override;
   void ClearBoardImage() override;
+  void HideProgressBar() override;
+  void HidePlaybackCursor() override;
   void ApplyAlwaysOnTop() override;
 
   // What the counters window asks of the main window.

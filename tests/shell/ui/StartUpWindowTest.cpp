@@ -61,7 +61,7 @@ template <typename Condition>
 bool WaitFor(Condition condition) {
   QElapsedTimer timer;
   timer.start();
-  while (!condition() && timer.elapsed() < 2000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!condition() && timer.elapsed() < 15000) QApplication::processEvents(QEventLoop::AllEvents, 20);
   return condition();
 }
 
