@@ -401,7 +401,10 @@ void LoadOptions() {
   tOptionsSet read = Options;
   for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(read, d);
   uint8_t mathErrors = debugShowMathModuleErrors;
-  if (ReadConfigText(bytes.bytes, read, mathErrors).rejected) {
+  const TConfigReadResult result = ReadConfigText(bytes.bytes, read, mathErrors);
+  // The counters template is read again with the file's first key line.
+  if (result.keyLines) LoadCountersTemplate();
+  if (result.rejected) {
     RejectFile(read);
     return;
   }
