@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev libxcb1-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 xvfb xauth locales
+  python3 xvfb xauth locales xdotool imagemagick
 )
 
 # The formula tests also run under a German locale (comma as decimal separator).

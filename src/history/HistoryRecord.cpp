@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "history/HistoryFile.h"
+
 #include "shell/DebugProtocol.h"
 #include "shell/Decimal.h"
+#include "shell/ZeroFill.h"
 
 namespace qv {
 
@@ -118,7 +120,7 @@ uint32_t HistoryEndIndex() {
 }
 
 void ClearHistoryEntries() {
-  HistoryEntries.fill(THistoryEntry{});
+  ZeroFillLazily(static_cast<void*>(HistoryEntries.data()), sizeof HistoryEntries);
   NoteHistoryChanged();
 }
 
@@ -155,7 +157,7 @@ void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::strin
 }
 
 void ResetHistory() {
-  HistoryEntries.fill(THistoryEntry{});
+  ZeroFillLazily(static_cast<void*>(HistoryEntries.data()), sizeof HistoryEntries);
   GamesPerMode = {};
   ++HistoryRevision;
 }

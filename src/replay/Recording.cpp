@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/GameState.h"
+#include "shell/ZeroFill.h"
 
 namespace qv {
 
@@ -47,7 +48,7 @@ bool AtOrigin(const TReplayEvent& e) { return e.X == 0 && e.Y == 0; }
 
 void ClearReplayEvents() {
   ReplayEventCount = 0;
-  std::memset(static_cast<void*>(ReplayEventBuffer), 0, sizeof ReplayEventBuffer);
+  ZeroFillLazily(static_cast<void*>(ReplayEventBuffer), sizeof ReplayEventBuffer);
 }
 
 void RecordLeftDown(int x, int y) { Append(efLeftDown, x, y, kReplayMaxRecorded); }
