@@ -15,6 +15,7 @@
 #include "replay/Recording.h"
 #include "shell/DateTime.h"
 #include "shell/Decimal.h"
+#include "shell/CustomBoard.h"
 #include "shell/DebugProtocol.h"
 #include "shell/FCap.h"
 #include "shell/MainView.h"
@@ -39,56 +40,6 @@ void ShowOrHideCounters() {
     ShowCountersWindow();
   else
     HideCountersWindow();
-}
-
-// The new-game reset of a custom board of the current size.
-void ResetForCustomBoard() {
-  GameMode = gmCustom;
-  ReplayPlayerName.clear();
-  LeftClicks = RightClicks = DoubleClicks = Solved3BV = 0;
-  LeftButtonHeld = RightButtonHeld = MiddleButtonHeld = 0;
-  ReleasePressedCells();
-  WaitingFirstClick = 1;
-  PlaybackMode = 0;
-  PreviewMode = 0;
-  MainView().HidePlaybackCursor();
-  MainView().HideProgressBar();
-  GameOver = 0;
-  ResetDisplayBoard();
-  ClearReplayEvents();
-  MainView().ReloadInterface();
-  MainView().ClearBoardImage();
-  MainView().PaintBoard();
-  MainView().DisableSaveCommands();
-  DebugLog(Caption(45));
-  DebugLog("data clearance done for custom board " + Num(BoardWidth()) + "x" + Num(BoardHeight()) + ", " +
-           Num(MineCount) + " mines");
-}
-
-// Applies a checked size as the custom board dialog's Apply does: a standard
-// level's size and mine count select that level, any other a custom game.
-void ApplyBoardSize(uint8_t width, uint8_t height, uint16_t mines) {
-  MainView().SetCaption(ApplicationTitleText());
-  BoardMaxX = static_cast<uint8_t>(width - 1);
-  BoardMaxY = static_cast<uint8_t>(height - 1);
-  MineCount = mines;
-  StopGame();
-  DisableClock();
-  Timer().SetInterval(10);
-  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
-  ++GameSerial;
-  BoardLoaded = 0;
-  BoardTouched = 0;
-  for (TGameMode level : {gmBeginner, gmIntermediate, gmExpert}) {
-    const TLevelInfo& info = LevelInfo(level);
-    if (info.maxX == BoardMaxX && info.maxY == BoardMaxY && info.mines == mines) {
-      LevelBtnClick(level);
-      ShowOrHideCounters();
-      return;
-    }
-  }
-  ResetForCustomBoard();
-  ShowOrHideCounters();
 }
 
 void RefuseBoardFile(const fs::path& file, const std::string& reason, const std::string& logLine) {
@@ -214,7 +165,7 @@ bool LoadBoardBytes(std::string_view bytes, const fs::path& source) {
     return false;
   }
   const TBoardFileContent& board = parse.content;
-  ApplyBoardSize(board.width, board.height, board.mines);
+  ApplyBoardFileSize({board.width, board.height, board.mines});
   PlaceLoadedMines(board);
   BoardFileText = BuildBoardFileText();
   DebugLog("game start on " + std::string(LevelInfo(GameMode).word) + " board " + Num(board.width) + "x" +

@@ -23,25 +23,14 @@
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fcustom_board_size.h"
 #include "support/Fakes.h"
+#include "support/QtApp.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char arg0_[5] = "test";
-  char* argv_[2] = {arg0_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = test::AddQtApp<QApplication>();
 
 void Key(QWidget* target, int key, const QString& text = QString()) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
