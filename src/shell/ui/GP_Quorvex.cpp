@@ -27,6 +27,7 @@
 #include "replay/SaveRules.h"
 #include "replay/ui/ReplaySaving.h"
 #include "replay/ui/FProgressBar.h"
+#include "replay/ui/MouseChartWindow.h"
 #include "platform/SingleInstance.h"
 #include "shell/DebugProtocol.h"
 #include "shell/MainLayout.h"
@@ -185,6 +186,7 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   Created(InstalledProgressBar());
   Created(NewRecordDialog(), false);  // made with the local high scores window
   InstallCustomBoard(*main_);
+  InstallMouseChart(*main_);
   Created(TopLevelWindow("custom_board_size"), false);
   mult_ = Shell("Mult", &MultFormCreated);
   formula_ = Shell("Formula", &FormulaFormCreated);
