@@ -27,7 +27,9 @@ constexpr std::array<TChartColour, 14> kColours{{
     {0, 0, 128},      // navy
 }};
 
-bool AnyRelease(const TReplayEvent& e) { return e.LeftUp || e.RightUp || e.MiddleUp; }
+bool AnyRelease(const TReplayEvent& e) {
+  return e.LeftUp || e.RightUp || e.MiddleUp;
+}
 
 void AddPath(const TReplayEvent* events, int64_t last, TChartColour colour, TMouseChart& chart) {
   for (int64_t i = 1; i <= last; ++i)
@@ -47,9 +49,12 @@ void AddDownState(const TReplayEvent* events, int64_t last, const tOptionsSet& o
       penX = e.X, penY = e.Y;
     }
     int colour = -1;
-    if (e.MiddleDown) colour = o.mpDColor;
-    else if (e.RightDown) colour = o.mpRColor;
-    else if (e.LeftDown) colour = o.mpLColor;
+    if (e.MiddleDown)
+      colour = o.mpDColor;
+    else if (e.RightDown)
+      colour = o.mpRColor;
+    else if (e.LeftDown)
+      colour = o.mpLColor;
     if (colour >= 0) {
       held = true;
       pen = MousePathColours(colour);
@@ -74,8 +79,10 @@ TChartColour MousePathColours(int index) {
 
 TMouseChart BuildMouseChart(const TReplayEvent* events, int64_t lastIndex, const tOptionsSet& o) {
   TMouseChart chart;
-  if (o.DarkenBoard) chart.Background = TChartBackground::DarkenedCells;
-  else if (o.mpShowCells) chart.Background = TChartBackground::Chessboard;
+  if (o.DarkenBoard)
+    chart.Background = TChartBackground::DarkenedCells;
+  else if (o.mpShowCells)
+    chart.Background = TChartBackground::Chessboard;
   if (events == nullptr || lastIndex < 0) return chart;
   if (o.ShowMousePath) AddPath(events, lastIndex, MousePathColours(o.mPathColor), chart);
   if (o.ShowDownState) AddDownState(events, lastIndex, o, chart);

@@ -30,9 +30,8 @@ TEST_F(MouseChartTest, ColourIndexesAndOutOfRangeIsBlack) {
   struct Case {
     int index;
     TChartColour colour;
-  } cases[] = {{0, kWhite},           {1, {0, 255, 255}}, {3, kLime},  {7, kGreen},
-               {8, kRed},             {13, {0, 0, 128}},  {14, kBlack}, {255, kBlack},
-               {-1, kBlack}};
+  } cases[] = {{0, kWhite},       {1, {0, 255, 255}}, {3, kLime},    {7, kGreen}, {8, kRed},
+               {13, {0, 0, 128}}, {14, kBlack},       {255, kBlack}, {-1, kBlack}};
   for (const Case& c : cases) EXPECT_EQ(MousePathColours(c.index), c.colour) << c.index;
 }
 
@@ -54,10 +53,16 @@ TEST_F(MouseChartTest, DefaultsDrawPathStretchesAndDotsInOrder) {
   EXPECT_EQ(chart.Background, TChartBackground::DarkenedCells);
   const std::vector<TChartLine> lines{
       // the path through every event, white
-      {10, 10, 20, 10, kWhite}, {20, 10, 30, 10, kWhite}, {30, 10, 30, 20, kWhite},
-      {30, 20, 30, 30, kWhite}, {30, 30, 40, 40, kWhite}, {40, 40, 50, 40, kWhite},
+      {10, 10, 20, 10, kWhite},
+      {20, 10, 30, 10, kWhite},
+      {30, 10, 30, 20, kWhite},
+      {30, 20, 30, 30, kWhite},
+      {30, 30, 40, 40, kWhite},
+      {40, 40, 50, 40, kWhite},
       // left stretch lime; the right stretch ends where the middle press starts its own
-      {10, 10, 20, 10, kLime},  {20, 10, 30, 10, kLime},  {30, 30, 40, 40, kRed},
+      {10, 10, 20, 10, kLime},
+      {20, 10, 30, 10, kLime},
+      {30, 30, 40, 40, kRed},
       {40, 40, 50, 40, kGreen}};
   EXPECT_EQ(chart.Lines, lines);
   // middle dots first, then right, then left (drawn last, on top)

@@ -31,7 +31,9 @@ QImage Darkened(const QImage& picture, int numerator) {
   return out;
 }
 
-QColor ToQColor(TChartColour c) { return QColor(c.R, c.G, c.B); }
+QColor ToQColor(TChartColour c) {
+  return QColor(c.R, c.G, c.B);
+}
 
 void CopyCell(QImage& image, const QImage& picture, int x, int y) {
   const size_t rowBytes = kCell * sizeof(QRgb);
@@ -54,8 +56,10 @@ void DrawBackground(QImage& image, TChartBackground background, int w, int h, bo
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) {
       const QImage& picture = DarkenedCellPicture(Options.skinNumber, DisplayBoard(x, y), (x + y) % 2 == 0);
-      if (blockCopy) CopyCell(image, picture, x, y);
-      else painter.drawImage(x * kCell, y * kCell, picture);
+      if (blockCopy)
+        CopyCell(image, picture, x, y);
+      else
+        painter.drawImage(x * kCell, y * kCell, picture);
     }
 }
 
@@ -93,8 +97,7 @@ void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int
 
 void ShowMousePathCommand(TMain& main) {
   if (!MouseChartAllowed() || main.box == nullptr) return;
-  DrawMouseChart(main.box->image(), BuildCurrentMouseChart(), BoardWidth(), BoardHeight(),
-                 Options.doBitBlt);
+  DrawMouseChart(main.box->image(), BuildCurrentMouseChart(), BoardWidth(), BoardHeight(), Options.doBitBlt);
   main.box->update();
 }
 

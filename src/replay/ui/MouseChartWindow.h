@@ -18,8 +18,7 @@ const QImage& DarkenedCellPicture(int skin, int index, bool evenCell);
 // boardWidth x boardHeight cells of DisplayBoard (the darkened pictures are
 // copied pixel by pixel when `blockCopy`, else through a painter), then the
 // lines and the dots.
-void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int boardHeight,
-                    bool blockCopy);
+void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int boardHeight, bool blockCopy);
 
 // The command "showmousepathBtn": when allowed, draws the chart of the
 // current recording on the main window's board image and repaints it.

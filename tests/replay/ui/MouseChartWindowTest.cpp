@@ -44,9 +44,9 @@ TEST_F(MouseChartWindowTest, BackgroundsFollowTheOptions) {
 
   chart.Background = TChartBackground::Chessboard;
   DrawMouseChart(image, chart, 8, 8, true);
-  EXPECT_EQ(image.pixel(4, 4), kBlackPx);     // (0,0) even
-  EXPECT_EQ(image.pixel(20, 4), kGreyPx);     // (1,0) odd
-  EXPECT_EQ(image.pixel(140, 4), kBlackPx);   // beyond the board's 8 columns
+  EXPECT_EQ(image.pixel(4, 4), kBlackPx);    // (0,0) even
+  EXPECT_EQ(image.pixel(20, 4), kGreyPx);    // (1,0) odd
+  EXPECT_EQ(image.pixel(140, 4), kBlackPx);  // beyond the board's 8 columns
 
   // Darkened pictures, equal through both drawing ways, differing by parity.
   chart.Background = TChartBackground::DarkenedCells;
