@@ -206,7 +206,9 @@ TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
   EXPECT_TRUE(InstalledProgressBar()->isVisible());
   app->MainWindow()->show();
   // The periodic timer plays the recorded steps through the board handlers.
-  EXPECT_TRUE(WaitFor([] { return PlaybackIndex > 0; }));
+  // The replay holds two events, at 1.00 and 3.07: the index passes them in
+  // two ticks and returns to 0, while the clock stays at the last step.
+  EXPECT_TRUE(WaitFor([] { return GameClock == TGameClock{3, 7}; }));
 }
 
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
