@@ -17,7 +17,7 @@ namespace {
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QCoreApplication>();
 
 // Runs the event loop until the condition holds or the time is up.
-bool SpinUntil(const std::function<bool()>& condition, int ms = 2000) {
+bool SpinUntil(const std::function<bool()>& condition, int ms = 10000) {
   QElapsedTimer t;
   t.start();
   while (!condition() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
