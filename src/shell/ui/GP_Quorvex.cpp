@@ -22,6 +22,7 @@
 #include "platform/QtClipboard.h"
 #include "history/ui/Flhs_gain.h"
 #include "history/ui/Flocal_high_scores.h"
+#include "counters/ui/ChatCommandsUi.h"
 #include "history/ui/InstallHighScores.h"
 #include "replay/Playback.h"
 #include "replay/SaveRules.h"
@@ -187,6 +188,7 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   Created(NewRecordDialog(), false);  // made with the local high scores window
   InstallCustomBoard(*main_);
   InstallMouseChart(*main_);
+  InstallChatCommands(*main_);
   Created(TopLevelWindow("custom_board_size"), false);
   mult_ = Shell("Mult", &MultFormCreated);
   formula_ = Shell("Formula", &FormulaFormCreated);
