@@ -24,6 +24,7 @@
 #include "shell/FCap.h"
 #include "shell/MainView.h"
 #include "shell/Options.h"
+#include "shell/PluginHost.h"
 #include "shell/Screen.h"
 #include "shell/Seams.h"
 #include "shell/StartUp.h"
@@ -62,6 +63,7 @@ void ResetSharedState() {
   ResetHighScoresState();
   ResetBossKey();
   ResetCustomBoard();
+  ResetPluginHost();
 }
 
 }  // namespace qv

@@ -33,6 +33,7 @@
 #include "shell/DebugProtocol.h"
 #include "shell/MainLayout.h"
 #include "shell/Options.h"
+#include "shell/PluginHost.h"
 #include "shell/Screen.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/BossKeyUi.h"
@@ -40,6 +41,7 @@
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
+#include "shell/ui/PluginMenu.h"
 #include "shell/ui/WindowShell.h"
 
 namespace qv {
@@ -128,6 +130,14 @@ void TGP_Quorvex::RemoveSeams() {
   SetTimer(nullptr);
   SetWindowGeometry(nullptr);
   SetClipboard(nullptr);
+}
+
+void TGP_Quorvex::SeekPlugins() {
+  if (main_) SeekPluginsInto(*main_);
+}
+
+void TGP_Quorvex::FreePluginHosts() {
+  qv::FreePluginHosts();
 }
 
 void TGP_Quorvex::CreateWindows() {

@@ -78,6 +78,8 @@ class TGP_Quorvex : public QObject,
   void ShowWarning(const std::string& text) override;
   void ShowRunningInstance() override;
   void Terminate() override;
+  void SeekPlugins() override;
+  void FreePluginHosts() override;
   void ApplicationTitleChanged(const std::string& title) override;
 
   // IClockHost

@@ -1,0 +1,48 @@
+// The plug-in host: the start-up search of the "plugins" folder, and one
+// host object per plug-in through which it adds items to the Plugins menu.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/quorvex_plugin.h"
+
+namespace qv {
+
+// Where the host objects send what plug-ins ask for (the main window).
+class IPluginMenu {
+ public:
+  virtual ~IPluginMenu() = default;
+  virtual void* Application() = 0;
+  virtual void AddPluginMenuItem(const std::string& caption, QvPluginClick code, void* data) = 0;
+};
+
+// The host object handed to a plug-in: its first field is the operations
+// table of quorvex_plugin.h. Host objects are never freed.
+struct TIPluginDemo {
+  QvHost host;
+  IPluginMenu* menu;
+};
+
+// The host object created for the plug-in being initialised (after the
+// search, the last one created); null before any.
+extern TIPluginDemo* PluginHost;
+// Every host whose plug-in was initialised without error, in search order;
+// null until a search starts and after FreePluginHosts.
+extern std::unique_ptr<std::vector<TIPluginDemo*>> PluginHosts;
+
+// Searches `folder`/plugins for "*.so" files (in directory order) and
+// initialises each exporting "InitPlugin". A library without it is unloaded
+// again; a file that cannot be loaded is logged and skipped. A failure of the
+// search as a whole is logged and shown.
+void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu);
+
+// Frees the list at shut-down (the hosts and libraries stay).
+void FreePluginHosts();
+
+// Clears PluginHost and PluginHosts (tests).
+void ResetPluginHost();
+
+}  // namespace qv
