@@ -40,7 +40,9 @@
 #include "shell/ui/Fcustom_board_size.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fdebug.h"
+#include "shell/ui/FAbout.h"
 #include "shell/ui/Fdebug_command.h"
+#include "shell/ui/FMultiplayer.h"
 #include "shell/ui/PluginMenu.h"
 #include "shell/ui/WindowShell.h"
 
@@ -175,7 +177,9 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   debug_ = std::make_unique<Tdebug>();
   debug_->setMainWindow(main_.get());
   Created(debug_.get());
-  about_ = Shell("About", &AboutFormCreated);
+  about_ = std::make_unique<TAbout>();
+  about_->setMainWindow(main_.get());
+  Created(about_.get());
   options_ = Shell("Options_window", &OptionsFormCreated);
   // The preferences window's creation reads the counters template, which
   // the configuration file's shut-down save writes back.
@@ -200,7 +204,9 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   InstallMouseChart(*main_);
   InstallChatCommands(*main_);
   Created(TopLevelWindow("custom_board_size"), false);
-  mult_ = Shell("Mult", &MultFormCreated);
+  mult_ = std::make_unique<TMult>();
+  mult_->setMainWindow(main_.get());
+  Created(mult_.get());
   formula_ = Shell("Formula", &FormulaFormCreated);
 }
 

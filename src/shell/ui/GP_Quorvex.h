@@ -26,6 +26,8 @@ class Tdebug;
 class TDebug_Command;
 class TCounters;
 class TWindowShell;
+class TAbout;
+class TMult;
 class THiResTimer;
 class TSingleInstance;
 
@@ -121,10 +123,12 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<TMain> main_;
   std::unique_ptr<Tdebug> debug_;
-  std::unique_ptr<TWindowShell> about_, options_, history_;
+  std::unique_ptr<TAbout> about_;
+  std::unique_ptr<TWindowShell> options_, history_;
   std::unique_ptr<TCounters> counters_;
   std::unique_ptr<TDebug_Command> debugCommand_;
-  std::unique_ptr<TWindowShell> mult_, formula_;
+  std::unique_ptr<TMult> mult_;
+  std::unique_ptr<TWindowShell> formula_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

@@ -1,0 +1,207 @@
+#include "shell/ui/FAbout.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QWindow>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "shell/Options.h"
+#include "shell/Seams.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kFeedbackMail = "feedback@quorvex.example";
+
+constexpr std::array<const char*, kThanksCount> kThanks{
+    "  the beta testers of the first release", "  everyone who sent a replay",   "  the translators",
+    "  the record keepers",                    "  the forum moderators",         "  the tournament hosts",
+    "  the board size collectors",             "  the counter formula authors",  "  the speed runners",
+    "  the blindfold players",                 "  the bug reporters",            "  the artists of the pictures",
+    "  the hosts of the community site",       "  the keepers of the rankings",  "  the first hundred players",
+    "  the friends who lent their PCs",        "  the families who waited",      "  you, the reader"};
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignHCenter);
+  return label;
+}
+
+QLabel* Link(QWidget* parent, const char* name, const QString& text) {
+  QLabel* label = Label(parent, name, text);
+  label->setCursor(Qt::PointingHandCursor);
+  label->setStyleSheet("color: navy");
+  label->installEventFilter(parent);
+  return label;
+}
+
+}  // namespace
+
+std::vector<std::string> RotatedThanks(uint32_t start) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < kThanksCount; ++i) out.emplace_back(kThanks[(start + i) % kThanksCount]);
+  return out;
+}
+
+std::vector<std::string> AboutMemoLines(uint32_t start) {
+  std::vector<std::string> lines{
+      "to be edited...",
+      "  This program is free to use and to pass on unchanged. It comes without any warranty.",
+      "",
+      "  It was written because the classic game deserved a version for those who play it fast and want "
+      "to see every move again.",
+      "  Also, Gridprowler Quorvex has a considered friendly human interface, multilanguage support, full "
+      "statistics and advanced options that hastens a lot the game speed and makes the game process much "
+      "happy.",
+      "  --> Good Luck and Have Fun :)",
+      "",
+      "",
+      "  Special Thanks to:",
+      "  (in special order)",
+      ""};
+  for (std::string& t : RotatedThanks(start)) lines.push_back(std::move(t));
+  for (const char* tail : {"", kCommunitySite, kToolSite, "", "-----"}) lines.emplace_back(tail);
+  return lines;
+}
+
+std::string FeedbackMailLink(const std::string& player) {
+  return std::string("mailto:") + kFeedbackMail + "?subject=" + kAboutProduct + " " + kAboutVersion +
+         " feedback by " + player;
+}
+
+TAbout::TAbout() {
+  AboutFormCreated = 1;
+  setObjectName("About");
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
+  setWindowTitle("about");
+  resize(312, 453);
+  auto* layout = new QVBoxLayout(this);
+  iml1 = Label(this, "iml1");
+  iml2 = Label(this, "iml2");
+  iml1->setFixedSize(32, 32);
+  iml2->setFixedSize(32, 32);
+  iml2->hide();
+  iml1->installEventFilter(this);
+  iml2->installEventFilter(this);
+  lname = Label(this, "lname");
+  lname->setStyleSheet("color: navy; font-weight: bold");
+  lVer = Label(this, "lVer");
+  lcop = Label(this, "lcop");
+  lAuth = Label(this, "lAuth");
+  llink = Link(this, "llink", kCommunitySite);
+  llink->setToolTip(kCommunitySite);
+  llink2 = Link(this, "llink2", kFeedbackMail);
+  m = new QPlainTextEdit(this);
+  m->setObjectName("m");
+  m->setReadOnly(true);
+  m->setFocusPolicy(Qt::NoFocus);
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m->setContextMenuPolicy(Qt::PreventContextMenu);
+  m->viewport()->installEventFilter(this);
+  m->installEventFilter(this);
+  Button1 = new QPushButton("OK", this);
+  Button1->setObjectName("Button1");
+  Button1->setDefault(true);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  ExitBtn = new QAction(this);
+  ExitBtn->setObjectName("ExitBtn");
+  ExitBtn->setShortcut(Qt::Key_Escape);
+  addAction(ExitBtn);
+  connect(ExitBtn, &QAction::triggered, this, [this] { ExitBtnClick(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{iml1, iml2, lname, lVer, lcop, lAuth, llink, llink2, m, Button1})
+    layout->addWidget(w);
+}
+
+void TAbout::setMainWindow(QWidget* mainWindow) {
+  main_ = mainWindow;
+  if (mainWindow == nullptr) return;
+  winId();
+  if (windowHandle() != nullptr && mainWindow->windowHandle() != nullptr)
+    windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
+void TAbout::FillAboutBox() {
+  lVer->setText(kAboutVersion);
+  lname->setText(kAboutProduct);
+  lcop->setText("(c) the Gridprowler Quorvex authors");
+  lAuth->setText("written by the Quorvex team");
+  llink2->setToolTip(QString::fromStdString(FeedbackMailLink(Options.ReplayName)));
+  llink->setToolTip(kCommunitySite);
+  m->clear();
+  const uint32_t start = Rng().Random(kThanksCount);
+  for (const std::string& line : AboutMemoLines(start)) m->appendPlainText(QString::fromStdString(line));
+}
+
+void TAbout::Leave() {
+  if (main_ != nullptr) {
+    main_->setEnabled(true);
+    main_->show();
+  }
+  hide();
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
+}
+
+void TAbout::Button1Click() {
+  GameFlow().StopGame();
+  if (main_ != nullptr) {
+    main_->setEnabled(true);
+    main_->show();
+  }
+  GameFlow().ClickNew();
+  Leave();
+}
+
+void TAbout::ExitBtnClick() {
+  Leave();
+}
+
+// The box is left only by OK or Esc.
+void TAbout::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}
+
+bool TAbout::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (m != nullptr && (watched == m || watched == m->viewport())) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::ContextMenu) {
+      Button1->setFocus();
+      return true;
+    }
+    if (type == QEvent::KeyPress) {
+      if (QWidget* focused = focusWidget()) focused->clearFocus();
+      return true;
+    }
+    return false;
+  }
+  if (type == QEvent::MouseButtonPress && watched == iml1) {
+    iml2->show();
+    iml1->hide();
+  } else if ((type == QEvent::MouseButtonRelease && watched == iml1) ||
+             (type == QEvent::MouseButtonPress && watched == iml2)) {
+    iml1->show();
+    iml2->hide();
+  } else if (type == QEvent::MouseButtonRelease && watched == llink) {
+    QDesktopServices::openUrl(QUrl(kCommunitySite));  // failures are ignored
+  } else if (type == QEvent::MouseButtonRelease && watched == llink2) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(FeedbackMailLink(Options.ReplayName))));
+  }
+  return false;
+}
+
+}  // namespace qv

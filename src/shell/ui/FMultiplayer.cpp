@@ -1,0 +1,107 @@
+#include "shell/ui/FMultiplayer.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QWindow>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "engine/GameFlow.h"
+#include "shell/Options.h"
+#include "shell/SafeFile.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {
+
+QLineEdit* Field(QWidget* parent, const char* name, const char* text, int maxLength) {
+  auto* field = new QLineEdit(text, parent);
+  field->setObjectName(name);
+  field->setMaxLength(maxLength);
+  return field;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  return button;
+}
+
+}  // namespace
+
+TMult::TMult() {
+  MultFormCreated = 1;
+  setObjectName("Mult");
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle("Multiplayer Mod");
+  resize(146, 296);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("Name", this));
+  layout->addWidget(eName = Field(this, "eName", "player", 16));
+  layout->addWidget(new QLabel("Port", this));
+  sePort = new QSpinBox(this);
+  sePort->setObjectName("sePort");
+  sePort->setRange(1000, 9999);
+  sePort->setValue(8765);
+  layout->addWidget(sePort);
+  layout->addWidget(new QLabel("IP", this));
+  layout->addWidget(eIP = Field(this, "eIP", "127.0.0.1", 16));
+  layout->addWidget(HostBtn = Button(this, "HostBtn", "Host Session"));
+  layout->addWidget(ConnectBtn = Button(this, "ConnectBtn", "Connect"));
+  layout->addWidget(DisconnectBtn = Button(this, "DisconnectBtn", "Disconnect"));
+  layout->addWidget(eChat = Field(this, "eChat", "chat_here", 60));
+  Memo = new QPlainTextEdit(this);
+  Memo->setObjectName("Memo");
+  Memo->setReadOnly(true);
+  Memo->setContextMenuPolicy(Qt::ActionsContextMenu);
+  SaveBtn = new QAction("Save Chat Log", Memo);
+  SaveBtn->setObjectName("SaveBtn");
+  Memo->addAction(SaveBtn);
+  connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
+  layout->addWidget(Memo);
+  // The window has no function: its controls are never enabled.
+  for (QWidget* w : std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat, Memo})
+    w->setEnabled(false);
+}
+
+void TMult::setMainWindow(QWidget* mainWindow) {
+  main_ = mainWindow;
+  if (mainWindow == nullptr) return;
+  winId();
+  if (windowHandle() != nullptr && mainWindow->windowHandle() != nullptr)
+    windowHandle()->setTransientParent(mainWindow->windowHandle());
+}
+
+bool TMult::SaveChatLog(const std::filesystem::path& file) const {
+  std::string text;
+  if (!Memo->toPlainText().isEmpty())
+    for (const QString& line : Memo->toPlainText().split('\n'))
+      text += line.toStdString() + "\r\n";
+  return WriteFileSafely(file, text);
+}
+
+void TMult::SaveBtnClick() {
+  const QString name = QFileDialog::getSaveFileName(this, "Save chat log", QString::fromStdString(Options.LastPath),
+                                                    "Text Files (*.TXT *.txt);;Any File (*)");
+  if (name.isEmpty()) return;
+  std::filesystem::path file(name.toStdString());
+  if (!file.has_extension()) file += ".txt";
+  SaveChatLog(file);
+}
+
+void TMult::closeEvent(QCloseEvent* event) {
+  GameFlow().StopGame();
+  if (main_ != nullptr) {
+    main_->setEnabled(true);
+    main_->show();
+  }
+  event->accept();
+}
+
+}  // namespace qv

@@ -1,0 +1,44 @@
+// The multiplayer window: a window without function, every control disabled.
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+
+class QAction;
+class QFileDialog;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace qv {
+
+class TMult : public QWidget {
+ public:
+  TMult();
+
+  void setMainWindow(QWidget* mainWindow);
+  // Saves the memo's lines as text; returns whether the file was written.
+  bool SaveChatLog(const std::filesystem::path& file) const;
+  // The Save Chat Log item: asks for a file in the program folder.
+  void SaveBtnClick();
+
+  QLineEdit* eName = nullptr;
+  QSpinBox* sePort = nullptr;
+  QLineEdit* eIP = nullptr;
+  QPushButton* HostBtn = nullptr;
+  QPushButton* ConnectBtn = nullptr;
+  QPushButton* DisconnectBtn = nullptr;
+  QLineEdit* eChat = nullptr;
+  QPlainTextEdit* Memo = nullptr;
+  QAction* SaveBtn = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* main_ = nullptr;
+};
+
+}  // namespace qv
