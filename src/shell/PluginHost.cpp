@@ -32,6 +32,14 @@ void HostAddPluginMenuItem(QvHost* host, const char* caption, QvPluginClick code
 
 constexpr QvHostTable kHostTable{HostGetApplication, HostAddPluginMenuItem};
 
+// Every host ever created: plug-ins may keep theirs for the life of the
+// process, so none is freed before the process ends.
+TIPluginDemo* NewHost(IPluginMenu& menu) {
+  static std::vector<std::unique_ptr<TIPluginDemo>> hosts;
+  hosts.push_back(std::make_unique<TIPluginDemo>(TIPluginDemo{{&kHostTable}, &menu}));
+  return hosts.back().get();
+}
+
 bool IsPluginFile(const std::filesystem::directory_entry& entry) {
   std::error_code ec;
   return !entry.is_directory(ec) && entry.path().extension() == ".so";
@@ -41,7 +49,7 @@ bool IsPluginFile(const std::filesystem::directory_entry& entry) {
 // loaded whatever happens.
 void InitOne(QvInitPlugin init, IPluginMenu& menu) {
   try {
-    PluginHost = new TIPluginDemo{{&kHostTable}, &menu};
+    PluginHost = NewHost(menu);
     init(&PluginHost->host);
     PluginHosts->push_back(PluginHost);
   } catch (...) {
