@@ -173,11 +173,17 @@ TEST_F(LocalZoneTest, HalfHourZoneAndDaylightSavingAreApplied) {
 TEST_F(LocalZoneTest, ProductionClockUsesTheZone) {
   SetLocalClock(nullptr);
   UseZone(kKolkata);
-  // Retry when a second boundary falls between the readings.
+  // Retry when a second boundary falls between the readings. The readings use
+  // the same precise clock as the program: time() may lag a few milliseconds.
+  const auto seconds = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+  };
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const time_t before = time(nullptr);
+    const time_t before = seconds();
     NowLocalTime();
-    const time_t after = time(nullptr);
+    const time_t after = seconds();
     if (before != after) continue;
     TSystemTime expected = Shifted(before, 330, LocalNow.millisecond);
     EXPECT_EQ(LocalNow, expected);
