@@ -212,6 +212,7 @@ void TGP_Quorvex::CreateSecondaryWindows() {
 
 void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
+  main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
 }
 
 // The debug protocol command locks the board and stops the clock itself,
@@ -220,17 +221,31 @@ void TGP_Quorvex::ShowDebugWindow() {
   if (WaitingFirstClick == 0) GameOver = 1;
   DisableClock();
   HideCountersWindow();
+  ShowOverMain(debug_.get());
+}
+
+// The About command starts a new game instead of stopping the running one.
+void TGP_Quorvex::ShowAboutBox() {
+  GameFlow().ClickNew();
+  HideCountersWindow();
+  about_->FillAboutBox();
+  ShowOverMain(about_.get());
+}
+
+// Centred over the main window, kept on the screen; the main window is
+// disabled until the window closes.
+void TGP_Quorvex::ShowOverMain(QWidget* window) {
   const QRect m = main_->frameGeometry();
-  const QSize size = debug_->frameGeometry().size();
+  const QSize size = window->frameGeometry().size();
   const TWindowRect placed =
       KeepWindowOnScreen({m.x() + (m.width() - size.width()) / 2, m.y() + (m.height() - size.height()) / 2,
                           size.width(), size.height()},
                          PrimaryScreenSize());
-  debug_->move(placed.left, placed.top);
+  window->move(placed.left, placed.top);
   main_->setEnabled(false);
-  debug_->show();
-  debug_->raise();
-  debug_->activateWindow();
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 int TGP_Quorvex::Run() {

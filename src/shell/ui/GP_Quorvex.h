@@ -114,6 +114,8 @@ class TGP_Quorvex : public QObject,
   void Created(QWidget* window, bool registerStayOnTop = true);
   void WireCommands();
   void ShowDebugWindow();
+  void ShowAboutBox();
+  void ShowOverMain(QWidget* window);
   void MainClosing();
   void BringUpMainWindow();
   QWidget* WindowOf(TWindowId id) const;

@@ -186,6 +186,18 @@ TEST_F(StartUpWindowTest, DebugProtocolCommandStopsTheGameAndIdlesTheClock) {
   EXPECT_TRUE(app->IdleWindowShown());
 }
 
+TEST_F(StartUpWindowTest, AboutCommandStartsANewGameAndShowsTheBox) {
+  Create();
+  TMain* main = app->MainWindow();
+  main->show();
+  Click(main->box, QPoint(8, 8), Qt::LeftButton);
+  ASSERT_EQ(WaitingFirstClick, 0);
+  main->Command("AboutBtn")->trigger();
+  EXPECT_EQ(WaitingFirstClick, 1) << "a new game, not a stopped one";
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_TRUE(app->IdleWindowShown()) << "the clock idles while the box is shown";
+}
+
 TEST_F(StartUpWindowTest, ClosingTheMainWindowEndsTheLoopWhileADialogRefusesToClose) {
   Create();
   app->MainWindow()->Command("CustomBtn")->trigger();  // a dialog left only through its buttons
