@@ -14,14 +14,7 @@
 namespace qv {
 namespace {
 
-class FakeClipboard : public IClipboard {
- public:
-  std::vector<std::string> texts;
-  bool SetText(std::string_view text) override {
-    texts.emplace_back(text);
-    return true;
-  }
-};
+using test::FakeClipboard;
 
 class FakeHost : public ICountersHost {
  public:

@@ -26,15 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeClipboard : public IClipboard {
- public:
-  std::string text;
-  bool SetText(std::string_view t) override {
-    text = t;
-    return true;
-  }
-};
-
 class RecordingHooks : public IGameEndHooks {
  public:
   int saveRules = 0;
@@ -97,7 +88,7 @@ class WholeGameTest : public test::CoreTest {
   bool InProgramFolder(const std::string& name) const { return fs::exists(home.path() / name); }
 
   RecordingHooks hooks;
-  FakeClipboard clipboard;
+  test::FakeClipboard clipboard;
   std::pair<int, int> mine;
 };
 
@@ -112,7 +103,7 @@ TEST_F(WholeGameTest, AWonBeginnerGameIsKeptEverywhere) {
   EXPECT_TRUE(IsValidHistoryFile(HistoryFilePath()));
   EXPECT_EQ(GamesPerMode[gmBeginner], 1u);
   EXPECT_EQ(hooks.saveRules, 1);
-  EXPECT_FALSE(clipboard.text.empty()) << "the counters information text";
+  EXPECT_FALSE(clipboard.texts.empty()) << "the counters information text";
   EXPECT_EQ(view.Count("EnableSaveCommands"), 1);
   ASSERT_EQ(hooks.offers.size(), 1u) << "the first game beats the empty record";
   EXPECT_EQ(hooks.offers[0].name, "Anonymous");

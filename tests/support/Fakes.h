@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "counters/Clipboard.h"
 #include "engine/GameFlow.h"
 #include "shell/MainView.h"
 #include "shell/Seams.h"
@@ -80,6 +81,16 @@ class FakeGameFlow : public IGameFlow {
 
 // The source tree (data files, golden files).
 inline std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
+
+// Keeps every text put on the clipboard, oldest first.
+class FakeClipboard : public IClipboard {
+ public:
+  std::vector<std::string> texts;
+  bool SetText(std::string_view text) override {
+    texts.emplace_back(text);
+    return true;
+  }
+};
 
 // A temporary folder removed when the object dies.
 class TempDir {

@@ -20,15 +20,6 @@ namespace {
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = AddQtApp<QApplication>();
 
-class FakeClipboard : public IClipboard {
- public:
-  std::vector<std::string> texts;
-  bool SetText(std::string_view text) override {
-    texts.emplace_back(text);
-    return true;
-  }
-};
-
 class ChatCommandsUiTest : public CoreTest {
  protected:
   void TearDown() override {
