@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/QuitSignals.h"
-#include "shell/DebugProtocol.h"
-#include "shell/ui/GP_Quorvex.h"
+#include "base/DebugProtocol.h"
+#include "GP_Quorvex.h"
 
 namespace {
 

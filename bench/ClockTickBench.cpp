@@ -14,10 +14,10 @@
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 #include "shell/FData.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace {
 

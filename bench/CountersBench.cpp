@@ -16,7 +16,7 @@
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "shell/FData.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace qv {
 namespace {

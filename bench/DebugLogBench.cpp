@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/CheatAids.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "shell/Seams.h"
+#include "base/Seams.h"
 #include "support/ReferenceGeneration.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include "history/HistoryFile.h"
 #include "history/NaiveQueries.h"
 #include "history/StatisticsQueries.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "SyntheticHistory.h"
 
 namespace qv {

@@ -12,7 +12,7 @@
 
 #include "engine/GameState.h"
 #include "shell/FData.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Pictures.h"

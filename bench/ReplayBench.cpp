@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/GameState.h"
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayReader.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace {
 

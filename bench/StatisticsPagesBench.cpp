@@ -7,7 +7,7 @@
 #include "history/HistoryFile.h"
 #include "history/StatisticsHtml.h"
 #include "history/StatisticsPages.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "SyntheticHistory.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 # Source discovery. Files under a subsystem's "ui" folder, src/components and
 # src/platform use Qt and go into qv_gui; everything else under src/ is the
 # core and must build without Qt.
-set(QV_SUBSYSTEMS engine shell replay history counters)
+set(QV_SUBSYSTEMS base engine replay history counters flows shell)
 
 function(qv_collect_sources out_core out_gui)
   set(core)

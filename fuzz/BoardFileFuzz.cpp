@@ -9,6 +9,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "flows/LoadBoard.h"
 #include "replay/BoardFile.h"
 #include "shell/FData.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "shell/CustomBoard.h"
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 namespace {
 

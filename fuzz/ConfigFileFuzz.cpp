@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shell/ConfigFile.h"
-#include "shell/OptionsTable.h"
+#include "base/OptionsTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qv::tOptionsSet options;

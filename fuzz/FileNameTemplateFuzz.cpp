@@ -8,8 +8,8 @@
 
 #include "engine/GameState.h"
 #include "replay/FileNameTemplate.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace fs = std::filesystem;
 

@@ -10,9 +10,9 @@
 
 #include "counters/FMath.h"
 #include "engine/GameState.h"
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 #include "shell/FData.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool initialised = [] {

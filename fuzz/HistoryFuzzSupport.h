@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "history/HistoryFile.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace qv::fuzz {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "HistoryFuzzSupport.h"
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qv;

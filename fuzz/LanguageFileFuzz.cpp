@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "shell/LanguageFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

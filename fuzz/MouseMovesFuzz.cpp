@@ -12,7 +12,7 @@
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 #include "replay/ReplayReader.h"
 
 namespace {

@@ -5,9 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libjpeg62-turbo-dev libxcb1-dev libx11-dev
+  libjpeg62-turbo-dev libxcb1-dev libx11-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth locales xdotool imagemagick
 )

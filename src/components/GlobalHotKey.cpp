@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/XcbHotKeys.h"
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 namespace qv {
 namespace {

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 namespace qv {
 

@@ -10,11 +10,11 @@
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
 #include "replay/ManualSave.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
 namespace {

@@ -6,11 +6,11 @@
 #include "counters/CountersWindow.h"
 #include "counters/FormulaParser.h"
 #include "engine/Generation.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
 

@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "counters/FormulaParser.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 #include "counters/CounterTemplate.h"
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace qv {
 

@@ -5,7 +5,8 @@
 // implements ICountersHost. With no view installed the window does not exist
 // and every operation that touches it does nothing.
 
-#include "shell/WindowGeometry.h"
+#include "base/CountersWindowOps.h"
+#include "base/WindowGeometry.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,19 +74,8 @@ class ICountersHost {
 
 // Installing a view is the window's creation; nullptr is "not created".
 void SetCountersView(ICountersView* view);
-bool CountersFormCreated();
 ICountersHost& CountersHost();
 void SetCountersHost(ICountersHost* host);
-
-// Fills the grid from the template and hands it to the window.
-void RenderCounters();
-void RefreshCounters();
-void ApplyCountersBorder();
-void ShowCountersWindow();
-void HideCountersWindow();
-// The replay saving code (green when doShowCntGreenBorder is set) and the new-game reset.
-void SetCountersGreen(bool green);
-void SetCountersSaveCommandsEnabled(bool enabled);
 
 // The six snap rules: K the counters window, M the main window; each rule
 // acts only when its distance is below 25 pixels, in order, on the values

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "counters/FormulaParser.h"
-#include "shell/Decimal.h"
-#include "shell/Options.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
 
 namespace qv {
 

@@ -5,9 +5,9 @@
 
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
 
 namespace qv::formula {
 namespace {

@@ -7,8 +7,8 @@
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "history/HistoryFile.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "shell/Seams.h"
+#include "base/Seams.h"
 
 namespace qv {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "engine/BoardBuilder.h"
 #include "engine/Generation.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
 

@@ -1,15 +1,15 @@
 #include "engine/GameClock.h"
 
-#include "counters/CountersWindow.h"
+#include "base/CountersWindowOps.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
-#include "replay/Recording.h"
-#include "shell/DebugProtocol.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "engine/Recording.h"
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
 namespace {

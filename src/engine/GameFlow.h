@@ -1,6 +1,6 @@
 #pragma once
 // The game flows the board handlers call out to: the clock, the new-game
-// command and the game's end. The engine installs the real flows; until a
+// command and the game's end. The game flows layer installs the real flows; until a
 // flow is installed every call does nothing, and tests install recording fakes.
 
 #include <cstdint>
@@ -23,8 +23,6 @@ class IGameFlow {
 };
 
 IGameFlow& GameFlow();
-// The engine's own flows: the clock, New, and the loss and win flows.
-IGameFlow& EngineGameFlow();
 void SetGameFlow(IGameFlow* flow);
 
 }  // namespace qv

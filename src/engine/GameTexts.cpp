@@ -5,7 +5,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace qv {
 

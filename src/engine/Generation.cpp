@@ -2,19 +2,21 @@
 
 #include <algorithm>
 
-#include "counters/CountersWindow.h"
+#include "base/CountersWindowOps.h"
 #include "engine/BoardBuilder.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
+
+std::string ApplicationTitle = "warning";
 namespace {
 
 constexpr int kMinSide = 8;

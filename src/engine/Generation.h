@@ -53,5 +53,7 @@ std::string BuildGameStartStamp();
 // The application title: the program's name, with the single-instance marker
 // character when multiple instances are prohibited.
 std::string ApplicationTitleText();
+// The main window's title as last set ("warning" until start-up sets it).
+extern std::string ApplicationTitle;
 
 }  // namespace qv

@@ -6,10 +6,10 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "replay/Recording.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "engine/Recording.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
 

@@ -6,8 +6,8 @@
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "history/StatisticsQueries.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv {
 

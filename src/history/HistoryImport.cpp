@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/SafeFile.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "history/HistoryFile.h"
 
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/ZeroFill.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/ZeroFill.h"
 
 namespace qv {
 

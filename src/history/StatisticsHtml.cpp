@@ -4,10 +4,10 @@
 
 #include "history/StatisticsPages.h"
 #include "replay/FileNameTemplate.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/SafeFile.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 namespace {

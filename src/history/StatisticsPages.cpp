@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "history/StatisticsQueries.h"
-#include "shell/Decimal.h"
-#include "shell/FCap.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "history/StatisticsQueries.h"
 
 #include "history/TopListIndex.h"
-#include "shell/Decimal.h"
-#include "shell/FCap.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
 
 namespace qv {
 

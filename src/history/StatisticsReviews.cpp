@@ -4,9 +4,9 @@
 
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
-#include "shell/DateTime.h"
-#include "shell/Decimal.h"
-#include "shell/FCap.h"
+#include "base/DateTime.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
 
 namespace qv {
 namespace {

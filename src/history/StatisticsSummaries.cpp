@@ -5,10 +5,10 @@
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
 #include "history/StatisticsQueries.h"
-#include "shell/DateTime.h"
-#include "shell/Decimal.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/DateTime.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 
 namespace qv {
 namespace {

@@ -3,11 +3,11 @@
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "replay/ManualSave.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 
 namespace fs = std::filesystem;
 

@@ -3,24 +3,22 @@
 #include <algorithm>
 #include <system_error>
 
-#include "counters/CountersWindow.h"
+#include "base/CountersWindowOps.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
-#include "engine/NewGame.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ManualSave.h"
-#include "replay/Recording.h"
-#include "shell/DateTime.h"
-#include "shell/Decimal.h"
-#include "shell/CustomBoard.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "engine/Recording.h"
+#include "base/DateTime.h"
+#include "base/Decimal.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,39 +29,8 @@ constexpr int kMinSide = 8;
 constexpr int kMaxSide = 30;
 constexpr size_t kHeaderBytes = 4;
 // The most bytes a board file can use: the header and 891 mines.
-constexpr uint64_t kMaxUsedBytes = kHeaderBytes + 2 * 891;
 
 std::string Num(int64_t v) { return DecimalText(v); }
-
-void ShowOrHideCounters() {
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
-}
-
-void RefuseBoardFile(const fs::path& file, const std::string& reason, const std::string& logLine) {
-  if (!logLine.empty()) DebugLog(logLine);
-  DebugLog("#" + Caption(291));
-  ShowInfo(Caption(291) + "\r\n" + file.string() + "\r\n" + reason);
-}
-
-void PlaceLoadedMines(const TBoardFileContent& board) {
-  SolutionBoard.Fill(cellClosed);
-  DisplayBoard.Fill(cellClosed);
-  PaintedBoard.Fill(cellClosed);
-  DebugLog("custom board file header: [" + Num(BoardWidth()) + "x" + Num(BoardHeight()) + " " + Num(MineCount) +
-           " mines]");
-  for (auto [c, r] : board.cells) SolutionBoard(c, r) = cellMine;
-  ComputeNumbersAnd3BV();
-  MainView().SetFace(imf1);
-  MainView().SetCaption(ApplicationTitleText());
-  if (Options.doAutoFlag) {
-    for (int x = 0; x <= BoardMaxX; ++x)
-      for (int y = 0; y <= BoardMaxY; ++y) DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
-    DebugLog("flags auto set complete");
-  }
-}
 
 }  // namespace
 
@@ -147,47 +114,6 @@ bool SaveBoardByHand() {
   DebugLog(Caption(240) + "/boards/" + name);
   ShowInfo("Board saved to \r\n\r\n/boards/" + name);
   return true;
-}
-
-bool LoadBoardFile(const fs::path& file) {
-  const TFileRead<std::string> read = ReadFileHead<std::string>(file, kMaxUsedBytes);
-  if (read.status != TReadStatus::Ok) {
-    RefuseBoardFile(file, read.error.empty() ? "The file cannot be read." : read.error, {});
-    return false;
-  }
-  return LoadBoardBytes(read.bytes, file);
-}
-
-bool LoadBoardBytes(std::string_view bytes, const fs::path& source) {
-  const TBoardFileParse parse = ParseBoardFile(bytes);
-  if (!parse.ok) {
-    RefuseBoardFile(source, parse.error, parse.logLine);
-    return false;
-  }
-  const TBoardFileContent& board = parse.content;
-  ApplyBoardFileSize({board.width, board.height, board.mines});
-  PlaceLoadedMines(board);
-  BoardFileText = BuildBoardFileText();
-  DebugLog("game start on " + std::string(LevelInfo(GameMode).word) + " board " + Num(board.width) + "x" +
-           Num(board.height) + ", " + Num(MineCount) + " mines");
-  ShowOrHideCounters();
-  BoardLoaded = 1;
-  BoardTouched = 0;
-  MainView().PaintBoard();
-  return true;
-}
-
-bool LoadBoardByHand(IFileDialogs& dialogs) {
-  TFileDialogRequest request;
-  std::error_code ec;
-  request.folder = fs::is_directory(BoardsFolder(), ec) ? BoardsFolder() : fs::path(Options.LastPath);
-  request.filter =
-      "Gridprowler Board Files (QBF, GBF)|*.QBF;*.GBF|Gridprowler Quorvex Board Files (QBF)|*.QBF|"
-      "Gridprowler Board Files (GBF)|*.GBF";
-  request.defaultExtension = "qbf";
-  const auto chosen = dialogs.OpenFileName(request);
-  if (!chosen || chosen->empty()) return false;
-  return LoadBoardFile(*chosen);
 }
 
 }  // namespace qv

@@ -17,6 +17,9 @@ class IFileDialogs;
 
 // A board file as it will be played: the size and mine count brought into
 // the custom board dialog's ranges, the distinct mine cells.
+// The most bytes a board file can use: the header and 891 mines.
+inline constexpr uint64_t kBoardFileMaxBytes = 4 + 2 * 891;
+
 struct TBoardFileContent {
   uint8_t width = 0;
   uint8_t height = 0;
@@ -54,16 +57,5 @@ std::string BoardSaveName();
 // Save board: writes BoardFileText to the boards folder once the game is won,
 // over or played back. Returns whether a file was written.
 bool SaveBoardByHand();
-
-// Loads the board file and prepares a game on it (the next first left release
-// starts it without generation). A refused file changes nothing: it is
-// logged and reported. Returns whether the board was loaded.
-bool LoadBoardFile(const std::filesystem::path& file);
-
-// The same for bytes already read; source names them in the refusal.
-bool LoadBoardBytes(std::string_view bytes, const std::filesystem::path& source);
-
-// Load board: the open dialog in the boards folder, then LoadBoardFile.
-bool LoadBoardByHand(IFileDialogs& dialogs);
 
 }  // namespace qv

@@ -6,10 +6,10 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
-#include "shell/Options.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
 
 namespace fs = std::filesystem;
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "counters/CountersWindow.h"
+#include "base/CountersWindowOps.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "shell/SafeFile.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/SafeFile.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include "engine/Generation.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace fs = std::filesystem;
 

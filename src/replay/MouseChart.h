@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "replay/Recording.h"
-#include "shell/Options.h"
+#include "engine/Recording.h"
+#include "base/Options.h"
 
 namespace qv {
 

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "counters/CountersWindow.h"
+#include "base/CountersWindowOps.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayReader.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
 
 namespace qv {
 namespace {

@@ -1,15 +1,15 @@
 #include "replay/ReplayFile.h"
 
-#include "counters/CountersWindow.h"
+#include "base/CountersWindowOps.h"
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
-#include "replay/Recording.h"
-#include "shell/Decimal.h"
-#include "shell/SafeFile.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "engine/Recording.h"
+#include "base/Decimal.h"
+#include "base/SafeFile.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 
 namespace qv {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/Generation.h"
 #include "replay/ReplayFile.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/GameState.h"
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 
 namespace qv {
 

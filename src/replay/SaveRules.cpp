@@ -11,9 +11,9 @@
 #include "replay/BoardFile.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "shell/Decimal.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/Decimal.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv {
 namespace {

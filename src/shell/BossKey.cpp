@@ -3,8 +3,8 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "history/HighScores.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv {
 

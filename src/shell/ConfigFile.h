@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/Options.h"
+#include "base/Options.h"
 
 namespace qv {
 

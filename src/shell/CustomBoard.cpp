@@ -11,16 +11,16 @@
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
-#include "engine/NewGame.h"
-#include "replay/Recording.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/MainView.h"
+#include "flows/NewGame.h"
+#include "engine/Recording.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/MainView.h"
 #include "shell/MainLayout.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
-#include "shell/Screen.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
+#include "base/Screen.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -28,9 +28,6 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-ICustomBoardView g_noView;
-ICustomBoardView* g_view = nullptr;
 
 constexpr int kCapCancelled = 41, kCapBadWidth = 42, kCapBadHeight = 43, kCapBadMines = 44, kCapSelected = 45;
 constexpr int kCapNotSelected = 289, kCapCannotSave = 290, kCapCannotLoad = 291, kCapCannotCreate = 292,
@@ -40,47 +37,6 @@ constexpr int kCapNotSelected = 289, kCapCannotSave = 290, kCapCannotLoad = 291,
 void Report(int caption) {
   DebugLog("#" + Caption(caption));
   ShowInfo(Caption(caption));
-}
-
-void ShowOrHideCounters() {
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
-}
-
-std::optional<TGameMode> StandardLevelOf(const TBoardSize& size) {
-  for (TGameMode mode : {gmBeginner, gmIntermediate, gmExpert}) {
-    const TLevelInfo& level = LevelInfo(mode);
-    if (size.width == level.maxX + 1 && size.height == level.maxY + 1 && size.mines == level.mines) return mode;
-  }
-  return std::nullopt;
-}
-
-// The custom game's reset, in the order the game's state expects it.
-void StartCustomGame(const TBoardSize& size) {
-  ++GameSerial;
-  GameMode = gmCustom;
-  ReplayPlayerName.clear();
-  LeftClicks = RightClicks = DoubleClicks = Solved3BV = 0;
-  LeftButtonHeld = RightButtonHeld = MiddleButtonHeld = 0;
-  ReleasePressedCells();
-  WaitingFirstClick = 1;
-  PlaybackMode = 0;
-  PreviewMode = 0;
-  MainView().HideProgressBar();
-  GameOver = 0;
-  ResetDisplayBoard();
-  ClearReplayEvents();
-  MainView().ReloadInterface();
-  MainView().ClearBoardImage();
-  MainView().PaintBoard();
-  MainView().DisableSaveCommands();
-  DebugLog(Caption(kCapSelected));
-  CustomBoardView().LeaveDialog();
-  DebugLog("data clearance done for custom board " + std::to_string(size.width) + "x" +
-           std::to_string(size.height) + ", " + std::to_string(size.mines) + " mines");
-  ShowOrHideCounters();
 }
 
 bool ContainsPresetExtension(std::string_view name) {
@@ -117,23 +73,8 @@ size_t Pos(std::string_view needle, std::string_view haystack) {
 }  // namespace
 
 void SetCustomBoardView(ICustomBoardView* view) {
-  g_view = view;
+  InstallCustomBoardView(view);
   if (view != nullptr) CustomBoardFormCreated = 1;
-}
-
-ICustomBoardView& CustomBoardView() { return g_view != nullptr ? *g_view : g_noView; }
-
-int CustomMaxMines(int width, int height) {
-  if (width <= 0 || height <= 0) return 0;
-  return static_cast<int>(static_cast<int64_t>(width) * height * 99 / 100);
-}
-
-TBoardSize ClampToFields(const TBoardSize& size) {
-  TBoardSize out;
-  out.width = std::clamp(size.width, kCustomMinSide, kCustomMaxSide);
-  out.height = std::clamp(size.height, kCustomMinSide, kCustomMaxSide);
-  out.mines = std::clamp(size.mines, 1, CustomMaxMines(out.width, out.height));
-  return out;
 }
 
 std::string DensityText(int width, int height, int mines) {
@@ -145,52 +86,6 @@ std::string DensityText(int width, int height, int mines) {
   if (text.size() < 7) text.insert(0, 7 - text.size(), '0');
   text.insert(2, ",");
   return text;
-}
-
-bool ApplyCustomBoard(const TBoardSize& fields) {
-  if (fields.width < kCustomMinSide || fields.width > kCustomMaxSide) {
-    ShowInfo(Caption(kCapBadWidth));
-    return false;
-  }
-  if (fields.height < kCustomMinSide || fields.height > kCustomMaxSide) {
-    ShowInfo(Caption(kCapBadHeight));
-    return false;
-  }
-  if (fields.mines < 1 || fields.mines > CustomMaxMines(fields.width, fields.height)) {
-    ShowInfo(Caption(kCapBadMines));
-    return false;
-  }
-  ApplicationTitle = ApplicationTitleText();
-  MainView().SetCaption(ApplicationTitle);
-  BoardMaxX = static_cast<uint8_t>(fields.width - 1);
-  BoardMaxY = static_cast<uint8_t>(fields.height - 1);
-  MineCount = static_cast<uint16_t>(fields.mines);
-  GameFlow().StopGame();
-  DisableClock();
-  Timer().SetInterval(10);
-  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
-  if (const std::optional<TGameMode> level = StandardLevelOf(fields)) {
-    CustomBoardView().LeaveDialog();
-    LevelBtnClick(*level);
-    ShowOrHideCounters();
-    return true;
-  }
-  StartCustomGame(fields);
-  return true;
-}
-
-void CancelCustomBoard() {
-  DebugLog(Caption(kCapCancelled));
-  GameFlow().StopGame();
-  CustomBoardView().LeaveDialog();
-  ShowOrHideCounters();
-}
-
-TBoardSize ApplyBoardFileSize(const TBoardSize& header) {
-  const TBoardSize fields = ClampToFields(header);
-  CustomBoardView().SetFields(fields);
-  ApplyCustomBoard(fields);
-  return fields;
 }
 
 void CustomBtnStopGame() {
@@ -332,6 +227,6 @@ std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selec
   return names;
 }
 
-void ResetCustomBoard() { g_view = nullptr; }
+void ResetCustomBoard() { InstallCustomBoardView(nullptr); }
 
 }  // namespace qv

@@ -1,10 +1,7 @@
 #pragma once
-// The custom board: checking and applying a chosen size and mine count (a
-// standard size starts its level, any other a custom game), the density
+// The Custom Board command: the dialog's place and fields, the density
 // label, and the named presets kept as small files in "board_presets".
-//
-// The dialog window implements ICustomBoardView; the board file loader uses
-// ApplyBoardFileSize, which goes through the same fields and Apply.
+// Checking and applying a chosen size is in flows/CustomBoardSize.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,56 +10,18 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/WindowGeometry.h"
+#include "base/WindowGeometry.h"
+#include "flows/CustomBoardSize.h"
 
 namespace qv {
-
-// The dialog's three fields.
-struct TBoardSize {
-  int width = 8;
-  int height = 8;
-  int mines = 10;
-  bool operator==(const TBoardSize&) const = default;
-};
-
-constexpr int kCustomMinSide = 8;
-constexpr int kCustomMaxSide = 30;
-
-class ICustomBoardView {
- public:
-  virtual ~ICustomBoardView() = default;
-  // Puts the values into the fields in the order width, height, mines; each
-  // field brings its value into its bounds.
-  virtual void SetFields(const TBoardSize& size) {}
-  // Leaves the dialog: the main window is enabled and shown, the dialog hidden.
-  virtual void LeaveDialog() {}
-};
 
 // Installing a view is the dialog's creation (CustomBoardFormCreated := 1,
 // StartUp.h); nullptr forgets the view, the flag stays.
 void SetCustomBoardView(ICustomBoardView* view);
-ICustomBoardView& CustomBoardView();
-
-// The mines field's upper bound: the integer part of W x H x 0.99 (0 for an
-// empty or negative size).
-int CustomMaxMines(int width, int height);
-// The values as the fields hold them when the program sets them: sides 8..30,
-// then mines 1..CustomMaxMines of the clamped size.
-TBoardSize ClampToFields(const TBoardSize& size);
 
 // The density in thousandths of a per cent with a comma: "15,625 %" for
 // 10 mines on 8 x 8; "-" when it cannot be computed.
 std::string DensityText(int width, int height, int mines);
-
-// Apply: refuses (information box, nothing changed, false) a side outside
-// 8..30 or mines outside 1..CustomMaxMines; otherwise sets the size, stops
-// the game and starts the level of a standard size or a custom game.
-bool ApplyCustomBoard(const TBoardSize& fields);
-// Cancel (also Esc): the game keeps its size and mode.
-void CancelCustomBoard();
-// The board file loader: the values go into the dialog's fields (clamped as
-// the fields clamp them) and Apply runs on what the fields then hold.
-TBoardSize ApplyBoardFileSize(const TBoardSize& header);
 
 // The Custom Board command, before the dialog is placed: stops the game,
 // forgets a loaded board and hides the counters window.

@@ -10,7 +10,7 @@
 #include <map>
 #include <thread>
 
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 // The distribution tables come with the engine's aids; a build without them
 // keeps the commands and says that they are not available.

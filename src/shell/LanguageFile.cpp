@@ -7,10 +7,10 @@
 #include <optional>
 #include <system_error>
 
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,8 @@
 // the LED displays, the face, the board and the player panel sit, and the
 // client size they need. Pure arithmetic, shared by the window and its tests.
 
-#include "shell/Screen.h"
-#include "shell/WindowGeometry.h"
+#include "base/Screen.h"
+#include "base/WindowGeometry.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <unistd.h>
 
-#include "shell/Decimal.h"
-#include "shell/SafeFile.h"
+#include "base/Decimal.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
 
 namespace qv {
 

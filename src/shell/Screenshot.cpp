@@ -10,12 +10,12 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
-#include "shell/Decimal.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "base/Decimal.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 namespace fs = std::filesystem;

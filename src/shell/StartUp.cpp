@@ -11,15 +11,15 @@
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "engine/NewGame.h"
+#include "flows/NewGame.h"
 #include "history/HistoryFile.h"
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 #include "shell/ConfigFile.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
 #include "shell/LanguageFile.h"
-#include "shell/MainView.h"
-#include "shell/Options.h"
+#include "base/MainView.h"
+#include "base/Options.h"
 
 namespace qv {
 
@@ -32,7 +32,6 @@ uint8_t CustomBoardFormCreated = 0;
 uint8_t MultFormCreated = 0;
 uint8_t FormulaFormCreated = 0;
 std::string CommandLineFile;
-std::string ApplicationTitle = "warning";
 uint8_t StartupStep = 0;
 
 namespace fs = std::filesystem;

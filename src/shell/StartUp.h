@@ -33,7 +33,6 @@ extern uint8_t FormulaFormCreated;
 extern std::string CommandLineFile;
 
 // The application's title: "warning" until the start-up sets the real one.
-extern std::string ApplicationTitle;
 
 // The start-up step counter: the step running, or the last one run.
 extern uint8_t StartupStep;

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Decimal.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Seams.h"
+#include "base/Seams.h"
 
 namespace qv {
 

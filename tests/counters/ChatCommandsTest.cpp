@@ -7,8 +7,8 @@
 #include "counters/Clipboard.h"
 #include "history/HistoryFile.h"
 #include "replay/ManualSave.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

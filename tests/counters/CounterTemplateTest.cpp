@@ -7,8 +7,8 @@
 #include "counters/CountersWindow.h"
 #include "counters/FMath.h"
 #include "engine/GameState.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 

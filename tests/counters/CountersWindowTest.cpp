@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "counters/CounterTemplate.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -6,8 +6,8 @@
 #include "counters/FMath.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -5,8 +5,8 @@
 
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/ReferenceGeneration.h"
 

@@ -1,7 +1,7 @@
 #include "engine/GameTexts.h"
 
 #include "engine/GameState.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -5,9 +5,9 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/ReferenceGeneration.h"
 

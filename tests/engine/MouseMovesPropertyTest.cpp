@@ -9,7 +9,7 @@
 
 #include "engine/GameState.h"
 #include "engine/MouseMoves.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/TestBoards.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
-#include "replay/Recording.h"
-#include "shell/Options.h"
+#include "engine/Recording.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/TestBoards.h"
 

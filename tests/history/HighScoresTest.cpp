@@ -7,8 +7,8 @@
 
 #include "engine/GameState.h"
 #include "history/HistoryTestSupport.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -4,10 +4,10 @@
 
 #include "engine/GameState.h"
 #include "history/HistoryTestSupport.h"
-#include "shell/DateTime.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

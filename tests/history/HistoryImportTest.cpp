@@ -1,9 +1,9 @@
 #include "history/HistoryImport.h"
 
 #include "history/HistoryTestSupport.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

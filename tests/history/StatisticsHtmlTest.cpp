@@ -4,7 +4,7 @@
 
 #include "history/HistoryTestSupport.h"
 #include "history/StatisticsPages.h"
-#include "shell/FCap.h"
+#include "base/FCap.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -5,8 +5,8 @@
 #include "history/HistoryTestSupport.h"
 #include "history/NaiveQueries.h"
 #include "history/StatisticsQueries.h"
-#include "shell/DateTime.h"
-#include "shell/Options.h"
+#include "base/DateTime.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "history/StatisticsQueries.h"
 
 #include "history/HistoryTestSupport.h"
-#include "shell/FCap.h"
+#include "base/FCap.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 #include "history/StatisticsPages.h"
 
 #include "history/HistoryTestSupport.h"
-#include "shell/FCap.h"
+#include "base/FCap.h"
 #include "support/Fakes.h"
 
 namespace qv {

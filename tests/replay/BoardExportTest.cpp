@@ -4,8 +4,8 @@
 
 #include "FinishedGame.h"
 #include "replay/ManualSave.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv::test {
 namespace {

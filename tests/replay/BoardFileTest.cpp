@@ -1,13 +1,14 @@
+#include "flows/LoadBoard.h"
 #include "replay/BoardFile.h"
 
 #include <gtest/gtest.h>
 
 #include "FinishedGame.h"
 #include "engine/Generation.h"
-#include "engine/NewGame.h"
+#include "flows/NewGame.h"
 #include "replay/ManualSave.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv::test {
 namespace {

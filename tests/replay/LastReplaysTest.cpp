@@ -4,8 +4,8 @@
 
 #include "ReplayFixtures.h"
 #include "replay/ReplayReader.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/TestFiles.h"
 
 namespace qv::test {

@@ -5,7 +5,7 @@
 #include "ReplayFixtures.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 namespace qv::test {
 namespace {

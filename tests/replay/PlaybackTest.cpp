@@ -9,14 +9,15 @@
 #include "ReplayFixtures.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
+#include "flows/GameFlows.h"
 #include "engine/GameTexts.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
-#include "engine/NewGame.h"
+#include "flows/NewGame.h"
 #include "replay/Playback.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayReader.h"
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 #include "support/TestBoards.h"
 
 namespace qv::test {

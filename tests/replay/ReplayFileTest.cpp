@@ -7,8 +7,8 @@
 
 #include "ReplayFixtures.h"
 #include "counters/CountersWindow.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv::test {
 namespace {

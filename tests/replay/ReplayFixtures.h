@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "engine/GameState.h"
-#include "replay/Recording.h"
+#include "engine/Recording.h"
 #include "shell/FData.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv::test {
@@ -78,7 +78,7 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
 }
 
 inline std::filesystem::path GoldenDir() {
-  return std::filesystem::path(__FILE__).parent_path() / "golden";
+  return test::SourceDir() / "tests/replay/golden";
 }
 
 // The game of the golden file "custom.qvf".

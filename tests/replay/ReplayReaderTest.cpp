@@ -6,8 +6,8 @@
 
 #include "ReplayFixtures.h"
 #include "replay/ReplayFile.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv::test {
 namespace {

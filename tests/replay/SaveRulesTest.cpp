@@ -7,8 +7,8 @@
 #include "FinishedGame.h"
 #include "replay/ManualSave.h"
 #include "replay/ReplayReader.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 
 namespace qv::test {
 namespace {

@@ -4,12 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "flows/GameFlows.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "history/HighScores.h"
 #include "shell/BossKey.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -1,14 +1,14 @@
-#include "shell/FCap.h"
+#include "base/FCap.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "shell/CaptionBindings.h"
-#include "shell/DebugProtocol.h"
+#include "base/CaptionBindings.h"
+#include "base/DebugProtocol.h"
 #include "shell/LanguageFile.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -2,9 +2,9 @@
 
 #include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
-#include "shell/DebugProtocol.h"
-#include "shell/OptionsTable.h"
-#include "shell/WindowGeometry.h"
+#include "base/DebugProtocol.h"
+#include "base/OptionsTable.h"
+#include "base/WindowGeometry.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 

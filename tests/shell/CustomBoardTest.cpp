@@ -8,9 +8,9 @@
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
-#include "replay/Recording.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "engine/Recording.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

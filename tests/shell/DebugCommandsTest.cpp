@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

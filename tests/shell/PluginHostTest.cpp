@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -9,8 +9,8 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "shell/Screenshot.h"
 #include "support/Fakes.h"
 

@@ -1,3 +1,4 @@
+#include "engine/Generation.h"
 #include "shell/StartUp.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@
 #include "history/HistoryFile.h"
 #include "shell/FData.h"
 #include "shell/ConfigFile.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

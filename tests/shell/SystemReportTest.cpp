@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/DebugProtocol.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

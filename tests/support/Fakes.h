@@ -12,8 +12,8 @@
 
 #include "counters/Clipboard.h"
 #include "engine/GameFlow.h"
-#include "shell/MainView.h"
-#include "shell/Seams.h"
+#include "base/MainView.h"
+#include "base/Seams.h"
 
 namespace qv::test {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/GameState.h"
-#include "shell/Seams.h"
+#include "base/Seams.h"
 
 namespace qv::test {
 

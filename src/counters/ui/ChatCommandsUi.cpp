@@ -7,7 +7,7 @@
 
 #include "counters/ChatCommands.h"
 #include "replay/ManualSave.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

@@ -8,9 +8,9 @@
 #include <QWindow>
 
 #include "counters/ChatText.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/Screen.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
 
 namespace qv {
 namespace {

@@ -11,8 +11,8 @@
 #include "history/HighScores.h"
 #include "shell/ConfigFile.h"
 #include "shell/DebugCommands.h"
-#include "shell/DebugProtocol.h"
-#include "shell/Screen.h"
+#include "base/DebugProtocol.h"
+#include "base/Screen.h"
 #include "shell/StartUp.h"
 
 namespace qv {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/GameEnd.h"
+#include "flows/GameEnd.h"
 #include "history/ui/Flocal_high_scores.h"
 
 class QLabel;

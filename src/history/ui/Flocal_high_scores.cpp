@@ -14,11 +14,11 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
-#include "shell/CaptionBindings.h"
+#include "base/CaptionBindings.h"
 #include "shell/DebugCommands.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/Screen.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
 #include "shell/StartUp.h"
 #include "shell/ui/Pictures.h"
 

@@ -2,7 +2,7 @@
 // Creates the local high scores window and the new-record dialog for the
 // main window and wires the Local High Scores command.
 
-#include "engine/GameEnd.h"
+#include "flows/GameEnd.h"
 
 namespace qv {
 

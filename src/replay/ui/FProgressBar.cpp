@@ -12,13 +12,13 @@
 
 #include "engine/GameState.h"
 #include "engine/MouseMoves.h"
-#include "engine/NewGame.h"
+#include "flows/NewGame.h"
 #include "replay/ui/PlaybackCursor.h"
-#include "shell/CaptionBindings.h"
-#include "shell/DateTime.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/Screen.h"
+#include "base/CaptionBindings.h"
+#include "base/DateTime.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/GameState.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Pictures.h"

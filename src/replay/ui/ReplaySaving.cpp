@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "counters/CountersWindow.h"
+#include "flows/LoadBoard.h"
 #include "replay/BoardFile.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"

@@ -12,7 +12,7 @@
 #include "engine/GameTexts.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/Pictures.h"
 
 namespace qv {

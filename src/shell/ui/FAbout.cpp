@@ -15,8 +15,8 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
-#include "shell/Options.h"
-#include "shell/Seams.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 #include "shell/StartUp.h"
 
 namespace qv {

@@ -14,7 +14,7 @@
 
 #include "counters/CountersWindow.h"
 #include "shell/MainLayout.h"
-#include "shell/MainView.h"
+#include "base/MainView.h"
 
 class QAction;
 class QFrame;

@@ -8,10 +8,10 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
-#include "engine/NewGame.h"
-#include "shell/CaptionBindings.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "flows/NewGame.h"
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

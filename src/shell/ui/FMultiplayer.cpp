@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "engine/GameFlow.h"
-#include "shell/Options.h"
-#include "shell/SafeFile.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 #include "shell/StartUp.h"
 
 namespace qv {

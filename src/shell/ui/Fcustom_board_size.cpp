@@ -14,9 +14,9 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
-#include "shell/CaptionBindings.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

@@ -16,12 +16,12 @@
 
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
-#include "shell/CaptionBindings.h"
-#include "shell/DateTime.h"
+#include "base/CaptionBindings.h"
+#include "base/DateTime.h"
 #include "shell/DebugCommands.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
-#include "shell/Screen.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
 #include "shell/SystemReport.h"
 #include "shell/ui/Fdebug_command.h"
 

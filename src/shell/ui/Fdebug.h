@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/DebugProtocol.h"
+#include "base/DebugProtocol.h"
 
 class QAction;
 class QPlainTextEdit;

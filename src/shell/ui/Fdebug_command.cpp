@@ -10,9 +10,9 @@
 #include <QWindow>
 
 #include "engine/GameFlow.h"
-#include "shell/CaptionBindings.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
+#include "base/CaptionBindings.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
 
 namespace qv {
 namespace {

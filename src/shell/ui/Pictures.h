@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "shell/MainView.h"
+#include "base/MainView.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/PluginHost.h"
 #include "shell/ui/FMain.h"
 

@@ -10,7 +10,7 @@
 
 #include "counters/Clipboard.h"
 #include "history/HistoryFile.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

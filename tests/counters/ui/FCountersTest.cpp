@@ -13,7 +13,7 @@
 #include "counters/CounterTemplate.h"
 #include "counters/ui/FCounters.h"
 #include "platform/QtClipboard.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 

@@ -17,7 +17,7 @@
 #include "replay/ReplayFixtures.h"
 #include "replay/ui/FProgressBar.h"
 #include "replay/ui/PlaybackCursor.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

@@ -14,7 +14,7 @@
 #include <QSpinBox>
 
 #include "counters/CountersWindow.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FAbout.h"
 #include "shell/ui/FMultiplayer.h"

@@ -10,7 +10,7 @@
 
 #include "components/GlobalHotKey.h"
 #include "shell/BossKey.h"
-#include "shell/Options.h"
+#include "base/Options.h"
 #include "shell/ui/BossKeyUi.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "engine/GameState.h"
-#include "shell/CaptionBindings.h"
+#include "base/CaptionBindings.h"
 #include "shell/CustomBoard.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fcustom_board_size.h"

@@ -10,11 +10,11 @@
 #include <filesystem>
 
 #include "counters/CountersWindow.h"
-#include "shell/CaptionBindings.h"
+#include "base/CaptionBindings.h"
 #include "shell/DebugCommands.h"
-#include "shell/DebugProtocol.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
 #include "support/Fakes.h"

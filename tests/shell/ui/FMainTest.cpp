@@ -16,8 +16,8 @@
 
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
-#include "shell/FCap.h"
-#include "shell/Options.h"
+#include "base/FCap.h"
+#include "base/Options.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Pictures.h"

@@ -1,0 +1,393 @@
+#include "GP_Quorvex.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "components/HiResTimer.h"
+#include "counters/Clipboard.h"
+#include "counters/CounterTemplate.h"
+#include "counters/ui/FCounters.h"
+#include "engine/GameFlow.h"
+#include "engine/Generation.h"
+#include "flows/GameFlows.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
+#include "platform/QtClipboard.h"
+#include "history/ui/Flhs_gain.h"
+#include "history/ui/Flocal_high_scores.h"
+#include "counters/ui/ChatCommandsUi.h"
+#include "history/ui/InstallHighScores.h"
+#include "replay/Playback.h"
+#include "replay/SaveRules.h"
+#include "replay/ui/ReplaySaving.h"
+#include "replay/ui/FProgressBar.h"
+#include "replay/ui/MouseChartWindow.h"
+#include "platform/SingleInstance.h"
+#include "base/DebugProtocol.h"
+#include "shell/MainLayout.h"
+#include "base/Options.h"
+#include "shell/PluginHost.h"
+#include "base/Screen.h"
+#include "shell/ui/BoardCanvas.h"
+#include "shell/ui/BossKeyUi.h"
+#include "shell/ui/Fcustom_board_size.h"
+#include "shell/ui/FMain.h"
+#include "shell/ui/Fdebug.h"
+#include "shell/ui/FAbout.h"
+#include "shell/ui/Fdebug_command.h"
+#include "shell/ui/FMultiplayer.h"
+#include "shell/ui/PluginMenu.h"
+#include "shell/ui/WindowShell.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+TWindowRect RectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+void ShowWarningBox(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
+  box.exec();
+}
+
+// A window without a Qt parent by its name; nullptr when there is none.
+QWidget* TopLevelWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments) {
+  TAppConfig config;
+  const fs::path exe = QCoreApplication::applicationFilePath().toStdString();
+  const fs::path exeFolder = exe.parent_path();
+  config.startUp.arguments = arguments;
+  config.startUp.exePath = exe;
+  config.startUp.shippedDataFolders = {exeFolder / "data",
+                                       exeFolder / ".." / "share" / std::string(kDataFolderName)};
+  config.startUp.folders = ProgramFolderSourcesFromEnvironment(exeFolder);
+  config.instanceName = TSingleInstance::DefaultName();
+  return config;
+}
+
+TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
+  ApplicationTitle = "warning";
+  // The protocol records from the debug window's creation on.
+  DebugFormCreated = 0;
+  showWarning = ShowWarningBox;
+  instance_ = std::make_unique<TSingleInstance>(config_.instanceName);
+  instance_->onShowRequest = [this] { BringUpMainWindow(); };
+  InstallSeams();
+}
+
+TGP_Quorvex::~TGP_Quorvex() {
+  if (timer_) timer_->SetEnabled(false);
+  formula_.reset();
+  mult_.reset();
+  debugCommand_.reset();
+  counters_.reset();
+  history_.reset();
+  options_.reset();
+  about_.reset();
+  debug_.reset();
+  main_.reset();
+  RemoveSeams();
+}
+
+void TGP_Quorvex::InstallSeams() {
+  InstallQtClipboard();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    SetPrimaryScreenSize({screen->geometry().width(), screen->geometry().height()});
+  SetWindowGeometry(this);
+  timer_ = std::make_unique<THiResTimer>();
+  timer_->SetUseThread(false);
+  timer_->SetInterval(10);
+  timer_->SetOnTimer(timerTimer);
+  SetTimer(timer_.get());
+  SetClockHost(this);
+  SetGameFlow(&EngineGameFlow());
+  SetGameEndHooks(this);
+}
+
+void TGP_Quorvex::RemoveSeams() {
+  SetGameEndHooks(nullptr);
+  SetGameFlow(nullptr);
+  SetClockHost(nullptr);
+  SetTimer(nullptr);
+  SetWindowGeometry(nullptr);
+  SetClipboard(nullptr);
+}
+
+void TGP_Quorvex::SeekPlugins() {
+  if (main_) SeekPluginsInto(*main_);
+}
+
+void TGP_Quorvex::FreePluginHosts() {
+  qv::FreePluginHosts();
+}
+
+void TGP_Quorvex::CreateWindows() {
+  CreateMain();
+  CreateSecondaryWindows();
+  WireCommands();
+}
+
+// The main window with its components (the hot key, the save and export
+// commands), then its start-up.
+void TGP_Quorvex::CreateMain() {
+  main_ = std::make_unique<TMain>();
+  creationOrder_.push_back(main_->objectName().toStdString());
+  InstallBossKeyAndScreenshots(*main_);
+  InstallReplaySaving(*main_);
+  main_->installEventFilter(this);
+  startUp_ = FormCreate(config_.startUp, *this);
+  terminate_ = terminate_ || startUp_.terminate;
+}
+
+std::unique_ptr<TWindowShell> TGP_Quorvex::Shell(const char* name, uint8_t* flag) {
+  auto shell = std::make_unique<TWindowShell>(name, flag);
+  shell->setMainWindow(main_.get());
+  Created(shell.get());
+  return shell;
+}
+
+void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
+  if (window == nullptr) return;
+  creationOrder_.push_back(window->objectName().toStdString());
+  if (registerStayOnTop) main_->AddStayOnTopWindow(window);
+}
+
+void TGP_Quorvex::CreateSecondaryWindows() {
+  debug_ = std::make_unique<Tdebug>();
+  debug_->setMainWindow(main_.get());
+  Created(debug_.get());
+  about_ = std::make_unique<TAbout>();
+  about_->setMainWindow(main_.get());
+  Created(about_.get());
+  options_ = Shell("Options_window", &OptionsFormCreated);
+  // The preferences window's creation reads the counters template, which
+  // the configuration file's shut-down save writes back.
+  LoadCountersTemplate();
+  history_ = Shell("History", &HistoryFormCreated);
+  counters_ = std::make_unique<TCounters>();
+  counters_->setObjectName("Counters");
+  counters_->setMainWindow(main_.get());
+  Created(counters_.get());
+  // The local high scores window and the new-record dialog are made together.
+  InstallHighScores(*main_);
+  Created(LocalHighScoresWindow(), false);
+  debugCommand_ = std::make_unique<TDebug_Command>();
+  debugCommand_->setDebugWindow(debug_.get());
+  debug_->setCommandDialog(debugCommand_.get());
+  Created(debugCommand_.get());
+  // The progress bar plays the replay the command line named.
+  InstallPlayback(*main_, CommandLineFile);
+  Created(InstalledProgressBar());
+  Created(NewRecordDialog(), false);  // made with the local high scores window
+  InstallCustomBoard(*main_);
+  InstallMouseChart(*main_);
+  InstallChatCommands(*main_);
+  Created(TopLevelWindow("custom_board_size"), false);
+  mult_ = std::make_unique<TMult>();
+  mult_->setMainWindow(main_.get());
+  Created(mult_.get());
+  formula_ = Shell("Formula", &FormulaFormCreated);
+}
+
+void TGP_Quorvex::WireCommands() {
+  main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
+  main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
+}
+
+// The debug protocol command locks the board and stops the clock itself,
+// then shows the window centred over the disabled main window.
+void TGP_Quorvex::ShowDebugWindow() {
+  if (WaitingFirstClick == 0) GameOver = 1;
+  DisableClock();
+  HideCountersWindow();
+  ShowOverMain(debug_.get());
+}
+
+// The About command starts a new game instead of stopping the running one.
+void TGP_Quorvex::ShowAboutBox() {
+  GameFlow().ClickNew();
+  HideCountersWindow();
+  about_->FillAboutBox();
+  ShowOverMain(about_.get());
+}
+
+// Centred over the main window, kept on the screen; the main window is
+// disabled until the window closes.
+void TGP_Quorvex::ShowOverMain(QWidget* window) {
+  const QRect m = main_->frameGeometry();
+  const QSize size = window->frameGeometry().size();
+  const TWindowRect placed =
+      KeepWindowOnScreen({m.x() + (m.width() - size.width()) / 2, m.y() + (m.height() - size.height()) / 2,
+                          size.width(), size.height()},
+                         PrimaryScreenSize());
+  window->move(placed.left, placed.top);
+  main_->setEnabled(false);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+int TGP_Quorvex::Run() {
+  if (terminate_) return 0;  // told to terminate: the loop ends as soon as it starts
+  main_->show();
+  mainShown_ = true;
+  return QApplication::exec();
+}
+
+void TGP_Quorvex::CloseMainWindow() {
+  if (main_ && !closed_) main_->close();
+}
+
+bool TGP_Quorvex::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == main_.get()) {
+    if (event->type() == QEvent::Close && !closed_) {
+      closed_ = true;
+      MainClosing();
+    } else if (event->type() == QEvent::WindowStateChange) {
+      const bool minimised = main_->isMinimized();
+      if (minimised && !minimised_) ApplicationEvents1Minimize();
+      if (!minimised && minimised_) ApplicationEvents1Restore();
+      minimised_ = minimised;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// The main window's close ends the program: the shut-down work, then the
+// message loop ends.
+void TGP_Quorvex::MainClosing() {
+  if (timer_) timer_->SetEnabled(false);
+  FormClose(*this);
+  instance_->SetListening(false);
+  // exit, not quit: quit first closes every window and gives up when one of
+  // them refuses (a dialog that is left only through its buttons).
+  QCoreApplication::exit(0);
+}
+
+void TGP_Quorvex::BringUpMainWindow() {
+  if (!main_ || terminate_) return;
+  if (main_->isMinimized()) main_->showNormal();
+  main_->show();
+  main_->raise();
+  main_->activateWindow();
+}
+
+void TGP_Quorvex::DisableCommand(std::string_view name) {
+  if (QAction* action = main_->Command(std::string(name))) action->setEnabled(false);
+}
+
+bool TGP_Quorvex::FindRunningInstance() {
+  return instance_->FindRunning();
+}
+
+void TGP_Quorvex::ShowWarning(const std::string& text) {
+  QString shown = Text(text);
+  shown.replace("\r\n", "\n");
+  if (showWarning) showWarning(shown);
+}
+
+void TGP_Quorvex::ShowRunningInstance() {
+  instance_->AskRunningToShow();
+}
+
+void TGP_Quorvex::Terminate() {
+  terminate_ = true;
+  QCoreApplication::exit(0);
+}
+
+void TGP_Quorvex::ApplicationTitleChanged(const std::string& title) {
+  instance_->SetListening(!title.empty() && title.back() == '\x01');
+}
+
+bool TGP_Quorvex::IdleWindowShown() {
+  for (const QWidget* w :
+       {static_cast<QWidget*>(about_.get()), static_cast<QWidget*>(history_.get()),
+        static_cast<QWidget*>(options_.get()), static_cast<QWidget*>(LocalHighScoresWindow())})
+    if (w != nullptr && w->isVisible()) return true;
+  return DebugWindowShown;
+}
+
+void TGP_Quorvex::PointerOnBoard(int& x, int& y) {
+  const QPoint p = main_ ? main_->PointerOnBoard() : QPoint();
+  x = p.x();
+  y = p.y();
+}
+
+void TGP_Quorvex::PlaybackTick() {
+  PlaybackTimerTick();
+}
+
+void TGP_Quorvex::ClipCursorToBoard() {
+  if (!main_ || !main_->box) return;
+  const QRect board(main_->box->mapToGlobal(QPoint(0, 0)), main_->box->size());
+  const QPoint pointer = QCursor::pos();
+  const QPoint kept(std::clamp(pointer.x(), board.left(), board.right()),
+                    std::clamp(pointer.y(), board.top(), board.bottom()));
+  if (kept != pointer) QCursor::setPos(kept);
+}
+
+void TGP_Quorvex::RunReplaySaveAutomation() {
+  qv::RunReplaySaveAutomation();
+}
+
+void TGP_Quorvex::ShowNewRecordDialog(const TNewRecordOffer& offer) {
+  NewRecordHook().ShowNewRecordDialog(offer);
+}
+
+void TGP_Quorvex::SetProgressLabel(const std::string& text) {
+  SetProgressLabelText(text);
+}
+
+QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
+  switch (id) {
+    case TWindowId::Main:
+      return main_.get();
+    case TWindowId::Counters:
+      return counters_.get();
+    case TWindowId::ProgressBar:
+      return InstalledProgressBar();
+    default:
+      return nullptr;  // the statistics window is not built yet
+  }
+}
+
+std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
+  const QWidget* w = WindowOf(id);
+  if (w == nullptr || (id == TWindowId::Main && !mainShown_)) return std::nullopt;
+  return RectOf(w->frameGeometry());
+}
+
+std::optional<TWindowRect> TGP_Quorvex::CreatedSize(TWindowId id) {
+  const QWidget* w = WindowOf(id);
+  if (w == nullptr) return std::nullopt;
+  return RectOf(w->frameGeometry());
+}
+
+void TGP_Quorvex::Move(TWindowId id, int32_t x, int32_t y) {
+  if (QWidget* w = WindowOf(id)) w->move(x, y);
+}
+
+}  // namespace qv

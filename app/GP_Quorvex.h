@@ -1,0 +1,142 @@
+#pragma once
+// The application object: installs the platform behind the core's seams,
+// creates the thirteen windows in their fixed order (the main window's
+// creation runs the start-up sequence), runs the message loop and does the
+// shut-down work when the main window closes.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameClock.h"
+#include "flows/GameEnd.h"
+#include "shell/StartUp.h"
+#include "base/WindowGeometry.h"
+
+class QWidget;
+
+namespace qv {
+
+class TMain;
+class Tdebug;
+class TDebug_Command;
+class TCounters;
+class TWindowShell;
+class TAbout;
+class TMult;
+class THiResTimer;
+class TSingleInstance;
+
+struct TAppConfig {
+  TStartUpSettings startUp;
+  // The local socket name by which instances find each other.
+  QString instanceName;
+};
+
+// The settings of this process: the command line after the program name,
+// the executable, the folders of the shipped files and the environment.
+TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
+
+class TGP_Quorvex : public QObject,
+                    public IStartUpHost,
+                    public IClockHost,
+                    public IWindowGeometry,
+                    public IGameEndHooks {
+  Q_OBJECT
+ public:
+  // Initialises the application: its title is "warning" and the platform
+  // is installed behind the core's seams. A QApplication must exist.
+  explicit TGP_Quorvex(TAppConfig config);
+  ~TGP_Quorvex() override;
+
+  // Creates the windows in their order; the main window's start-up runs
+  // right after it is built.
+  void CreateWindows();
+  // Shows the main window and runs the message loop until it closes (at
+  // once when the start-up told the application to terminate).
+  int Run();
+  // Closes the main window as its close box does, which ends the program.
+  void CloseMainWindow();
+
+  // The windows' names in the order they were created.
+  const std::vector<std::string>& CreationOrder() const { return creationOrder_; }
+  const TStartUpResult& StartUp() const { return startUp_; }
+  bool TerminateRequested() const { return terminate_; }
+  TMain* MainWindow() const { return main_.get(); }
+  Tdebug* DebugWindow() const { return debug_.get(); }
+  TCounters* CountersWindow() const { return counters_.get(); }
+  TSingleInstance& Instance() const { return *instance_; }
+
+  // Shows a warning box with the single button Yes; tests replace it.
+  std::function<void(const QString&)> showWarning;
+
+  // IStartUpHost
+  void DisableCommand(std::string_view name) override;
+  bool FindRunningInstance() override;
+  void ShowWarning(const std::string& text) override;
+  void ShowRunningInstance() override;
+  void Terminate() override;
+  void SeekPlugins() override;
+  void FreePluginHosts() override;
+  void ApplicationTitleChanged(const std::string& title) override;
+
+  // IClockHost
+  bool IdleWindowShown() override;
+  void PointerOnBoard(int& x, int& y) override;
+  void ClipCursorToBoard() override;
+  void PlaybackTick() override;
+
+  // IGameEndHooks
+  void RunReplaySaveAutomation() override;
+  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
+  void SetProgressLabel(const std::string& text) override;
+
+  // IWindowGeometry
+  std::optional<TWindowRect> Geometry(TWindowId id) override;
+  std::optional<TWindowRect> CreatedSize(TWindowId id) override;
+  void Move(TWindowId id, int32_t x, int32_t y) override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void InstallSeams();
+  void RemoveSeams();
+  void CreateMain();
+  void CreateSecondaryWindows();
+  std::unique_ptr<TWindowShell> Shell(const char* name, uint8_t* flag);
+  // Notes a secondary window's creation; it follows the stay-on-top switch
+  // with the main window unless its installer registered it already.
+  void Created(QWidget* window, bool registerStayOnTop = true);
+  void WireCommands();
+  void ShowDebugWindow();
+  void ShowAboutBox();
+  void ShowOverMain(QWidget* window);
+  void MainClosing();
+  void BringUpMainWindow();
+  QWidget* WindowOf(TWindowId id) const;
+
+  TAppConfig config_;
+  std::unique_ptr<THiResTimer> timer_;
+  std::unique_ptr<TSingleInstance> instance_;
+  std::unique_ptr<TMain> main_;
+  std::unique_ptr<Tdebug> debug_;
+  std::unique_ptr<TAbout> about_;
+  std::unique_ptr<TWindowShell> options_, history_;
+  std::unique_ptr<TCounters> counters_;
+  std::unique_ptr<TDebug_Command> debugCommand_;
+  std::unique_ptr<TMult> mult_;
+  std::unique_ptr<TWindowShell> formula_;
+  std::vector<std::string> creationOrder_;
+  TStartUpResult startUp_;
+  bool terminate_ = false;
+  bool closed_ = false;
+  bool minimised_ = false;
+  bool mainShown_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,85 @@
+#include "base/Seams.h"
+
+#include <ctime>
+#include <random>
+
+namespace qv {
+namespace {
+
+class ProductionRandom : public IRandom {
+ public:
+  ProductionRandom() : engine_(std::random_device{}()) {}
+  uint32_t Random(uint32_t n) override {
+    if (n == 0) return 0;
+    // Unbiased: reject the top partial block of the 64-bit range.
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+    uint64_t v;
+    do v = engine_();
+    while (v >= limit);
+    return static_cast<uint32_t>(v % n);
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+class ProductionMonotonicClock : public IMonotonicClock {
+ public:
+  int64_t NowNanoseconds() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  }
+};
+
+class ProductionLocalTime : public ILocalTime {
+ public:
+  TSystemTime Now() override {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return LocalTimeFromEpoch(ts.tv_sec, static_cast<uint16_t>(ts.tv_nsec / 1000000));
+  }
+};
+
+IRandom* g_random = nullptr;
+IMonotonicClock* g_monotonic = nullptr;
+ILocalTime* g_local = nullptr;
+
+}  // namespace
+
+TSystemTime LocalTimeFromEpoch(int64_t utcSeconds, uint16_t millisecond) {
+  tm local{};
+  const time_t secs = static_cast<time_t>(utcSeconds);
+  if (localtime_r(&secs, &local) == nullptr) return TSystemTime{};
+  TSystemTime t;
+  t.year = static_cast<uint16_t>(local.tm_year + 1900);
+  t.month = static_cast<uint8_t>(local.tm_mon + 1);
+  t.day = static_cast<uint8_t>(local.tm_mday);
+  t.dayOfWeek = static_cast<uint8_t>(local.tm_wday);
+  t.hour = static_cast<uint8_t>(local.tm_hour);
+  t.minute = static_cast<uint8_t>(local.tm_min);
+  t.second = static_cast<uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec);  // no leap second
+  t.millisecond = millisecond;
+  return t;
+}
+
+IRandom& Rng() {
+  static ProductionRandom production;
+  return g_random ? *g_random : production;
+}
+
+IMonotonicClock& MonotonicClock() {
+  static ProductionMonotonicClock production;
+  return g_monotonic ? *g_monotonic : production;
+}
+
+ILocalTime& LocalClock() {
+  static ProductionLocalTime production;
+  return g_local ? *g_local : production;
+}
+
+void SetRandom(IRandom* random) { g_random = random; }
+void SetMonotonicClock(IMonotonicClock* clock) { g_monotonic = clock; }
+void SetLocalClock(ILocalTime* clock) { g_local = clock; }
+
+}  // namespace qv

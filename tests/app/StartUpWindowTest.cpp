@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "counters/ui/FCounters.h"
+#include "engine/GameState.h"
+#include "flows/NewGame.h"
+#include "engine/GameTimer.h"
+#include "platform/SingleInstance.h"
+#include "replay/Playback.h"
+#include "replay/ui/FProgressBar.h"
+#include "shell/ConfigFile.h"
+#include "base/DebugProtocol.h"
+#include "shell/FData.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "shell/StartUp.h"
+#include "shell/ui/BoardCanvas.h"
+#include "shell/ui/FMain.h"
+#include "shell/ui/Fdebug.h"
+#include "GP_Quorvex.h"
+#include "shell/ui/Pictures.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = test::AddQtApp<QApplication>();
+
+// A socket name no other test run uses.
+QString UniqueInstanceName() {
+  static std::atomic<int> n{0};
+  return QStringLiteral("qvtest-%1-%2").arg(::getpid()).arg(++n);
+}
+
+// Processes events until the condition holds or two seconds passed.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < 15000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  return condition();
+}
+
+void Click(QWidget* widget, QPoint at, Qt::MouseButton button) {
+  const QPoint global = widget->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
+class StartUpWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    random = std::make_unique<test::ScriptedRandom>(7);
+    SetRandom(random.get());
+    config.startUp.exePath = "/usr/games/quorvex";
+    config.startUp.folders.quorvexHome = Program().string();
+    config.startUp.shippedDataFolders = {test::SourceDir() / "data"};
+    config.instanceName = UniqueInstanceName();
+  }
+  void TearDown() override {
+    app.reset();
+    ResetSharedState();
+  }
+  fs::path Program() const { return dir.path() / "program"; }
+  void Create() {
+    app = std::make_unique<TGP_Quorvex>(config);
+    app->showWarning = [this](const QString& text) { warnings.push_back(text); };
+    app->CreateWindows();
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<test::ScriptedRandom> random;
+  TAppConfig config;
+  std::unique_ptr<TGP_Quorvex> app;
+  std::vector<QString> warnings;
+};
+
+TEST_F(StartUpWindowTest, WindowsAreCreatedInOrderAfterTheMainWindowsStartUp) {
+  // A configuration that the start-up reads and logs "preferences loaded" for:
+  // the line is lost because the debug window does not exist yet.
+  fs::create_directories(Program());
+  Options.LastPath = Program().string() + "/";
+  ApplyDefaultOptions();
+  SaveOptions();
+  ResetSharedState();
+  Create();
+  const std::vector<std::string> order = {"Main",
+                                          "debug",
+                                          "About",
+                                          "Options_window",
+                                          "History",
+                                          "Counters",
+                                          "Local_High_Scores",
+                                          "Debug_Command",
+                                          "ProgressBar",
+                                          "lhs_gain",
+                                          "custom_board_size",
+                                          "Mult",
+                                          "Formula"};
+  EXPECT_EQ(app->CreationOrder(), order);
+  EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
+  for (uint8_t flag : {DebugFormCreated, DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated,
+                       HistoryFormCreated, LocalHighScoresFormCreated, LhsGainFormCreated,
+                       CustomBoardFormCreated, MultFormCreated, FormulaFormCreated})
+    EXPECT_EQ(flag, 1);
+  EXPECT_TRUE(CountersFormCreated());
+  EXPECT_TRUE(ProgressBarFormCreated());
+  EXPECT_FALSE(DebugLogContains("preferences loaded"));
+  EXPECT_TRUE(DebugLogContains("program   |"));  // the debug window's machine report
+  // The seams lead to the real windows and the periodic timer.
+  EXPECT_EQ(&MainView(), static_cast<IMainView*>(app->MainWindow()));
+  EXPECT_EQ(Timer().Interval(), 10);
+  EXPECT_FALSE(Timer().Enabled());
+  EXPECT_EQ(app->MainWindow()->windowTitle(), "Gridprowler Quorvex ");  // the marker character is not shown
+  EXPECT_FALSE(app->MainWindow()->Command("sbSavereplay")->isEnabled());
+  EXPECT_TRUE(app->Instance().Listening());
+}
+
+TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
+  Create();
+  TMain* main = app->MainWindow();
+  main->show();
+  ASSERT_EQ(WaitingFirstClick, 1);
+  Click(main->box, QPoint(3 * 16 + 8, 4 * 16 + 8), Qt::LeftButton);
+  EXPECT_EQ(WaitingFirstClick, 0);
+  EXPECT_EQ(GameOver, 0);
+  EXPECT_EQ(LeftClicks, 1);
+  EXPECT_LE(DisplayBoard(3, 4), cellOpen8);
+  EXPECT_EQ(PaintedBoard(3, 4), DisplayBoard(3, 4));
+  EXPECT_GT(Board3BV, 1);
+  Click(main->box, QPoint(0 * 16 + 8, 0 * 16 + 8), Qt::RightButton);
+  EXPECT_EQ(RightClicks, 1);
+  // The periodic timer drives the game clock through the message loop.
+  EXPECT_TRUE(Timer().Enabled());
+  EXPECT_TRUE(WaitFor([] { return GameClock.Hundredths > 0 || GameClock.Seconds > 1; }));
+
+  // New after a lost game shows the normal face again.
+  main->SetFace(imf4);
+  NewBtnClick();
+  EXPECT_EQ(main->bNewGame->image().copy(0, 0, 26, 26), FacePicture(imf1));
+  EXPECT_EQ(WaitingFirstClick, 1);
+
+  main->close();
+  EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
+  EXPECT_TRUE(fs::exists(Program() / "_debug_protocol_last.txt"));
+  EXPECT_FALSE(app->Instance().Listening());
+}
+
+TEST_F(StartUpWindowTest, DebugModeSavesTheProtocolWhenTheDebugWindowIsCreated) {
+  config.startUp.arguments = {"DebugMode"};
+  Create();
+  EXPECT_EQ(DebugMode, 1);
+  int saved = 0;
+  for (const auto& entry : fs::directory_iterator(Program()))
+    saved += entry.path().filename().string().starts_with("_Debug_GP_Quorvex_");
+  EXPECT_EQ(saved, 1);
+}
+
+TEST_F(StartUpWindowTest, DebugProtocolCommandStopsTheGameAndIdlesTheClock) {
+  Create();
+  TMain* main = app->MainWindow();
+  main->show();
+  Click(main->box, QPoint(8, 8), Qt::LeftButton);
+  ASSERT_EQ(WaitingFirstClick, 0);
+  main->Command("ShowDebugProtocol1")->trigger();
+  EXPECT_TRUE(app->DebugWindow()->isVisible());
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_EQ(GameOver, 1);
+  EXPECT_FALSE(Timer().Enabled());
+  EXPECT_TRUE(app->IdleWindowShown());
+}
+
+TEST_F(StartUpWindowTest, AboutCommandStartsANewGameAndShowsTheBox) {
+  Create();
+  TMain* main = app->MainWindow();
+  main->show();
+  Click(main->box, QPoint(8, 8), Qt::LeftButton);
+  ASSERT_EQ(WaitingFirstClick, 0);
+  main->Command("AboutBtn")->trigger();
+  EXPECT_EQ(WaitingFirstClick, 1) << "a new game, not a stopped one";
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_TRUE(app->IdleWindowShown()) << "the clock idles while the box is shown";
+}
+
+TEST_F(StartUpWindowTest, ClosingTheMainWindowEndsTheLoopWhileADialogRefusesToClose) {
+  Create();
+  app->MainWindow()->Command("CustomBtn")->trigger();  // a dialog left only through its buttons
+  QTimer::singleShot(0, [this] { app->CloseMainWindow(); });
+  QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // the loop would otherwise run on
+  EXPECT_EQ(app->Run(), 0);
+  EXPECT_TRUE(fs::exists(Program() / kConfigFileName));
+}
+
+TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
+  const fs::path replay = dir.path() / "my game.QvF";
+  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "beginner.qvf", replay);
+  config.startUp.arguments = {replay.string()};
+  Create();
+  EXPECT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
+  EXPECT_EQ(PlaybackMode, 1);
+  ASSERT_NE(InstalledProgressBar(), nullptr);
+  EXPECT_TRUE(InstalledProgressBar()->isVisible());
+  app->MainWindow()->show();
+  // The periodic timer plays the recorded steps through the board handlers.
+  // The replay holds two events, at 1.00 and 3.07: the index passes them in
+  // two ticks and returns to 0, while the clock stays at the last step.
+  EXPECT_TRUE(WaitFor([] { return GameClock == TGameClock{3, 7}; }));
+}
+
+TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
+  TSingleInstance first(config.instanceName);
+  int showRequests = 0;
+  first.onShowRequest = [&] { ++showRequests; };
+  ASSERT_TRUE(first.SetListening(true));
+  config.startUp.shippedDataFolders.clear();
+  config.startUp.arguments = {"DEBUGMODE"};
+  Create();
+  EXPECT_EQ(app->StartUp().end, TStartUpEnd::InstanceRefused);
+  EXPECT_TRUE(app->TerminateRequested());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(warnings[0].startsWith("Gridprowler Quorvex already running.\n\nSolutions:\n"));
+  EXPECT_EQ(app->CreationOrder().size(), 13u);  // the other windows are still created
+  EXPECT_EQ(app->Run(), 0);                     // and the loop ends at once
+  EXPECT_FALSE(app->MainWindow()->isVisible());
+  app.reset();
+  EXPECT_TRUE(WaitFor([&] { return showRequests == 1; }));
+  EXPECT_TRUE(fs::is_empty(Program()));
+}
+
+TEST_F(StartUpWindowTest, InstanceWithTheOptionOffIsNotFound) {
+  fs::create_directories(Program());
+  Options.LastPath = Program().string() + "/";
+  ApplyDefaultOptions();
+  Options.doProhibitMultInstances = false;
+  SaveOptions();
+  ResetSharedState();
+  Create();
+  EXPECT_FALSE(app->Instance().Listening());
+  TSingleInstance later(config.instanceName);
+  EXPECT_FALSE(later.FindRunning());
+}
+
+}  // namespace
+}  // namespace qv
