@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
 #include "flows/GameEnd.h"
 #include "shell/StartUp.h"
-#include "base/WindowGeometry.h"
 
 class QWidget;
 

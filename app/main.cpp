@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/QuitSignals.h"
-#include "base/DebugProtocol.h"
 #include "GP_Quorvex.h"
+#include "base/DebugProtocol.h"
+#include "platform/QuitSignals.h"
 
 namespace {
 

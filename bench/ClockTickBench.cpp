@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Options.h"
+#include "base/Seams.h"
 #include "counters/CounterTemplate.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
@@ -16,8 +18,6 @@
 #include "engine/Generation.h"
 #include "engine/Recording.h"
 #include "shell/FData.h"
-#include "base/Options.h"
-#include "base/Seams.h"
 
 namespace {
 

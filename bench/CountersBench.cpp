@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Options.h"
 #include "counters/CounterTemplate.h"
 #include "counters/CountersWindow.h"
 #include "counters/FMath.h"
@@ -16,7 +17,6 @@
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "shell/FData.h"
-#include "base/Options.h"
 
 namespace qv {
 namespace {
@@ -42,19 +42,49 @@ void FillHistory() {
   HistoryEntries[kHistoryCapacity] = THistoryEntry{};
 }
 
-const char* const kPlayLines[] = {
-    "Time|TIME", "Real|TIMEREAL", "3BV|BBBVDONE", "#|/", "@|BBBV", "3BV/s|BBBVDONE/MAX(TIMEREAL,0.01)",
-    "Est|TIMEEST", "Clicks|TOTALCLK", "Left|LCLK", "Right|RCLK", "Double|DCLK",
-    "Eff|BBBVDONE/MAX(TOTALCLK,1)*100", "#|%", "IOS|IOS", "RQP|RQP", "Games|TOTALGAMES",
-    "Speed|[BBBVDONE*100/MAX(TIMEREAL,0.01)]/100", "Log|LN(INC(TIME))", "Power|POWER(TIME,2)",
-    "Sqrt|SQRT(TIME*BBBV)", "Max|MAX(LCLK,RCLK,DCLK)", "Min|MIN(LCLK,RCLK,DCLK)", "Sgn|SGN(TIME-10)",
-    "Trig|SIN(TIME)*COS(TIME)", "Exp|EXP(-TIME/100)", "Sum|SUM(1,10,TIME)", "Fakt|FAKT(5)",
-    "Waste|TOTALWASTE", "Debug|DEBUG", "Est2|TIMEEST*1.05", "Ratio|LCLK/MAX(RCLK,1)",
-    "Pct|BBBVDONE/MAX(BBBV,1)*100", "Neg|-(TIME-5)", "Lg|LG(TIME+1)", "Arc|ARCTG(TIME)",
-    "Tg|TG(0.5)", "Dec|DEC(TIME)", "Sqr|SQR(TIME)", "Log2|LOG(2,TIME+1)", "E|E*TIME"};
+const char* const kPlayLines[] = {"Time|TIME",
+                                  "Real|TIMEREAL",
+                                  "3BV|BBBVDONE",
+                                  "#|/",
+                                  "@|BBBV",
+                                  "3BV/s|BBBVDONE/MAX(TIMEREAL,0.01)",
+                                  "Est|TIMEEST",
+                                  "Clicks|TOTALCLK",
+                                  "Left|LCLK",
+                                  "Right|RCLK",
+                                  "Double|DCLK",
+                                  "Eff|BBBVDONE/MAX(TOTALCLK,1)*100",
+                                  "#|%",
+                                  "IOS|IOS",
+                                  "RQP|RQP",
+                                  "Games|TOTALGAMES",
+                                  "Speed|[BBBVDONE*100/MAX(TIMEREAL,0.01)]/100",
+                                  "Log|LN(INC(TIME))",
+                                  "Power|POWER(TIME,2)",
+                                  "Sqrt|SQRT(TIME*BBBV)",
+                                  "Max|MAX(LCLK,RCLK,DCLK)",
+                                  "Min|MIN(LCLK,RCLK,DCLK)",
+                                  "Sgn|SGN(TIME-10)",
+                                  "Trig|SIN(TIME)*COS(TIME)",
+                                  "Exp|EXP(-TIME/100)",
+                                  "Sum|SUM(1,10,TIME)",
+                                  "Fakt|FAKT(5)",
+                                  "Waste|TOTALWASTE",
+                                  "Debug|DEBUG",
+                                  "Est2|TIMEEST*1.05",
+                                  "Ratio|LCLK/MAX(RCLK,1)",
+                                  "Pct|BBBVDONE/MAX(BBBV,1)*100",
+                                  "Neg|-(TIME-5)",
+                                  "Lg|LG(TIME+1)",
+                                  "Arc|ARCTG(TIME)",
+                                  "Tg|TG(0.5)",
+                                  "Dec|DEC(TIME)",
+                                  "Sqr|SQR(TIME)",
+                                  "Log2|LOG(2,TIME+1)",
+                                  "E|E*TIME"};
 
-const char* const kRankLines[] = {"Rank|RANKTIME", "GlRank|GLRANKTIME", "Rank/s|RANKBBBVS",
-                                  "GlRank/s|GLRANKBBBVS", "RPI|RPI", "GlobRPI|GLOBRPI"};
+const char* const kRankLines[] = {"Rank|RANKTIME",        "GlRank|GLRANKTIME", "Rank/s|RANKBBBVS",
+                                  "GlRank/s|GLRANKBBBVS", "RPI|RPI",           "GlobRPI|GLOBRPI"};
 
 void SetUpGame(bool won) {
   ResetSharedState();

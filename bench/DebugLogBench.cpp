@@ -38,8 +38,9 @@ void BM_DebugLogReference(benchmark::State& state) {
     size_t count = 0;
     for (char c : text) count += c == '\n';
     if (count > 3000) lines.clear();
-    std::string title = "Debug Protocol * [" + std::to_string(count) + " lines / " + std::to_string(text.size()) +
-                        " bytes / " + std::to_string(static_cast<int>(100 - count / 30.0)) + "% free]";
+    std::string title = "Debug Protocol * [" + std::to_string(count) + " lines / " +
+                        std::to_string(text.size()) + " bytes / " +
+                        std::to_string(static_cast<int>(100 - count / 30.0)) + "% free]";
     benchmark::DoNotOptimize(title);
   }
 }

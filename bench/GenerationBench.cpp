@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
+#include "base/Seams.h"
 #include "engine/CheatAids.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "base/Seams.h"
 #include "support/ReferenceGeneration.h"
 
 namespace qv {

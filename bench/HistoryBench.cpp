@@ -3,14 +3,14 @@
 // reference that scans the whole list once per row.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
+#include "SyntheticHistory.h"
+#include "base/Options.h"
 #include "history/HistoryFile.h"
 #include "history/NaiveQueries.h"
 #include "history/StatisticsQueries.h"
-#include "base/Options.h"
-#include "SyntheticHistory.h"
 
 namespace qv {
 namespace {

@@ -3,18 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Recording.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayReader.h"
-#include "base/Options.h"
 
 namespace {
 

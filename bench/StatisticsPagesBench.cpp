@@ -4,11 +4,11 @@
 // measured in HistoryBench.)
 #include <benchmark/benchmark.h>
 
+#include "SyntheticHistory.h"
+#include "base/Options.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsHtml.h"
 #include "history/StatisticsPages.h"
-#include "base/Options.h"
-#include "SyntheticHistory.h"
 
 namespace qv {
 namespace {

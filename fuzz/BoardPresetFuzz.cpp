@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/CustomBoard.h"
 #include "base/DebugProtocol.h"
+#include "shell/CustomBoard.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/GameState.h"
-#include "replay/FileNameTemplate.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "replay/FileNameTemplate.h"
 
 namespace fs = std::filesystem;
 

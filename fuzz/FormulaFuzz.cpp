@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/FMath.h"
 #include "engine/GameState.h"
-#include "base/DebugProtocol.h"
 #include "shell/FData.h"
-#include "base/Options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool initialised = [] {

@@ -2,15 +2,15 @@
 // Shared by the history fuzz targets: a scratch folder on a memory file
 // system and the invariants every load or import must leave behind.
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "history/HistoryFile.h"
 #include "base/Options.h"
+#include "history/HistoryFile.h"
 
 namespace qv::fuzz {
 

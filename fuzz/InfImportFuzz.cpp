@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "HistoryFuzzSupport.h"
-#include "history/HistoryImport.h"
 #include "base/DebugProtocol.h"
+#include "history/HistoryImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qv;

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/Options.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
-#include "base/Options.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ class FuzzFlow : public IGameFlow {
   }
 };
 
-bool Inside(int x, int y) { return x >= 0 && y >= 0 && x <= BoardMaxX && y <= BoardMaxY; }
+bool Inside(int x, int y) {
+  return x >= 0 && y >= 0 && x <= BoardMaxX && y <= BoardMaxY;
+}
 
 class Reader {
  public:
@@ -99,7 +101,8 @@ void BuildBoard(Reader& in) {
     }
   for (int x = 0; x <= BoardMaxX; ++x)
     for (int y = 0; y <= BoardMaxY; ++y)
-      if (SolutionBoard(x, y) != cellMine && SolutionBoard(x, y) != cellOpen0 && !TouchesEmptyCell(x, y)) ++bv;
+      if (SolutionBoard(x, y) != cellMine && SolutionBoard(x, y) != cellOpen0 && !TouchesEmptyCell(x, y))
+        ++bv;
   Board3BV = bv;
 }
 
@@ -149,9 +152,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto button = static_cast<TMouseButton>(op % 3);
     const uint32_t serial = GameSerial;
     switch ((op >> 2) % 3) {
-      case 0: boxMouseMove(sender, X, Y); break;
-      case 1: boxMouseDown(sender, button, X, Y); break;
-      default: boxMouseUp(sender, button, X, Y); break;
+      case 0:
+        boxMouseMove(sender, X, Y);
+        break;
+      case 1:
+        boxMouseDown(sender, button, X, Y);
+        break;
+      default:
+        boxMouseUp(sender, button, X, Y);
+        break;
     }
     if (GameSerial != serial) {
       // The new game closed the used part only; the grid beyond is as before.

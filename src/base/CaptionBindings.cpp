@@ -18,7 +18,9 @@ std::array<TWindowSlot, kCaptionWindowCount>& Slots() {
   return slots;
 }
 
-TWindowSlot& SlotOf(TCaptionWindow window) { return Slots()[static_cast<size_t>(window)]; }
+TWindowSlot& SlotOf(TCaptionWindow window) {
+  return Slots()[static_cast<size_t>(window)];
+}
 
 std::string TextOf(const TCaptionBinding& binding) {
   const std::string& caption = Caption(binding.key);
@@ -36,14 +38,14 @@ std::string TextOf(const TCaptionBinding& binding) {
 // Upper case of one code point for the scripts translations use most.
 uint32_t UpperCodePoint(uint32_t c) {
   if (c >= 'a' && c <= 'z') return c - 0x20;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;         // Latin-1
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))      // Latin Extended-A pairs
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;      // Latin-1
+  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))  // Latin Extended-A pairs
     return c & ~1u;
   if (c >= 0x139 && c <= 0x148 && (c & 1u) == 0) return c - 1;
   if (c == 0x17A || c == 0x17C || c == 0x17E) return c - 1;
-  if (c == 0x3C2) return 0x3A3;                                      // final sigma
-  if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;                     // Greek
-  if (c >= 0x430 && c <= 0x44F) return c - 0x20;                     // Cyrillic
+  if (c == 0x3C2) return 0x3A3;                   // final sigma
+  if (c >= 0x3B1 && c <= 0x3C9) return c - 0x20;  // Greek
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;  // Cyrillic
   if (c >= 0x450 && c <= 0x45F) return c - 0x50;
   return c;
 }
@@ -81,7 +83,8 @@ TCaptionWindowBindings& TCaptionWindowBindings::Add(std::string control, int key
 }
 
 TCaptionWindowBindings& TCaptionWindowBindings::Add(std::string control, int key, TCaptionSetter set,
-                                                    TCaptionTransform transform, std::optional<std::string> fallback) {
+                                                    TCaptionTransform transform,
+                                                    std::optional<std::string> fallback) {
   TCaptionBinding binding;
   binding.control = std::move(control);
   binding.key = key;
@@ -106,9 +109,13 @@ TCaptionWindowBindings& BindCaptions(TCaptionWindow window) {
   return slot.bindings;
 }
 
-void UnbindCaptions(TCaptionWindow window) { SlotOf(window) = TWindowSlot{}; }
+void UnbindCaptions(TCaptionWindow window) {
+  SlotOf(window) = TWindowSlot{};
+}
 
-bool CaptionWindowExists(TCaptionWindow window) { return SlotOf(window).exists; }
+bool CaptionWindowExists(TCaptionWindow window) {
+  return SlotOf(window).exists;
+}
 
 void ApplyCaptions(TCaptionWindow window) {
   const TWindowSlot& slot = SlotOf(window);
@@ -127,7 +134,9 @@ void ApplyCaptions() {
   for (int w = 0; w < kCaptionWindowCount; ++w) ApplyCaptions(static_cast<TCaptionWindow>(w));
 }
 
-void ResetCaptionBindings() { Slots().fill(TWindowSlot{}); }
+void ResetCaptionBindings() {
+  Slots().fill(TWindowSlot{});
+}
 
 std::string CaptionUpperCase(std::string_view text) {
   std::string out;
@@ -135,7 +144,8 @@ std::string CaptionUpperCase(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     // Two- and three-byte forms are decoded; anything else is copied as it is.
-    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
       const uint32_t c = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
       AppendUtf8(out, UpperCodePoint(c));
       i += 2;
@@ -147,7 +157,9 @@ std::string CaptionUpperCase(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> UpperCaseCaption(const std::string& caption) { return CaptionUpperCase(caption); }
+std::optional<std::string> UpperCaseCaption(const std::string& caption) {
+  return CaptionUpperCase(caption);
+}
 
 TMenuBarCaptions ShortenMenuBarCaptions(TMenuBarCaptions c, int boardMaxX,
                                         const std::function<bool(const TMenuBarCaptions&)>& stillWraps) {

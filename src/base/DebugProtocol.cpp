@@ -31,8 +31,7 @@ IDebugProtocolView* g_view = nullptr;
 
 size_t CountLineBreaks(std::string_view text) {
   size_t n = 0;
-  for (size_t pos = text.find("\r\n"); pos != std::string_view::npos; pos = text.find("\r\n", pos + 2))
-    ++n;
+  for (size_t pos = text.find("\r\n"); pos != std::string_view::npos; pos = text.find("\r\n", pos + 2)) ++n;
   return n;
 }
 
@@ -88,7 +87,9 @@ std::string DatedSuffix() {
   return s;
 }
 
-std::filesystem::path ProgramFolder() { return std::filesystem::path(Options.LastPath); }
+std::filesystem::path ProgramFolder() {
+  return std::filesystem::path(Options.LastPath);
+}
 
 }  // namespace
 
@@ -110,9 +111,13 @@ void DebugLog(std::string_view text) {
   NotifyView();
 }
 
-std::string DatedProtocolFileName() { return "_Debug_GP_Quorvex_0.43 demo_" + DatedSuffix(); }
+std::string DatedProtocolFileName() {
+  return "_Debug_GP_Quorvex_0.43 demo_" + DatedSuffix();
+}
 
-std::string UserProtocolFileName() { return "_Debug_GP_Quorvex_" + DatedSuffix(); }
+std::string UserProtocolFileName() {
+  return "_Debug_GP_Quorvex_" + DatedSuffix();
+}
 
 bool WriteDebugProtocolFile(const std::filesystem::path& file) {
   try {
@@ -152,7 +157,9 @@ void ClearDebugProtocol() {
   NotifyView();
 }
 
-const std::deque<std::string>& DebugProtocolEntries() { return g_protocol.entries; }
+const std::deque<std::string>& DebugProtocolEntries() {
+  return g_protocol.entries;
+}
 
 std::string DebugProtocolText() {
   std::string text;
@@ -164,7 +171,9 @@ std::string DebugProtocolText() {
   return text;
 }
 
-size_t DebugProtocolLineCount() { return g_protocol.lines; }
+size_t DebugProtocolLineCount() {
+  return g_protocol.lines;
+}
 
 size_t DebugProtocolByteCount() {
   // Every physical line ends with CR LF; the breaks inside entries are
@@ -180,7 +189,9 @@ std::string DebugProtocolTitle() {
          std::to_string(DebugProtocolByteCount()) + " bytes / " + std::to_string(percent) + "% free]";
 }
 
-void SetDebugProtocolView(IDebugProtocolView* view) { g_view = view; }
+void SetDebugProtocolView(IDebugProtocolView* view) {
+  g_view = view;
+}
 
 std::string NewestDebugLine() {
   return g_protocol.entries.empty() ? std::string() : std::string(EntryText(g_protocol.entries.front()));

@@ -34,7 +34,9 @@ TCaptionStore& Store() {
 
 }  // namespace
 
-bool IsCaptionKey(int key) { return key >= 0 && key <= kMaxCaptionKey && Store().indexOfKey[key] >= 0; }
+bool IsCaptionKey(int key) {
+  return key >= 0 && key <= kMaxCaptionKey && Store().indexOfKey[key] >= 0;
+}
 
 const std::string& Caption(int key) {
   static const std::string empty;

@@ -11,6 +11,8 @@ IMainView& MainView() {
   return InstalledOrNothing(g_view);
 }
 
-void SetMainView(IMainView* view) { g_view = view; }
+void SetMainView(IMainView* view) {
+  g_view = view;
+}
 
 }  // namespace qv

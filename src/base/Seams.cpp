@@ -78,8 +78,14 @@ ILocalTime& LocalClock() {
   return g_local ? *g_local : production;
 }
 
-void SetRandom(IRandom* random) { g_random = random; }
-void SetMonotonicClock(IMonotonicClock* clock) { g_monotonic = clock; }
-void SetLocalClock(ILocalTime* clock) { g_local = clock; }
+void SetRandom(IRandom* random) {
+  g_random = random;
+}
+void SetMonotonicClock(IMonotonicClock* clock) {
+  g_monotonic = clock;
+}
+void SetLocalClock(ILocalTime* clock) {
+  g_local = clock;
+}
 
 }  // namespace qv

@@ -62,6 +62,8 @@ I& InstalledOrNothing(I* installed) {
 }
 
 // Milliseconds of the monotonic clock.
-inline int64_t MonotonicMilliseconds() { return MonotonicClock().NowNanoseconds() / 1000000; }
+inline int64_t MonotonicMilliseconds() {
+  return MonotonicClock().NowNanoseconds() / 1000000;
+}
 
 }  // namespace qv

@@ -11,6 +11,8 @@ IWindowGeometry& WindowGeometry() {
   return InstalledOrNothing(g_geometry);
 }
 
-void SetWindowGeometry(IWindowGeometry* geometry) { g_geometry = geometry; }
+void SetWindowGeometry(IWindowGeometry* geometry) {
+  g_geometry = geometry;
+}
 
 }  // namespace qv

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/XcbHotKeys.h"
 #include "base/DebugProtocol.h"
+#include "platform/XcbHotKeys.h"
 
 namespace qv {
 namespace {

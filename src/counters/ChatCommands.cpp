@@ -4,17 +4,17 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 #include "counters/ChatText.h"
 #include "counters/Clipboard.h"
 #include "counters/FMath.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
 #include "replay/ManualSave.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
-#include "base/FCap.h"
-#include "base/Options.h"
-#include "base/Seams.h"
 
 namespace qv {
 namespace {

@@ -2,24 +2,23 @@
 
 #include <vector>
 
-#include "counters/Clipboard.h"
-#include "counters/CountersWindow.h"
-#include "counters/FormulaParser.h"
-#include "engine/Generation.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Seams.h"
+#include "counters/Clipboard.h"
+#include "counters/CountersWindow.h"
+#include "counters/FormulaParser.h"
+#include "engine/Generation.h"
 
 namespace qv {
 
 const std::array<const char*, 49> EmoticonTable{
-    ":-(*)", "*sigh*", ";)",  ":|",  ";|",  ":(",   ";(",     ":-)",    ";-)",  ":-|",
-    ";-|",   ":-(",    ";-(", "KAB00M", "B00M", "bah", "whops", "gasp", ":/)", ";D",
-    ":D",    ":E",     ":P",  ":@",  ":X",  ":S",   ":O",     "=(",     ":C",   ":>",
-    ":<",    ">:)",    "<:)", ">:(", "<:(", ":-#",  ":'(",    "8-)",    ":-x",  "@&%&%*",
-    "o.o",   "@_@",    "O_O", "@_-", "o_~", "~_~",  "_o_",    "^(O_O)>", "<(O_O)^"};
+    ":-(*)",  "*sigh*", ";)",  ":|",    ";|",   ":(",  ";(",  ":-)", ";-)",     ":-|",    ";-|", ":-(", ";-(",
+    "KAB00M", "B00M",   "bah", "whops", "gasp", ":/)", ";D",  ":D",  ":E",      ":P",     ":@",  ":X",  ":S",
+    ":O",     "=(",     ":C",  ":>",    ":<",   ">:)", "<:)", ">:(", "<:(",     ":-#",    ":'(", "8-)", ":-x",
+    "@&%&%*", "o.o",    "@_@", "O_O",   "@_-",  "o_~", "~_~", "_o_", "^(O_O)>", "<(O_O)^"};
 
 namespace {
 
@@ -35,9 +34,13 @@ uint8_t ColourSetting(uint8_t setting) {
   return setting <= 15 ? setting : 0;
 }
 
-bool AvoidedColour(uint8_t c) { return c == 8 || c == 9 || c == 11 || c == 12 || c == 13; }
+bool AvoidedColour(uint8_t c) {
+  return c == 8 || c == 9 || c == 11 || c == 12 || c == 13;
+}
 
-bool KnownMarkup() { return Options.doIRCtype <= ircPlain; }
+bool KnownMarkup() {
+  return Options.doIRCtype <= ircPlain;
+}
 
 // The grid rows as last rendered: rows 0 .. row count - 1.
 std::vector<TCounterRow> ReportRows(bool lostGame) {
@@ -57,8 +60,10 @@ std::vector<TCounterRow> ReportRows(bool lostGame) {
 // before them goes.
 void AppendPlainRows(std::string& text, const std::vector<TCounterRow>& rows) {
   for (const TCounterRow& row : rows) text += row.caption + ": " + row.value + std::string(kChatSeparator);
-  if (!rows.empty()) text.resize(text.size() - kChatSeparator.size());
-  else if (text.size() >= 4 && text.compare(text.size() - 4, 4, "--> ") == 0) text.resize(text.size() - 4);
+  if (!rows.empty())
+    text.resize(text.size() - kChatSeparator.size());
+  else if (text.size() >= 4 && text.compare(text.size() - 4, 4, "--> ") == 0)
+    text.resize(text.size() - 4);
 }
 
 void AppendColouredRows(std::string& text, const TChatPieces& p, const std::vector<TCounterRow>& rows) {
@@ -90,12 +95,22 @@ std::string CgiColour(std::string_view text, uint8_t colour) {
   return "%C" + std::string(digits, 2) + "%B%B" + std::string(text);
 }
 
-std::string IrcBold(std::string_view text) { return "\x02" + std::string(text) + "\x02"; }
-std::string CgiBold(std::string_view text) { return "%B" + std::string(text) + "%B"; }
+std::string IrcBold(std::string_view text) {
+  return "\x02" + std::string(text) + "\x02";
+}
+std::string CgiBold(std::string_view text) {
+  return "%B" + std::string(text) + "%B";
+}
 
-std::string RandomEmoticon() { return EmoticonTable[Rng().Random(EmoticonTable.size())]; }
-std::string BlastedWord() { return "blasted"; }
-std::string WatchedWord() { return "watched"; }
+std::string RandomEmoticon() {
+  return EmoticonTable[Rng().Random(EmoticonTable.size())];
+}
+std::string BlastedWord() {
+  return "blasted";
+}
+std::string WatchedWord() {
+  return "watched";
+}
 
 std::string OrdinalSuffix(int64_t n) {
   static const char* const kEnglish[] = {"th", "st", "nd", "rd"};
@@ -108,10 +123,14 @@ std::string OrdinalSuffix(int64_t n) {
 
 std::string ModeWord(TGameMode mode) {
   switch (mode) {
-    case gmBeginner: return "beg";
-    case gmIntermediate: return "int";
-    case gmExpert: return "exp";
-    default: return "custom";
+    case gmBeginner:
+      return "beg";
+    case gmIntermediate:
+      return "int";
+    case gmExpert:
+      return "exp";
+    default:
+      return "custom";
   }
 }
 
@@ -131,11 +150,15 @@ TChatColours ChatColourPair() {
 std::string TChatPieces::Colour(std::string_view x, uint8_t c) const {
   return markup_ == ircMirc ? IrcColour(x, c) : CgiColour(x, c);
 }
-std::string TChatPieces::L(std::string_view x) const { return Colour(x, colours_.c1); }
+std::string TChatPieces::L(std::string_view x) const {
+  return Colour(x, colours_.c1);
+}
 std::string TChatPieces::V(std::string_view x) const {
   return Colour(markup_ == ircMirc ? IrcBold(x) : CgiBold(x), colours_.c2);
 }
-std::string TChatPieces::W(std::string_view x) const { return Colour(x, colours_.c2); }
+std::string TChatPieces::W(std::string_view x) const {
+  return Colour(x, colours_.c2);
+}
 
 bool IsExcludedCounter(std::string_view caption) {
   if (!Options.cbCountersExcludeList) return false;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "counters/FormulaParser.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "counters/FormulaParser.h"
 
 namespace qv {
 namespace {
@@ -29,10 +29,14 @@ std::string_view TrimBlanks(std::string_view s) {
 TTemplateLineKind TemplateLineKind(std::string_view line) {
   if (line.empty() || std::count(line.begin(), line.end(), '|') != 1) return TTemplateLineKind::Invalid;
   switch (line.front()) {
-    case ';': return TTemplateLineKind::Comment;
-    case '#': return TTemplateLineKind::TextContinuation;
-    case '@': return TTemplateLineKind::FormulaContinuation;
-    default: return TTemplateLineKind::Counter;
+    case ';':
+      return TTemplateLineKind::Comment;
+    case '#':
+      return TTemplateLineKind::TextContinuation;
+    case '@':
+      return TTemplateLineKind::FormulaContinuation;
+    default:
+      return TTemplateLineKind::Counter;
   }
 }
 
@@ -45,14 +49,18 @@ std::string CounterCaption(std::string_view line) {
   return std::string(TrimBlanks(line.substr(0, line.find('|'))));
 }
 
-const std::vector<std::string>& CounterTemplateLines() { return g_lines; }
+const std::vector<std::string>& CounterTemplateLines() {
+  return g_lines;
+}
 
 void SetCounterTemplateLines(std::vector<std::string> lines) {
   g_lines = std::move(lines);
   ++g_revision;
 }
 
-uint64_t CounterTemplateRevision() { return g_revision; }
+uint64_t CounterTemplateRevision() {
+  return g_revision;
+}
 
 std::vector<std::string> SplitTemplateText(std::string_view bytes) {
   std::vector<std::string> lines;
@@ -108,7 +116,9 @@ int DeleteEmptyTemplateLines(std::vector<std::string>& lines) {
   return static_cast<int>(removed);
 }
 
-void ClearCountersTemplateEditor() { SetCounterTemplateLines({}); }
+void ClearCountersTemplateEditor() {
+  SetCounterTemplateLines({});
+}
 
 void ResetCounterTemplate() {
   g_lines.clear();

@@ -13,11 +13,11 @@
 namespace qv {
 
 enum class TTemplateLineKind : uint8_t {
-  Invalid,             // empty, or not exactly one "|"
-  Comment,             // first character ";"
-  TextContinuation,    // first character "#": caption part | text part
-  FormulaContinuation, // first character "@": caption part | formula
-  Counter,             // caption | formula
+  Invalid,              // empty, or not exactly one "|"
+  Comment,              // first character ";"
+  TextContinuation,     // first character "#": caption part | text part
+  FormulaContinuation,  // first character "@": caption part | formula
+  Counter,              // caption | formula
 };
 
 // Valid lines (counters and continuations) used by one rendering.

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "base/Options.h"
 #include "counters/CounterTemplate.h"
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
-#include "base/Options.h"
 
 namespace qv {
 
@@ -59,16 +59,28 @@ void SizeGrid(TCountersGrid& grid) {
   grid.clientHeight = grid.gridHeight + 2 * kCountersMargin;
 }
 
-bool Near(int a, int b) { return std::abs(a - b) < kCountersSnapDistance; }
+bool Near(int a, int b) {
+  return std::abs(a - b) < kCountersSnapDistance;
+}
 
 }  // namespace
 
-const TCountersGrid& CountersGrid() { return g_grid; }
+const TCountersGrid& CountersGrid() {
+  return g_grid;
+}
 
-void SetCountersView(ICountersView* view) { g_view = view; }
-bool CountersFormCreated() { return g_view != nullptr; }
-ICountersHost& CountersHost() { return g_host ? *g_host : g_noHost; }
-void SetCountersHost(ICountersHost* host) { g_host = host; }
+void SetCountersView(ICountersView* view) {
+  g_view = view;
+}
+bool CountersFormCreated() {
+  return g_view != nullptr;
+}
+ICountersHost& CountersHost() {
+  return g_host ? *g_host : g_noHost;
+}
+void SetCountersHost(ICountersHost* host) {
+  g_host = host;
+}
 
 void RenderCounters() {
   TRankCacheScope ranks;
@@ -79,7 +91,9 @@ void RenderCounters() {
   if (g_view) g_view->ShowGrid(g_grid);
 }
 
-void RefreshCounters() { RenderCounters(); }
+void RefreshCounters() {
+  RenderCounters();
+}
 
 void ApplyCountersBorder() {
   if (g_view) g_view->SetTitleBar(Options.doShowCountersTitle);

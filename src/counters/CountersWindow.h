@@ -5,11 +5,11 @@
 // implements ICountersHost. With no view installed the window does not exist
 // and every operation that touches it does nothing.
 
-#include "base/CountersWindowOps.h"
-#include "base/WindowGeometry.h"
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "base/CountersWindowOps.h"
+#include "base/WindowGeometry.h"
 
 namespace qv {
 
@@ -27,9 +27,9 @@ struct TCountersGrid {
   int shownRows = 0;
   int column0Width = 0;
   int column1Width = 0;
-  int gridWidth = 0;     // both columns with their grid lines
-  int gridHeight = 0;    // 17 pixels a shown row
-  int clientWidth = 4;   // the grid plus a 2-pixel margin on each side
+  int gridWidth = 0;    // both columns with their grid lines
+  int gridHeight = 0;   // 17 pixels a shown row
+  int clientWidth = 4;  // the grid plus a 2-pixel margin on each side
   int clientHeight = 4;
 };
 
@@ -38,7 +38,6 @@ inline constexpr int kCountersMargin = 2;
 inline constexpr int kCountersSnapDistance = 25;
 
 const TCountersGrid& CountersGrid();
-
 
 class ICountersView {
  public:

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "counters/FormulaParser.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
+#include "counters/FormulaParser.h"
 
 namespace qv {
 

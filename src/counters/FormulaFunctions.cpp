@@ -11,9 +11,9 @@
 namespace qv::formula {
 namespace {
 
-constexpr std::array<std::string_view, 16> kUnaryFunctions{
-    "INC", "DEC", "COS", "SIN", "TG", "CTG", "SQR", "SQRT",
-    "ARCCOS", "ARCSIN", "ARCTG", "EXP", "LN", "LG", "FAKT", "SGN"};
+constexpr std::array<std::string_view, 16> kUnaryFunctions{"INC", "DEC",  "COS",    "SIN",    "TG",    "CTG",
+                                                           "SQR", "SQRT", "ARCCOS", "ARCSIN", "ARCTG", "EXP",
+                                                           "LN",  "LG",   "FAKT",   "SGN"};
 
 // The largest n whose factorial a long double holds.
 constexpr long double kMaxFactorial = 1754;
@@ -67,18 +67,26 @@ long double TParser::Function(const std::string& name, uint16_t depth) {
 
 long double TParser::Unary(const std::string& name, long double x) {
   switch (name[0]) {
-    case 'I': return x + 1;
-    case 'D': return x - 1;
-    case 'C': return name == "COS" ? std::cos(x) : 1 / std::tan(x);
-    case 'T': return std::tan(x);
-    case 'F': return Factorial(x);
-    case 'E': return std::exp(x);
-    case 'L': return name == "LN" ? std::log(x) : std::log10(x);
+    case 'I':
+      return x + 1;
+    case 'D':
+      return x - 1;
+    case 'C':
+      return name == "COS" ? std::cos(x) : 1 / std::tan(x);
+    case 'T':
+      return std::tan(x);
+    case 'F':
+      return Factorial(x);
+    case 'E':
+      return std::exp(x);
+    case 'L':
+      return name == "LN" ? std::log(x) : std::log10(x);
     case 'A':
       if (name == "ARCTG") return std::atan(x);
       if (name == "ARCCOS") return std::atan2(std::sqrt(1 - x * x), x);
       return std::atan2(x, std::sqrt(1 - x * x));
-    default: break;
+    default:
+      break;
   }
   if (name == "SIN") return std::sin(x);
   if (name == "SQR") return x * x;

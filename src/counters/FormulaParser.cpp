@@ -3,11 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "counters/FMath.h"
-#include "counters/FormulaVariables.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
+#include "counters/FMath.h"
+#include "counters/FormulaVariables.h"
 
 namespace qv::formula {
 namespace {
@@ -15,9 +15,15 @@ namespace {
 constexpr std::string_view kErrorPrefix = "#counters_formula_error: ";
 constexpr std::string_view kClosingLine = "#counters_formula_error handled: closing stack";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Whether a decimal literal that from_chars found out of range is too large
 // (true) or too small (false): the position of its first significant digit
@@ -32,7 +38,10 @@ bool LiteralTooLarge(std::string_view lit) {
     } else if (!seenPoint) {
       if (seenDigit || lit[i] != '0') ++magnitude, seenDigit = true;
     } else if (!seenDigit) {
-      if (lit[i] != '0') seenDigit = true; else --magnitude;
+      if (lit[i] != '0')
+        seenDigit = true;
+      else
+        --magnitude;
     }
   }
   if (!seenDigit) return false;
@@ -40,8 +49,7 @@ bool LiteralTooLarge(std::string_view lit) {
   bool negative = false;
   if (i < lit.size()) ++i;  // the E
   if (i < lit.size() && (lit[i] == '+' || lit[i] == '-')) negative = lit[i++] == '-';
-  for (; i < lit.size(); ++i)
-    exponent = std::min<int64_t>(exponent * 10 + (lit[i] - '0'), int64_t{1} << 40);
+  for (; i < lit.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (lit[i] - '0'), int64_t{1} << 40);
   return magnitude + (negative ? -exponent : exponent) > 0;
 }
 
@@ -49,7 +57,8 @@ bool LiteralTooLarge(std::string_view lit) {
 
 void TParser::Log(std::string_view line) {
   if (!debugShowMathModuleErrors) return;
-  if (logLines_ < kFormulaMaxLogLines) DebugLog(line);
+  if (logLines_ < kFormulaMaxLogLines)
+    DebugLog(line);
   else if (logLines_ == kFormulaMaxLogLines)
     DebugLog("#counters_formula_error: further lines of this formula suppressed");
   ++logLines_;
@@ -80,8 +89,7 @@ long double TParser::Checked(long double v, std::string_view name) {
 long double TParser::Expression(uint16_t depth) {
   if (Closing()) return 0;
   ++depth;
-  if (depth > kFormulaMaxDepth)
-    return FailAt("1000 iterations done. cycle detected", pos_ - 1);
+  if (depth > kFormulaMaxDepth) return FailAt("1000 iterations done. cycle detected", pos_ - 1);
   long double value = Term(depth);
   while (At() == '+' || At() == '-') {
     const bool add = At() == '+';

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "history/HistoryFile.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 
 namespace qv {
 namespace {
@@ -24,17 +24,22 @@ struct TRankCache {
 TRankCache g_rankCache;
 
 bool SameQuery(const TRankQuery& a, const TRankQuery& b) {
-  return a.mode == b.mode && a.style == b.style && a.seconds == b.seconds &&
-         a.hundredths == b.hundredths && a.rateWhole == b.rateWhole &&
-         a.rateHundredths == b.rateHundredths;
+  return a.mode == b.mode && a.style == b.style && a.seconds == b.seconds && a.hundredths == b.hundredths &&
+         a.rateWhole == b.rateWhole && a.rateHundredths == b.rateHundredths;
 }
 
-long double ClockShown() { return GameClock.Seconds + GameClock.Hundredths / 100.0L; }
+long double ClockShown() {
+  return GameClock.Seconds + GameClock.Hundredths / 100.0L;
+}
 
 // 3BV and the solved count are visible during a game only with the aid that
 // shows them, in playback, and once the game is over.
-bool HiddenValuesShown() { return Options.doShow3BVAfterGameStart || PlaybackMode || GameOver; }
-bool GameFinished() { return GameOver || IsWon(); }
+bool HiddenValuesShown() {
+  return Options.doShow3BVAfterGameStart || PlaybackMode || GameOver;
+}
+bool GameFinished() {
+  return GameOver || IsWon();
+}
 
 // The rate as the history stores it: B / T with T = seconds - 1 + hundredths
 // / 100 whatever the zero-timer aid says, computed exactly in hundredths.
@@ -94,18 +99,41 @@ long double IndexOfSpeed() {
 }
 
 long double RatioQualityProduct() {
-  const bool noTime = Options.doZeroTimer0
-                          ? GameClock.Seconds == 0 && GameClock.Hundredths == 0
-                          : GameClock.Seconds == 1 && GameClock.Hundredths == 0;
+  const bool noTime = Options.doZeroTimer0 ? GameClock.Seconds == 0 && GameClock.Hundredths == 0
+                                           : GameClock.Seconds == 1 && GameClock.Hundredths == 0;
   if (Get3BV() == 0 || noTime) return 0;
   const long double t = FormulaElapsedTime();
   return t * (t + 1) / Get3BV();
 }
 
 enum TVar {
-  vE, vTime, vTimeReal, vTimeEst, vBBBV, vBBBVDone, vIOS, vRQP, vLClk, vRClk, vDClk, vTotalClk,
-  vLWaste, vRWaste, vDWaste, vTotalWaste, vOpening, vForced, vPath, vTotalGames, vDebug,
-  vRankTime, vGlRankTime, vRankBBBVS, vGlRankBBBVS, vRPI, vGlobRPI
+  vE,
+  vTime,
+  vTimeReal,
+  vTimeEst,
+  vBBBV,
+  vBBBVDone,
+  vIOS,
+  vRQP,
+  vLClk,
+  vRClk,
+  vDClk,
+  vTotalClk,
+  vLWaste,
+  vRWaste,
+  vDWaste,
+  vTotalWaste,
+  vOpening,
+  vForced,
+  vPath,
+  vTotalGames,
+  vDebug,
+  vRankTime,
+  vGlRankTime,
+  vRankBBBVS,
+  vGlRankBBBVS,
+  vRPI,
+  vGlobRPI
 };
 
 struct TVarName {
@@ -114,43 +142,82 @@ struct TVarName {
 };
 
 constexpr std::array<TVarName, 27> kFormulaVariables{{
-    {"E", vE}, {"TIME", vTime}, {"TIMEREAL", vTimeReal}, {"TIMEEST", vTimeEst}, {"BBBV", vBBBV},
-    {"BBBVDONE", vBBBVDone}, {"IOS", vIOS}, {"RQP", vRQP}, {"LCLK", vLClk}, {"RCLK", vRClk},
-    {"DCLK", vDClk}, {"TOTALCLK", vTotalClk}, {"LWASTE", vLWaste}, {"RWASTE", vRWaste},
-    {"DWASTE", vDWaste}, {"TOTALWASTE", vTotalWaste}, {"OPENING", vOpening}, {"FORCED", vForced},
-    {"PATH", vPath}, {"TOTALGAMES", vTotalGames}, {"DEBUG", vDebug}, {"RANKTIME", vRankTime},
-    {"GLRANKTIME", vGlRankTime}, {"RANKBBBVS", vRankBBBVS}, {"GLRANKBBBVS", vGlRankBBBVS},
-    {"RPI", vRPI}, {"GLOBRPI", vGlobRPI},
+    {"E", vE},
+    {"TIME", vTime},
+    {"TIMEREAL", vTimeReal},
+    {"TIMEEST", vTimeEst},
+    {"BBBV", vBBBV},
+    {"BBBVDONE", vBBBVDone},
+    {"IOS", vIOS},
+    {"RQP", vRQP},
+    {"LCLK", vLClk},
+    {"RCLK", vRClk},
+    {"DCLK", vDClk},
+    {"TOTALCLK", vTotalClk},
+    {"LWASTE", vLWaste},
+    {"RWASTE", vRWaste},
+    {"DWASTE", vDWaste},
+    {"TOTALWASTE", vTotalWaste},
+    {"OPENING", vOpening},
+    {"FORCED", vForced},
+    {"PATH", vPath},
+    {"TOTALGAMES", vTotalGames},
+    {"DEBUG", vDebug},
+    {"RANKTIME", vRankTime},
+    {"GLRANKTIME", vGlRankTime},
+    {"RANKBBBVS", vRankBBBVS},
+    {"GLRANKBBBVS", vGlRankBBBVS},
+    {"RPI", vRPI},
+    {"GLOBRPI", vGlobRPI},
 }};
 
 long double RankValue(TVar var) {
   if (!IsWon()) return 0;
   const TRankCounts c = CurrentRankCounts();
   switch (var) {
-    case vRankTime: return 1.0L + c.timeSameStyle;
-    case vGlRankTime: return 1.0L + c.timeAnyStyle;
-    case vRankBBBVS: return 1.0L + c.rateSameStyle;
-    case vGlRankBBBVS: return 1.0L + c.rateAnyStyle;
-    case vRPI: return PerformanceIndex(1 + c.timeSameStyle, 1 + c.rateSameStyle);
-    default: return 0;
+    case vRankTime:
+      return 1.0L + c.timeSameStyle;
+    case vGlRankTime:
+      return 1.0L + c.timeAnyStyle;
+    case vRankBBBVS:
+      return 1.0L + c.rateSameStyle;
+    case vGlRankBBBVS:
+      return 1.0L + c.rateAnyStyle;
+    case vRPI:
+      return PerformanceIndex(1 + c.timeSameStyle, 1 + c.rateSameStyle);
+    default:
+      return 0;
   }
 }
 
 long double VariableValue(TVar var) {
   switch (var) {
-    case vE: return std::exp(1.0L);
-    case vTime: return ClockShown();
-    case vTimeReal: return FormulaElapsedTime();
-    case vTimeEst: return HiddenValuesShown() ? TimeEstimate() : 0;
-    case vBBBV: return HiddenValuesShown() ? Get3BV() : 0;
-    case vBBBVDone: return HiddenValuesShown() ? Solved3BV : 0;
-    case vIOS: return GameFinished() ? IndexOfSpeed() : 0;
-    case vRQP: return GameFinished() ? RatioQualityProduct() : 0;
-    case vLClk: return LeftClicks;
-    case vRClk: return RightClicks;
-    case vDClk: return DoubleClicks;
-    case vTotalClk: return static_cast<long double>(LeftClicks) + RightClicks + DoubleClicks;
-    case vTotalGames: return CurrentGamesPerMode();
+    case vE:
+      return std::exp(1.0L);
+    case vTime:
+      return ClockShown();
+    case vTimeReal:
+      return FormulaElapsedTime();
+    case vTimeEst:
+      return HiddenValuesShown() ? TimeEstimate() : 0;
+    case vBBBV:
+      return HiddenValuesShown() ? Get3BV() : 0;
+    case vBBBVDone:
+      return HiddenValuesShown() ? Solved3BV : 0;
+    case vIOS:
+      return GameFinished() ? IndexOfSpeed() : 0;
+    case vRQP:
+      return GameFinished() ? RatioQualityProduct() : 0;
+    case vLClk:
+      return LeftClicks;
+    case vRClk:
+      return RightClicks;
+    case vDClk:
+      return DoubleClicks;
+    case vTotalClk:
+      return static_cast<long double>(LeftClicks) + RightClicks + DoubleClicks;
+    case vTotalGames:
+      return CurrentGamesPerMode();
     case vDebug: {
       const int64_t lines = FormulaProvider().DebugLineCount();
       return lines < 0 ? 0 : static_cast<long double>(lines - 1);
@@ -160,9 +227,14 @@ long double VariableValue(TVar var) {
       const TRankCounts c = CurrentRankCounts();
       return PerformanceIndex(1 + c.timeAnyStyle, 1 + c.rateAnyStyle);
     }
-    case vRankTime: case vGlRankTime: case vRankBBBVS: case vGlRankBBBVS: case vRPI:
+    case vRankTime:
+    case vGlRankTime:
+    case vRankBBBVS:
+    case vGlRankBBBVS:
+    case vRPI:
       return RankValue(var);
-    default: return 0;  // the waste, opening, forced and path counters
+    default:
+      return 0;  // the waste, opening, forced and path counters
   }
 }
 
@@ -174,8 +246,8 @@ TRankCounts IFormulaProvider::CountBetter(const TRankQuery& q) {
     const THistoryEntry& e = HistoryEntries[i];
     if (e.Mode != q.mode) continue;
     const bool time = e.Seconds < q.seconds || (e.Seconds == q.seconds && e.Hundredths < q.hundredths);
-    const bool rate = q.rateWhole < e.BBBVSWhole ||
-                      (q.rateWhole == e.BBBVSWhole && q.rateHundredths < e.BBBVSHundredths);
+    const bool rate =
+        q.rateWhole < e.BBBVSWhole || (q.rateWhole == e.BBBVSWhole && q.rateHundredths < e.BBBVSHundredths);
     const bool sameStyle = e.Style == q.style;
     c.timeAnyStyle += time;
     c.rateAnyStyle += rate;
@@ -185,17 +257,27 @@ TRankCounts IFormulaProvider::CountBetter(const TRankQuery& q) {
   return c;
 }
 
-uint32_t IFormulaProvider::GamesPerMode(uint8_t mode) { return mode < 3 ? qv::GamesPerMode[mode] : 0; }
+uint32_t IFormulaProvider::GamesPerMode(uint8_t mode) {
+  return mode < 3 ? qv::GamesPerMode[mode] : 0;
+}
 
 int64_t IFormulaProvider::DebugLineCount() {
   return DebugFormCreated ? static_cast<int64_t>(DebugProtocolLineCount()) : -1;
 }
 
-IFormulaProvider& FormulaProvider() { return g_provider ? *g_provider : g_emptyProvider; }
-void SetFormulaProvider(IFormulaProvider* provider) { g_provider = provider; }
+IFormulaProvider& FormulaProvider() {
+  return g_provider ? *g_provider : g_emptyProvider;
+}
+void SetFormulaProvider(IFormulaProvider* provider) {
+  g_provider = provider;
+}
 
-TRankCacheScope::TRankCacheScope() { g_rankCache = TRankCache{true, std::nullopt, {}}; }
-TRankCacheScope::~TRankCacheScope() { g_rankCache = TRankCache{}; }
+TRankCacheScope::TRankCacheScope() {
+  g_rankCache = TRankCache{true, std::nullopt, {}};
+}
+TRankCacheScope::~TRankCacheScope() {
+  g_rankCache = TRankCache{};
+}
 
 long double FormulaElapsedTime() {
   const long double shown = ClockShown();

@@ -13,11 +13,11 @@ namespace qv {
 // What the rank variables ask of the history: the current game as the
 // history compares it.
 struct TRankQuery {
-  uint8_t mode = 0;          // TGameMode of the current game
-  uint8_t style = 0;         // 1 when the game has a right click, else 0
-  uint16_t seconds = 0;      // clock seconds as shown
-  uint8_t hundredths = 0;    // clock hundredths
-  int32_t rateWhole = 0;     // whole part of the 3BV per second
+  uint8_t mode = 0;        // TGameMode of the current game
+  uint8_t style = 0;       // 1 when the game has a right click, else 0
+  uint16_t seconds = 0;    // clock seconds as shown
+  uint8_t hundredths = 0;  // clock hundredths
+  int32_t rateWhole = 0;   // whole part of the 3BV per second
   int32_t rateHundredths = 0;
 };
 

@@ -11,7 +11,9 @@ namespace {
 constexpr int kColumns = 32;
 
 // A column mask spread to the rows above and below.
-inline uint32_t Spread(uint32_t m) { return m | m << 1 | m >> 1; }
+inline uint32_t Spread(uint32_t m) {
+  return m | m << 1 | m >> 1;
+}
 
 // Openings are the 8-connected groups of empty cells. Each column's empty
 // cells form runs; a run joins the runs of the previous column that its

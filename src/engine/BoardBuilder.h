@@ -58,7 +58,7 @@ class TBoardBuilder {
   void ComputeStates();
 
   int width_ = 0, height_ = 0, stride_ = 0;
-  uint32_t used_ = 0;                      // the used rows of a column
+  uint32_t used_ = 0;                         // the used rows of a column
   std::array<uint32_t, kMaxStride> mines_{};  // column x at x + 1; border columns 0
   std::array<uint8_t, kCells> mineCells_{};   // 1 per mine, padded grid
   std::array<uint8_t, kCells> states_{};      // cellMine or the number, padded grid

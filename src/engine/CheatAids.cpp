@@ -1,11 +1,11 @@
 #include "engine/CheatAids.h"
 
-#include "engine/BoardBuilder.h"
-#include "engine/Generation.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
 #include "base/Seams.h"
+#include "engine/BoardBuilder.h"
+#include "engine/Generation.h"
 
 namespace qv {
 
@@ -32,8 +32,8 @@ THintColour ProbabilityHintColour(uint8_t cx, uint8_t cy) {
 void MakeRandomBoard(uint16_t mines) {
   const int w = BoardWidth(), h = BoardHeight();
   if (w > kGridSize || h > kGridSize || mines >= w * h) {
-    DebugLog("#random board refused: " + DecimalText(mines) + " mines on board " + DecimalText(static_cast<uint64_t>(w)) + "x" +
-             DecimalText(static_cast<uint64_t>(h)));
+    DebugLog("#random board refused: " + DecimalText(mines) + " mines on board " +
+             DecimalText(static_cast<uint64_t>(w)) + "x" + DecimalText(static_cast<uint64_t>(h)));
     return;
   }
   static TBoardBuilder builder;
@@ -65,7 +65,8 @@ std::string SharePercentText(uint32_t q, uint32_t n) {
   return text;
 }
 
-std::string DistributionTableText(const char* levelWord, const std::vector<uint32_t>& counts, uint32_t boards) {
+std::string DistributionTableText(const char* levelWord, const std::vector<uint32_t>& counts,
+                                  uint32_t boards) {
   std::string text = std::string("3bv distribution table for ") + levelWord + " board calculated (%)";
   for (size_t v = counts.size(); v-- > 1;) {
     if (counts[v] == 0) continue;
@@ -91,8 +92,14 @@ void Calc3BVDistribution(TGameMode level, int boards) {
 }
 }  // namespace
 
-void CalcBeg3BVDistribution(int boards) { Calc3BVDistribution(gmBeginner, boards); }
-void CalcInt3BVDistribution(int boards) { Calc3BVDistribution(gmIntermediate, boards); }
-void CalcExp3BVDistribution(int boards) { Calc3BVDistribution(gmExpert, boards); }
+void CalcBeg3BVDistribution(int boards) {
+  Calc3BVDistribution(gmBeginner, boards);
+}
+void CalcInt3BVDistribution(int boards) {
+  Calc3BVDistribution(gmIntermediate, boards);
+}
+void CalcExp3BVDistribution(int boards) {
+  Calc3BVDistribution(gmExpert, boards);
+}
 
 }  // namespace qv

@@ -39,7 +39,8 @@ std::string SharePercentText(uint32_t q, uint32_t n);
 
 // The log entry of a table: the title line, then one line per 3BV value that
 // occurred, highest first (" 123  12,34"), and a final line break.
-std::string DistributionTableText(const char* levelWord, const std::vector<uint32_t>& counts, uint32_t boards);
+std::string DistributionTableText(const char* levelWord, const std::vector<uint32_t>& counts,
+                                  uint32_t boards);
 
 // The tool: logs the wait line, counts `boards` random boards of the level
 // and logs the table. The running game stays as it was.

@@ -1,15 +1,15 @@
 #include "engine/GameClock.h"
 
 #include "base/CountersWindowOps.h"
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
 #include "engine/Recording.h"
-#include "base/DebugProtocol.h"
-#include "base/MainView.h"
-#include "base/Options.h"
-#include "base/Seams.h"
 
 namespace qv {
 namespace {
@@ -30,7 +30,9 @@ struct Stopwatch {
 // Minimising stopped the clock; only then does restoring start it again.
 bool g_stoppedByMinimise = false;
 
-uint32_t ClockInHundredths() { return GameClock.Seconds * 100u + GameClock.Hundredths; }
+uint32_t ClockInHundredths() {
+  return GameClock.Seconds * 100u + GameClock.Hundredths;
+}
 
 void StartStopwatch() {
   g_watch.running = true;
@@ -59,7 +61,8 @@ bool StepOneHundredth(int x, int y) {
 // Returns whether the clock display must be repainted.
 bool CatchUp(int x, int y) {
   const int64_t elapsed = MonotonicClock().NowNanoseconds() - g_watch.baseNs;
-  uint64_t target = g_watch.baseHundredths + static_cast<uint64_t>(elapsed > 0 ? elapsed : 0) / kNanosPerHundredth;
+  uint64_t target =
+      g_watch.baseHundredths + static_cast<uint64_t>(elapsed > 0 ? elapsed : 0) / kNanosPerHundredth;
   if (target > kLastHundredth) target = kLastHundredth;
   bool paint = false;
   while (ClockInHundredths() < target) paint = StepOneHundredth(x, y) || paint;
@@ -78,7 +81,9 @@ IClockHost& ClockHost() {
   return InstalledOrNothing(g_host);
 }
 
-void SetClockHost(IClockHost* host) { g_host = host; }
+void SetClockHost(IClockHost* host) {
+  g_host = host;
+}
 
 void SetGameClock(uint16_t seconds, uint8_t hundredths) {
   GameClock.Seconds = seconds;

@@ -13,6 +13,8 @@ IGameFlow& GameFlow() {
   return InstalledOrNothing(g_flow);
 }
 
-void SetGameFlow(IGameFlow* flow) { g_flow = flow; }
+void SetGameFlow(IGameFlow* flow) {
+  g_flow = flow;
+}
 
 }  // namespace qv

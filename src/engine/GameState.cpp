@@ -75,7 +75,9 @@ void ResetGameState() {
   GameSerial = 0;
 }
 
-bool InBoard(uint8_t x, uint8_t y) { return x <= BoardMaxX && y <= BoardMaxY; }
+bool InBoard(uint8_t x, uint8_t y) {
+  return x <= BoardMaxX && y <= BoardMaxY;
+}
 
 std::array<TNeighbour, 8> Neighbours(uint8_t x, uint8_t y) {
   const uint8_t l = static_cast<uint8_t>(x - 1), r = static_cast<uint8_t>(x + 1);
@@ -123,9 +125,13 @@ int CountFlags() {
   return n;
 }
 
-int16_t MinesLeft() { return static_cast<int16_t>(MineCount - CountFlags()); }
+int16_t MinesLeft() {
+  return static_cast<int16_t>(MineCount - CountFlags());
+}
 
-void ResetDisplayBoard() { DisplayBoard.Fill(cellClosed); }
+void ResetDisplayBoard() {
+  DisplayBoard.Fill(cellClosed);
+}
 
 void MarkBoardTouched() {
   for (int x = 0; x <= BoardMaxX; ++x)
@@ -146,8 +152,14 @@ bool IsWon() {
   return true;
 }
 
-bool IsNoFlagGame() { return RightClicks == 0; }
-bool BoardHasSeven() { return UsedPartHas(SolutionBoard, cellOpen7); }
-bool BoardHasEight() { return UsedPartHas(SolutionBoard, cellOpen8); }
+bool IsNoFlagGame() {
+  return RightClicks == 0;
+}
+bool BoardHasSeven() {
+  return UsedPartHas(SolutionBoard, cellOpen7);
+}
+bool BoardHasEight() {
+  return UsedPartHas(SolutionBoard, cellOpen8);
+}
 
 }  // namespace qv

@@ -111,15 +111,21 @@ extern uint32_t GameSerial;
 // Puts every variable above back to its process-start value.
 void ResetGameState();
 
-inline int BoardWidth() { return BoardMaxX + 1; }
-inline int BoardHeight() { return BoardMaxY + 1; }
+inline int BoardWidth() {
+  return BoardMaxX + 1;
+}
+inline int BoardHeight() {
+  return BoardMaxY + 1;
+}
 
 // Board queries.
 bool InBoard(uint8_t x, uint8_t y);
 TCellState AdjacentMines(uint8_t x, uint8_t y);
 TCellState AdjacentFlags(uint8_t x, uint8_t y);
 bool TouchesEmptyCell(uint8_t x, uint8_t y);
-inline bool IsOpenedNumber(TCellState s) { return s <= cellOpen8; }
+inline bool IsOpenedNumber(TCellState s) {
+  return s <= cellOpen8;
+}
 int CountFlags();
 int16_t MinesLeft();
 void ResetDisplayBoard();

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
-#include "base/Options.h"
 
 namespace qv {
 

@@ -24,7 +24,9 @@ IGameTimer* g_timer = nullptr;
 
 }  // namespace
 
-IGameTimer& Timer() { return g_timer ? *g_timer : g_stateOnly; }
+IGameTimer& Timer() {
+  return g_timer ? *g_timer : g_stateOnly;
+}
 
 void SetTimer(IGameTimer* timer) {
   g_timer = timer;

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "base/CountersWindowOps.h"
-#include "engine/BoardBuilder.h"
-#include "engine/GameFlow.h"
-#include "engine/GameState.h"
-#include "engine/GameTimer.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/MainView.h"
 #include "base/Options.h"
 #include "base/Seams.h"
+#include "engine/BoardBuilder.h"
+#include "engine/GameFlow.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
 
 namespace qv {
 
@@ -43,8 +43,8 @@ void AppendDigits(std::string& out, unsigned value, int digits) {
 }
 
 std::string GeometryText() {
-  return Decimal(static_cast<unsigned>(BoardWidth())) + "x" + Decimal(static_cast<unsigned>(BoardHeight())) + ", " +
-         Decimal(MineCount) + " mines";
+  return Decimal(static_cast<unsigned>(BoardWidth())) + "x" + Decimal(static_cast<unsigned>(BoardHeight())) +
+         ", " + Decimal(MineCount) + " mines";
 }
 
 // The generation rules: the first aid option set, else the default rule.
@@ -60,17 +60,26 @@ TRule ActiveRule() {
 
 bool Accepted(TRule rule) {
   switch (rule) {
-    case TRule::MustHave7: return BoardHasSeven();
-    case TRule::MustHave8: return BoardHasEight();
-    case TRule::AtMost3BV: return Get3BV() <= Options.se3BVValue;
-    case TRule::AtLeast3BV: return Get3BV() >= Options.se3BVValue2;
-    case TRule::Default: break;
+    case TRule::MustHave7:
+      return BoardHasSeven();
+    case TRule::MustHave8:
+      return BoardHasEight();
+    case TRule::AtMost3BV:
+      return Get3BV() <= Options.se3BVValue;
+    case TRule::AtLeast3BV:
+      return Get3BV() >= Options.se3BVValue2;
+    case TRule::Default:
+      break;
   }
   switch (GameMode) {
-    case gmBeginner: return Get3BV() > 1;
-    case gmIntermediate: return Get3BV() > 24;
-    case gmExpert: return Get3BV() > 94;
-    default: return true;
+    case gmBeginner:
+      return Get3BV() > 1;
+    case gmIntermediate:
+      return Get3BV() > 24;
+    case gmExpert:
+      return Get3BV() > 94;
+    default:
+      return true;
   }
 }
 
@@ -82,9 +91,12 @@ uint32_t AidLimit() {
 
 const char* SearchCaption(TRule rule) {
   switch (rule) {
-    case TRule::MustHave7: return " - searching \"7\"";
-    case TRule::MustHave8: return " - searching \"8\"";
-    default: return " - searching 3BV";
+    case TRule::MustHave7:
+      return " - searching \"7\"";
+    case TRule::MustHave8:
+      return " - searching \"8\"";
+    default:
+      return " - searching 3BV";
   }
 }
 
@@ -92,11 +104,20 @@ void LogAidSearch(TRule rule, bool generated, uint32_t attempts) {
   const std::string outcome = std::string(generated ? " was generated" : " was not generated") + " with " +
                               Decimal(attempts) + " attempts";
   switch (rule) {
-    case TRule::MustHave7: DebugLog("board with \"7\"" + outcome); break;
-    case TRule::MustHave8: DebugLog("board with \"8\"" + outcome); break;
-    case TRule::AtMost3BV: DebugLog("3bv <= " + Decimal(Options.se3BVValue) + " board" + outcome); break;
-    case TRule::AtLeast3BV: DebugLog("3bv >= " + Decimal(Options.se3BVValue2) + " board" + outcome); break;
-    case TRule::Default: break;
+    case TRule::MustHave7:
+      DebugLog("board with \"7\"" + outcome);
+      break;
+    case TRule::MustHave8:
+      DebugLog("board with \"8\"" + outcome);
+      break;
+    case TRule::AtMost3BV:
+      DebugLog("3bv <= " + Decimal(Options.se3BVValue) + " board" + outcome);
+      break;
+    case TRule::AtLeast3BV:
+      DebugLog("3bv >= " + Decimal(Options.se3BVValue2) + " board" + outcome);
+      break;
+    case TRule::Default:
+      break;
   }
 }
 
@@ -121,7 +142,9 @@ void AutoFlagMines() {
       DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
 }
 
-void LogRefusal() { DebugLog("#board generation refused: board " + GeometryText()); }
+void LogRefusal() {
+  DebugLog("#board generation refused: board " + GeometryText());
+}
 
 TBoardBuilder& ReadyBuilder() {
   TBoardBuilder& b = Builder();
@@ -155,10 +178,16 @@ bool TryAttempt(uint8_t x, uint8_t y) {
 
 }  // namespace
 
-uint16_t Get3BV() { return Board3BV; }
-void CountSolved3BV() { ++Solved3BV; }
+uint16_t Get3BV() {
+  return Board3BV;
+}
+void CountSolved3BV() {
+  ++Solved3BV;
+}
 
-uint16_t MaxMinesFor(int width, int height) { return static_cast<uint16_t>(width * height * 99 / 100); }
+uint16_t MaxMinesFor(int width, int height) {
+  return static_cast<uint16_t>(width * height * 99 / 100);
+}
 
 bool BoardGeometryValid() {
   const int w = BoardWidth(), h = BoardHeight();
@@ -169,8 +198,8 @@ bool BoardGeometryValid() {
 void PlaceMines(uint16_t count) {
   const int w = BoardWidth(), h = BoardHeight();
   if (w > kMaxSide || h > kMaxSide || count >= w * h) {
-    DebugLog("#mine placement refused: " + Decimal(count) + " mines on board " + Decimal(static_cast<unsigned>(w)) +
-             "x" + Decimal(static_cast<unsigned>(h)));
+    DebugLog("#mine placement refused: " + Decimal(count) + " mines on board " +
+             Decimal(static_cast<unsigned>(w)) + "x" + Decimal(static_cast<unsigned>(h)));
     return;
   }
   for (int x = 0; x < w; ++x)
@@ -257,7 +286,8 @@ std::string BuildBoardFileText() {
 }
 
 std::string StampTimeText() {
-  std::string text = Decimal(LocalNow.day) + "." + FormatClock(LocalNow.hour, LocalNow.minute, LocalNow.second) + ":";
+  std::string text =
+      Decimal(LocalNow.day) + "." + FormatClock(LocalNow.hour, LocalNow.minute, LocalNow.second) + ":";
   AppendDigits(text, LocalNow.millisecond % 1000u, 3);
   return text;
 }
@@ -265,8 +295,8 @@ std::string StampTimeText() {
 std::string BuildGameStartStamp() {
   std::string stamp = Decimal(GameMode) + "|";
   if (GameMode == gmCustom)
-    stamp += "W" + Decimal(static_cast<unsigned>(BoardWidth())) + "H" + Decimal(static_cast<unsigned>(BoardHeight())) +
-             "M" + Decimal(MineCount) + "|";
+    stamp += "W" + Decimal(static_cast<unsigned>(BoardWidth())) + "H" +
+             Decimal(static_cast<unsigned>(BoardHeight())) + "M" + Decimal(MineCount) + "|";
   return stamp + StampTimeText();
 }
 

@@ -2,14 +2,14 @@
 
 #include <array>
 
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "engine/Recording.h"
-#include "base/MainView.h"
-#include "base/Options.h"
-#include "base/Seams.h"
 
 namespace qv {
 
@@ -23,9 +23,15 @@ void ResetMouseMoves() {
   PlaybackSpeedSetting = 20;
 }
 
-void CountLeftClick() { ++LeftClicks; }
-void CountRightClick() { ++RightClicks; }
-void CountDoubleClick() { ++DoubleClicks; }
+void CountLeftClick() {
+  ++LeftClicks;
+}
+void CountRightClick() {
+  ++RightClicks;
+}
+void CountDoubleClick() {
+  ++DoubleClicks;
+}
 
 namespace {
 
@@ -35,9 +41,9 @@ constexpr int64_t kRestartDoublePressMs = 300;
 // The cell under a pixel position, and the position clamped to the image
 // for recording.
 struct TPointer {
-  bool onBoard;    // the cell belongs to the used part
-  uint8_t x, y;    // the cell, valid when on the board
-  int xc, yc;      // clamped pixel position
+  bool onBoard;  // the cell belongs to the used part
+  uint8_t x, y;  // the cell, valid when on the board
+  int xc, yc;    // clamped pixel position
 };
 
 TPointer PointerAt(int X, int Y) {
@@ -55,7 +61,9 @@ TPointer PointerAt(int X, int Y) {
   return p;
 }
 
-bool Live() { return PlaybackMode == 0; }
+bool Live() {
+  return PlaybackMode == 0;
+}
 
 // During playback only playback's events count, otherwise only the board's.
 // A player's event first brings the running game clock up to date, so that
@@ -80,8 +88,10 @@ void ReleaseAllButtons() {
 void PressCell(uint8_t x, uint8_t y, bool questions) {
   if (!InBoard(x, y)) return;
   TCellState& c = DisplayBoard(x, y);
-  if (c == cellClosed) c = cellClosedPressed;
-  else if (questions && c == cellQuestion) c = cellQuestionPressed;
+  if (c == cellClosed)
+    c = cellClosedPressed;
+  else if (questions && c == cellQuestion)
+    c = cellQuestionPressed;
 }
 
 // The cell and its neighbours drawn pressed (closed cells; with questions
@@ -133,12 +143,18 @@ void OpenSafeCell(uint8_t x, uint8_t y) {
 void CycleMark(uint8_t x, uint8_t y) {
   TCellState& c = DisplayBoard(x, y);
   const bool showMines = Options.doShowMinesPos;
-  if (c == cellClosed) c = cellFlag;
-  else if (c == cellMine && showMines) c = cellFlag;
-  else if (c == cellFlag && showMines) c = SolutionBoard(x, y) == cellMine ? cellMine : cellClosed;
-  else if (c == cellFlag && Options.doMarks) c = cellQuestion;
-  else if (c == cellFlag) c = cellClosed;
-  else if (c == cellQuestion) c = cellClosed;
+  if (c == cellClosed)
+    c = cellFlag;
+  else if (c == cellMine && showMines)
+    c = cellFlag;
+  else if (c == cellFlag && showMines)
+    c = SolutionBoard(x, y) == cellMine ? cellMine : cellClosed;
+  else if (c == cellFlag && Options.doMarks)
+    c = cellQuestion;
+  else if (c == cellFlag)
+    c = cellClosed;
+  else if (c == cellQuestion)
+    c = cellClosed;
 }
 
 // The restart double press on a finished game; true when the press is used up.
@@ -187,8 +203,10 @@ void PressLeft(const TPointer& p) {
   LeftButtonHeld = 1;
   if (Live()) RecordLeftDown(p.xc, p.yc);
   ReleasePressedCells();
-  if (RightButtonHeld) PreviewThreeByThree(p.x, p.y, false);
-  else PressCell(p.x, p.y, true);
+  if (RightButtonHeld)
+    PreviewThreeByThree(p.x, p.y, false);
+  else
+    PressCell(p.x, p.y, true);
   TouchBoard();
   MainView().PaintChangedCells();
 }
@@ -259,8 +277,10 @@ void ReleaseLeft(const TPointer& p) {
   if (!LeftButtonHeld) return;
   LeftButtonHeld = 0;
   if (Live()) RecordLeftUp(p.xc, p.yc);
-  if (RightButtonHeld) ChordEnding(p.x, p.y);
-  else PlainLeftClick(p.x, p.y);
+  if (RightButtonHeld)
+    ChordEnding(p.x, p.y);
+  else
+    PlainLeftClick(p.x, p.y);
 }
 
 // A release off the board: the button lets go, recorded just past the image.
@@ -318,12 +338,14 @@ void OpenRegion(uint8_t x, uint8_t y) {
 
 void Chord(uint8_t x, uint8_t y) {
   if (!InBoard(x, y)) return;
-  if (AdjacentFlags(x, y) != SolutionBoard(x, y) || Options.doDisableGroupOpen || !IsOpenedNumber(DisplayBoard(x, y)))
+  if (AdjacentFlags(x, y) != SolutionBoard(x, y) || Options.doDisableGroupOpen ||
+      !IsOpenedNumber(DisplayBoard(x, y)))
     return;
   for (const TNeighbour& nb : Neighbours(x, y)) {
     if (!InBoard(nb.x, nb.y)) continue;
     const TCellState shown = DisplayBoard(nb.x, nb.y);
-    if (shown != cellClosed && shown != cellClosedPressed && shown != cellQuestion && shown != cellQuestionPressed)
+    if (shown != cellClosed && shown != cellClosedPressed && shown != cellQuestion &&
+        shown != cellQuestionPressed)
       continue;
     if (SolutionBoard(nb.x, nb.y) == cellMine) {
       GameFlow().GameLost(nb.x, nb.y);
@@ -348,9 +370,15 @@ void boxMouseDown(TMouseSender sender, TMouseButton button, int X, int Y) {
   if (!p.onBoard) return;  // no cell to act on: the press is not taken
   MainView().SetFace(imf2);
   switch (button) {
-    case mbMiddle: PressMiddle(p); break;
-    case mbRight: PressRight(p); break;
-    case mbLeft: PressLeft(p); break;
+    case mbMiddle:
+      PressMiddle(p);
+      break;
+    case mbRight:
+      PressRight(p);
+      break;
+    case mbLeft:
+      PressLeft(p);
+      break;
   }
 }
 
@@ -399,7 +427,9 @@ void boxMouseUp(TMouseSender sender, TMouseButton button, int X, int Y) {
   MainView().SetFace(imf1);
   const uint32_t serial = GameSerial;
   switch (button) {
-    case mbMiddle: ReleaseMiddle(p); break;
+    case mbMiddle:
+      ReleaseMiddle(p);
+      break;
     case mbRight:
       if (LeftButtonHeld || RightButtonHeld) ReleaseRight(p);
       break;
@@ -409,7 +439,8 @@ void boxMouseUp(TMouseSender sender, TMouseButton button, int X, int Y) {
   }
   // Once every button is up no cell stays drawn pressed, wherever the
   // pointer went between press and release.
-  if (GameSerial == serial && !LeftButtonHeld && !RightButtonHeld && !MiddleButtonHeld && ReleasePressedCells())
+  if (GameSerial == serial && !LeftButtonHeld && !RightButtonHeld && !MiddleButtonHeld &&
+      ReleasePressedCells())
     MainView().PaintChangedCells();
 }
 

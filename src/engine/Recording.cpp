@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/GameState.h"
 #include "base/ZeroFill.h"
+#include "engine/GameState.h"
 
 namespace qv {
 
@@ -15,7 +15,9 @@ namespace {
 
 enum TEventFlag { efNone, efLeftDown, efLeftUp, efRightDown, efRightUp, efMiddleDown, efMiddleUp };
 
-uint16_t Coordinate(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF)); }
+uint16_t Coordinate(int v) {
+  return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF));
+}
 
 // Appends one event at the clock's time when the array has room below the
 // given limit; a full array drops the event.
@@ -29,20 +31,35 @@ void Append(TEventFlag flag, int x, int y, uint32_t limit) {
   // is kept one pixel lower so that the repair leaves it alone.
   if (e.X == 0 && e.Y == 0) e.Y = 1;
   switch (flag) {
-    case efLeftDown: e.LeftDown = 1; break;
-    case efLeftUp: e.LeftUp = 1; break;
-    case efRightDown: e.RightDown = 1; break;
-    case efRightUp: e.RightUp = 1; break;
-    case efMiddleDown: e.MiddleDown = 1; break;
-    case efMiddleUp: e.MiddleUp = 1; break;
-    case efNone: break;
+    case efLeftDown:
+      e.LeftDown = 1;
+      break;
+    case efLeftUp:
+      e.LeftUp = 1;
+      break;
+    case efRightDown:
+      e.RightDown = 1;
+      break;
+    case efRightUp:
+      e.RightUp = 1;
+      break;
+    case efMiddleDown:
+      e.MiddleDown = 1;
+      break;
+    case efMiddleUp:
+      e.MiddleUp = 1;
+      break;
+    case efNone:
+      break;
   }
   e.Seconds = GameClock.Seconds;
   e.Hundredths = GameClock.Hundredths;
   ReplayEventCount = i + 1;
 }
 
-bool AtOrigin(const TReplayEvent& e) { return e.X == 0 && e.Y == 0; }
+bool AtOrigin(const TReplayEvent& e) {
+  return e.X == 0 && e.Y == 0;
+}
 
 }  // namespace
 
@@ -51,14 +68,30 @@ void ClearReplayEvents() {
   ZeroFillLazily(static_cast<void*>(ReplayEventBuffer), sizeof ReplayEventBuffer);
 }
 
-void RecordLeftDown(int x, int y) { Append(efLeftDown, x, y, kReplayMaxRecorded); }
-void RecordLeftUp(int x, int y) { Append(efLeftUp, x, y, kReplayMaxRecorded); }
-void RecordRightDown(int x, int y) { Append(efRightDown, x, y, kReplayMaxRecorded); }
-void RecordRightUp(int x, int y) { Append(efRightUp, x, y, kReplayMaxRecorded); }
-void RecordMiddleDown(int x, int y) { Append(efMiddleDown, x, y, kReplayMaxRecorded); }
-void RecordMiddleUp(int x, int y) { Append(efMiddleUp, x, y, kReplayMaxRecorded); }
-void RecordMouseMove(int x, int y) { Append(efNone, x, y, kReplayMoveLimit); }
-void RecordTimerSample(int x, int y) { Append(efNone, x, y, kReplaySampleLimit); }
+void RecordLeftDown(int x, int y) {
+  Append(efLeftDown, x, y, kReplayMaxRecorded);
+}
+void RecordLeftUp(int x, int y) {
+  Append(efLeftUp, x, y, kReplayMaxRecorded);
+}
+void RecordRightDown(int x, int y) {
+  Append(efRightDown, x, y, kReplayMaxRecorded);
+}
+void RecordRightUp(int x, int y) {
+  Append(efRightUp, x, y, kReplayMaxRecorded);
+}
+void RecordMiddleDown(int x, int y) {
+  Append(efMiddleDown, x, y, kReplayMaxRecorded);
+}
+void RecordMiddleUp(int x, int y) {
+  Append(efMiddleUp, x, y, kReplayMaxRecorded);
+}
+void RecordMouseMove(int x, int y) {
+  Append(efNone, x, y, kReplayMoveLimit);
+}
+void RecordTimerSample(int x, int y) {
+  Append(efNone, x, y, kReplaySampleLimit);
+}
 
 void FillMissingPositions() {
   // The loop also visits the slot at the count itself; it never leaves the array.

@@ -37,7 +37,8 @@ void ShowOrHideCounters() {
 std::optional<TGameMode> StandardLevelOf(const TBoardSize& size) {
   for (TGameMode mode : {gmBeginner, gmIntermediate, gmExpert}) {
     const TLevelInfo& level = LevelInfo(mode);
-    if (size.width == level.maxX + 1 && size.height == level.maxY + 1 && size.mines == level.mines) return mode;
+    if (size.width == level.maxX + 1 && size.height == level.maxY + 1 && size.mines == level.mines)
+      return mode;
   }
   return std::nullopt;
 }
@@ -70,9 +71,12 @@ void StartCustomGame(const TBoardSize& size) {
 
 }  // namespace
 
-void InstallCustomBoardView(ICustomBoardView* view) { g_view = view; }
-ICustomBoardView& CustomBoardView() { return g_view != nullptr ? *g_view : g_noView; }
-
+void InstallCustomBoardView(ICustomBoardView* view) {
+  g_view = view;
+}
+ICustomBoardView& CustomBoardView() {
+  return g_view != nullptr ? *g_view : g_noView;
+}
 
 int CustomMaxMines(int width, int height) {
   if (width <= 0 || height <= 0) return 0;

@@ -1,5 +1,11 @@
 #include "flows/GameEnd.h"
 
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/Seams.h"
 #include "counters/ChatText.h"
 #include "counters/CountersWindow.h"
 #include "counters/FMath.h"
@@ -7,23 +13,19 @@
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
+#include "engine/Recording.h"
 #include "flows/NewGame.h"
 #include "history/HistoryFile.h"
 #include "replay/LastReplays.h"
-#include "engine/Recording.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
-#include "base/FCap.h"
-#include "base/MainView.h"
-#include "base/Options.h"
-#include "base/Seams.h"
 
 namespace qv {
 namespace {
 
 IGameEndHooks* g_hooks = nullptr;
 
-bool MaySave() { return !IsUnofficialGame() || NoCheatOptions(); }
+bool MaySave() {
+  return !IsUnofficialGame() || NoCheatOptions();
+}
 
 void EnableEndOfGameCommands() {
   MainView().EnableSaveCommands();
@@ -75,7 +77,9 @@ TLevelRecord LevelRecord(TGameMode mode) {
   return {&o.hsExpTime, &o.hsExp3bvs, &o.hsExpName};
 }
 
-int CongratulationKey(uint32_t r) { return r <= 4 ? 1 : r <= 6 ? 2 : r <= 8 ? 3 : 4; }
+int CongratulationKey(uint32_t r) {
+  return r <= 4 ? 1 : r <= 6 ? 2 : r <= 8 ? 3 : 4;
+}
 
 // The time record, or else the 3BV per second record, of a won standard game.
 void TestRecords() {
@@ -102,7 +106,9 @@ IGameEndHooks& GameEndHooks() {
   return InstalledOrNothing(g_hooks);
 }
 
-void SetGameEndHooks(IGameEndHooks* hooks) { g_hooks = hooks; }
+void SetGameEndHooks(IGameEndHooks* hooks) {
+  g_hooks = hooks;
+}
 
 void GameLost(uint8_t x, uint8_t y) {
   // Infinite lives close the mine again; a game the clock already ended

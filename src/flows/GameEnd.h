@@ -10,9 +10,9 @@ namespace qv {
 
 // What the new-record dialog is opened with.
 struct TNewRecordOffer {
-  std::string title;          // "new NF-style high score" or "new high score"
-  std::string congratulation; // a line break and one of the four congratulation texts
-  std::string name;           // the level's record holder, the name field's start value
+  std::string title;           // "new NF-style high score" or "new high score"
+  std::string congratulation;  // a line break and one of the four congratulation texts
+  std::string name;            // the level's record holder, the name field's start value
 };
 
 // Calls into parts of the program that live outside the engine and may not

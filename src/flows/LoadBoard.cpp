@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 namespace qv {
 namespace {
 
-std::string Num(int64_t v) { return DecimalText(v); }
+std::string Num(int64_t v) {
+  return DecimalText(v);
+}
 
 void ShowOrHideCounters() {
   if (Options.doShowCounters)
@@ -40,15 +42,16 @@ void PlaceLoadedMines(const TBoardFileContent& board) {
   SolutionBoard.Fill(cellClosed);
   DisplayBoard.Fill(cellClosed);
   PaintedBoard.Fill(cellClosed);
-  DebugLog("custom board file header: [" + Num(BoardWidth()) + "x" + Num(BoardHeight()) + " " + Num(MineCount) +
-           " mines]");
+  DebugLog("custom board file header: [" + Num(BoardWidth()) + "x" + Num(BoardHeight()) + " " +
+           Num(MineCount) + " mines]");
   for (auto [c, r] : board.cells) SolutionBoard(c, r) = cellMine;
   ComputeNumbersAnd3BV();
   MainView().SetFace(imf1);
   MainView().SetCaption(ApplicationTitleText());
   if (Options.doAutoFlag) {
     for (int x = 0; x <= BoardMaxX; ++x)
-      for (int y = 0; y <= BoardMaxY; ++y) DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
+      for (int y = 0; y <= BoardMaxY; ++y)
+        DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
     DebugLog("flags auto set complete");
   }
 }
@@ -95,6 +98,5 @@ bool LoadBoardByHand(IFileDialogs& dialogs) {
   if (!chosen || chosen->empty()) return false;
   return LoadBoardFile(*chosen);
 }
-
 
 }  // namespace qv

@@ -1,14 +1,14 @@
 #include "flows/NewGame.h"
 
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
 #include "engine/Recording.h"
-#include "base/DebugProtocol.h"
-#include "base/MainView.h"
-#include "base/Options.h"
 
 namespace qv {
 namespace {
@@ -25,7 +25,9 @@ void EndPlayback() {
   PreviewMode = 0;
 }
 
-void SetStartClock() { SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0); }
+void SetStartClock() {
+  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
+}
 
 }  // namespace
 
@@ -92,11 +94,21 @@ void LevelBtnClick(TGameMode level) {
   DebugLog(std::string(LevelInfo(level).word) + " mode selected");
 }
 
-void BeginnerBtnClick() { LevelBtnClick(gmBeginner); }
-void IntermediateBtnClick() { LevelBtnClick(gmIntermediate); }
-void ExpertBtnClick() { LevelBtnClick(gmExpert); }
+void BeginnerBtnClick() {
+  LevelBtnClick(gmBeginner);
+}
+void IntermediateBtnClick() {
+  LevelBtnClick(gmIntermediate);
+}
+void ExpertBtnClick() {
+  LevelBtnClick(gmExpert);
+}
 
-void bNewGameMouseDown() { MainView().SetFace(imf0); }
-void bNewGameMouseUp() { MainView().SetFace(imf1); }
+void bNewGameMouseDown() {
+  MainView().SetFace(imf0);
+}
+void bNewGameMouseUp() {
+  MainView().SetFace(imf1);
+}
 
 }  // namespace qv

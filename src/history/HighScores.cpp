@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "history/StatisticsQueries.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 
 namespace qv {
 

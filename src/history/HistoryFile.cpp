@@ -1,13 +1,13 @@
 #include "history/HistoryFile.h"
 
-#include "engine/GameState.h"
-#include "engine/Generation.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "engine/GameState.h"
+#include "engine/Generation.h"
 
 namespace qv {
 namespace {

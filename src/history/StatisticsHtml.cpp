@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "history/StatisticsPages.h"
-#include "replay/FileNameTemplate.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/SafeFile.h"
+#include "history/StatisticsPages.h"
+#include "replay/FileNameTemplate.h"
 
 namespace qv {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "history/StatisticsQueries.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "history/StatisticsQueries.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "history/StatisticsQueries.h"
 
-#include "history/TopListIndex.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "history/TopListIndex.h"
 
 namespace qv {
 

@@ -2,11 +2,11 @@
 // by 3BV per second in tenths or by 3BV, one row per occupied group.
 #include <vector>
 
-#include "history/HistoryFile.h"
-#include "history/StatisticsPages.h"
 #include "base/DateTime.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "history/HistoryFile.h"
+#include "history/StatisticsPages.h"
 
 namespace qv {
 namespace {

@@ -2,13 +2,13 @@
 #include <memory>
 #include <vector>
 
-#include "history/HistoryFile.h"
-#include "history/StatisticsPages.h"
-#include "history/StatisticsQueries.h"
 #include "base/DateTime.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "history/HistoryFile.h"
+#include "history/StatisticsPages.h"
+#include "history/StatisticsQueries.h"
 
 namespace qv {
 namespace {

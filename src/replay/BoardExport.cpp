@@ -1,13 +1,13 @@
 #include "replay/BoardExport.h"
 
-#include "engine/GameState.h"
-#include "engine/Generation.h"
-#include "replay/ManualSave.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "engine/GameState.h"
+#include "engine/Generation.h"
+#include "replay/ManualSave.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +21,8 @@ void PutLE(std::string& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::optional<fs::path> AskExportFile(IFileDialogs& dialogs, const std::string& ext, const std::string& filter) {
+std::optional<fs::path> AskExportFile(IFileDialogs& dialogs, const std::string& ext,
+                                      const std::string& filter) {
   TFileDialogRequest request;
   request.folder = Options.LastPath;
   request.fileName = ProposedSaveName("." + ext);
@@ -47,20 +48,27 @@ bool WriteExport(const fs::path& file, const std::string& bytes, const char* kin
 char BoardTextChar(uint8_t cell) {
   if (cell <= cellOpen8) return static_cast<char>('0' + cell);
   switch (cell) {
-    case cellClosed: return '_';
+    case cellClosed:
+      return '_';
     case cellQuestion:
-    case cellQuestionPressed: return '?';
+    case cellQuestionPressed:
+      return '?';
     case cellExploded:
     case cellWrongFlag:
-    case cellMine: return 'X';
-    case cellFlag: return 'F';
-    default: return ' ';
+    case cellMine:
+      return 'X';
+    case cellFlag:
+      return 'F';
+    default:
+      return ' ';
   }
 }
 
 std::string BuildBoardText(const std::string& separator) {
   std::string text;
-  text.reserve(static_cast<size_t>(BoardHeight()) * (static_cast<size_t>(BoardWidth()) * (1 + separator.size()) + 2) + 2);
+  text.reserve(static_cast<size_t>(BoardHeight()) *
+                   (static_cast<size_t>(BoardWidth()) * (1 + separator.size()) + 2) +
+               2);
   for (int y = 0; y <= BoardMaxY; ++y) {
     for (int x = 0; x <= BoardMaxX; ++x) {
       text += BoardTextChar(DisplayBoard(x, y));
@@ -96,7 +104,8 @@ std::string EncodeBmp(const TBoardPixels& pixels) {
   PutLE(out, 0, 4);
   for (int y = h - 1; y >= 0; --y) {
     const size_t start = out.size();
-    for (int x = 0; x < w; ++x) PutLE(out, pixels.rgb[static_cast<size_t>(y) * w + x], 3);  // blue, green, red
+    for (int x = 0; x < w; ++x)
+      PutLE(out, pixels.rgb[static_cast<size_t>(y) * w + x], 3);  // blue, green, red
     out.append(rowBytes - (out.size() - start), '\0');
   }
   return out;

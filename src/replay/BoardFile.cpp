@@ -4,21 +4,21 @@
 #include <system_error>
 
 #include "base/CountersWindowOps.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
+#include "engine/Recording.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ManualSave.h"
-#include "engine/Recording.h"
-#include "base/DateTime.h"
-#include "base/Decimal.h"
-#include "base/DebugProtocol.h"
-#include "base/FCap.h"
-#include "base/MainView.h"
-#include "base/Options.h"
-#include "base/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +30,15 @@ constexpr int kMaxSide = 30;
 constexpr size_t kHeaderBytes = 4;
 // The most bytes a board file can use: the header and 891 mines.
 
-std::string Num(int64_t v) { return DecimalText(v); }
+std::string Num(int64_t v) {
+  return DecimalText(v);
+}
 
 }  // namespace
 
-uint8_t ClampBoardSide(int side) { return static_cast<uint8_t>(std::clamp(side, kMinSide, kMaxSide)); }
+uint8_t ClampBoardSide(int side) {
+  return static_cast<uint8_t>(std::clamp(side, kMinSide, kMaxSide));
+}
 
 uint16_t ClampBoardMines(int mines, int width, int height) {
   return static_cast<uint16_t>(std::clamp(mines, 1, static_cast<int>(MaxMinesFor(width, height))));
@@ -63,7 +67,8 @@ TBoardFileParse ParseBoardFile(std::string_view bytes) {
   for (uint16_t i = 0; i < listed; ++i) {
     const uint8_t c = byte(kHeaderBytes + 2 * size_t{i}), r = byte(kHeaderBytes + 2 * size_t{i} + 1);
     if (c >= b.width || r >= b.height) {
-      p.logLine = "#mine[" + Num(i + 1) + "] position exceeds board measurements [" + Num(c) + "," + Num(r) + "]";
+      p.logLine =
+          "#mine[" + Num(i + 1) + "] position exceeds board measurements [" + Num(c) + "," + Num(r) + "]";
       p.error = "Mine " + Num(i + 1) + " lies at column " + Num(c) + ", row " + Num(r) + ", outside the " +
                 Num(b.width) + " x " + Num(b.height) + " board.";
       return p;
@@ -78,11 +83,14 @@ TBoardFileParse ParseBoardFile(std::string_view bytes) {
   return p;
 }
 
-fs::path BoardsFolder() { return fs::path(Options.LastPath) / "boards"; }
+fs::path BoardsFolder() {
+  return fs::path(Options.LastPath) / "boards";
+}
 
 std::string BoardSaveName() {
-  return ExpandFileNameTemplate("<name>_", BoardsFolder()) + Num(BoardWidth()) + "x" + Num(BoardHeight()) + "-" +
-         Num(MineCount) + ExpandFileNameTemplate("mines_3BV=<3bv>_<DD>.<MM>.<YYYY>_<HH>-<MIN>-<SEC>.qbf");
+  return ExpandFileNameTemplate("<name>_", BoardsFolder()) + Num(BoardWidth()) + "x" + Num(BoardHeight()) +
+         "-" + Num(MineCount) +
+         ExpandFileNameTemplate("mines_3BV=<3bv>_<DD>.<MM>.<YYYY>_<HH>-<MIN>-<SEC>.qbf");
 }
 
 bool SaveBoardByHand() {

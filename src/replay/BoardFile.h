@@ -30,8 +30,8 @@ struct TBoardFileContent {
 struct TBoardFileParse {
   bool ok = false;
   TBoardFileContent content;
-  std::string error;      // why the file is refused, for the user
-  std::string logLine;    // the protocol line of a mine off the board (else empty)
+  std::string error;    // why the file is refused, for the user
+  std::string logLine;  // the protocol line of a mine off the board (else empty)
   // The header as stored and as brought into range.
   uint8_t fileWidth = 0, fileHeight = 0;
   uint16_t fileMines = 0;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <system_error>
 
-#include "engine/GameState.h"
-#include "engine/Generation.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "engine/Generation.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +19,9 @@ namespace {
 constexpr std::array<const char*, 7> kWeekdays = {"Mon", "Tue", "Wed", "Thi", "Fri", "Sat", "Sun"};
 constexpr std::array<const char*, 12> kMonthsShort = {"jan", "feb", "mar", "apr", "may", "jun",
                                                       "jul", "aug", "sep", "oct", "nov", "dec"};
-constexpr std::array<const char*, 12> kMonthsLong = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthsLong = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 // The characters a file name must not hold, besides the control characters.
 constexpr std::string_view kForbiddenChars = "/:*?'\"<>|";
 
@@ -28,7 +29,9 @@ std::string TwoDigits(int v) {
   return v < 10 && v >= 0 ? "0" + DecimalText(v) : DecimalText(v);
 }
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // Position of the upper-case placeholder in s from pos on, letters a..z of s
 // compared as upper case.
@@ -54,16 +57,21 @@ void ReplaceAll(std::string& s, std::string_view placeholder, const std::string&
 
 std::string ModeText() {
   switch (GameMode) {
-    case gmBeginner: return Options.BegName;
-    case gmIntermediate: return Options.IntName;
-    case gmExpert: return Options.ExpName;
+    case gmBeginner:
+      return Options.BegName;
+    case gmIntermediate:
+      return Options.IntName;
+    case gmExpert:
+      return Options.ExpName;
     default:
       return "Custom_" + DecimalText(BoardMaxX + 1) + "x" + DecimalText(BoardMaxY + 1) + "_" +
              DecimalText(MineCount) + "mines";
   }
 }
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
 
 // The bytes of s cut to at most limit, at a character boundary.
 void CutUtf8(std::string& s, size_t limit) {
@@ -166,10 +174,11 @@ std::string ExpandFileNameTemplate(std::string_view tmpl) {
   return ExpandFileNameTemplate(tmpl, fs::path(Options.LastPath));
 }
 
-std::optional<fs::path> UniqueFileName(const fs::path& folder, std::string_view baseName, std::string_view extension,
-                                       bool incomplete, std::string_view prefix) {
+std::optional<fs::path> UniqueFileName(const fs::path& folder, std::string_view baseName,
+                                       std::string_view extension, bool incomplete, std::string_view prefix) {
   constexpr size_t kNumberBytes = 6;  // "_(NNN)"
-  const std::string ext = extension.empty() ? "" : SafeComponent(std::string(extension), kMaxNameComponentBytes);
+  const std::string ext =
+      extension.empty() ? "" : SafeComponent(std::string(extension), kMaxNameComponentBytes);
   if (ext.size() + kNumberBytes + 1 >= kMaxNameComponentBytes) return std::nullopt;
   fs::path dir = folder;
   std::string_view name = baseName;

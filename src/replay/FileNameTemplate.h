@@ -39,8 +39,8 @@ std::string TemplateRateText(uint16_t solved3BV, uint16_t board3BV, uint16_t sec
 // backslash of an expanded template. nullopt when every number is taken. The
 // name is made safe again and cut (at a character boundary) so that the file
 // component fits 255 bytes.
-std::optional<std::filesystem::path> UniqueFileName(const std::filesystem::path& folder, std::string_view baseName,
-                                                    std::string_view extension, bool incomplete,
-                                                    std::string_view prefix = {});
+std::optional<std::filesystem::path> UniqueFileName(const std::filesystem::path& folder,
+                                                    std::string_view baseName, std::string_view extension,
+                                                    bool incomplete, std::string_view prefix = {});
 
 }  // namespace qv

@@ -1,19 +1,19 @@
 #include "replay/LastReplays.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "base/CountersWindowOps.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "base/SafeFile.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 
 namespace fs = std::filesystem;
 
@@ -90,8 +90,7 @@ void SaveHighScoreReplay() {
   const std::string bytes = BuildReplayFile(HighScoreInfoText());
   // A name taken between the search and the rename is searched again.
   for (int attempt = 0; attempt < 3 && !bytes.empty(); ++attempt) {
-    const std::optional<fs::path> target =
-        UniqueFileName(Options.LastPath, name, ".qvf", false, "HI-SCORE ");
+    const std::optional<fs::path> target = UniqueFileName(Options.LastPath, name, ".qvf", false, "HI-SCORE ");
     if (!target) {
       DebugLog("# high score replay not saved: every numbered file name is taken");
       ShowInfo("The high score replay was not saved: every numbered name of \"HI-SCORE " + name +

@@ -1,10 +1,10 @@
 #include "replay/ManualSave.h"
 
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "base/Options.h"
 
 namespace fs = std::filesystem;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/DebugProtocol.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
-#include "base/DebugProtocol.h"
 
 namespace qv {
 namespace {

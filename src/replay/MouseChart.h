@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Recording.h"
 #include "base/Options.h"
+#include "engine/Recording.h"
 
 namespace qv {
 

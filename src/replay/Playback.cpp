@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "base/CountersWindowOps.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
@@ -11,10 +15,6 @@
 #include "engine/Recording.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayReader.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
-#include "base/MainView.h"
-#include "base/Options.h"
 
 namespace qv {
 namespace {

@@ -1,15 +1,15 @@
 #include "replay/ReplayFile.h"
 
 #include "base/CountersWindowOps.h"
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
+#include "base/Seams.h"
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
 #include "engine/Recording.h"
-#include "base/Decimal.h"
-#include "base/SafeFile.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
-#include "base/Seams.h"
 
 namespace qv {
 namespace {
@@ -110,14 +110,13 @@ uint32_t ByteSum(std::string_view text) {
 
 std::string EncodeReplayEvent(uint32_t k) {
   const TReplayEvent e = k < kReplayEventSlots ? ReplayEventBuffer[k] : TReplayEvent{};
-  const uint8_t flags = static_cast<uint8_t>(1 + 2 * (e.LeftDown != 0) + 4 * (e.LeftUp != 0) +
-                                             8 * (e.RightDown != 0) + 16 * (e.RightUp != 0) +
-                                             32 * (e.MiddleDown != 0) + 64 * (e.MiddleUp != 0));
-  const char rec[kEventBytes] = {
-      static_cast<char>(flags),        static_cast<char>(e.X >> 8),
-      static_cast<char>(e.Seconds),    static_cast<char>(e.X & 0xFF),
-      static_cast<char>(e.Hundredths), static_cast<char>(e.Y >> 8),
-      static_cast<char>(e.Seconds >> 8), static_cast<char>(e.Y & 0xFF)};
+  const uint8_t flags =
+      static_cast<uint8_t>(1 + 2 * (e.LeftDown != 0) + 4 * (e.LeftUp != 0) + 8 * (e.RightDown != 0) +
+                           16 * (e.RightUp != 0) + 32 * (e.MiddleDown != 0) + 64 * (e.MiddleUp != 0));
+  const char rec[kEventBytes] = {static_cast<char>(flags),          static_cast<char>(e.X >> 8),
+                                 static_cast<char>(e.Seconds),      static_cast<char>(e.X & 0xFF),
+                                 static_cast<char>(e.Hundredths),   static_cast<char>(e.Y >> 8),
+                                 static_cast<char>(e.Seconds >> 8), static_cast<char>(e.Y & 0xFF)};
   return std::string(rec, kEventBytes);
 }
 
@@ -148,8 +147,7 @@ std::string ReplayStoredName(const std::string& name) {
 
 std::string ReplayInfoText() {
   return CutTo255("[" + GameStartStamp + "|" + GameEndStamp + "|B" + Decimal(Solved3BV) + "/" +
-                  Decimal(Get3BV()) + "T" + FormatGameTime(GameClock.Seconds, GameClock.Hundredths) +
-                  "]");
+                  Decimal(Get3BV()) + "T" + FormatGameTime(GameClock.Seconds, GameClock.Hundredths) + "]");
 }
 
 std::string HighScoreInfoText() {
@@ -199,7 +197,9 @@ std::string BuildReplayFile(const std::string& infoText) {
   return w.Take();
 }
 
-bool ReplayMayBeSaved() { return !IsUnofficialGame() || NoCheatOptions(); }
+bool ReplayMayBeSaved() {
+  return !IsUnofficialGame() || NoCheatOptions();
+}
 
 bool WriteReplayBytes(const std::filesystem::path& target, const std::string& bytes) {
   if (!bytes.empty() && WriteFileSafely(target, bytes)) return true;

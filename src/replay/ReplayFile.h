@@ -19,8 +19,12 @@ constexpr uint8_t kShift = 45;
 constexpr size_t kEventBytes = 8;
 constexpr const char* kReplayBanner = "Gridprowler Quorvex 0.43 demo.";
 
-inline uint8_t Shifted(uint8_t v) { return static_cast<uint8_t>(v - kShift); }
-inline uint8_t Unshifted(uint8_t v) { return static_cast<uint8_t>(v + kShift); }
+inline uint8_t Shifted(uint8_t v) {
+  return static_cast<uint8_t>(v - kShift);
+}
+inline uint8_t Unshifted(uint8_t v) {
+  return static_cast<uint8_t>(v + kShift);
+}
 
 // Value of a solution cell for the board digest: 1 empty, 2..9 the numbers, 10 a mine.
 uint8_t CanonicalCellValue(TCellState cell);

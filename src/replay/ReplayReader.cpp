@@ -5,12 +5,12 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/Generation.h"
-#include "replay/ReplayFile.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "engine/Generation.h"
+#include "replay/ReplayFile.h"
 
 namespace qv {
 
@@ -182,8 +182,7 @@ TStep ReadEvents(TCursor& c, TParsedReplay& r) {
     e.RightUp = (f >> 4) & 1;
     e.MiddleUp = (f >> 6) & 1;
     const bool press = (f & (2 | 8 | 32)) != 0;
-    bad |= e.Hundredths > 99 || e.Seconds > 999 || e.X > w || e.Y > h ||
-           (press && (e.X >= w || e.Y >= h));
+    bad |= e.Hundredths > 99 || e.Seconds > 999 || e.X > w || e.Y > h || (press && (e.X >= w || e.Y >= h));
   }
   c.AddSum(sum);
   r.EventsInRange = !bad;
@@ -251,7 +250,9 @@ TParsedReplay& Scratch() {
   return scratch;
 }
 
-std::string V(const TReplayCheck& c) { return "(v." + std::to_string(c.Version) + ")"; }
+std::string V(const TReplayCheck& c) {
+  return "(v." + std::to_string(c.Version) + ")";
+}
 
 }  // namespace
 
@@ -277,12 +278,16 @@ TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& r) {
 
 std::string ReplayVerdictLine(const TReplayCheck& c) {
   switch (c.Verdict) {
-    case TReplayVerdict::Accepted: return "replay is correct " + V(c);
-    case TReplayVerdict::GlobalLoadError: return "replay load: # global load error " + V(c);
+    case TReplayVerdict::Accepted:
+      return "replay is correct " + V(c);
+    case TReplayVerdict::GlobalLoadError:
+      return "replay load: # global load error " + V(c);
     case TReplayVerdict::Hacked:
       return "replay load: #" + std::to_string(c.Step) + " file hacked 1" + V(c);
-    case TReplayVerdict::TimeHacked: return "# file time hacked";
-    case TReplayVerdict::UnknownError: break;
+    case TReplayVerdict::TimeHacked:
+      return "# file time hacked";
+    case TReplayVerdict::UnknownError:
+      break;
   }
   return "#" + std::to_string(c.Step) + " replay load unknown error " + V(c);
 }

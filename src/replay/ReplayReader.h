@@ -28,10 +28,10 @@ struct TParsedReplay {
   TGameMode Mode = gmBeginner;
   uint8_t MaxX = 0, MaxY = 0;
   uint16_t Mines = 0;
-  TBoardGrid Solution;  // mines and numbers
-  uint32_t EventCount = 0;  // N: the index of the last event record
+  TBoardGrid Solution;               // mines and numbers
+  uint32_t EventCount = 0;           // N: the index of the last event record
   std::vector<TReplayEvent> Events;  // N + 1 records
-  bool EventsInRange = false;  // every event fits the board image
+  bool EventsInRange = false;        // every event fits the board image
   uint8_t Country = 0;
   std::string PlayerName;
   bool Marks = false;

@@ -6,14 +6,14 @@
 #include <string>
 #include <tuple>
 
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/Options.h"
 #include "engine/GameTexts.h"
 #include "engine/Generation.h"
 #include "replay/BoardFile.h"
 #include "replay/FileNameTemplate.h"
 #include "replay/ReplayFile.h"
-#include "base/Decimal.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 
 namespace qv {
 namespace {
@@ -40,7 +40,9 @@ constexpr std::array<TClauseSpec, 8> kClauses = {{
 
 enum class TClauseResult : uint8_t { Absent, Holds, Fails, ComparesNothing, Malformed };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 template <class Value, class Number>
 bool Compare(Value value, std::string_view op, Number number) {
@@ -89,15 +91,25 @@ TClauseResult EvaluateClause(const std::string& text, const TClauseSpec& clause,
   if (!number) return TClauseResult::Malformed;
   bool holds = false;
   switch (clause.kind) {
-    case TValueKind::Time: holds = Compare(static_cast<long double>(v.time), op, *number); break;
-    case TValueKind::Board3BV: holds = Compare(static_cast<long double>(v.board3BV), op, *number); break;
-    case TValueKind::Rate: holds = Compare(static_cast<long double>(v.rate), op, *number); break;
-    case TValueKind::Completion: holds = Compare(static_cast<long double>(v.completion), op, *number); break;
+    case TValueKind::Time:
+      holds = Compare(static_cast<long double>(v.time), op, *number);
+      break;
+    case TValueKind::Board3BV:
+      holds = Compare(static_cast<long double>(v.board3BV), op, *number);
+      break;
+    case TValueKind::Rate:
+      holds = Compare(static_cast<long double>(v.rate), op, *number);
+      break;
+    case TValueKind::Completion:
+      holds = Compare(static_cast<long double>(v.completion), op, *number);
+      break;
   }
   return holds ? TClauseResult::Holds : TClauseResult::Fails;
 }
 
-std::string NumberText(int n) { return DecimalText(n); }
+std::string NumberText(int n) {
+  return DecimalText(n);
+}
 
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
@@ -150,7 +162,8 @@ TRuleOutcome EvaluateSaveRule(std::string_view rule, const TRuleValues& values) 
       return TRuleOutcome::Rejected;
   for (const TClauseSpec& clause : kClauses) {
     switch (EvaluateClause(text, clause, values)) {
-      case TClauseResult::Malformed: return TRuleOutcome::Malformed;
+      case TClauseResult::Malformed:
+        return TRuleOutcome::Malformed;
       case TClauseResult::Holds:
         if (!clause.isAnd) return TRuleOutcome::Accepted;
         break;
@@ -158,7 +171,8 @@ TRuleOutcome EvaluateSaveRule(std::string_view rule, const TRuleValues& values) 
         if (clause.isAnd) return TRuleOutcome::Rejected;
         break;
       case TClauseResult::Absent:
-      case TClauseResult::ComparesNothing: break;  // holds for AND, does not hold for OR
+      case TClauseResult::ComparesNothing:
+        break;  // holds for AND, does not hold for OR
     }
   }
   return TRuleOutcome::Accepted;

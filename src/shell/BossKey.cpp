@@ -1,10 +1,10 @@
 #include "shell/BossKey.h"
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "history/HighScores.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 
 namespace qv {
 

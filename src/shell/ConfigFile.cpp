@@ -7,20 +7,20 @@
 #include <system_error>
 #include <tuple>
 
-#include "counters/CounterTemplate.h"
-#include "engine/GameState.h"
-#include "engine/GameTexts.h"
-#include "replay/FileNameTemplate.h"
-#include "base/SafeFile.h"
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
-#include "shell/LanguageFile.h"
 #include "base/MainView.h"
 #include "base/OptionsTable.h"
+#include "base/SafeFile.h"
 #include "base/Screen.h"
 #include "base/WindowGeometry.h"
+#include "counters/CounterTemplate.h"
+#include "engine/GameState.h"
+#include "engine/GameTexts.h"
+#include "replay/FileNameTemplate.h"
+#include "shell/LanguageFile.h"
 
 namespace qv {
 namespace {
@@ -35,7 +35,8 @@ constexpr std::string_view kGreeting0 =
     "\xD3\xE4\xE0\xF7\xE8 \xE2\xF1\xE5\xEC \xE8\xE3\xF0\xEE\xEA\xE0\xEC \xE8 \xE1\xFB\xF1\xF2\xF0\xFB\xF5 "
     "\xE8\xE3\xF0";
 constexpr std::string_view kGreeting1 =
-    "\xD7\xE5\xF1\xF2\xED\xEE\xE9 \xE8\xE3\xF0\xFB \xE8 \xED\xEE\xE2\xFB\xF5 \xF0\xE5\xEA\xEE\xF0\xE4\xEE\xE2 "
+    "\xD7\xE5\xF1\xF2\xED\xEE\xE9 \xE8\xE3\xF0\xFB \xE8 \xED\xEE\xE2\xFB\xF5 "
+    "\xF0\xE5\xEA\xEE\xF0\xE4\xEE\xE2 "
     "\xE2\xF1\xE5\xEC!!";
 constexpr std::string_view kBadPlayerId = "Player ID Text was not correct. Press F5 for setup";
 
@@ -48,16 +49,17 @@ struct TSection {
 const std::array<TSection, 11>& WrittenSections() {
   static const std::array<TSection, 11> sections = {{
       {"OTHER PARAMS",
-       {"LastPath", "hsBegTime", "hsBegName", "hsBegJump", "hsBeg3bvs", "hsIntTime", "hsIntName", "hsIntJump",
-        "hsInt3bvs", "hsExpTime", "hsExpName", "hsExpJump", "hsExp3bvs", "posMainX", "posMainY", "posCountersX",
-        "posCountersY", "posProgressBarX", "posProgressBarY", "posHistX", "posHistY", "posHistW", "posHistH"}},
+       {"LastPath",        "hsBegTime", "hsBegName", "hsBegJump",    "hsBeg3bvs",    "hsIntTime",
+        "hsIntName",       "hsIntJump", "hsInt3bvs", "hsExpTime",    "hsExpName",    "hsExpJump",
+        "hsExp3bvs",       "posMainX",  "posMainY",  "posCountersX", "posCountersY", "posProgressBarX",
+        "posProgressBarY", "posHistX",  "posHistY",  "posHistW",     "posHistH"}},
       {"PLAYER",
        {"ShowIDText", "UserIDText", "doHistoryLog", "ReplayName", "BegName", "IntName", "ExpName",
         "ReplayFileName", "CountryNumber"}},
       {"GAME STYLE",
-       {"doStartUpMode", "skinNumber", "skinTimerNumber", "doMarks", "doShowTenths", "doTimer", "doShowCounters",
-        "doShowCountersTitle", "doShowCntGreenBorder", "doBoardClearance", "seClearanceCompl",
-        "doClearanceOnMiddleBtn", "doClearanceOnLeftBtn", "doFillFlags", "doShowEquals"}},
+       {"doStartUpMode", "skinNumber", "skinTimerNumber", "doMarks", "doShowTenths", "doTimer",
+        "doShowCounters", "doShowCountersTitle", "doShowCntGreenBorder", "doBoardClearance",
+        "seClearanceCompl", "doClearanceOnMiddleBtn", "doClearanceOnLeftBtn", "doFillFlags", "doShowEquals"}},
       {"CHEAT MODE",
        {"doDisableTimer", "doZeroTimer0", "doAutoFlag", "doDisableGroupOpen", "doDisableRightClicks",
         "doInfiniteLives", "doShowProbabilities", "doShowMinesPos", "doShow3BVAfterGameStart", "doApprox3BV",
@@ -67,7 +69,8 @@ const std::array<TSection, 11>& WrittenSections() {
        {"doHighPriority", "doBitBlt", "doEnableBossKey", "doClipCursor", "doAlwaysOnTop",
         "doProhibitMultInstances", "doSeekPlugins"}},
       {"LANGUAGE", {"langFileName"}},
-      {"AUTOMATION", {"doCond1", "doCond2", "doCond3", "Rule1", "fName1", "Rule2", "fName2", "Rule3", "fName3"}},
+      {"AUTOMATION",
+       {"doCond1", "doCond2", "doCond3", "Rule1", "fName1", "Rule2", "fName2", "Rule3", "fName3"}},
       {"MULTIPLAYER", {"doBlockChat"}},
       {"IRC_SCRIPT",
        {"doIRCtype", "cbIRCColor1", "cbIRCColor2", "cbBlastedCopyTemplate", "cbFinishedCopyTemplate",
@@ -79,7 +82,9 @@ const std::array<TSection, 11>& WrittenSections() {
   return sections;
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 std::string WithoutControls(std::string_view text) {
   std::string out;
@@ -125,7 +130,8 @@ bool NextLine(std::string_view& rest, std::string_view& line) {
   if (end == std::string_view::npos) end = rest.size();
   line = rest.substr(0, end);
   size_t next = end;
-  if (next < rest.size()) next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
+  if (next < rest.size())
+    next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
   rest.remove_prefix(next);
   return true;
 }
@@ -148,7 +154,9 @@ bool StoreValue(tOptionsSet& options, const TOptionDescriptor& d, std::string_vi
   return true;
 }
 
-fs::path ConfigPath() { return fs::path(Options.LastPath) / kConfigFileName; }
+fs::path ConfigPath() {
+  return fs::path(Options.LastPath) / kConfigFileName;
+}
 
 void RejectFile(const tOptionsSet& read) {
   // "quorvex_backup_DD.MM.YY.dat", or with "_2", "_3", ... when an earlier backup has the name.
@@ -178,7 +186,8 @@ void LoadFailed() {
 tOptionsSet WithWindowPositions(tOptionsSet options) {
   IWindowGeometry& windows = WindowGeometry();
   if (auto r = windows.Geometry(TWindowId::Main)) options.posMainX = r->left, options.posMainY = r->top;
-  if (auto r = windows.Geometry(TWindowId::Counters)) options.posCountersX = r->left, options.posCountersY = r->top;
+  if (auto r = windows.Geometry(TWindowId::Counters))
+    options.posCountersX = r->left, options.posCountersY = r->top;
   if (auto r = windows.Geometry(TWindowId::ProgressBar))
     options.posProgressBarX = r->left, options.posProgressBarY = r->top;
   if (auto r = windows.Geometry(TWindowId::History)) {
@@ -201,8 +210,12 @@ void PlaceOnScreen(TWindowId id, int32_t x, int32_t y) {
 
 }  // namespace
 
-std::string BoolToDigit(uint8_t value) { return value ? "1" : "0"; }
-bool DigitToBool(std::string_view text) { return text == "1"; }
+std::string BoolToDigit(uint8_t value) {
+  return value ? "1" : "0";
+}
+bool DigitToBool(std::string_view text) {
+  return text == "1";
+}
 
 std::optional<int32_t> StrToInt32(std::string_view text) {
   const char* first = text.data();
@@ -228,17 +241,21 @@ uint32_t StringByteSum(std::string_view text) {
   return sum;
 }
 
-uint8_t BoolChecksumWeight(uint8_t value) { return value ? 13 : 29; }
-uint8_t BoolToBit(uint8_t value) { return value ? 1 : 0; }
+uint8_t BoolChecksumWeight(uint8_t value) {
+  return value ? 13 : 29;
+}
+uint8_t BoolToBit(uint8_t value) {
+  return value ? 1 : 0;
+}
 
 std::string OptionsChecksum(const tOptionsSet& o) {
   const std::string s = o.UserIDText + o.ReplayName + o.BegName + o.IntName + o.ExpName + o.ReplayFileName +
                         o.langFileName + o.Rule1 + o.Rule2 + o.Rule3 + o.fName1 + o.fName2 + o.fName3 +
                         o.hsBegTime + o.hsBegName + o.hsIntTime + o.hsIntName + o.hsExpTime + o.hsExpName;
   uint32_t b = BoolChecksumWeight(o.ShowIDText);
-  for (bool aid : {o.doDisableTimer, o.doZeroTimer0, o.doAutoFlag, o.doDisableGroupOpen, o.doDisableRightClicks,
-                   o.doInfiniteLives, o.doShowProbabilities, o.doShowMinesPos, o.doShow3BVAfterGameStart,
-                   o.doMustHave7, o.doMustHave8, o.doApprox3BV, o.doApprox3BV2})
+  for (bool aid : {o.doDisableTimer, o.doZeroTimer0, o.doAutoFlag, o.doDisableGroupOpen,
+                   o.doDisableRightClicks, o.doInfiniteLives, o.doShowProbabilities, o.doShowMinesPos,
+                   o.doShow3BVAfterGameStart, o.doMustHave7, o.doMustHave8, o.doApprox3BV, o.doApprox3BV2})
     b += BoolChecksumWeight(aid);
   b += o.skinNumber + o.CountryNumber + 3u * o.seAttemptsValue;
   return std::to_string(StringByteSum(s)) + std::to_string(b);
@@ -339,7 +356,8 @@ TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, ui
 
 void ClampOptions(tOptionsSet& options) {
   for (const TOptionDescriptor& d : OptionDescriptors()) {
-    if (d.kind == TOptionKind::Text || d.kind == TOptionKind::Char || d.storage != TOptionStorage::Stored) continue;
+    if (d.kind == TOptionKind::Text || d.kind == TOptionKind::Char || d.storage != TOptionStorage::Stored)
+      continue;
     const int64_t v = GetOptionNumber(options, d);
     if (v < d.minValue) SetOptionNumber(options, d, d.minValue);
     if (v > d.maxValue) SetOptionNumber(options, d, d.maxValue);
@@ -360,8 +378,9 @@ void ClampOptions(tOptionsSet& options) {
 void SaveOptions() {
   SaveCountersTemplate();
   NowLocalTime();
-  const std::string text = ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
-                                          ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
+  const std::string text =
+      ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
+                     ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
   const fs::path file = ConfigPath();
   const std::optional<fs::path> temp = WriteTempBeside(file, text);
   int failedStep = 0;

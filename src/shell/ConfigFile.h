@@ -37,9 +37,9 @@ std::string ConfigFileText(const tOptionsSet& options, uint8_t mathErrors, std::
 
 // What reading a file's text did.
 struct TConfigReadResult {
-  bool rejected = false;       // a checksum line did not match
-  int skippedLines = 0;        // key lines whose value was malformed
-  bool keyLines = false;       // some line was a key line
+  bool rejected = false;  // a checksum line did not match
+  int skippedLines = 0;   // key lines whose value was malformed
+  bool keyLines = false;  // some line was a key line
 };
 // Reads a file's text into the record (which holds the defaults beforehand).
 TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, uint8_t& mathErrors);

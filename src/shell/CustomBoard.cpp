@@ -4,6 +4,13 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/MainView.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
+#include "base/Screen.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
@@ -11,16 +18,9 @@
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
-#include "flows/NewGame.h"
 #include "engine/Recording.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
-#include "base/FCap.h"
-#include "base/MainView.h"
+#include "flows/NewGame.h"
 #include "shell/MainLayout.h"
-#include "base/Options.h"
-#include "base/SafeFile.h"
-#include "base/Screen.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -119,9 +119,13 @@ std::optional<std::vector<std::string>> CustomBtnPrepare() {
   return names;
 }
 
-fs::path PresetsFolder() { return fs::path(Options.LastPath) / "board_presets"; }
+fs::path PresetsFolder() {
+  return fs::path(Options.LastPath) / "board_presets";
+}
 
-std::string PresetsFolderText() { return (PresetsFolder() / "").string(); }
+std::string PresetsFolderText() {
+  return (PresetsFolder() / "").string();
+}
 
 bool EnsurePresetsFolder() {
   std::error_code ec;
@@ -157,7 +161,9 @@ std::string PresetFileName(const TBoardSize& size) {
          "mines_(" + density + ").qbp";
 }
 
-std::string_view PresetFileContent() { return "Quorvex Custom Board Preset\r\nversion=0.43 demo\r\n"; }
+std::string_view PresetFileContent() {
+  return "Quorvex Custom Board Preset\r\nversion=0.43 demo\r\n";
+}
 
 std::optional<TBoardSize> ParsePresetName(std::string_view name) {
   const std::string upper = UpperAscii(name);
@@ -227,6 +233,8 @@ std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selec
   return names;
 }
 
-void ResetCustomBoard() { InstallCustomBoardView(nullptr); }
+void ResetCustomBoard() {
+  InstallCustomBoardView(nullptr);
+}
 
 }  // namespace qv

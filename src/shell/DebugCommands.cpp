@@ -22,8 +22,12 @@
 namespace qv {
 namespace {
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string Lower(std::string_view text) {
   std::string s(text);
@@ -38,7 +42,9 @@ bool StartsWithIgnoringCase(std::string_view item, std::string_view prefix) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + Lower(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  return "\"" + Lower(text) + "\"";
+}
 
 void NotAvailable(std::string_view name) {
   DebugLog("debug command \"" + std::string(name) + "\" is not available in this build");
@@ -46,8 +52,7 @@ void NotAvailable(std::string_view name) {
 
 std::map<std::string, DebugCommandHandler, std::less<>> DefaultHandlers() {
   std::map<std::string, DebugCommandHandler, std::less<>> table;
-  for (const std::string& name : DebugCommandNames())
-    table[name] = [name] { NotAvailable(name); };
+  for (const std::string& name : DebugCommandNames()) table[name] = [name] { NotAvailable(name); };
   table["get_cpu_speed"] = LogCpuSpeed;
 #ifdef QV_HAVE_DISTRIBUTION_TABLES
   table["beg_3bv_distribution_table_easy"] = [] { CalcBeg3BVDistribution(100000); };
@@ -91,9 +96,12 @@ uint64_t ReadCycleCounter() {
 
 const std::vector<std::string>& DebugCommandNames() {
   static const std::vector<std::string> names = {
-      "beg_3bv_distribution_table_easy", "beg_3bv_distribution_table_full",
-      "exp_3bv_distribution_table_easy", "exp_3bv_distribution_table_full",
-      "get_cpu_speed",                   "int_3bv_distribution_table_easy",
+      "beg_3bv_distribution_table_easy",
+      "beg_3bv_distribution_table_full",
+      "exp_3bv_distribution_table_easy",
+      "exp_3bv_distribution_table_full",
+      "get_cpu_speed",
+      "int_3bv_distribution_table_easy",
       "int_3bv_distribution_table_full",
   };
   return names;
@@ -155,7 +163,9 @@ void SetDebugCommandHandler(std::string_view name, DebugCommandHandler handler) 
   if (it != Handlers().end()) it->second = std::move(handler);
 }
 
-void ResetDebugCommands() { Handlers() = DefaultHandlers(); }
+void ResetDebugCommands() {
+  Handlers() = DefaultHandlers();
+}
 
 double CpuSpeedFromSamples(uint64_t ticksBefore, uint64_t ticksAfter, int64_t elapsedNanoseconds) {
   if (elapsedNanoseconds <= 0 || ticksAfter < ticksBefore) return 0.0;
@@ -182,6 +192,8 @@ std::string CpuSpeedLine(double mhz) {
   return "CPU speed = " + number + " MHz";
 }
 
-void LogCpuSpeed() { DebugLog(CpuSpeedLine(MeasureCpuSpeed())); }
+void LogCpuSpeed() {
+  DebugLog(CpuSpeedLine(MeasureCpuSpeed()));
+}
 
 }  // namespace qv

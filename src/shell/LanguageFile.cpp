@@ -91,9 +91,13 @@ std::optional<std::string> ConvertToUtf8(std::string_view bytes, const std::stri
   return out;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The code page named by a line ";codepage=NNNN" (blanks allowed around the
 // words), 0 when no line names one.
@@ -286,7 +290,8 @@ int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolde
   for (; !walkError && it != fs::directory_iterator(); it.increment(walkError)) {
     const fs::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file(ec) || !(EndsWithNoCase(name, ".lng") || name == "_counter_template.txt")) continue;
+    if (!entry.is_regular_file(ec) || !(EndsWithNoCase(name, ".lng") || name == "_counter_template.txt"))
+      continue;
     const fs::path target = programFolder / name;
     // A dangling link counts as taken: copying through it would write elsewhere.
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;

@@ -16,9 +16,9 @@ constexpr size_t kMaxLanguageLineBytes = size_t{16} << 10;
 constexpr size_t kMaxLoggedLineBytes = 1000;
 
 enum class TLanguageLoadStatus {
-  Loaded,    // the file was read (its unknown definitions are logged)
-  Missing,   // no such file: English stays
-  Refused,   // unreadable, too large, binary or a bad name: English stays
+  Loaded,   // the file was read (its unknown definitions are logged)
+  Missing,  // no such file: English stays
+  Refused,  // unreadable, too large, binary or a bad name: English stays
 };
 
 struct TLanguageLoadResult {

@@ -1,8 +1,8 @@
 #include "shell/MouseSettings.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <utility>
-#include <unistd.h>
 
 #include "base/Decimal.h"
 #include "base/SafeFile.h"

@@ -10,8 +10,8 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
-#include "base/Decimal.h"
 #include "base/DebugProtocol.h"
+#include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/MainView.h"
 #include "base/Options.h"

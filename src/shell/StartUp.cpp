@@ -1,25 +1,25 @@
 #include "shell/StartUp.h"
 
+#include <unistd.h>
 #include <array>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "engine/Recording.h"
 #include "flows/NewGame.h"
 #include "history/HistoryFile.h"
-#include "engine/Recording.h"
 #include "shell/ConfigFile.h"
-#include "base/DateTime.h"
-#include "base/DebugProtocol.h"
 #include "shell/LanguageFile.h"
-#include "base/MainView.h"
-#include "base/Options.h"
 
 namespace qv {
 

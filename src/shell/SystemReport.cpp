@@ -43,8 +43,10 @@ std::optional<uint64_t> MemInfoBytes(std::string_view value) {
   if (res.ec != std::errc() || res.ptr == value.data()) return std::nullopt;
   const std::string_view unit = Trim(value.substr(static_cast<size_t>(res.ptr - value.data())));
   uint64_t factor = 1;
-  if (unit == "kB") factor = 1024;
-  else if (!unit.empty()) return std::nullopt;
+  if (unit == "kB")
+    factor = 1024;
+  else if (!unit.empty())
+    return std::nullopt;
   if (number > UINT64_MAX / factor) return std::nullopt;
   return number * factor;
 }
@@ -112,9 +114,12 @@ std::optional<TMemoryStatus> ParseMemInfo(std::string_view text) {
     if (colon == std::string_view::npos) return;
     const std::string_view key = line.substr(0, colon);
     const std::string_view value = line.substr(colon + 1);
-    if (key == "MemTotal") total = MemInfoBytes(value);
-    else if (key == "MemAvailable") available = MemInfoBytes(value);
-    else if (key == "MemFree") free = MemInfoBytes(value);
+    if (key == "MemTotal")
+      total = MemInfoBytes(value);
+    else if (key == "MemAvailable")
+      available = MemInfoBytes(value);
+    else if (key == "MemFree")
+      free = MemInfoBytes(value);
   });
   if (!total) return std::nullopt;
   TMemoryStatus status;
@@ -143,8 +148,8 @@ std::string MemoryLine(const TMemoryStatus& memory) {
 std::string TimeZoneLine(std::string_view name, int biasMinutes) {
   const long magnitude = std::labs(static_cast<long>(biasMinutes));
   return "timezone  | " + std::string(name) + (biasMinutes >= 0 ? " (GMT -" : " (GMT +") +
-         Decimal(static_cast<uint64_t>(magnitude / 60)) + ":" + Decimal(static_cast<uint64_t>(magnitude % 60), 2) +
-         ")";
+         Decimal(static_cast<uint64_t>(magnitude / 60)) + ":" +
+         Decimal(static_cast<uint64_t>(magnitude % 60), 2) + ")";
 }
 
 std::string ReportDate(const TSystemTime& now) {

@@ -6,28 +6,28 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
+#include "GP_Quorvex.h"
+#include "base/DebugProtocol.h"
+#include "base/MainView.h"
+#include "base/Options.h"
 #include "counters/ui/FCounters.h"
 #include "engine/GameState.h"
-#include "flows/NewGame.h"
 #include "engine/GameTimer.h"
+#include "flows/NewGame.h"
 #include "platform/SingleInstance.h"
 #include "replay/Playback.h"
 #include "replay/ui/FProgressBar.h"
 #include "shell/ConfigFile.h"
-#include "base/DebugProtocol.h"
 #include "shell/FData.h"
-#include "base/MainView.h"
-#include "base/Options.h"
 #include "shell/StartUp.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fdebug.h"
-#include "GP_Quorvex.h"
 #include "shell/ui/Pictures.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

@@ -39,8 +39,10 @@ TEST_F(DebugProtocolTest, StampsEachLineAndPutsTheNewestOnTop) {
     uint16_t ms;
     const char* stamp;
   };
-  const Case cases[] = {{9, 5, 7, 42, "09:05:07:042 "}, {23, 59, 59, 999, "23:59:59:999 "},
-                        {0, 0, 0, 7, "00:00:00:007 "},  {12, 30, 10, 100, "12:30:10:100 "}};
+  const Case cases[] = {{9, 5, 7, 42, "09:05:07:042 "},
+                        {23, 59, 59, 999, "23:59:59:999 "},
+                        {0, 0, 0, 7, "00:00:00:007 "},
+                        {12, 30, 10, 100, "12:30:10:100 "}};
   for (const Case& c : cases) {
     SetTime(c.h, c.m, c.s, c.ms);
     DebugLog("line");

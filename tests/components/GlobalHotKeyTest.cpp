@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "components/GlobalHotKey.h"
 #include "platform/XcbHotKeys.h"
 #include "shell/BossKey.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "shell/ui/BossKeyUi.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/ChatText.h"
 #include "counters/Clipboard.h"
 #include "history/HistoryFile.h"
 #include "replay/ManualSave.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/Clipboard.h"
 #include "counters/CounterTemplate.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -43,14 +43,26 @@ class ChatTextTest : public test::CoreTest {
 };
 
 TEST_F(ChatTextTest, MarkupPieces) {
-  EXPECT_EQ(IrcColour("5", 12), "\x03" "12\x02\x02" "5");
+  EXPECT_EQ(IrcColour("5", 12),
+            "\x03"
+            "12\x02\x02"
+            "5");
   EXPECT_EQ(CgiColour("5", 7), "%C07%B%B5");
   EXPECT_EQ(IrcBold("x"), "\x02x\x02");
   EXPECT_EQ(CgiBold("x"), "%Bx%B");
   const TChatPieces irc(ircMirc, {4, 12});
-  EXPECT_EQ(irc.L("a"), "\x03" "4\x02\x02" "a");
-  EXPECT_EQ(irc.V("b"), "\x03" "12\x02\x02\x02" "b\x02");
-  EXPECT_EQ(irc.W("c"), "\x03" "12\x02\x02" "c");
+  EXPECT_EQ(irc.L("a"),
+            "\x03"
+            "4\x02\x02"
+            "a");
+  EXPECT_EQ(irc.V("b"),
+            "\x03"
+            "12\x02\x02\x02"
+            "b\x02");
+  EXPECT_EQ(irc.W("c"),
+            "\x03"
+            "12\x02\x02"
+            "c");
   const TChatPieces cgi(ircCgi, {0, 3});
   EXPECT_EQ(cgi.L("a") + cgi.V("b"), "%C00%B%Ba%C03%B%B%Bb%B");
 }
@@ -113,7 +125,11 @@ TEST_F(ChatTextTest, LostGameColoured) {
   Options.doIRCtype = ircMirc;
   Render({"Time|57.23", "Clicks|9"});
   random.Push({0, 20});
-  const std::string L = "\x03" "4\x02\x02", V = "\x03" "12\x02\x02\x02", B = "\x02";
+  const std::string L = "\x03"
+                        "4\x02\x02",
+                    V = "\x03"
+                        "12\x02\x02\x02",
+                    B = "\x02";
   EXPECT_EQ(BlastedGameTextFor(), "/me " + V + "blasted" + B + " " + L + "last " + V + "exp" + B + " " + L +
                                       "game " + V + "-->" + B + " " + L + "Time=" + V + "57,23" + B + "  " +
                                       V + ":D" + B);

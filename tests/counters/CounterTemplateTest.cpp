@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "counters/FMath.h"
 #include "engine/GameState.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 
@@ -30,9 +30,15 @@ class CounterTemplateTest : public test::CoreTest {
 TEST_F(CounterTemplateTest, LineKinds) {
   using K = TTemplateLineKind;
   const std::pair<const char*, K> cases[] = {
-      {"", K::Invalid},          {"Time TIME", K::Invalid},    {"Time|TIME|x", K::Invalid},
-      {";note|x", K::Comment},   {";", K::Invalid},            {"#|s", K::TextContinuation},
-      {"@ of|BBBV", K::FormulaContinuation}, {"Time|TIME", K::Counter}, {"|TIME", K::Counter},
+      {"", K::Invalid},
+      {"Time TIME", K::Invalid},
+      {"Time|TIME|x", K::Invalid},
+      {";note|x", K::Comment},
+      {";", K::Invalid},
+      {"#|s", K::TextContinuation},
+      {"@ of|BBBV", K::FormulaContinuation},
+      {"Time|TIME", K::Counter},
+      {"|TIME", K::Counter},
       {" ;x|1", K::Counter},
   };
   for (const auto& [line, kind] : cases) EXPECT_EQ(TemplateLineKind(line), kind) << line;
@@ -122,8 +128,7 @@ TEST_F(CounterTemplateTest, FailedSaveKeepsFileAndTemplate) {
 }
 
 TEST_F(CounterTemplateTest, ShippedTemplateEvaluatesCleanly) {
-  std::filesystem::copy_file(test::SourceDir() / "data" / kCounterTemplateFileName,
-                             CounterTemplatePath());
+  std::filesystem::copy_file(test::SourceDir() / "data" / kCounterTemplateFileName, CounterTemplatePath());
   ASSERT_TRUE(LoadCountersTemplate());
   GameClock = {1, 0};
   debugShowMathModuleErrors = 1;

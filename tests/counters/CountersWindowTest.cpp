@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "counters/CounterTemplate.h"
 #include "base/Options.h"
+#include "counters/CounterTemplate.h"
 #include "support/Fakes.h"
 
 namespace qv {

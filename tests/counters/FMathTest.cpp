@@ -3,9 +3,9 @@
 #include <clocale>
 #include <string>
 
-#include "engine/GameState.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -122,7 +122,9 @@ void ExpectCases() {
   }
 }
 
-TEST_F(FMathTest, ConformanceTable) { ExpectCases(); }
+TEST_F(FMathTest, ConformanceTable) {
+  ExpectCases();
+}
 
 TEST_F(FMathTest, ConformanceTableUnderCommaLocale) {
   const char* old = std::setlocale(LC_ALL, nullptr);
@@ -134,11 +136,23 @@ TEST_F(FMathTest, ConformanceTableUnderCommaLocale) {
 
 TEST_F(FMathTest, ValueTexts) {
   const std::pair<long double, const char*> cases[] = {
-      {7, "7"},          {7.5L, "7,50"},      {7.256L, "7,25"},       {-1.999L, "-1,99"},
-      {12.5L, "12,50"},  {-0.5L, "-0,50"},    {1.0L / 3, "0,33"},     {2.0L / 3, "0,66"},
-      {0.0L, "0"},       {-0.0L, "0"},        {0.1L + 0.2L, "0,30"},  {0.00005L, "0,00"},
-      {123456789012345.0L, "123456789012345"}, {999999999999999.9L, "1E15"},
-      {1.5e20L, "1,50E20"}, {-2e-7L, "-2E-7"}, {1234567890123.456L, "1234567890123,46"},
+      {7, "7"},
+      {7.5L, "7,50"},
+      {7.256L, "7,25"},
+      {-1.999L, "-1,99"},
+      {12.5L, "12,50"},
+      {-0.5L, "-0,50"},
+      {1.0L / 3, "0,33"},
+      {2.0L / 3, "0,66"},
+      {0.0L, "0"},
+      {-0.0L, "0"},
+      {0.1L + 0.2L, "0,30"},
+      {0.00005L, "0,00"},
+      {123456789012345.0L, "123456789012345"},
+      {999999999999999.9L, "1E15"},
+      {1.5e20L, "1,50E20"},
+      {-2e-7L, "-2E-7"},
+      {1234567890123.456L, "1234567890123,46"},
   };
   for (const auto& [v, text] : cases) EXPECT_EQ(FormulaValueText(v), text) << text;
 }

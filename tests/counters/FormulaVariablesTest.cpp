@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/FMath.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -104,12 +104,12 @@ TEST_F(FormulaVariablesTest, IndicesAfterTheGame) {
   EXPECT_EQ(V("IOS"), "0");
   EXPECT_EQ(V("RQP"), "0");
   Lost();
-  EXPECT_EQ(V("RQP"), "21");           // 20 * 21 / 20
-  EXPECT_EQ(V("IOS"), "1");            // ln 20 / ln 20
+  EXPECT_EQ(V("RQP"), "21");  // 20 * 21 / 20
+  EXPECT_EQ(V("IOS"), "1");   // ln 20 / ln 20
   GameClock = {9, 99};
-  EXPECT_EQ(V("IOS"), "0");            // not yet 9 whole seconds
+  EXPECT_EQ(V("IOS"), "0");  // not yet 9 whole seconds
   GameClock = {1, 0};
-  EXPECT_EQ(V("RQP"), "0");            // no time elapsed
+  EXPECT_EQ(V("RQP"), "0");  // no time elapsed
   Options.doZeroTimer0 = true;
   GameClock = {9, 0};
   EXPECT_NE(V("IOS"), "0");
@@ -214,12 +214,12 @@ TEST_F(FormulaVariablesTest, DefaultProviderCountsTheSharedHistory) {
     e.BBBVSHundredths = wh;
     return e;
   };
-  HistoryEntries[0] = entry(gmExpert, 1, 20, 99, 3, 0);   // faster and quicker, same style
-  HistoryEntries[1] = entry(gmExpert, 0, 21, 0, 2, 50);   // equal: counts for nothing
-  HistoryEntries[2] = entry(gmExpert, 0, 15, 0, 2, 49);   // faster, other style
-  HistoryEntries[3] = entry(gmBeginner, 1, 1, 0, 9, 0);   // another level
-  HistoryEntries[4] = entry(gmExpert, 1, 30, 0, 2, 51);   // quicker, same style
-  HistoryEntries[6] = entry(gmExpert, 1, 1, 0, 9, 0);     // after the end mark
+  HistoryEntries[0] = entry(gmExpert, 1, 20, 99, 3, 0);  // faster and quicker, same style
+  HistoryEntries[1] = entry(gmExpert, 0, 21, 0, 2, 50);  // equal: counts for nothing
+  HistoryEntries[2] = entry(gmExpert, 0, 15, 0, 2, 49);  // faster, other style
+  HistoryEntries[3] = entry(gmBeginner, 1, 1, 0, 9, 0);  // another level
+  HistoryEntries[4] = entry(gmExpert, 1, 30, 0, 2, 51);  // quicker, same style
+  HistoryEntries[6] = entry(gmExpert, 1, 1, 0, 9, 0);    // after the end mark
   GamesPerMode[gmExpert] = 4;
   EXPECT_EQ(V("RANKTIME"), "2");
   EXPECT_EQ(V("GLRANKTIME"), "3");

@@ -3,10 +3,10 @@
 #include <numeric>
 #include <string>
 
-#include "engine/GameState.h"
-#include "engine/Generation.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "engine/Generation.h"
 #include "support/Fakes.h"
 #include "support/ReferenceGeneration.h"
 
@@ -134,9 +134,14 @@ TEST_F(CheatAidsTest, ShareTextIsCutToTwoDecimals) {
   struct Case {
     uint32_t q, n;
     const char* text;
-  } cases[] = {{7, 100000, "0,00"},        {1234, 100000, "1,23"},         {123456, 1000000, "12,34"},
-               {100000, 100000, "100,00"}, {2, 3, "66,66"},                {1, 3, "33,33"},
-               {0, 0, "0,00"},             {4294967295u, 4294967295u, "100,00"}};
+  } cases[] = {{7, 100000, "0,00"},
+               {1234, 100000, "1,23"},
+               {123456, 1000000, "12,34"},
+               {100000, 100000, "100,00"},
+               {2, 3, "66,66"},
+               {1, 3, "33,33"},
+               {0, 0, "0,00"},
+               {4294967295u, 4294967295u, "100,00"}};
   for (const Case& c : cases) EXPECT_EQ(SharePercentText(c.q, c.n), c.text) << c.q << "/" << c.n;
 }
 
@@ -146,7 +151,8 @@ TEST_F(CheatAidsTest, TableTextListsValuesHighestFirst) {
   counts[7] = 1;
   counts[54] = 6;
   EXPECT_EQ(DistributionTableText("beginner", counts, 12),
-            "3bv distribution table for beginner board calculated (%)\r\n 054  50,00\r\n 007  8,33\r\n 001  41,66\r\n");
+            "3bv distribution table for beginner board calculated (%)\r\n 054  50,00\r\n 007  8,33\r\n 001  "
+            "41,66\r\n");
   EXPECT_EQ(DistributionTableText("expert", std::vector<uint32_t>(382, 0), 0),
             "3bv distribution table for expert board calculated (%)\r\n");
 }

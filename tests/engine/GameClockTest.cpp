@@ -1,9 +1,9 @@
 #include "engine/GameClock.h"
 
-#include "engine/GameState.h"
-#include "engine/GameTimer.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -134,7 +134,7 @@ TEST_F(GameClockTest, RepaintsOnlyWhenTheShownDigitsChange) {
     int ticks;
     int paints;
   } cases[] = {
-      {false, 100, 1},  // 1.00 .. 2.00: once per second
+      {false, 100, 1},   // 1.00 .. 2.00: once per second
       {true, 100, 100},  // below ten seconds: every hundredth
   };
   for (const Case& c : cases) {

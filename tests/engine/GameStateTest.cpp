@@ -21,7 +21,8 @@ TEST_F(GameStateTest, InBoardRejectsWrappedAndOutsideCoordinates) {
   struct Case {
     uint8_t x, y;
     bool in;
-  } cases[] = {{static_cast<uint8_t>(0 - 1), 5, false}, {7, 7, true}, {8, 0, false}, {0, 8, false}, {0, 0, true}};
+  } cases[] = {
+      {static_cast<uint8_t>(0 - 1), 5, false}, {7, 7, true}, {8, 0, false}, {0, 8, false}, {0, 0, true}};
   for (const Case& c : cases) EXPECT_EQ(InBoard(c.x, c.y), c.in) << int(c.x) << "," << int(c.y);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/GameTexts.h"
 
-#include "engine/GameState.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -25,7 +25,7 @@ TEST_F(GameTextsTest, RecordJumpIsTheShortestDifference) {
   struct Case {
     const char *a, *b, *jump;
   } cases[] = {{"12,34", "11,67", "0,67"}, {"10,00", "8,5", "1,5"}, {"999,99", "11,67", "988,32"},
-               {"5,00", "5,00", "0"},     {"x", "1,00", "0,00"},  {"3", "1", "2"}};
+               {"5,00", "5,00", "0"},      {"x", "1,00", "0,00"},   {"3", "1", "2"}};
   for (const Case& c : cases) EXPECT_EQ(RecordJumpText(c.a, c.b), c.jump) << c.a << " " << c.b;
 }
 

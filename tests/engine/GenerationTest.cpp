@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "counters/CountersWindow.h"
-#include "engine/GameState.h"
-#include "engine/GameTimer.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
 #include "support/Fakes.h"
 #include "support/ReferenceGeneration.h"
 
@@ -53,10 +53,18 @@ TEST_F(GenerationTest, ThreeBVOfHandMadeBoards) {
     std::initializer_list<const char*> rows;
     uint16_t expected;
   } cases[] = {
-      {"one corner mine: a single opening", {"*.......", "........", "........", "........", "........", "........", "........", "........"}, 1},
-      {"no empty cell: one per safe cell", {"*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*."}, 32},
-      {"a wall of mines: two openings", {"...*....", "...*....", "...*....", "...*....", "...*....", "...*....", "...*....", "...*...."}, 2},
-      {"opening plus isolated numbers", {"........", "........", "........", "........", "........", "********", "........", "*.*.*.*."}, 13},
+      {"one corner mine: a single opening",
+       {"*.......", "........", "........", "........", "........", "........", "........", "........"},
+       1},
+      {"no empty cell: one per safe cell",
+       {"*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*.", "*.*.*.*."},
+       32},
+      {"a wall of mines: two openings",
+       {"...*....", "...*....", "...*....", "...*....", "...*....", "...*....", "...*....", "...*...."},
+       2},
+      {"opening plus isolated numbers",
+       {"........", "........", "........", "........", "........", "********", "........", "*.*.*.*."},
+       13},
   };
   for (const Case& c : cases) {
     SolutionBoard.Fill(cellOpen5);  // outside the used part: must not count
@@ -87,9 +95,9 @@ TEST_F(GenerationTest, FastPathEqualsTheLiteralAttemptOnManySeeds) {
   struct Geometry {
     TGameMode mode;
     int w, h, mines;
-  } geometries[] = {{gmExpert, 30, 16, 99},   {gmBeginner, 8, 8, 10},  {gmIntermediate, 16, 16, 40},
-                    {gmCustom, 30, 30, 891},  {gmCustom, 8, 8, 63},    {gmCustom, 9, 13, 1},
-                    {gmCustom, 30, 8, 120},   {gmCustom, 8, 30, 200}};
+  } geometries[] = {{gmExpert, 30, 16, 99},  {gmBeginner, 8, 8, 10}, {gmIntermediate, 16, 16, 40},
+                    {gmCustom, 30, 30, 891}, {gmCustom, 8, 8, 63},   {gmCustom, 9, 13, 1},
+                    {gmCustom, 30, 8, 120},  {gmCustom, 8, 30, 200}};
   for (const Geometry& g : geometries) {
     SetGame(g.mode, g.w, g.h, g.mines);
     for (uint64_t seed = 1; seed <= 300; ++seed) {
@@ -127,7 +135,7 @@ TEST_F(GenerationTest, PlaceMinesWhereDrawnAndKeepsMarks) {
   DisplayBoard(4, 4) = cellOpen5;
   DisplayBoard(5, 5) = cellMine;
   DisplayBoard(6, 6) = cellClosedPressed;
-  DisplayBoard(9, 9) = cellOpen1;  // outside the used part
+  DisplayBoard(9, 9) = cellOpen1;         // outside the used part
   random.Push({2, 3, 2, 3, 7, 0, 0, 7});  // the repeated (2, 3) is drawn again
   PlaceMines(3);
   EXPECT_EQ(SolutionBoard(2, 3), cellMine);
@@ -214,7 +222,10 @@ TEST_F(GenerationTest, LoopRulesPlayTheFirstAcceptedBoardWithinTheLimit) {
       {"must have 7", gmExpert, 30, 16, 99, [] { Options.doMustHave7 = true, Options.seAttemptsValue = 1; },
        [] { return BoardHasSeven(); }, 1000},
       {"8 wins over 3BV", gmCustom, 8, 8, 1,
-       [] { Options.doMustHave8 = Options.doApprox3BV = true, Options.se3BVValue = 640, Options.seAttemptsValue = 1; },
+       [] {
+         Options.doMustHave8 = Options.doApprox3BV = true, Options.se3BVValue = 640,
+         Options.seAttemptsValue = 1;
+       },
        [] { return false; }, 1000},
       {"attempts 0 still draws", gmCustom, 8, 8, 1,
        [] { Options.doMustHave8 = true, Options.seAttemptsValue = 0; }, [] { return false; }, 1000},
@@ -304,9 +315,12 @@ TEST_F(GenerationTest, DisplayAfterGenerationKeepsMarksAndShowsMinesOfThePlayedB
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y) {
       TCellState expected = cellClosed;
-      if (SolutionBoard(x, y) == cellMine) expected = cellMine;
-      else if (x == 0 && y == 1) expected = cellFlag;
-      else if (x == 0 && y == 2) expected = cellQuestion;
+      if (SolutionBoard(x, y) == cellMine)
+        expected = cellMine;
+      else if (x == 0 && y == 1)
+        expected = cellFlag;
+      else if (x == 0 && y == 2)
+        expected = cellQuestion;
       EXPECT_EQ(DisplayBoard(x, y), expected) << x << "," << y;
     }
 }
@@ -315,8 +329,8 @@ TEST_F(GenerationTest, RefusesGeometryOutsideTheLimits) {
   struct Case {
     int w, h, mines;
     uint8_t x, y;
-  } cases[] = {{7, 8, 10, 0, 0}, {8, 31, 10, 0, 0}, {31, 30, 10, 0, 0}, {8, 8, 0, 0, 0},
-               {8, 8, 64, 0, 0}, {10, 10, 100, 0, 0}, {8, 8, 10, 8, 0}, {8, 8, 10, 0, 255}};
+  } cases[] = {{7, 8, 10, 0, 0}, {8, 31, 10, 0, 0},   {31, 30, 10, 0, 0}, {8, 8, 0, 0, 0},
+               {8, 8, 64, 0, 0}, {10, 10, 100, 0, 0}, {8, 8, 10, 8, 0},   {8, 8, 10, 0, 255}};
   for (const Case& c : cases) {
     SetGame(gmCustom, c.w, c.h, c.mines);
     SolutionBoard.Fill(cellOpen6);

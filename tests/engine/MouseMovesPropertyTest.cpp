@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/MouseMoves.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/TestBoards.h"
 
@@ -26,7 +26,9 @@ class CheckingFlow : public test::EndingGameFlow {
   }
 };
 
-bool Inside(int x, int y) { return x >= 0 && y >= 0 && x <= BoardMaxX && y <= BoardMaxY; }
+bool Inside(int x, int y) {
+  return x >= 0 && y >= 0 && x <= BoardMaxX && y <= BoardMaxY;
+}
 
 // 3BV done as it should stand: one per opening that shows an open empty
 // cell, one per open number that touches no empty cell.
@@ -158,9 +160,12 @@ TEST_F(MouseMovesPropertyTest, RandomEventStreamsKeepTheBoardConsistent) {
       const bool offBoard = X / kCellPixels < 0 || Y / kCellPixels < 0 || X / kCellPixels >= BoardWidth() ||
                             Y / kCellPixels >= BoardHeight();
       const bool plainPress = kind == 2 && !GameOver && !Options.doClearanceOnMiddleBtn;
-      if (kind < 2) boxMouseMove(BoardImageSender, X, Y);
-      else if (kind == 2) boxMouseDown(BoardImageSender, button, X, Y);
-      else boxMouseUp(BoardImageSender, button, X, Y);
+      if (kind < 2)
+        boxMouseMove(BoardImageSender, X, Y);
+      else if (kind == 2)
+        boxMouseDown(BoardImageSender, button, X, Y);
+      else
+        boxMouseUp(BoardImageSender, button, X, Y);
       const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
       if (GameSerial != serial) PlaceSentinels();
       CheckInvariants(where);
@@ -169,7 +174,8 @@ TEST_F(MouseMovesPropertyTest, RandomEventStreamsKeepTheBoardConsistent) {
         ASSERT_EQ(DisplayBoard, before) << where << " a press off the board changes no cell";
       }
       if (GameSerial != serial) {
-        ASSERT_EQ(LeftClicks + RightClicks + DoubleClicks + Solved3BV, 0) << where << " the new game is untouched";
+        ASSERT_EQ(LeftClicks + RightClicks + DoubleClicks + Solved3BV, 0)
+            << where << " the new game is untouched";
       } else {
         // Each event counts at most one click, of its own kind.
         const int dl = LeftClicks - l, dr = RightClicks - r, dd = DoubleClicks - d;

@@ -3,17 +3,19 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/Options.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/Recording.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/TestBoards.h"
 
 namespace qv {
 namespace {
 
-constexpr int Px(int cell) { return cell * kCellPixels + 8; }
+constexpr int Px(int cell) {
+  return cell * kCellPixels + 8;
+}
 
 // A 2 at (2, 2) with mines at (1, 3) and (3, 2); (3, 1) is a 1.
 const std::vector<std::string> kChordBoard = {
@@ -53,8 +55,8 @@ TEST_F(MouseMovesTest, FirstLeftReleaseStartsTheGame) {
   struct Case {
     const char* name;
     bool loaded;
-    bool rightHeld;     // the right button went down on the board first
-    bool leftOnBoard;   // the left press was made on the board
+    bool rightHeld;    // the right button went down on the board first
+    bool leftOnBoard;  // the left press was made on the board
     bool starts, opens;
   } cases[] = {
       {"loaded board", true, false, true, true, true},
@@ -72,8 +74,10 @@ TEST_F(MouseMovesTest, FirstLeftReleaseStartsTheGame) {
     WaitingFirstClick = 1;
     BoardLoaded = c.loaded;
     if (c.rightHeld) Down(mbRight, 0, 0);
-    if (c.leftOnBoard) Down(mbLeft, 5, 5);
-    else boxMouseDown(BoardImageSender, mbLeft, 200, Px(5));
+    if (c.leftOnBoard)
+      Down(mbLeft, 5, 5);
+    else
+      boxMouseDown(BoardImageSender, mbLeft, 200, Px(5));
     Up(mbLeft, 5, 5);
     EXPECT_EQ(WaitingFirstClick, c.starts ? 0 : 1) << c.name;
     EXPECT_EQ(FlowCount("StartTimer"), c.starts ? 1 : 0) << c.name;
@@ -88,11 +92,11 @@ TEST_F(MouseMovesTest, RightPressCyclesMarks) {
     bool marks, showMines, onMine;
     TCellState before, after;
   } cases[] = {
-      {false, false, false, cellClosed, cellFlag},    {false, false, false, cellFlag, cellClosed},
-      {true, false, false, cellFlag, cellQuestion},   {true, false, false, cellQuestion, cellClosed},
-      {false, true, true, cellMine, cellFlag},        {true, true, true, cellFlag, cellMine},
-      {true, true, false, cellFlag, cellClosed},      {false, false, true, cellMine, cellMine},
-      {false, false, false, cellOpen1, cellOpen1},    {false, false, false, cellWrongFlag, cellWrongFlag},
+      {false, false, false, cellClosed, cellFlag},  {false, false, false, cellFlag, cellClosed},
+      {true, false, false, cellFlag, cellQuestion}, {true, false, false, cellQuestion, cellClosed},
+      {false, true, true, cellMine, cellFlag},      {true, true, true, cellFlag, cellMine},
+      {true, true, false, cellFlag, cellClosed},    {false, false, true, cellMine, cellMine},
+      {false, false, false, cellOpen1, cellOpen1},  {false, false, false, cellWrongFlag, cellWrongFlag},
   };
   for (const Case& c : cases) {
     test::LoadTestBoard(c.onMine ? std::vector<std::string>{"*...", "....", "....", "...."}
@@ -102,7 +106,8 @@ TEST_F(MouseMovesTest, RightPressCyclesMarks) {
     RightClicks = 0;
     DisplayBoard(0, 0) = c.before;
     Click(mbRight, 0, 0);
-    EXPECT_EQ(DisplayBoard(0, 0), c.after) << int(c.before) << " marks " << c.marks << " show " << c.showMines;
+    EXPECT_EQ(DisplayBoard(0, 0), c.after)
+        << int(c.before) << " marks " << c.marks << " show " << c.showMines;
     EXPECT_EQ(RightClicks, 1) << "every right press counts, changed or not";
     EXPECT_EQ(RightButtonHeld, 0);
   }
@@ -147,8 +152,10 @@ TEST_F(MouseMovesTest, PlainLeftClickByCell) {
     EXPECT_EQ(DisplayBoard(c.x, c.y), c.after) << c.name;
     EXPECT_EQ(LeftClicks, 1) << c.name;
     EXPECT_EQ(Solved3BV, c.solved) << c.name;
-    if (c.flowCall) EXPECT_EQ(FlowCount(c.flowCall), 1) << c.name;
-    else EXPECT_TRUE(ending.calls.empty()) << c.name;
+    if (c.flowCall)
+      EXPECT_EQ(FlowCount(c.flowCall), 1) << c.name;
+    else
+      EXPECT_TRUE(ending.calls.empty()) << c.name;
   }
 }
 
@@ -181,26 +188,37 @@ TEST_F(MouseMovesTest, ClickCountingOverButtonSequences) {
       {"middle", {{true, mbMiddle, Px(2)}, {false, mbMiddle, Px(2)}}, 0, 0, 1},
       {"both, right up first",
        {{true, mbLeft, Px(2)}, {true, mbRight, Px(2)}, {false, mbRight, Px(2)}, {false, mbLeft, Px(2)}},
-       1, 0, 1},
+       1,
+       0,
+       1},
       {"both, left up first",
        {{true, mbLeft, Px(2)}, {true, mbRight, Px(2)}, {false, mbLeft, Px(2)}, {false, mbRight, Px(2)}},
-       0, 0, 1},
+       0,
+       0,
+       1},
       {"right then left",
        {{true, mbRight, Px(2)}, {true, mbLeft, Px(2)}, {false, mbLeft, Px(2)}, {false, mbRight, Px(2)}},
-       0, 1, 1},
+       0,
+       1,
+       1},
       {"left released off the board", {{true, mbLeft, Px(2)}, {false, mbLeft, -20}}, 0, 0, 0},
       {"middle released off the board", {{true, mbMiddle, Px(2)}, {false, mbMiddle, 8 * 16}}, 0, 0, 0},
       {"left pressed off the board", {{true, mbLeft, 9 * 16}, {false, mbLeft, Px(2)}}, 0, 0, 0},
-      {"release without press", {{false, mbLeft, Px(2)}, {false, mbRight, Px(2)}, {false, mbMiddle, Px(2)}},
-       0, 0, 0},
+      {"release without press",
+       {{false, mbLeft, Px(2)}, {false, mbRight, Px(2)}, {false, mbMiddle, Px(2)}},
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     test::LoadTestBoard(kChordBoard);
     Open(2, 2);  // an opened 2 without flags: nothing opens, nothing ends
     LeftClicks = RightClicks = DoubleClicks = 0;
     for (const Ev& e : c.events) {
-      if (e.down) boxMouseDown(BoardImageSender, e.b, e.X, Px(2));
-      else boxMouseUp(BoardImageSender, e.b, e.X, Px(2));
+      if (e.down)
+        boxMouseDown(BoardImageSender, e.b, e.X, Px(2));
+      else
+        boxMouseUp(BoardImageSender, e.b, e.X, Px(2));
     }
     EXPECT_EQ(LeftClicks, c.left) << c.name;
     EXPECT_EQ(RightClicks, c.right) << c.name;
@@ -309,7 +327,7 @@ TEST_F(MouseMovesTest, ReleaseNearTheLeftAndTopEdges) {
   struct Case {
     int X, Y;
     int cx, cy;  // -1: off the board
-  } cases[] = {{-10, 8, 0, 0}, {8, -10, 0, 0}, {-15, -15, 0, 0}, {-16, 8, -1, -1}, {-20, 8, -1, -1},
+  } cases[] = {{-10, 8, 0, 0},   {8, -10, 0, 0}, {-15, -15, 0, 0}, {-16, 8, -1, -1}, {-20, 8, -1, -1},
                {8, -20, -1, -1}, {127, 8, 7, 0}, {128, 8, -1, -1}, {8, 128, -1, -1}};
   for (const Case& c : cases) {
     test::LoadTestBoard(board);
@@ -421,8 +439,8 @@ TEST_F(MouseMovesTest, SenderRule) {
     uint8_t playback;
     TMouseSender sender;
     bool handled;
-  } cases[] = {{0, BoardImageSender, true}, {0, ReplaySender, false}, {0, TMouseSender::Other, false},
-               {1, BoardImageSender, false}, {1, ReplaySender, true}, {1, TMouseSender::Other, false}};
+  } cases[] = {{0, BoardImageSender, true},  {0, ReplaySender, false}, {0, TMouseSender::Other, false},
+               {1, BoardImageSender, false}, {1, ReplaySender, true},  {1, TMouseSender::Other, false}};
   for (const Case& c : cases) {
     test::LoadTestBoard(kChordBoard);
     PlaybackMode = c.playback;
@@ -494,8 +512,10 @@ TEST_F(MouseMovesTest, OpeningStopsAtMarksAndCountsEachOpeningOnce) {
     EXPECT_EQ(DisplayBoard(5, 5), cellClosed);
     EXPECT_EQ(DisplayBoard(0, 8), cellClosed);
     EXPECT_EQ(BoardTouched, 1);
-    if (question) Click(mbLeft, 5, 4);  // removes the mark, opens nothing
-    else Click(mbRight, 5, 4);
+    if (question)
+      Click(mbLeft, 5, 4);  // removes the mark, opens nothing
+    else
+      Click(mbRight, 5, 4);
     EXPECT_EQ(DisplayBoard(5, 4), cellClosed);
     Click(mbLeft, 0, 8);
     EXPECT_EQ(Solved3BV, 1) << "the second part of an opening already counted adds nothing";
@@ -574,8 +594,13 @@ std::vector<std::string> Recorded() {
   std::vector<std::string> out;
   for (uint32_t i = 0; i < ReplayEventCount; ++i) {
     const TReplayEvent& e = ReplayEventBuffer[i];
-    std::string f = e.LeftDown ? "LD" : e.LeftUp ? "LU" : e.RightDown ? "RD" : e.RightUp ? "RU"
-                  : e.MiddleDown ? "MD" : e.MiddleUp ? "MU" : "MV";
+    std::string f = e.LeftDown     ? "LD"
+                    : e.LeftUp     ? "LU"
+                    : e.RightDown  ? "RD"
+                    : e.RightUp    ? "RU"
+                    : e.MiddleDown ? "MD"
+                    : e.MiddleUp   ? "MU"
+                                   : "MV";
     out.push_back(f + " " + std::to_string(e.X) + "," + std::to_string(e.Y));
   }
   return out;
@@ -594,13 +619,18 @@ TEST_F(MouseMovesTest, RecordsClampedPositionsOnlyForThePlayersEvents) {
     uint8_t waiting = 0, playback = 0, over = 0;
     bool noRight = false;
   } cases[] = {
-      {"clamped press and release", {{'d', mbLeft, -10, 40}, {'u', mbLeft, -10, 200}}, {"LD 0,40", "LU 128,128"}},
-      {"release beyond the image", {{'d', mbMiddle, 60, 40}, {'u', mbMiddle, 60, -16}}, {"MD 60,40", "MU 128,128"}},
+      {"clamped press and release",
+       {{'d', mbLeft, -10, 40}, {'u', mbLeft, -10, 200}},
+       {"LD 0,40", "LU 128,128"}},
+      {"release beyond the image",
+       {{'d', mbMiddle, 60, 40}, {'u', mbMiddle, 60, -16}},
+       {"MD 60,40", "MU 128,128"}},
       {"moves clamped", {{'m', mbLeft, 500, 40}, {'m', mbLeft, 5, -3}}, {"MV 127,40", "MV 5,0"}},
       {"off-board release without press", {{'u', mbRight, 300, 40}}, {"RU 128,128"}},
       {"on-board release without press", {{'u', mbRight, 30, 40}, {'u', mbMiddle, 30, 40}}, {}},
       {"press off the board", {{'d', mbLeft, 300, 40}}, {}},
-      {"two buttons", {{'d', mbLeft, 30, 40}, {'d', mbRight, 31, 41}, {'u', mbRight, 32, 42}, {'u', mbLeft, 33, 43}},
+      {"two buttons",
+       {{'d', mbLeft, 30, 40}, {'d', mbRight, 31, 41}, {'u', mbRight, 32, 42}, {'u', mbLeft, 33, 43}},
        {"LD 30,40", "RD 31,41", "RU 32,42", "LU 33,43"}},
       {"moves before the first click", {{'m', mbLeft, 30, 40}}, {}, 1},
       {"playback", {{'d', mbLeft, 30, 40}, {'m', mbLeft, 30, 40}, {'u', mbLeft, 30, 40}}, {}, 0, 1},
@@ -616,9 +646,12 @@ TEST_F(MouseMovesTest, RecordsClampedPositionsOnlyForThePlayersEvents) {
     Options.doDisableRightClicks = c.noRight;
     const TMouseSender sender = c.playback ? ReplaySender : BoardImageSender;
     for (const Ev& e : c.events) {
-      if (e.kind == 'd') boxMouseDown(sender, e.b, e.X, e.Y);
-      else if (e.kind == 'u') boxMouseUp(sender, e.b, e.X, e.Y);
-      else boxMouseMove(sender, e.X, e.Y);
+      if (e.kind == 'd')
+        boxMouseDown(sender, e.b, e.X, e.Y);
+      else if (e.kind == 'u')
+        boxMouseUp(sender, e.b, e.X, e.Y);
+      else
+        boxMouseMove(sender, e.X, e.Y);
     }
     EXPECT_EQ(Recorded(), c.recorded) << c.name;
   }

@@ -14,17 +14,17 @@ TEST_F(RecordingTest, EachRecorderAppendsOneEventAtTheClock) {
     void (*record)(int, int);
     uint8_t flags;
   };
-  const Case cases[] = {{RecordLeftDown, LD},   {RecordLeftUp, LU},     {RecordRightDown, RD},
-                        {RecordRightUp, RU},    {RecordMiddleDown, MD}, {RecordMiddleUp, MU},
-                        {RecordMouseMove, 0},   {RecordTimerSample, 0}};
+  const Case cases[] = {{RecordLeftDown, LD}, {RecordLeftUp, LU},     {RecordRightDown, RD},
+                        {RecordRightUp, RU},  {RecordMiddleDown, MD}, {RecordMiddleUp, MU},
+                        {RecordMouseMove, 0}, {RecordTimerSample, 0}};
   GameClock = {7, 42};
   for (const Case& c : cases) c.record(10 + c.flags, 20);
   ASSERT_EQ(ReplayEventCount, 8u);
   for (uint32_t i = 0; i < 8; ++i) {
     const TReplayEvent& e = ReplayEventBuffer[i];
     const uint8_t f = cases[i].flags;
-    EXPECT_EQ(e, (TReplayEvent{7, 42, uint16_t(10 + f), 20, f == LD, f == RD, f == MD, f == LU,
-                               f == RU, f == MU}))
+    EXPECT_EQ(
+        e, (TReplayEvent{7, 42, uint16_t(10 + f), 20, f == LD, f == RD, f == MD, f == LU, f == RU, f == MU}))
         << i;
   }
   EXPECT_EQ(ReplayEventBuffer[8], TReplayEvent{});
@@ -75,8 +75,14 @@ TEST_F(RecordingTest, ClearEmptiesEverySlot) {
 }
 
 TEST_F(RecordingTest, FillMissingPositionsCarriesTheLastKnownPosition) {
-  SetEvents({{1, 0, 0, 0, 0}, {1, 1, 0, 0, 0}, {1, 2, 50, 60, LD}, {1, 3, 0, 0, 0}, {1, 4, 0, 0, LU},
-             {1, 5, 70, 80, 0}, {0, 0, 0, 0, 0}, {1, 6, 0, 0, 0}});
+  SetEvents({{1, 0, 0, 0, 0},
+             {1, 1, 0, 0, 0},
+             {1, 2, 50, 60, LD},
+             {1, 3, 0, 0, 0},
+             {1, 4, 0, 0, LU},
+             {1, 5, 70, 80, 0},
+             {0, 0, 0, 0, 0},
+             {1, 6, 0, 0, 0}});
   ReplayEventCount = 7;  // slot 7 is at the count
   FillMissingPositions();
   const std::pair<int, int> want[] = {{50, 60}, {50, 60}, {50, 60}, {50, 60},

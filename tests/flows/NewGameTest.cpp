@@ -1,9 +1,9 @@
 #include "flows/NewGame.h"
 
-#include "engine/GameState.h"
-#include "engine/GameTimer.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
 #include "support/Fakes.h"
 
 namespace qv {

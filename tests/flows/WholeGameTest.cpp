@@ -5,21 +5,21 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/Clipboard.h"
 #include "counters/CounterTemplate.h"
 #include "engine/GameClock.h"
-#include "flows/GameFlows.h"
-#include "flows/GameEnd.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/MouseMoves.h"
+#include "engine/Recording.h"
+#include "flows/GameEnd.h"
+#include "flows/GameFlows.h"
 #include "flows/NewGame.h"
 #include "history/HistoryFile.h"
-#include "engine/Recording.h"
 #include "replay/ReplayReader.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -121,9 +121,12 @@ TEST_F(WholeGameTest, AWonBeginnerGameIsKeptEverywhere) {
   PlaybackMode = 1;
   for (uint32_t i = 0; i <= ReplayEventCount; ++i) {
     const TReplayEvent& e = ReplayEventBuffer[i];
-    if (e.LeftDown) boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
-    else if (e.LeftUp) boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
-    else boxMouseMove(ReplaySender, e.X, e.Y);
+    if (e.LeftDown)
+      boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
+    else if (e.LeftUp)
+      boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
+    else
+      boxMouseMove(ReplaySender, e.X, e.Y);
   }
   EXPECT_EQ(Solved3BV, solved);
   for (int x = 0; x < 8; ++x)
@@ -194,8 +197,10 @@ TEST_F(WholeGameTest, AWinWatchedInPlaybackOnlyCounts) {
   PlaybackMode = 1;
   for (uint32_t i = 0; i <= ReplayEventCount; ++i) {
     const TReplayEvent& e = ReplayEventBuffer[i];
-    if (e.LeftDown) boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
-    else if (e.LeftUp) boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
+    if (e.LeftDown)
+      boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
+    else if (e.LeftUp)
+      boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
   }
   ASSERT_TRUE(IsWon());
   EXPECT_EQ(GamesPerMode[gmBeginner], 2u) << "a watched win still counts";
@@ -212,7 +217,8 @@ TEST_F(WholeGameTest, ABusyThreadLosesNoTimeAndTimesNeverGoBack) {
   const uint32_t events = ReplayEventCount;
   monotonic.AdvanceMs(230);  // the user-interface thread stalls
   timerTimer();
-  const int hundredths = (GameClock.Seconds - before.Seconds) * 100 + GameClock.Hundredths - before.Hundredths;
+  const int hundredths =
+      (GameClock.Seconds - before.Seconds) * 100 + GameClock.Hundredths - before.Hundredths;
   EXPECT_EQ(hundredths, 23);
   EXPECT_EQ(ReplayEventCount - events, 23u) << "one sample per hundredth";
   for (uint32_t i = 1; i < ReplayEventCount; ++i) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameState.h"
-#include "history/HistoryTestSupport.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "history/HistoryTestSupport.h"
 #include "support/Fakes.h"
 
 namespace qv {

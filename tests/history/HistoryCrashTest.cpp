@@ -9,9 +9,9 @@
 #include <random>
 #include <set>
 
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

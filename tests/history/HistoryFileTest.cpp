@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "engine/GameState.h"
-#include "history/HistoryTestSupport.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "history/HistoryTestSupport.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -1,9 +1,9 @@
 #include "history/HistoryImport.h"
 
-#include "history/HistoryTestSupport.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "history/HistoryTestSupport.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "base/FCap.h"
 #include "history/HistoryTestSupport.h"
 #include "history/StatisticsPages.h"
-#include "base/FCap.h"
 #include "support/Fakes.h"
 
 namespace qv {

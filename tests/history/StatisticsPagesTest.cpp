@@ -2,11 +2,11 @@
 
 #include <random>
 
+#include "base/DateTime.h"
+#include "base/Options.h"
 #include "history/HistoryTestSupport.h"
 #include "history/NaiveQueries.h"
 #include "history/StatisticsQueries.h"
-#include "base/DateTime.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 #include "history/StatisticsQueries.h"
 
-#include "history/HistoryTestSupport.h"
 #include "base/FCap.h"
+#include "history/HistoryTestSupport.h"
 #include "support/Fakes.h"
 
 namespace qv {

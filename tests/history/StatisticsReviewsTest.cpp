@@ -1,8 +1,8 @@
 // Review, activity and entire pages, the pies and the page outline.
 #include "history/StatisticsPages.h"
 
-#include "history/HistoryTestSupport.h"
 #include "base/FCap.h"
+#include "history/HistoryTestSupport.h"
 #include "support/Fakes.h"
 
 namespace qv {

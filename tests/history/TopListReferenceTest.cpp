@@ -2,8 +2,8 @@
 // full of ties: equal times and rates, 999 seconds, unknown levels.
 #include <random>
 
-#include "history/NaiveQueries.h"
 #include "history/HistoryTestSupport.h"
+#include "history/NaiveQueries.h"
 #include "support/Fakes.h"
 
 namespace qv {

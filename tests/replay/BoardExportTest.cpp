@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "FinishedGame.h"
-#include "replay/ManualSave.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "replay/ManualSave.h"
 
 namespace qv::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "FinishedGame.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "engine/Generation.h"
 #include "flows/NewGame.h"
 #include "replay/ManualSave.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 
 namespace qv::test {
 namespace {
@@ -58,7 +58,7 @@ class BoardFileTest : public CoreTest {
 TEST_F(BoardFileTest, SavedExpertBoardLoadsBackAndStartsWithoutGeneration) {
   FinishGame(gmExpert, 30, 16, 99, true, {100, 0});
   SolutionBoard(29, 15) = cellMine;  // a mine away from the filled columns
-  SolutionBoard(6, 2) = cellOpen0;  // the last of the filled mines
+  SolutionBoard(6, 2) = cellOpen0;   // the last of the filled mines
   ComputeNumbersAnd3BV();
   BoardFileText = BuildBoardFileText();
   const std::string saved = BoardFileText;
@@ -66,8 +66,8 @@ TEST_F(BoardFileTest, SavedExpertBoardLoadsBackAndStartsWithoutGeneration) {
   ASSERT_TRUE(SaveBoardByHand());
   const fs::path file = BoardsFolder() / BoardSaveName();
   EXPECT_EQ(ReadBytes(file), saved);
-  EXPECT_EQ(file.filename().string(), "Anonymous_30x16-99mines_3BV=" + std::to_string(Get3BV()) +
-                                          "_15.03.2024_14-30-15.qbf");
+  EXPECT_EQ(file.filename().string(),
+            "Anonymous_30x16-99mines_3BV=" + std::to_string(Get3BV()) + "_15.03.2024_14-30-15.qbf");
   EXPECT_TRUE(DebugLogContains("Board saved to/boards/" + file.filename().string()));
 
   GameMode = gmBeginner;

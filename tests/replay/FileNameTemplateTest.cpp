@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "engine/GameState.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -93,15 +93,13 @@ TEST_F(FileNameTemplateTest, RateIsCutExactlyAfterTwoDecimals) {
       {180, 180, 95, 37, "1,90"},  // 180 / 94,37 = 1,9073...
       {3, 3, 3, 0, "1,5"},         // exact with one decimal
       {2, 2, 3, 0, "1"},           // exact whole number
-      {10, 10, 4, 0, "3,33"},
-      {1, 1, 21, 0, "0,05"},
-      {1, 1, 1001, 0, "0,00"},     // 0,001 cut after two decimals
-      {246, 246, 3, 0, "123"},     // a whole rate of three digits stays whole
-      {2, 2, 1, 1, "200"},
-      {0, 180, 50, 0, "0"},
-      {5, 180, 1, 0, "0,00"},      // no time has passed
-      {5, 0, 50, 0, "0,00"},       // no board
-      {5, 5, 0, 50, "-10"},        // a zero-started clock before its first second
+      {10, 10, 4, 0, "3,33"},     {1, 1, 21, 0, "0,05"},
+      {1, 1, 1001, 0, "0,00"},  // 0,001 cut after two decimals
+      {246, 246, 3, 0, "123"},  // a whole rate of three digits stays whole
+      {2, 2, 1, 1, "200"},        {0, 180, 50, 0, "0"},
+      {5, 180, 1, 0, "0,00"},  // no time has passed
+      {5, 0, 50, 0, "0,00"},   // no board
+      {5, 5, 0, 50, "-10"},    // a zero-started clock before its first second
   };
   for (const Case& c : cases)
     EXPECT_EQ(TemplateRateText(c.solved, c.board, c.seconds, c.hundredths), c.text)

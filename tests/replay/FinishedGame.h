@@ -26,6 +26,8 @@ inline void FinishGame(TGameMode mode, int width, int height, int mines, bool wo
   SetEvents({{1, 0, 40, 20, LD}, {1, 0, 40, 20, LU}});
 }
 
-inline void FinishIntermediate(bool won, uint16_t seconds) { FinishGame(gmIntermediate, 16, 16, 40, won, {seconds, 0}); }
+inline void FinishIntermediate(bool won, uint16_t seconds) {
+  FinishGame(gmIntermediate, 16, 16, 40, won, {seconds, 0});
+}
 
 }  // namespace qv::test

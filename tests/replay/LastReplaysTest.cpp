@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ReplayFixtures.h"
-#include "replay/ReplayReader.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "replay/ReplayReader.h"
 #include "support/TestFiles.h"
 
 namespace qv::test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ReplayFixtures.h"
+#include "base/DebugProtocol.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
-#include "base/DebugProtocol.h"
 
 namespace qv::test {
 namespace {

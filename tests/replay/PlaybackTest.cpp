@@ -7,17 +7,17 @@
 #include <functional>
 
 #include "ReplayFixtures.h"
+#include "base/DebugProtocol.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
-#include "flows/GameFlows.h"
 #include "engine/GameTexts.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
+#include "flows/GameFlows.h"
 #include "flows/NewGame.h"
 #include "replay/Playback.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayReader.h"
-#include "base/DebugProtocol.h"
 #include "support/TestBoards.h"
 
 namespace qv::test {

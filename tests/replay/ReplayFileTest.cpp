@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "ReplayFixtures.h"
-#include "counters/CountersWindow.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
 
 namespace qv::test {
 namespace {

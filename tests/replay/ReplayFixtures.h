@@ -10,17 +10,16 @@
 #include <string>
 #include <utility>
 
+#include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Recording.h"
 #include "shell/FData.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv::test {
 
 // The board of the given size and level with mines at (x, y) and their numbers.
-inline void SetBoard(TGameMode mode, int maxX, int maxY,
-                     std::initializer_list<std::pair<int, int>> mines) {
+inline void SetBoard(TGameMode mode, int maxX, int maxY, std::initializer_list<std::pair<int, int>> mines) {
   GameMode = mode;
   BoardMaxX = static_cast<uint8_t>(maxX);
   BoardMaxY = static_cast<uint8_t>(maxY);
@@ -93,8 +92,12 @@ inline void SetCustomGoldenGame() {
   Solved3BV = 5;
   Board3BV = 7;
   GameClock = {12, 34};
-  SetEvents({{1, 0, 40, 20, LD}, {1, 0, 40, 20, LU}, {1, 1, 0, 0, 0}, {1, 2, 41, 22, 0},
-             {2, 50, 100, 60, RD}, {2, 60, 144, 128, RU}});
+  SetEvents({{1, 0, 40, 20, LD},
+             {1, 0, 40, 20, LU},
+             {1, 1, 0, 0, 0},
+             {1, 2, 41, 22, 0},
+             {2, 50, 100, 60, RD},
+             {2, 60, 144, 128, RU}});
 }
 
 // The game of the golden file "beginner.qvf" (written with the info text "[a|b|HS|B3T3,07]").

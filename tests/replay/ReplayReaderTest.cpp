@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "ReplayFixtures.h"
-#include "replay/ReplayFile.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "replay/ReplayFile.h"
 
 namespace qv::test {
 namespace {
@@ -146,14 +146,17 @@ TEST_F(ReplayReaderTest, ChangedFilesGetTheirVerdict) {
       {"checksum + 1", [&](std::string& f) { checksumPlus(f, 1); }, hacked},
       {"checksum + 256", [&](std::string& f) { checksumPlus(f, 256); }, ""},
       {"checksum not digits", [&](std::string& f) { f[layout.checksum] = 'x'; }, hacked},
-      {"marks byte", [&](std::string& f) { f[layout.marks] = 0x12; },
-       global},
+      {"marks byte", [&](std::string& f) { f[layout.marks] = 0x12; }, global},
       {"noise byte", [&](std::string& f) { bump(f, 2, 1); }, hacked},
       {"noise digits are free", [&](std::string& f) { f[layout.checksum - 1] = '0'; }, ""},
-      {"version", [&](std::string& f) { f[0] = 'x'; Reseal(f, layout); }, ""},
+      {"version",
+       [&](std::string& f) {
+         f[0] = 'x';
+         Reseal(f, layout);
+       },
+       ""},
       {"cut in the noise", [&](std::string& f) { f.resize(3); }, "#4 replay load unknown error (v.43)"},
-      {"cut in the custom size", [&](std::string& f) { f.resize(7); },
-       "#6 replay load unknown error (v.43)"},
+      {"cut in the custom size", [&](std::string& f) { f.resize(7); }, "#6 replay load unknown error (v.43)"},
       {"cut in event 3", [&](std::string& f) { f.resize(layout.events + 26); },
        "#" + std::to_string(layout.events + 27 - 4) + " replay load unknown error (v.43)"},
       {"cut in the checksum", [&](std::string& f) { f.resize(layout.checksum + 2); },
@@ -217,9 +220,7 @@ TEST_F(ReplayReaderTest, ImpossibleContentIsRefusedAndChangesNothing) {
   };
   const auto none = [](std::string&) {};
   const auto keep = [] {};
-  const auto setByte = [](size_t at, int v) {
-    return [=](std::string& f) { f[at] = static_cast<char>(v); };
-  };
+  const auto setByte = [](size_t at, int v) { return [=](std::string& f) { f[at] = static_cast<char>(v); }; };
   const Case cases[] = {
       {"mode 7", keep, setByte(5, 7)},
       {"width 7", keep, setByte(6, 6)},

@@ -23,7 +23,9 @@ struct TOutcome {
   bool operator==(const TOutcome&) const = default;
 };
 
-TOutcome Outcome() { return {DisplayBoard, LeftClicks, RightClicks, DoubleClicks, Solved3BV, Board3BV}; }
+TOutcome Outcome() {
+  return {DisplayBoard, LeftClicks, RightClicks, DoubleClicks, Solved3BV, Board3BV};
+}
 
 class ReplayRoundTripTest : public CoreTest {
  protected:
@@ -52,13 +54,20 @@ class ReplayRoundTripTest : public CoreTest {
     for (uint32_t i = 0; i <= ReplayEventCount; ++i) {
       const TReplayEvent& e = ReplayEventBuffer[i];
       GameClock = {e.Seconds, e.Hundredths};
-      if (e.LeftDown) boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
-      else if (e.RightDown) boxMouseDown(ReplaySender, mbRight, e.X, e.Y);
-      else if (e.MiddleDown) boxMouseDown(ReplaySender, mbMiddle, e.X, e.Y);
-      else if (e.LeftUp) boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
-      else if (e.RightUp) boxMouseUp(ReplaySender, mbRight, e.X, e.Y);
-      else if (e.MiddleUp) boxMouseUp(ReplaySender, mbMiddle, e.X, e.Y);
-      else boxMouseMove(ReplaySender, e.X, e.Y);
+      if (e.LeftDown)
+        boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
+      else if (e.RightDown)
+        boxMouseDown(ReplaySender, mbRight, e.X, e.Y);
+      else if (e.MiddleDown)
+        boxMouseDown(ReplaySender, mbMiddle, e.X, e.Y);
+      else if (e.LeftUp)
+        boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
+      else if (e.RightUp)
+        boxMouseUp(ReplaySender, mbRight, e.X, e.Y);
+      else if (e.MiddleUp)
+        boxMouseUp(ReplaySender, mbMiddle, e.X, e.Y);
+      else
+        boxMouseMove(ReplaySender, e.X, e.Y);
     }
   }
 

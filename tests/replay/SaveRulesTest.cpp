@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "FinishedGame.h"
-#include "replay/ManualSave.h"
-#include "replay/ReplayReader.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "replay/ManualSave.h"
+#include "replay/ReplayReader.h"
 
 namespace qv::test {
 namespace {
@@ -210,7 +210,7 @@ TEST_F(SaveRulesTest, SaveByHandProposesTheTemplateNameAndWorksOncePerGame) {
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::Saved);
   EXPECT_TRUE(AcceptReplayFile(home.path() / "chosen.qvf"));
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::NotAllowed);  // once per game
-  ++GameSerial;                                                          // the next game
+  ++GameSerial;                                                         // the next game
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::Saved);
 }
 

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "flows/GameFlows.h"
-#include "counters/CountersWindow.h"
-#include "engine/GameState.h"
-#include "history/HighScores.h"
-#include "shell/BossKey.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
+#include "flows/GameFlows.h"
+#include "history/HighScores.h"
+#include "shell/BossKey.h"
 #include "support/Fakes.h"
 
 namespace qv {

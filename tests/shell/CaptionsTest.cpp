@@ -7,8 +7,8 @@
 
 #include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
-#include "shell/LanguageFile.h"
 #include "base/Options.h"
+#include "shell/LanguageFile.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -36,8 +36,10 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
   int keyed = 0;
   std::set<int> gaps;
   for (int key = 0; key <= kMaxCaptionKey; ++key) {
-    if (IsCaptionKey(key)) ++keyed;
-    else gaps.insert(key);
+    if (IsCaptionKey(key))
+      ++keyed;
+    else
+      gaps.insert(key);
   }
   EXPECT_EQ(keyed, kKeyedCaptionCount);
   EXPECT_EQ(gaps, (std::set<int>{100, 105, 177, 178, 256, 257, 258, 259, 269, 270, 271, 272, 273}));
@@ -52,9 +54,11 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
   EXPECT_EQ(Caption(208), "Avg   3BV");
   EXPECT_EQ(Caption(370), "Double Clicks Color");
   EXPECT_EQ(FormulaQuestion(fqNameLikeMyName), "Counter indicator name is like \"myName\". Fix it?");
-  EXPECT_EQ(FormulaQuestion(fqNoFormula),
-            "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?");
-  EXPECT_EQ(FormulaQuestion(fqUnknownVariables), "unknown variables (like \"mySomething\") detected. Resume editing?");
+  EXPECT_EQ(
+      FormulaQuestion(fqNoFormula),
+      "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?");
+  EXPECT_EQ(FormulaQuestion(fqUnknownVariables),
+            "unknown variables (like \"mySomething\") detected. Resume editing?");
 }
 
 // The generated table must equal its source data, entry by entry and in order.
@@ -128,8 +132,9 @@ TEST_F(CaptionBindingsTest, IdentityLanguageFileReachesBoundControlsInWindowOrde
         return c + " * [3 lines / 40 bytes / 99% free]";
       });
   BindCaptions(TCaptionWindow::CustomBoard)
-      .Add("lPercents", kNoCaptionKey, Control("lPercents"),
-           [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-")
+      .Add(
+          "lPercents", kNoCaptionKey, Control("lPercents"),
+          [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-")
       .Add("bCancel", 35, Control("bCancel"));
   BindCaptions(TCaptionWindow::Formula);
   UnbindCaptions(TCaptionWindow::Formula);
@@ -143,9 +148,12 @@ TEST_F(CaptionBindingsTest, IdentityLanguageFileReachesBoundControlsInWindowOrde
 TEST_F(CaptionBindingsTest, FailedComputedTextsFallBack) {
   BindCaptions(TCaptionWindow::Debug)
       .Add("title", 46, Control("Debug"),
-           [](const std::string&) -> std::optional<std::string> { throw std::runtime_error("no memory status"); })
-      .Add("lPercents", kNoCaptionKey, Control("lPercents"),
-           [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-");
+           [](const std::string&) -> std::optional<std::string> {
+             throw std::runtime_error("no memory status");
+           })
+      .Add(
+          "lPercents", kNoCaptionKey, Control("lPercents"),
+          [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-");
   BindCaptions(TCaptionWindow::History).Add("searchBtn", 275, Control("searchBtn"), UpperCaseCaption);
   ApplyCaptions();
   EXPECT_EQ(shown, (std::vector<std::string>{"Debug=Debug Protocol", "lPercents=-", "searchBtn=SEARCH"}));
@@ -170,7 +178,7 @@ TEST(MenuBarShortening, ShortensOneStepAtATimeWhileTheBarWraps) {
       {8, 0, {"Help", "Game", "Options"}, {"Help", "Gam", "Opti"}, 3},
       {8, 13, {"Help", "Game", "Options"}, {"Help", "Gam", "Option"}, 1},
       {10, 0, {"Hilfe", "Spiel", "Optionen"}, {"Hilf", "Spi", "Opti"}, 4},
-      {11, 0, {"Help", "Game", "Options"}, {"Help", "Game", "Options"}, 0},   // wide board: untouched
+      {11, 0, {"Help", "Game", "Options"}, {"Help", "Game", "Options"}, 0},  // wide board: untouched
       {8, 0, {"Справка", "Игра", "Настройки"}, {"Спра", "Игр", "Наст"}, 5},  // characters, not bytes
       {8, 0, {"H", "G", "O"}, {"H", "G", "O"}, 0},
   };
@@ -181,12 +189,11 @@ TEST(MenuBarShortening, ShortensOneStepAtATimeWhileTheBarWraps) {
       for (char ch : s) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
       return n;
     };
-    const TMenuBarCaptions out =
-        ShortenMenuBarCaptions(c.in, c.boardMaxX, [&](const TMenuBarCaptions& m) {
-          const bool wraps = length(m.help) + length(m.game) + length(m.options) > c.fitsAtTotal;
-          rounds += wraps;
-          return wraps;
-        });
+    const TMenuBarCaptions out = ShortenMenuBarCaptions(c.in, c.boardMaxX, [&](const TMenuBarCaptions& m) {
+      const bool wraps = length(m.help) + length(m.game) + length(m.options) > c.fitsAtTotal;
+      rounds += wraps;
+      return wraps;
+    });
     EXPECT_EQ(out.help, c.out.help) << c.in.help;
     EXPECT_EQ(out.game, c.out.game) << c.in.game;
     EXPECT_EQ(out.options, c.out.options) << c.in.options;

@@ -1,10 +1,10 @@
 #include "shell/ConfigFile.h"
 
-#include "counters/CounterTemplate.h"
-#include "engine/GameState.h"
 #include "base/DebugProtocol.h"
 #include "base/OptionsTable.h"
 #include "base/WindowGeometry.h"
+#include "counters/CounterTemplate.h"
+#include "engine/GameState.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 
@@ -93,11 +93,11 @@ TEST_F(ConfigFileTest, ReaderRules) {
     bool marks;
     uint8_t country;
   } cases[] = {
-      {"DoMarks=1\r\n", true, 0},            // keys in any case
-      {"doMarks =1\r\n", false, 0},          // a blank makes another key
-      {"doMarks= 1\r\n", false, 0},          // a blank makes the value false
-      {"doMarks=1\ndoMarks=0\n", false, 0},  // LF ends a line too; the later line wins
-      {"doMarks=1\rCountryNumber=300\r", true, 44},  // CR alone; 300 as a byte
+      {"DoMarks=1\r\n", true, 0},                       // keys in any case
+      {"doMarks =1\r\n", false, 0},                     // a blank makes another key
+      {"doMarks= 1\r\n", false, 0},                     // a blank makes the value false
+      {"doMarks=1\ndoMarks=0\n", false, 0},             // LF ends a line too; the later line wins
+      {"doMarks=1\rCountryNumber=300\r", true, 44},     // CR alone; 300 as a byte
       {"CountryNumber=abc\r\ndoMarks=1\r\n", true, 0},  // a malformed value skips only its line
       {"c=1\r\n;doMarks=1\r\n[doMarks=1]\r\n", false, 0},
   };

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/Recording.h"
-#include "base/DebugProtocol.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -77,10 +77,10 @@ TEST_F(CustomBoardTest, DensityLabelAndMinesBound) {
     const char* density;
     int maxMines;
   };
-  for (const Case& c : {Case{8, 8, 10, "15,625 %", 63}, Case{30, 16, 99, "20,625 %", 475},
-                        Case{30, 30, 1, "00,111 %", 891}, Case{30, 30, 891, "99,000 %", 891},
-                        Case{16, 16, 40, "15,625 %", 253}, Case{20, 12, 50, "20,833 %", 237},
-                        Case{8, 8, 64, "10,0000 %", 63}, Case{0, 8, 10, "-", 0}}) {
+  for (const Case& c :
+       {Case{8, 8, 10, "15,625 %", 63}, Case{30, 16, 99, "20,625 %", 475}, Case{30, 30, 1, "00,111 %", 891},
+        Case{30, 30, 891, "99,000 %", 891}, Case{16, 16, 40, "15,625 %", 253},
+        Case{20, 12, 50, "20,833 %", 237}, Case{8, 8, 64, "10,0000 %", 63}, Case{0, 8, 10, "-", 0}}) {
     EXPECT_EQ(DensityText(c.w, c.h, c.m), c.density) << c.w << "x" << c.h << " " << c.m;
     EXPECT_EQ(CustomMaxMines(c.w, c.h), c.maxMines) << c.w << "x" << c.h;
   }
@@ -136,8 +136,11 @@ TEST_F(CustomBoardTest, CustomSizeStartsAFreshCustomGame) {
   EXPECT_EQ(dialog.calls, std::vector<std::string>{"LeaveDialog"});
   EXPECT_EQ(counters.calls, std::vector<std::string>{"show"});
   // The main window: title, then the reset's painting, in this order.
-  const std::vector<std::string> expected{"SetCaption " + ApplicationTitleText(), "HideProgressBar",
-                                          "ReloadInterface", "ClearBoardImage", "PaintBoard",
+  const std::vector<std::string> expected{"SetCaption " + ApplicationTitleText(),
+                                          "HideProgressBar",
+                                          "ReloadInterface",
+                                          "ClearBoardImage",
+                                          "PaintBoard",
                                           "DisableSaveCommands"};
   EXPECT_EQ(view.calls, expected);
   const auto& log = DebugProtocolEntries();
@@ -202,8 +205,10 @@ TEST_F(CustomBoardTest, CustomCommandStopsTheGameAndEndsPlayback) {
   EXPECT_EQ(counters.calls, std::vector<std::string>{"hide"});
 
   const TBoardSize current{20, 12, 50};
-  for (auto [mode, fields] : {std::pair{gmBeginner, TBoardSize{8, 8, 10}}, {gmIntermediate, {16, 16, 40}},
-                              {gmExpert, {30, 16, 99}}, {gmCustom, current}}) {
+  for (auto [mode, fields] : {std::pair{gmBeginner, TBoardSize{8, 8, 10}},
+                              {gmIntermediate, {16, 16, 40}},
+                              {gmExpert, {30, 16, 99}},
+                              {gmCustom, current}}) {
     GameMode = mode;
     EXPECT_EQ(CustomBtnFields(current), fields);
   }

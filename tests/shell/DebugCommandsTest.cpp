@@ -33,7 +33,8 @@ TEST_F(DebugCommandsTest, CompletionProposesTheFirstSortedMatchWithTheRestSelect
 TEST_F(DebugCommandsTest, BackspaceDropsTheLastTypedCharacterWithTheProposal) {
   // "ge" typed: the box holds the proposal with the caret after "ge".
   const TCommandBoxState afterGe = CompleteDebugCommand("ge");
-  EXPECT_EQ(DebugCommandBackspace(afterGe.text, afterGe.selStart), (TCommandBoxState{"get_cpu_speed", 1, 12}));
+  EXPECT_EQ(DebugCommandBackspace(afterGe.text, afterGe.selStart),
+            (TCommandBoxState{"get_cpu_speed", 1, 12}));
   EXPECT_EQ(DebugCommandBackspace("get_cpu_speed", 1), (TCommandBoxState{"", 0, 0}));
   EXPECT_EQ(DebugCommandBackspace("xyz", 3), (TCommandBoxState{"xy", 2, 0}));
   EXPECT_EQ(DebugCommandBackspace("", 0), (TCommandBoxState{"", 0, 0}));

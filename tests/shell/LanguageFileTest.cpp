@@ -85,14 +85,24 @@ TEST_F(LanguageFileTest, Decoding) {
   struct Case {
     std::string bytes, caption46;
   } cases[] = {
-      {"\xEF\xBB\xBF" "0046=Gr\xC3\xB6\xC3\x9F" "e", "Größe"},             // UTF-8 with a byte-order mark
-      {"0046=Gr\xC3\xB6\xC3\x9F" "e", "Größe"},                            // valid UTF-8
-      {"0046=Gr\xF6\xDF" "e \x80", "Größe €"},                             // Windows-1252
+      {"\xEF\xBB\xBF"
+       "0046=Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "Größe"},  // UTF-8 with a byte-order mark
+      {"0046=Gr\xC3\xB6\xC3\x9F"
+       "e",
+       "Größe"},  // valid UTF-8
+      {"0046=Gr\xF6\xDF"
+       "e \x80",
+       "Größe €"},  // Windows-1252
       {";codepage=1251\r\n0046=\xCF\xF0\xEE\xF2\xEE\xEA\xEE\xEB", "Протокол"},
       {"; CodePage = 1250\n0046=\x9A\xE8", "šč"},
-      {"0046=a\x81z", "a\xEF\xBF\xBDz"},                                   // undefined in 1252
-      {std::string{'\xFF', '\xFE', '0', 0, '0', 0, '4', 0, '6', 0, '=', 0, '\x16', '\x04', '\n', 0}, "Ж"},  // UTF-16LE
-      {"\xEF\xBB\xBF" "0046=a\xFFz", "a\xEF\xBF\xBDz"},                    // broken UTF-8 after a mark
+      {"0046=a\x81z", "a\xEF\xBF\xBDz"},  // undefined in 1252
+      {std::string{'\xFF', '\xFE', '0', 0, '0', 0, '4', 0, '6', 0, '=', 0, '\x16', '\x04', '\n', 0},
+       "Ж"},  // UTF-16LE
+      {"\xEF\xBB\xBF"
+       "0046=a\xFFz",
+       "a\xEF\xBF\xBDz"},  // broken UTF-8 after a mark
   };
   for (const Case& c : cases) {
     Load(c.bytes);
@@ -126,7 +136,8 @@ TEST_F(LanguageFileTest, BadFilesAreLoggedAndLeaveEnglish) {
        "#language file is not a regular file"},
       {"fifo.lng", [&] { mkfifo((program / "fifo.lng").c_str(), 0600); }, TLanguageLoadStatus::Refused,
        "#language file is not a regular file"},
-      {"huge.lng", [&] { WriteFile(program / "huge.lng", "0046=x\n" + std::string(kMaxLanguageFileBytes, 'a')); },
+      {"huge.lng",
+       [&] { WriteFile(program / "huge.lng", "0046=x\n" + std::string(kMaxLanguageFileBytes, 'a')); },
        TLanguageLoadStatus::Refused, "#language file too large"},
       {"binary.lng", [&] { WriteFile(program / "binary.lng", std::string("0046=x\n\0\x01\x02", 10)); },
        TLanguageLoadStatus::Refused, "#language file refused"},
@@ -160,7 +171,8 @@ TEST_F(LanguageFileTest, OverlongLinesAreSkippedAndLoggedLinesCut) {
   EXPECT_EQ(Caption(47), "ok");
   EXPECT_EQ(r.unknown, 1);
   EXPECT_TRUE(DebugLogContains("#language line too long"));
-  EXPECT_EQ(NewestDebugLine().size(), std::string("#unknown language definition ").size() + kMaxLoggedLineBytes);
+  EXPECT_EQ(NewestDebugLine().size(),
+            std::string("#unknown language definition ").size() + kMaxLoggedLineBytes);
   // A file without any line end is one line: read when it is a definition.
   Load("0046=single");
   EXPECT_EQ(Caption(46), "single");

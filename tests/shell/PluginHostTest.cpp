@@ -33,7 +33,8 @@ class PluginHostTest : public test::CoreTest {
   fs::path plugins() const { return folder() / "plugins"; }
   void Install(const std::string& name, const std::string& as = "") {
     fs::create_directories(plugins());
-    fs::copy_file(fs::path(QV_TEST_PLUGIN_DIR) / (name + ".so"), plugins() / (as.empty() ? name + ".so" : as));
+    fs::copy_file(fs::path(QV_TEST_PLUGIN_DIR) / (name + ".so"),
+                  plugins() / (as.empty() ? name + ".so" : as));
   }
   bool Logged(const std::string& text) const {
     const auto& entries = DebugProtocolEntries();

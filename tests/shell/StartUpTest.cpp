@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
 
-#include "engine/GameState.h"
-#include "history/HistoryFile.h"
-#include "shell/FData.h"
-#include "shell/ConfigFile.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "history/HistoryFile.h"
+#include "shell/ConfigFile.h"
+#include "shell/FData.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -56,8 +56,8 @@ TEST_F(SystemReportTest, MemoryLineCutsToOneDecimal) {
 
 TEST_F(SystemReportTest, TimeZoneLineSignIsTheBiasReversed) {
   const std::pair<int, const char*> cases[] = {{0, "(GMT -0:00)"},   {-60, "(GMT +1:00)"},
-                                               {345, "(GMT -5:45)"},  {-330, "(GMT +5:30)"},
-                                               {300, "(GMT -5:00)"},  {-765, "(GMT +12:45)"}};
+                                               {345, "(GMT -5:45)"}, {-330, "(GMT +5:30)"},
+                                               {300, "(GMT -5:00)"}, {-765, "(GMT +12:45)"}};
   for (const auto& [bias, suffix] : cases)
     EXPECT_EQ(TimeZoneLine("CET", bias), std::string("timezone  | CET ") + suffix);
 }

@@ -1,8 +1,8 @@
 #include "support/Fakes.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "shell/FData.h"
 
@@ -47,6 +47,8 @@ void CoreTest::SetUp() {
   SetGameFlow(&flow);
 }
 
-void CoreTest::TearDown() { ResetSharedState(); }
+void CoreTest::TearDown() {
+  ResetSharedState();
+}
 
 }  // namespace qv::test

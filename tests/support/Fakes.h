@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "counters/Clipboard.h"
-#include "engine/GameFlow.h"
 #include "base/MainView.h"
 #include "base/Seams.h"
+#include "counters/Clipboard.h"
+#include "engine/GameFlow.h"
 
 namespace qv::test {
 
@@ -80,7 +80,9 @@ class FakeGameFlow : public IGameFlow {
 };
 
 // The source tree (data files, golden files).
-inline std::filesystem::path SourceDir() { return QV_SOURCE_DIR; }
+inline std::filesystem::path SourceDir() {
+  return QV_SOURCE_DIR;
+}
 
 // Keeps every text put on the clipboard, oldest first.
 class FakeClipboard : public IClipboard {

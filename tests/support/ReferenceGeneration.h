@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/GameState.h"
 #include "base/Seams.h"
+#include "engine/GameState.h"
 
 namespace qv::test {
 
@@ -53,8 +53,12 @@ class FastRandom : public IRandom {
 
 namespace reference {
 
-inline int W() { return BoardMaxX + 1; }
-inline int H() { return BoardMaxY + 1; }
+inline int W() {
+  return BoardMaxX + 1;
+}
+inline int H() {
+  return BoardMaxY + 1;
+}
 
 // Every used cell closed, then count mines drawn x first, a taken cell drawn again.
 inline void PlaceMines(uint16_t count, IRandom& rng) {
@@ -121,7 +125,8 @@ inline uint16_t Compute3BV() {
 inline void ComputeNumbersAnd3BV() {
   for (int x = 0; x < W(); ++x)
     for (int y = 0; y < H(); ++y)
-      if (SolutionBoard(x, y) != cellMine) SolutionBoard(x, y) = AdjacentMines(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
+      if (SolutionBoard(x, y) != cellMine)
+        SolutionBoard(x, y) = AdjacentMines(static_cast<uint8_t>(x), static_cast<uint8_t>(y));
   Board3BV = Compute3BV();
 }
 

@@ -7,7 +7,9 @@
 namespace qv::test {
 namespace {
 
-bool Inside(int x, int y) { return x >= 0 && y >= 0 && x <= BoardMaxX && y <= BoardMaxY; }
+bool Inside(int x, int y) {
+  return x >= 0 && y >= 0 && x <= BoardMaxX && y <= BoardMaxY;
+}
 
 int MinesAround(int x, int y) {
   int n = 0;
@@ -111,7 +113,8 @@ uint16_t Reference3BV() {
     }
   for (int x = 0; x <= BoardMaxX; ++x)
     for (int y = 0; y <= BoardMaxY; ++y)
-      if (SolutionBoard(x, y) != cellMine && SolutionBoard(x, y) != cellOpen0 && !HasEmptyNeighbour(x, y)) ++count;
+      if (SolutionBoard(x, y) != cellMine && SolutionBoard(x, y) != cellOpen0 && !HasEmptyNeighbour(x, y))
+        ++count;
   return count;
 }
 

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "base/Options.h"
 #include "counters/ChatCommands.h"
 #include "replay/ManualSave.h"
-#include "base/Options.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

@@ -7,20 +7,24 @@
 #include <QTableWidget>
 #include <QWindow>
 
-#include "counters/ChatText.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
+#include "counters/ChatText.h"
 
 namespace qv {
 namespace {
 
-QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 Qt::WindowFlags FlagsFor(bool titleBar) {
   Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
-  if (titleBar) flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  else flags |= Qt::FramelessWindowHint;
+  if (titleBar)
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  else
+    flags |= Qt::FramelessWindowHint;
   return flags;
 }
 
@@ -42,11 +46,15 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
   const TScreenSize screen = PrimaryScreenSize();
   ClampToScreen(k, screen.width, screen.height);
   move(k.left, k.top);
-  if (Options.doShowCounters) ShowCountersWindow();
-  else HideCountersWindow();
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
 }
 
-TCounters::~TCounters() { SetCountersView(nullptr); }
+TCounters::~TCounters() {
+  SetCountersView(nullptr);
+}
 
 void TCounters::setMainWindow(QWidget* mainWindow) {
   if (!mainWindow) return;
@@ -156,7 +164,9 @@ void TCounters::Show() {
   sg->clearFocus();
 }
 
-void TCounters::Hide() { QWidget::hide(); }
+void TCounters::Hide() {
+  QWidget::hide();
+}
 
 void TCounters::SetGreen(bool green) {
   green_ = green;
@@ -193,9 +203,15 @@ void TCounters::release() {
   if (k.left != frameRect().left || k.top != frameRect().top) move(k.left, k.top);
 }
 
-void TCounters::mousePressEvent(QMouseEvent* event) { press(event, false); }
-void TCounters::mouseMoveEvent(QMouseEvent* event) { drag(event); }
-void TCounters::mouseReleaseEvent(QMouseEvent* event) { release(); }
+void TCounters::mousePressEvent(QMouseEvent* event) {
+  press(event, false);
+}
+void TCounters::mouseMoveEvent(QMouseEvent* event) {
+  drag(event);
+}
+void TCounters::mouseReleaseEvent(QMouseEvent* event) {
+  release();
+}
 
 void TCounters::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);

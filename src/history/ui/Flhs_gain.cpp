@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "base/DebugProtocol.h"
+#include "base/Screen.h"
 #include "history/HighScores.h"
 #include "shell/ConfigFile.h"
 #include "shell/DebugCommands.h"
-#include "base/DebugProtocol.h"
-#include "base/Screen.h"
 #include "shell/StartUp.h"
 
 namespace qv {

@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "counters/CountersWindow.h"
-#include "engine/GameFlow.h"
 #include "base/CaptionBindings.h"
-#include "shell/DebugCommands.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
 #include "shell/ui/Pictures.h"
 

@@ -10,15 +10,15 @@
 
 #include <memory>
 
-#include "engine/GameState.h"
-#include "engine/MouseMoves.h"
-#include "flows/NewGame.h"
-#include "replay/ui/PlaybackCursor.h"
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
+#include "engine/GameState.h"
+#include "engine/MouseMoves.h"
+#include "flows/NewGame.h"
+#include "replay/ui/PlaybackCursor.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

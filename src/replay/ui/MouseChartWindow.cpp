@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "engine/GameState.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Pictures.h"

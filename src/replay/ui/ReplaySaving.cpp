@@ -20,8 +20,12 @@ namespace fs = std::filesystem;
 namespace qv {
 namespace {
 
-QString PathText(const fs::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.string())); }
-fs::path TextPath(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
+QString PathText(const fs::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+fs::path TextPath(const QString& text) {
+  return fs::path(QFile::encodeName(text).toStdString());
+}
 
 // The main window's dialogs and board picture, owned by the main window.
 class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture {
@@ -45,8 +49,9 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
     bool ok = false;
-    const QString text = QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                                               QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
+    const QString text =
+        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
   }

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Options.h"
 #include "engine/CheatAids.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "engine/GameTimer.h"
 #include "engine/MouseMoves.h"
-#include "base/Options.h"
 #include "shell/ui/Pictures.h"
 
 namespace qv {

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QWindow>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,13 +9,14 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <array>
 
-#include "counters/CountersWindow.h"
-#include "engine/GameFlow.h"
 #include "base/Options.h"
 #include "base/Seams.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -24,13 +24,24 @@ namespace {
 
 constexpr const char* kFeedbackMail = "feedback@quorvex.example";
 
-constexpr std::array<const char*, kThanksCount> kThanks{
-    "  the beta testers of the first release", "  everyone who sent a replay",   "  the translators",
-    "  the record keepers",                    "  the forum moderators",         "  the tournament hosts",
-    "  the board size collectors",             "  the counter formula authors",  "  the speed runners",
-    "  the blindfold players",                 "  the bug reporters",            "  the artists of the pictures",
-    "  the hosts of the community site",       "  the keepers of the rankings",  "  the first hundred players",
-    "  the friends who lent their PCs",        "  the families who waited",      "  you, the reader"};
+constexpr std::array<const char*, kThanksCount> kThanks{"  the beta testers of the first release",
+                                                        "  everyone who sent a replay",
+                                                        "  the translators",
+                                                        "  the record keepers",
+                                                        "  the forum moderators",
+                                                        "  the tournament hosts",
+                                                        "  the board size collectors",
+                                                        "  the counter formula authors",
+                                                        "  the speed runners",
+                                                        "  the blindfold players",
+                                                        "  the bug reporters",
+                                                        "  the artists of the pictures",
+                                                        "  the hosts of the community site",
+                                                        "  the keepers of the rankings",
+                                                        "  the first hundred players",
+                                                        "  the friends who lent their PCs",
+                                                        "  the families who waited",
+                                                        "  you, the reader"};
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text = {}) {
   auto* label = new QLabel(text, parent);
@@ -121,7 +132,8 @@ TAbout::TAbout() {
   ExitBtn->setShortcut(Qt::Key_Escape);
   addAction(ExitBtn);
   connect(ExitBtn, &QAction::triggered, this, [this] { ExitBtnClick(); });
-  for (QWidget* w : std::initializer_list<QWidget*>{iml1, iml2, lname, lVer, lcop, lAuth, llink, llink2, m, Button1})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{iml1, iml2, lname, lVer, lcop, lAuth, llink, llink2, m, Button1})
     layout->addWidget(w);
 }
 
@@ -179,7 +191,8 @@ void TAbout::closeEvent(QCloseEvent* event) {
 bool TAbout::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (m != nullptr && (watched == m || watched == m->viewport())) {
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::ContextMenu) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+        type == QEvent::ContextMenu) {
       Button1->setFocus();
       return true;
     }

@@ -8,16 +8,16 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include "base/CaptionBindings.h"
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "flows/NewGame.h"
 #include "replay/Playback.h"
-#include "base/CaptionBindings.h"
 #include "shell/ConfigFile.h"
-#include "base/DebugProtocol.h"
 #include "shell/LedText.h"
-#include "base/Options.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/Pictures.h"
 
@@ -296,8 +296,12 @@ void TMain::ClearBoardImage() {
   box->update();
 }
 
-void TMain::HideProgressBar() { qv::HideProgressBar(); }
-void TMain::HidePlaybackCursor() { qv::HidePlaybackCursor(); }
+void TMain::HideProgressBar() {
+  qv::HideProgressBar();
+}
+void TMain::HidePlaybackCursor() {
+  qv::HidePlaybackCursor();
+}
 
 void TMain::SetSaveCommands(bool enabled) {
   Command("sbSavereplay")->setEnabled(enabled);

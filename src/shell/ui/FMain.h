@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/MainView.h"
 #include "counters/CountersWindow.h"
 #include "shell/MainLayout.h"
-#include "base/MainView.h"
 
 class QAction;
 class QFrame;

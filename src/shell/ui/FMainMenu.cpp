@@ -6,12 +6,12 @@
 
 #include <set>
 
-#include "counters/CountersWindow.h"
-#include "engine/GameState.h"
-#include "flows/NewGame.h"
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
+#include "flows/NewGame.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {

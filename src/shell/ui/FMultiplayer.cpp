@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QWindow>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,10 +9,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QWindow>
 
-#include "engine/GameFlow.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "engine/GameFlow.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -66,7 +66,8 @@ TMult::TMult() {
   connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
   layout->addWidget(Memo);
   // The window has no function: its controls are never enabled.
-  for (QWidget* w : std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat, Memo})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat, Memo})
     w->setEnabled(false);
 }
 
@@ -81,14 +82,14 @@ void TMult::setMainWindow(QWidget* mainWindow) {
 bool TMult::SaveChatLog(const std::filesystem::path& file) const {
   std::string text;
   if (!Memo->toPlainText().isEmpty())
-    for (const QString& line : Memo->toPlainText().split('\n'))
-      text += line.toStdString() + "\r\n";
+    for (const QString& line : Memo->toPlainText().split('\n')) text += line.toStdString() + "\r\n";
   return WriteFileSafely(file, text);
 }
 
 void TMult::SaveBtnClick() {
-  const QString name = QFileDialog::getSaveFileName(this, "Save chat log", QString::fromStdString(Options.LastPath),
-                                                    "Text Files (*.TXT *.txt);;Any File (*)");
+  const QString name =
+      QFileDialog::getSaveFileName(this, "Save chat log", QString::fromStdString(Options.LastPath),
+                                   "Text Files (*.TXT *.txt);;Any File (*)");
   if (name.isEmpty()) return;
   std::filesystem::path file(name.toStdString());
   if (!file.has_extension()) file += ".txt";

@@ -12,17 +12,19 @@
 
 #include <algorithm>
 
-#include "counters/CountersWindow.h"
-#include "engine/GameState.h"
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
 #include "shell/ui/FMain.h"
 
 namespace qv {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 // Preset names are kept as the folder's bytes; the list shows them as text.
 constexpr int kNameRole = Qt::UserRole;
@@ -162,12 +164,13 @@ void Tcustom_board_size::bindCaptions() {
       .Add("lWidth", 32, text(lWidth))
       .Add("lHeight", 33, text(lHeight))
       .Add("lMines", 34, text(lMines))
-      .Add("lPercents", kNoCaptionKey, text(lPercents),
-           [this](const std::string&) -> std::optional<std::string> {
-             const TBoardSize f = Fields();
-             return DensityText(f.width, f.height, f.mines);
-           },
-           "-")
+      .Add(
+          "lPercents", kNoCaptionKey, text(lPercents),
+          [this](const std::string&) -> std::optional<std::string> {
+            const TBoardSize f = Fields();
+            return DensityText(f.width, f.height, f.mines);
+          },
+          "-")
       .Add("bCancel", 35, text(bCancel))
       .Add("bApply", 36, text(bApply))
       .Add("bSave", 295, text(bSave))
@@ -179,7 +182,9 @@ void Tcustom_board_size::bindCaptions() {
       .Add("r3", 40, text(r3));
 }
 
-TBoardSize Tcustom_board_size::Fields() const { return {edWidth->value(), edHeight->value(), edMines->value()}; }
+TBoardSize Tcustom_board_size::Fields() const {
+  return {edWidth->value(), edHeight->value(), edMines->value()};
+}
 
 void Tcustom_board_size::SetFields(const TBoardSize& size) {
   edWidth->setValue(size.width);
@@ -203,11 +208,17 @@ void Tcustom_board_size::edMinesChange() {
   refreshDensity();
 }
 
-void Tcustom_board_size::bApplyClick() { ApplyCustomBoard(Fields()); }
+void Tcustom_board_size::bApplyClick() {
+  ApplyCustomBoard(Fields());
+}
 
-void Tcustom_board_size::bCancelClick() { CancelCustomBoard(); }
+void Tcustom_board_size::bCancelClick() {
+  CancelCustomBoard();
+}
 
-void Tcustom_board_size::reject() { bCancelClick(); }
+void Tcustom_board_size::reject() {
+  bCancelClick();
+}
 
 void Tcustom_board_size::LeaveDialog() {
   if (mainWindow_ != nullptr) {
@@ -256,7 +267,8 @@ void Tcustom_board_size::CustomBtnClick() {
   if (mainWindow_ != nullptr) {
     const QRect m = mainWindow_->frameGeometry();
     const QRect own = frameGeometry();
-    const TWindowRect place = CustomDialogPlace({m.x(), m.y(), m.width(), m.height()}, own.width(), own.height());
+    const TWindowRect place =
+        CustomDialogPlace({m.x(), m.y(), m.width(), m.height()}, own.width(), own.height());
     move(place.left, place.top);
   }
   UncheckAll({r1, r2, r3});

@@ -14,21 +14,23 @@
 
 #include <filesystem>
 
-#include "counters/CountersWindow.h"
-#include "engine/GameFlow.h"
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
-#include "shell/DebugCommands.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "shell/DebugCommands.h"
 #include "shell/SystemReport.h"
 #include "shell/ui/Fdebug_command.h"
 
 namespace qv {
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 QString DefaultSaveChooser(QWidget* owner, const QString& proposed) {
   QFileDialog dialog(owner, QString(), proposed, "Text Files (*.txt *.diz*);;Any File (*)");
@@ -169,7 +171,9 @@ QString Tdebug::memoText() {
   return dm->toPlainText();
 }
 
-QFont Tdebug::memoFont() const { return dm->font(); }
+QFont Tdebug::memoFont() const {
+  return dm->font();
+}
 
 void Tdebug::ClearBtnClick() {
   ClearDebugProtocol();

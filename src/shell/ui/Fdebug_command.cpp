@@ -9,16 +9,18 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "engine/GameFlow.h"
 #include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
+#include "engine/GameFlow.h"
 
 namespace qv {
 namespace {
 
 // Byte offset in the UTF-8 form of text of the character position pos.
-size_t Utf8Offset(const QString& text, int pos) { return static_cast<size_t>(text.left(pos).toUtf8().size()); }
+size_t Utf8Offset(const QString& text, int pos) {
+  return static_cast<size_t>(text.left(pos).toUtf8().size());
+}
 
 // Character position of the byte offset in the UTF-8 text.
 int CharPosition(const std::string& text, size_t offset) {
@@ -67,9 +69,13 @@ TDebug_Command::TDebug_Command() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOn
   ApplyCaptions(TCaptionWindow::DebugCommand);
 }
 
-TDebug_Command::~TDebug_Command() { UnbindCaptions(TCaptionWindow::DebugCommand); }
+TDebug_Command::~TDebug_Command() {
+  UnbindCaptions(TCaptionWindow::DebugCommand);
+}
 
-void TDebug_Command::focusBox() { dc->lineEdit()->setFocus(); }
+void TDebug_Command::focusBox() {
+  dc->lineEdit()->setFocus();
+}
 
 void TDebug_Command::setBox(const TCommandBoxState& box) {
   QLineEdit* edit = dc->lineEdit();
@@ -120,7 +126,9 @@ void TDebug_Command::OKbtnClick() {
   dc->setEditText(QString());
 }
 
-void TDebug_Command::ExitBtnClick() { OKbtn->click(); }
+void TDebug_Command::ExitBtnClick() {
+  OKbtn->click();
+}
 
 void TDebug_Command::closeEvent(QCloseEvent* event) {
   // The title bar's close box runs nothing.

@@ -21,7 +21,8 @@ class TPluginMenu final : public IPluginMenu {
   void AddPluginMenuItem(const std::string& caption, QvPluginClick code, void* data) override {
     if (main_ == nullptr || main_->pluginbtn == nullptr) return;
     // The item is owned by the main window and keeps its own copy of the text.
-    auto* item = new QAction(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), main_);
+    auto* item =
+        new QAction(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), main_);
     if (code != nullptr)
       QObject::connect(item, &QAction::triggered, item, [item, code, data] { code(data, item); });
     main_->pluginbtn->addAction(item);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Options.h"
 #include "counters/Clipboard.h"
 #include "history/HistoryFile.h"
-#include "base/Options.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

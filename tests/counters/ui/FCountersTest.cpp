@@ -9,11 +9,11 @@
 
 #include <memory>
 
+#include "base/Options.h"
 #include "counters/ChatText.h"
 #include "counters/CounterTemplate.h"
 #include "counters/ui/FCounters.h"
 #include "platform/QtClipboard.h"
-#include "base/Options.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 

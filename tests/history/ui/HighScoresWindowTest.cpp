@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
+#include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "history/HighScores.h"
@@ -23,9 +25,7 @@
 #include "history/ui/Flocal_high_scores.h"
 #include "history/ui/InstallHighScores.h"
 #include "shell/ConfigFile.h"
-#include "base/DebugProtocol.h"
 #include "shell/FData.h"
-#include "base/Options.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

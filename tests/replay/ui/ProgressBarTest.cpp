@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "base/Options.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
@@ -17,7 +18,6 @@
 #include "replay/ReplayFixtures.h"
 #include "replay/ui/FProgressBar.h"
 #include "replay/ui/PlaybackCursor.h"
-#include "base/Options.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

@@ -8,7 +8,9 @@
 #ifndef QV_TEST_NO_INIT
 namespace {
 // The click handler counts clicks in the integer the host's application is.
-void OnClick(void* data, void*) { ++*static_cast<int*>(data); }
+void OnClick(void* data, void*) {
+  ++*static_cast<int*>(data);
+}
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void InitPlugin(QvHost* host) {
@@ -18,5 +20,7 @@ extern "C" __attribute__((visibility("default"))) void InitPlugin(QvHost* host) 
 #endif
 }
 #else
-extern "C" __attribute__((visibility("default"))) int SomethingElse() { return 1; }
+extern "C" __attribute__((visibility("default"))) int SomethingElse() {
+  return 1;
+}
 #endif

@@ -7,14 +7,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QLineEdit>
+#include <QSpinBox>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <QLineEdit>
-#include <QSpinBox>
 
-#include "counters/CountersWindow.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FAbout.h"
 #include "shell/ui/FMultiplayer.h"

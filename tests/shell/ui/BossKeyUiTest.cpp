@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
+#include "base/Options.h"
 #include "components/GlobalHotKey.h"
 #include "shell/BossKey.h"
-#include "base/Options.h"
 #include "shell/ui/BossKeyUi.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/GameState.h"
 #include "base/CaptionBindings.h"
-#include "shell/CustomBoard.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "shell/CustomBoard.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Fcustom_board_size.h"
@@ -114,7 +114,8 @@ TEST_F(CustomBoardDialogTest, FieldsFollowTheSizeAndTheirBounds) {
   Type(dialog->edHeight, "8");
   EXPECT_EQ(Fields(), (TBoardSize{30, 8, 891}));
   dialog->bApply->click();
-  EXPECT_EQ(view.infos, std::vector<std::string>{"Board mines value must be in interval 1..99% of board capacity"});
+  EXPECT_EQ(view.infos,
+            std::vector<std::string>{"Board mines value must be in interval 1..99% of board capacity"});
   EXPECT_TRUE(dialog->isVisible());
 
   // Text that is no number reads as the lower bound; leaving a field clamps it.

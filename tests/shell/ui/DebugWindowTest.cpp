@@ -9,12 +9,12 @@
 
 #include <filesystem>
 
-#include "counters/CountersWindow.h"
 #include "base/CaptionBindings.h"
-#include "shell/DebugCommands.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
+#include "shell/DebugCommands.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
 #include "support/Fakes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
@@ -14,10 +14,10 @@
 
 #include <memory>
 
-#include "engine/GameState.h"
-#include "engine/GameTimer.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Pictures.h"
