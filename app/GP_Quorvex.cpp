@@ -35,8 +35,10 @@
 #include "replay/ui/FProgressBar.h"
 #include "replay/ui/MouseChartWindow.h"
 #include "replay/ui/ReplaySaving.h"
+#include "shell/DesktopIntegration.h"
 #include "shell/MainLayout.h"
 #include "shell/PluginHost.h"
+#include "shell/ProcessPriority.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/BossKeyUi.h"
 #include "shell/ui/FAbout.h"
@@ -125,6 +127,7 @@ void TGP_Quorvex::InstallSeams() {
   SetClockHost(this);
   SetGameFlow(&EngineGameFlow());
   SetGameEndHooks(this);
+  SetDesktopProgram({config_.startUp.exePath, config_.startUp.shippedDataFolders});
 }
 
 void TGP_Quorvex::RemoveSeams() {
@@ -138,6 +141,10 @@ void TGP_Quorvex::RemoveSeams() {
 
 void TGP_Quorvex::SeekPlugins() {
   if (main_) SeekPluginsInto(*main_);
+}
+
+void TGP_Quorvex::RaisePriority() {
+  RaiseProcessPriority();
 }
 
 void TGP_Quorvex::FreePluginHosts() {

@@ -81,6 +81,7 @@ class TGP_Quorvex : public QObject,
   void ShowRunningInstance() override;
   void Terminate() override;
   void SeekPlugins() override;
+  void RaisePriority() override;
   void FreePluginHosts() override;
   void ApplicationTitleChanged(const std::string& title) override;
 

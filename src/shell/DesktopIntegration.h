@@ -1,0 +1,99 @@
+#pragma once
+// The program on a freedesktop desktop: the replay file type (a
+// shared-mime-info type for "*.qvf" and a desktop entry that opens it, made
+// the default handler), a launcher on the desktop, and the arithmetic of
+// centring a window. The System page of the preferences window calls these;
+// they act at once.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+inline constexpr std::string_view kReplayMimeType = "application/x-quorvex-replay";
+// The shipped files (data/) and the names of the user's copies.
+inline constexpr std::string_view kDesktopEntryFileName = "gridprowler-quorvex.desktop";
+inline constexpr std::string_view kMimeTypeFileName = "gridprowler-quorvex.xml";
+// The launcher's name on the desktop ("Gridprowler Quorvex.desktop").
+inline constexpr std::string_view kShortcutName = "Gridprowler Quorvex";
+
+// The program file and the folders of the shipped files, as the start-up
+// found them. Until set: this process's executable and the data folders
+// beside it.
+struct TDesktopProgram {
+  std::filesystem::path exe;
+  std::vector<std::filesystem::path> shippedDataFolders;
+};
+void SetDesktopProgram(TDesktopProgram program);
+const TDesktopProgram& DesktopProgram();
+
+// The user's folders, from HOME, XDG_DATA_HOME and XDG_CONFIG_HOME (with
+// their freedesktop defaults).
+struct TXdgFolders {
+  std::filesystem::path home;
+  std::filesystem::path dataHome;    // applications/ and mime/ live here
+  std::filesystem::path configHome;  // mimeapps.list and user-dirs.dirs
+};
+TXdgFolders XdgFoldersFromEnvironment();
+
+// What registering the replay file type did.
+struct TRegistrationResult {
+  bool ok = false;                  // the type and the entry were written and made the default
+  std::filesystem::path mimeFile;   // <data>/mime/packages/gridprowler-quorvex.xml
+  std::filesystem::path entryFile;  // <data>/applications/gridprowler-quorvex.desktop
+  std::string error;                // why it failed
+  std::vector<std::string> notes;   // tools that were not found, and what that means
+};
+// Writes the type and the entry (with the program's real path in its Exec
+// line) into the user's data folder, rebuilds the MIME and desktop
+// databases where their tools exist and makes the entry the default
+// handler of the type (xdg-mime, or mimeapps.list written directly).
+// Registering again writes the same files anew.
+TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
+// The System page's command: registers for this user and tells the user
+// "QVF extension registration done" (with the notes) or "Registry Access
+// Failure"; the debug protocol gets the reason of a failure.
+void RegisterReplayFileType();
+
+// The user's desktop folder: `xdg-user-dir DESKTOP`, else XDG_DESKTOP_DIR
+// of user-dirs.dirs, else ~/Desktop. The folder may not exist.
+std::filesystem::path DesktopFolder();
+
+// Creates or replaces a launcher: the link name with its extension replaced
+// by ".desktop" (appended when it has none), running target with the
+// arguments in the target's folder. The file is made executable and, where
+// `gio` exists, marked trusted. Never throws; a failure logs "desktop
+// shortcut creation fail" (and the reason) and returns false.
+bool CreateDesktopShortcut(const std::filesystem::path& target, const std::filesystem::path& linkName,
+                           std::string_view arguments);
+// The System page's command: a launcher of the running program named
+// "Gridprowler Quorvex" in the desktop folder, when that folder exists
+// (else the failure line). True when the launcher was written.
+bool PutShortcutOnDesktop();
+
+// Where a window of the given outer size stands centred on the available
+// area of a screen: the halves of the differences, the fractions dropped
+// toward zero. A window larger than the area gets a negative offset.
+struct TCentredPlace {
+  int left = 0;
+  int top = 0;
+  bool operator==(const TCentredPlace&) const = default;
+};
+TCentredPlace CentredWindowPlace(int areaLeft, int areaTop, int areaWidth, int areaHeight, int outerWidth,
+                                 int outerHeight);
+
+// The parts of the desktop files, exposed for the tests.
+// One argument of an Exec line as written in a desktop file: quoted when it
+// holds a reserved character, "%" doubled, backslashes escaped for the
+// string value. Nothing for a text with a control character.
+std::optional<std::string> DesktopExecArgument(std::string_view argument);
+// The shipped entry with its Exec line (and TryExec, when present) naming
+// the program file; the entry is made up when the shipped text is empty.
+// Nothing when the program path cannot be written into an Exec line.
+std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
+                                                  const std::filesystem::path& exe);
+
+}  // namespace qv

@@ -1,0 +1,252 @@
+#include "shell/DesktopIntegration.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+#include "base/DebugProtocol.h"
+#include "support/Fakes.h"
+#include "support/TestFiles.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+ public:
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+  void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (!saved_.contains(name)) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// Runs a shell command; its exit status and its standard output.
+std::pair<int, std::string> Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return {-1, out};
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Quoted(const fs::path& path) {
+  std::string out = "'";
+  for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+bool HaveTool(const char* name) {
+  return Shell(std::string("command -v ") + name).first == 0;
+}
+
+// A user's empty XDG tree in a temporary folder, and a program file whose
+// path needs quoting in an Exec line.
+class DesktopIntegrationTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    root = home.path();
+    env.Set("HOME", (root / "home").string());
+    env.Set("XDG_DATA_HOME", (root / "data").string());
+    env.Set("XDG_CONFIG_HOME", (root / "config").string());
+    // No desktop session: the tools use the freedesktop files alone.
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP", "DBUS_SESSION_BUS_ADDRESS"})
+      env.Set(name, std::nullopt);
+    fs::create_directories(root / "home");
+    const fs::path programFolder = root / "my \"best\" $games";
+    fs::create_directories(programFolder);
+    exe = programFolder / "quorvex";
+    // The program notes the arguments it was started with.
+    test::PutFileBytes(exe, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + Quoted(root / "started.txt") + "\n");
+    fs::permissions(exe, fs::perms::owner_all);
+    SetDesktopProgram({exe, {test::SourceDir() / "data"}});
+  }
+  void TearDown() override {
+    SetDesktopProgram({});
+    CoreTest::TearDown();
+  }
+  fs::path Data() const { return root / "data"; }
+  std::string Started(std::chrono::seconds wait) const {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!fs::exists(root / "started.txt") && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return test::FileBytes(root / "started.txt");
+  }
+
+  fs::path root, exe;
+  ScopedEnv env;
+};
+
+TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheHandlerOfReplayFiles) {
+  for (const char* tool :
+       {"xdg-mime", "update-mime-database", "update-desktop-database", "desktop-file-validate"})
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos, std::vector<std::string>{"QVF extension registration done"});
+
+  const fs::path mime = Data() / "mime/packages/gridprowler-quorvex.xml";
+  const fs::path entry = Data() / "applications/gridprowler-quorvex.desktop";
+  EXPECT_EQ(test::FileBytes(mime), test::FileBytes(test::SourceDir() / "data/gridprowler-quorvex.xml"));
+  const std::string text = test::FileBytes(entry);
+  EXPECT_NE(text.find("\nExec=\"" + root.string() + "/my \\\\\"best\\\\\" \\\\$games/quorvex\" %f\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("MimeType=application/x-quorvex-replay;"), std::string::npos);
+  const auto [valid, complaints] = Shell("desktop-file-validate " + Quoted(entry));
+  EXPECT_EQ(valid, 0) << complaints;
+  EXPECT_NE(test::FileBytes(Data() / "mime/globs2").find(":application/x-quorvex-replay:*.qvf"),
+            std::string::npos)
+      << "the MIME database was rebuilt";
+  EXPECT_TRUE(fs::exists(Data() / "applications/mimeinfo.cache"));
+  EXPECT_EQ(Shell("xdg-mime query default application/x-quorvex-replay").second,
+            "gridprowler-quorvex.desktop\n");
+
+  // Again: the same files, one default line.
+  RegisterReplayFileType();
+  EXPECT_EQ(view.infos.size(), 2u);
+  EXPECT_EQ(view.infos.back(), "QVF extension registration done");
+  EXPECT_EQ(test::FileBytes(entry), text);
+  const std::string list = test::FileBytes(root / "config/mimeapps.list");
+  EXPECT_EQ(list.find("application/x-quorvex-replay="), list.rfind("application/x-quorvex-replay=")) << list;
+
+  // Opening a replay in a file manager starts the program with the file.
+  if (!HaveTool("gio")) GTEST_SKIP() << "gio is not installed: opening a file is not tried";
+  const fs::path replay = root / "my game.qvf";
+  test::PutFileBytes(replay, "+ not a real replay");
+  EXPECT_EQ(Shell("gio open " + Quoted(replay)).first, 0);
+  EXPECT_EQ(Started(std::chrono::seconds(20)), replay.string() + "\n");
+}
+
+TEST_F(DesktopIntegrationTest, WithoutTheToolsTheDefaultIsWrittenDirectlyAndTheUserIsTold) {
+  const fs::path emptyBin = root / "bin";
+  fs::create_directories(emptyBin);
+  fs::create_directories(root / "config");
+  test::PutFileBytes(root / "config/mimeapps.list",
+                     "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+                     "application/x-quorvex-replay=old.desktop\ntext/html=browser.desktop\n");
+  {
+    ScopedEnv path;
+    path.Set("PATH", emptyBin.string());
+    RegisterReplayFileType();
+  }
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_TRUE(view.infos[0].starts_with("QVF extension registration done\r\n\r\n")) << view.infos[0];
+  EXPECT_NE(view.infos[0].find("update-mime-database was not found"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Data() / "applications/gridprowler-quorvex.desktop"));
+  EXPECT_TRUE(fs::exists(Data() / "mime/packages/gridprowler-quorvex.xml"));
+  EXPECT_EQ(test::FileBytes(root / "config/mimeapps.list"),
+            "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+            "application/x-quorvex-replay=gridprowler-quorvex.desktop\ntext/html=browser.desktop\n");
+  if (HaveTool("xdg-mime"))
+    EXPECT_EQ(Shell("xdg-mime query default application/x-quorvex-replay").second,
+              "gridprowler-quorvex.desktop\n");
+}
+
+TEST_F(DesktopIntegrationTest, AFailureIsReportedAsRegistryAccessFailure) {
+  // A file where the data folder should be fails for every user.
+  test::PutFileBytes(Data(), "not a folder");
+  RegisterReplayFileType();
+  EXPECT_EQ(view.infos, std::vector<std::string>{"Registry Access Failure"});
+  EXPECT_TRUE(DebugLogContains("#replay file type registration failed: cannot create"));
+}
+
+TEST_F(DesktopIntegrationTest, ExecLinesQuoteWhatTheyMust) {
+  struct Case {
+    const char* argument;
+    const char* written;
+  } cases[] = {
+      {"/usr/bin/quorvex", "/usr/bin/quorvex"},
+      {"/opt/my games/quorvex", "\"/opt/my games/quorvex\""},
+      {"/a\"b$c`d", "\"/a\\\\\"b\\\\$c\\\\`d\""},
+      {"/a\\b", "\"/a\\\\\\\\b\""},
+      {"/100%/q", "/100%%/q"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DesktopExecArgument(c.argument), c.written) << c.argument;
+  EXPECT_EQ(DesktopExecArgument("/a\nb"), std::nullopt);
+  EXPECT_EQ(DesktopExecArgument(""), std::nullopt);
+
+  const std::string shipped =
+      "[Desktop Entry]\nName=Q\nTryExec=quorvex\nExec=quorvex --play\n"
+      "[Desktop Action stats]\nName=S\nExec=\"quorvex x\" --stats\n";
+  EXPECT_EQ(DesktopEntryForProgram(shipped, "/opt/q v/quorvex"),
+            "[Desktop Entry]\nName=Q\nTryExec=/opt/q v/quorvex\nExec=\"/opt/q v/quorvex\" --play %f\n"
+            "[Desktop Action stats]\nName=S\nExec=\"/opt/q v/quorvex\" --stats\n");
+  EXPECT_EQ(DesktopEntryForProgram("[Desktop Entry]\nName=Q\n", "/q"), std::nullopt) << "no Exec line";
+  EXPECT_EQ(DesktopEntryForProgram(shipped, "/opt/\xFF/q"), std::nullopt) << "not UTF-8";
+}
+
+TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder) {
+  // The user's desktop folder has another name; a fake gio notes what it is asked.
+  fs::create_directories(root / "config");
+  test::PutFileBytes(root / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+  const fs::path desktop = root / "home/Bureau";
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  test::PutFileBytes(bin / "gio", "#!/bin/sh\nprintf '%s|' \"$@\" >> " + Quoted(root / "gio.txt") + "\n");
+  fs::permissions(bin / "gio", fs::perms::owner_all);
+  ScopedEnv path;
+  path.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
+  EXPECT_EQ(DesktopFolder(), desktop);
+
+  EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
+  EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
+  EXPECT_FALSE(fs::exists(desktop));
+
+  fs::create_directories(desktop);
+  ASSERT_TRUE(PutShortcutOnDesktop());
+  ASSERT_TRUE(PutShortcutOnDesktop());
+  EXPECT_EQ(test::EntryCount(desktop), 1u) << "the second replaces the first";
+  const fs::path link = desktop / "Gridprowler Quorvex.desktop";
+  const std::string text = test::FileBytes(link);
+  EXPECT_NE(text.find("\nExec=" + *DesktopExecArgument(exe.string()) + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nPath=" + root.string() + "/my \"best\" $games\n"), std::string::npos) << text;
+  EXPECT_TRUE((fs::status(link).permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_EQ(test::FileBytes(root / "gio.txt"), "set|" + link.string() + "|metadata::trusted|true|set|" +
+                                                   link.string() + "|metadata::trusted|true|");
+  if (HaveTool("desktop-file-validate")) {
+    const auto [valid, complaints] = Shell("desktop-file-validate " + Quoted(link));
+    EXPECT_EQ(valid, 0) << complaints;
+  }
+
+  // The link name's extension gives way to ".desktop".
+  EXPECT_TRUE(CreateDesktopShortcut(exe, desktop / "Other.exe", "--x"));
+  EXPECT_NE(test::FileBytes(desktop / "Other.desktop").find(" --x\n"), std::string::npos);
+  // A folder that is a file fails for every user.
+  EXPECT_FALSE(CreateDesktopShortcut(exe, desktop / "Gridprowler Quorvex.desktop" / "x", ""));
+}
+
+TEST(CentredWindowPlaceTest, HalvesTheDifferencesTowardZero) {
+  EXPECT_EQ(CentredWindowPlace(0, 0, 1024, 768, 300, 401), (TCentredPlace{362, 183}));
+  EXPECT_EQ(CentredWindowPlace(0, 32, 1920, 1048, 500, 500), (TCentredPlace{710, 306}));
+  EXPECT_EQ(CentredWindowPlace(0, 0, 800, 600, 1001, 703), (TCentredPlace{-100, -51}))
+      << "larger than the screen: a negative edge";
+}
+
+}  // namespace
+}  // namespace qv
