@@ -1,6 +1,8 @@
 #include "base/SafeFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,13 +10,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "base/Decimal.h"
 
 namespace qv {
 namespace {
 
-std::string ErrnoText(const char* what, const std::filesystem::path& path) {
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTempPrefix = ".qv-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempRandomChars = 6;
+
+std::string ErrnoText(const char* what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
@@ -22,31 +31,26 @@ void Tell(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);
 }
 
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : fd_(fd) {}
-  ~TFileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and tells whether the close succeeded.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
 
- private:
-  int fd_;
-};
-
-// Reads until bytes is full or the file ends (a file that shrank keeps what is there).
+// Reads until the file ends or limit bytes are read. The size the file
+// claims is only a hint: files of /proc claim 0, and a file may grow.
 template <class Bytes>
-bool ReadAll(int fd, Bytes& bytes) {
+bool ReadUpTo(int fd, uint64_t sizeHint, uint64_t limit, Bytes& bytes) {
+  const uint64_t first = sizeHint > 0 ? sizeHint + 1 : 4096;  // one more byte sees the end
+  bytes.resize(static_cast<size_t>(std::min(first, limit)));
   size_t done = 0;
-  while (done < bytes.size()) {
+  for (;;) {
+    if (done == bytes.size()) {
+      if (bytes.size() >= limit) break;
+      bytes.resize(static_cast<size_t>(std::min<uint64_t>(limit, uint64_t{bytes.size()} * 2)));
+    }
     const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
@@ -58,34 +62,27 @@ bool ReadAll(int fd, Bytes& bytes) {
 }
 
 template <class Bytes>
-TFileRead<Bytes> ReadBounded(const std::filesystem::path& path, uint64_t maxBytes, bool refuseLarger) {
+TFileRead<Bytes> ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole) {
   TFileRead<Bytes> result;
-  TFileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
-    result.status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
-    result.error = ErrnoText("cannot open", path);
+  TOpenedFile file = OpenForReading(path, whole ? maxBytes : std::numeric_limits<uint64_t>::max());
+  result.status = file.status;
+  if (file.status != TReadStatus::Ok) {
+    result.error = std::move(file.error);
     return result;
   }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.status = TReadStatus::Failed;
-    result.error = "not a regular file: " + path.string();
-    return result;
-  }
-  const auto size = static_cast<uint64_t>(info.st_size);
-  if (size > maxBytes && refuseLarger) {
-    result.status = TReadStatus::TooBig;
-    result.error = "file too large: " + path.string();
-    return result;
-  }
-  result.bytes.resize(static_cast<size_t>(std::min(size, maxBytes)));
-  if (!ReadAll(fd.get(), result.bytes)) {
+  // A whole read asks for one byte more than allowed, to see a file that grew.
+  const uint64_t limit = whole && maxBytes < std::numeric_limits<uint64_t>::max() ? maxBytes + 1 : maxBytes;
+  if (!ReadUpTo(file.fd.get(), std::min(file.size, maxBytes), limit, result.bytes)) {
     result.status = TReadStatus::Failed;
     result.error = ErrnoText("cannot read", path);
     result.bytes.clear();
     return result;
   }
-  result.status = TReadStatus::Ok;
+  if (whole && result.bytes.size() > maxBytes) {
+    result.status = TReadStatus::TooBig;
+    result.error = path.string() + " is larger than " + DecimalText(maxBytes) + " bytes";
+    result.bytes.clear();
+  }
   return result;
 }
 
@@ -99,65 +96,223 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Writes, flushes and closes fd; false when any step fails.
-bool WriteSyncClose(TFileDescriptor& fd, std::string_view bytes) {
-  const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  return fd.Close() && written;
+fs::path FolderOf(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+// Whether an unnamed file can be given a name (linkat through /proc).
+bool UnnamedFilesLinkable() {
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  return linkable;
+}
+
+std::string ProcFdPath(int fd) {
+  return "/proc/self/fd/" + DecimalText(fd);
+}
+
+std::string RandomTempName() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  uint8_t random[kTempRandomChars] = {};
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    static uint32_t counter = 0;
+    const auto mix = static_cast<uint64_t>(::getpid()) * 2654435761u + ++counter;
+    for (size_t i = 0; i < kTempRandomChars; ++i) random[i] = static_cast<uint8_t>(mix >> (i * 5));
+  }
+  std::string name(kTempPrefix);
+  for (uint8_t r : random) name += kChars[r % (sizeof kChars - 1)];
+  return name + std::string(kTempSuffix);
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Removes the temporary files directly in one folder.
+int SweepFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  int removed = 0;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path path = it->path();
+    if (!IsTemporaryFileName(path.filename().string())) continue;
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+    TFileHandle fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    // A write in progress holds its lock; a crashed one holds none.
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace
 
+TFileHandle::~TFileHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool TFileHandle::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd >= 0 && ::close(fd) == 0;
+}
+
+TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes) {
+  TOpenedFile file;
+  // Without O_NONBLOCK a named pipe would wait for a writer for ever.
+  file.fd = TFileHandle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.fd.get() < 0) {
+    file.status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
+    file.error = ErrnoText("cannot open", path);
+    return file;
+  }
+  struct stat info {};
+  if (::fstat(file.fd.get(), &info) != 0) {
+    file.status = TReadStatus::Failed;
+    file.error = ErrnoText("cannot examine", path);
+    file.fd.Close();
+    return file;
+  }
+  file.owner = info.st_uid;
+  file.mode = info.st_mode;
+  if (!S_ISREG(info.st_mode)) {
+    file.status = TReadStatus::NotRegular;
+    file.error = path.string() + " is not a regular file (" + KindOf(info.st_mode) + ")";
+    file.fd.Close();
+    return file;
+  }
+  file.size = static_cast<uint64_t>(info.st_size);
+  if (file.size > maxBytes) {
+    file.status = TReadStatus::TooBig;
+    file.error = path.string() + " is larger than " + DecimalText(maxBytes) + " bytes";
+    file.fd.Close();
+    return file;
+  }
+  file.status = TReadStatus::Ok;
+  return file;
+}
+
 template <class Bytes>
-TFileRead<Bytes> ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes) {
+TFileRead<Bytes> ReadWholeFile(const fs::path& path, uint64_t maxBytes) {
   return ReadBounded<Bytes>(path, maxBytes, true);
 }
 
 template <class Bytes>
-TFileRead<Bytes> ReadFileHead(const std::filesystem::path& path, uint64_t maxBytes) {
+TFileRead<Bytes> ReadFileHead(const fs::path& path, uint64_t maxBytes) {
   return ReadBounded<Bytes>(path, maxBytes, false);
 }
 
-template TFileRead<std::string> ReadWholeFile(const std::filesystem::path&, uint64_t);
-template TFileRead<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path&, uint64_t);
-template TFileRead<std::string> ReadFileHead(const std::filesystem::path&, uint64_t);
-template TFileRead<std::vector<uint8_t>> ReadFileHead(const std::filesystem::path&, uint64_t);
+template TFileRead<std::string> ReadWholeFile(const fs::path&, uint64_t);
+template TFileRead<std::vector<uint8_t>> ReadWholeFile(const fs::path&, uint64_t);
+template TFileRead<std::string> ReadFileHead(const fs::path&, uint64_t);
+template TFileRead<std::vector<uint8_t>> ReadFileHead(const fs::path&, uint64_t);
 
-bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
-  TFileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (fd.get() < 0) {
-    Tell(error, ErrnoText("cannot create", file));
+bool IsTemporaryFileName(std::string_view name) {
+  return name.size() == kTempPrefix.size() + kTempRandomChars + kTempSuffix.size() &&
+         name.starts_with(kTempPrefix) && name.ends_with(kTempSuffix);
+}
+
+TPreparedFile::TPreparedFile(TFileHandle fd, fs::path folder, fs::path tempName)
+    : fd_(std::move(fd)), folder_(std::move(folder)), tempName_(std::move(tempName)) {}
+
+TPreparedFile::TPreparedFile(TPreparedFile&& other) noexcept
+    : fd_(std::move(other.fd_)), folder_(std::move(other.folder_)), tempName_(std::move(other.tempName_)) {
+  other.tempName_.clear();
+}
+
+TPreparedFile::~TPreparedFile() {
+  if (!tempName_.empty()) ::unlink(tempName_.c_str());
+}
+
+fs::path TPreparedFile::LinkUnderTemporaryName() {
+  const std::string source = ProcFdPath(fd_.get());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path name = folder_ / RandomTempName();
+    if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
+bool TPreparedFile::PlaceReplacing(const fs::path& target, std::string* error) {
+  if (fd_.get() < 0) {
+    Tell(error, "file placed already: " + target.string());
     return false;
   }
-  if (!WriteSyncClose(fd, bytes)) {
-    Tell(error, ErrnoText("cannot write", file));
-    ::unlink(file.c_str());
-    return false;
+  if (tempName_.empty()) {
+    // Replacing needs a name to rename; it exists only for this instant.
+    tempName_ = LinkUnderTemporaryName();
+    if (tempName_.empty()) {
+      Tell(error, ErrnoText("cannot name the new file for", target));
+      return false;
+    }
   }
+  if (::rename(tempName_.c_str(), target.c_str()) != 0) {
+    Tell(error, ErrnoText("cannot rename over", target));
+    return false;  // the destructor removes the temporary name
+  }
+  tempName_.clear();
+  fd_.Close();
+  SyncFolder(FolderOf(target));
   return true;
 }
 
-std::optional<std::filesystem::path> WriteTempBeside(const std::filesystem::path& target,
-                                                     std::string_view bytes) {
-  // A short name of its own, so that a target name of full length still leaves room.
-  std::string name = (target.parent_path() / ".qv-XXXXXX.tmp").string();
-  TFileDescriptor fd(::mkostemps(name.data(), 4, O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  // mkostemps makes the file private; give it the mode a plain create would.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool ok = ::fchmod(fd.get(), 0666 & ~mask) == 0;
-  if (!WriteSyncClose(fd, bytes) || !ok) {
-    ::unlink(name.c_str());
-    return std::nullopt;
+bool TPreparedFile::PlaceNew(const fs::path& target) {
+  if (fd_.get() < 0) return false;
+  if (tempName_.empty()) {
+    // Linking fails with EEXIST when the name is taken, a dangling link included.
+    if (::linkat(AT_FDCWD, ProcFdPath(fd_.get()).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      return false;
+  } else {
+    if (!RenameNoReplace(tempName_, target)) return false;
+    tempName_.clear();
   }
-  return std::filesystem::path(name);
+  fd_.Close();
+  SyncFolder(FolderOf(target));
+  return true;
 }
 
-bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::string_view bytes,
+                                               std::string* error) {
+  const fs::path folder = FolderOf(target);
+  TFileHandle fd;
+  fs::path tempName;
+  if (UnnamedFilesLinkable())
+    fd = TFileHandle(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    // The file system keeps no unnamed files: one recognisable name instead.
+    std::string name = (folder / ".qv-XXXXXX.tmp").string();
+    fd = TFileHandle(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
+    if (fd.get() < 0) {
+      Tell(error, ErrnoText("cannot create a file in", folder));
+      return std::nullopt;
+    }
+    tempName = name;
+    // mkostemps makes the file private; give it the mode a plain create would.
+    ::fchmod(fd.get(), 0666 & ~CurrentUmask());
+  }
+  // Held while the file is written and named: the start-up sweep leaves it alone.
+  ::flock(fd.get(), LOCK_EX);
+  TPreparedFile file(std::move(fd), folder, std::move(tempName));
+  if (!WriteAll(file.fd_.get(), bytes) || ::fsync(file.fd_.get()) != 0) {
+    Tell(error, ErrnoText("cannot write", target));
+    return std::nullopt;
+  }
+  return file;
+}
+
+bool RenameReplacing(const fs::path& from, const fs::path& to, std::string* error) {
   if (::rename(from.c_str(), to.c_str()) != 0) {
     Tell(error, ErrnoText("cannot rename", from));
     return false;
@@ -166,7 +321,7 @@ bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
   return true;
 }
 
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno != EINVAL && errno != ENOSYS) return false;
     // The file system cannot rename without replacing: a hard link fails
@@ -178,25 +333,19 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return true;
 }
 
-bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes) {
-  const auto temp = WriteTempBeside(target, bytes);
-  if (!temp) return false;
-  if (RenameReplacing(*temp, target)) return true;
-  ::unlink(temp->c_str());
-  return false;
+bool WriteFileSafely(const fs::path& target, std::string_view bytes, std::string* error) {
+  std::optional<TPreparedFile> file = PrepareFileBeside(target, bytes, error);
+  return file && file->PlaceReplacing(target, error);
 }
 
-bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes,
-                     const std::filesystem::path& temp) {
-  if (!WriteFileSynced(temp, bytes)) return false;
-  if (RenameReplacing(temp, target)) return true;
-  ::unlink(temp.c_str());
-  return false;
+bool WriteNewFile(const fs::path& target, std::string_view bytes) {
+  std::optional<TPreparedFile> file = PrepareFileBeside(target, bytes);
+  return file && file->PlaceNew(target);
 }
 
-bool MoveAsideUnique(const std::filesystem::path& path, const std::string& stem, const std::string& ext,
-                     std::filesystem::path& moved, std::string& error) {
-  const std::filesystem::path folder = FolderOf(path);
+bool MoveAsideUnique(const fs::path& path, const std::string& stem, const std::string& ext, fs::path& moved,
+                     std::string& error) {
+  const fs::path folder = FolderOf(path);
   for (int n = 1; n < 100000; ++n) {
     moved = folder / (n == 1 ? stem + ext : stem + "_" + DecimalText(n) + ext);
     if (RenameNoReplace(path, moved)) return true;
@@ -209,9 +358,20 @@ bool MoveAsideUnique(const std::filesystem::path& path, const std::string& stem,
   return false;
 }
 
-bool SyncFolder(const std::filesystem::path& folder) {
-  TFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+bool SyncFolder(const fs::path& folder) {
+  TFileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+int RemoveStaleTemporaryFiles(const fs::path& folder) {
+  int removed = SweepFolder(folder);
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code statError;
+    if (it->is_directory(statError) && !it->is_symlink(statError)) removed += SweepFolder(it->path());
+  }
+  return removed;
 }
 
 }  // namespace qv

@@ -1,9 +1,19 @@
 #pragma once
-// Files that hold user data. Reads are bounded and say why they failed.
-// Writes that replace a file go to a temporary file in the target's folder,
-// are flushed to the disk and renamed over the target, so a failure never
-// leaves a partial file under the target's name. A copy moved aside never
+// Files that hold user data.
+//
+// Reading: every file the program reads is opened here, without blocking
+// (a named pipe or a device never stalls the program) and without leaking the
+// descriptor into child processes, and checked before a byte is read: only a
+// regular file within the reader's bound is read. A refusal says why.
+//
+// Writing: a file that replaces another is written unnamed (or, where the
+// file system cannot, under one recognisable temporary name), flushed to the
+// disk and only then given its name in one step, so a failure or a crash
+// never leaves a partial file under the target's name. Temporary names that a
+// crash left behind are removed at start-up. A copy moved aside never
 // overwrites an earlier one.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,7 +25,46 @@
 
 namespace qv {
 
-enum class TReadStatus : uint8_t { Ok, Missing, TooBig, Failed };
+enum class TReadStatus : uint8_t {
+  Ok,
+  Missing,     // no entry of that name
+  TooBig,      // a regular file above the reader's bound
+  NotRegular,  // a folder, named pipe, device, socket or a link to one
+  Failed,      // cannot be opened or read (permission, link loop, I/O error)
+};
+
+// An open file descriptor, closed with the object.
+class TFileHandle {
+ public:
+  TFileHandle() = default;
+  explicit TFileHandle(int fd) : fd_(fd) {}
+  ~TFileHandle();
+  TFileHandle(TFileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  TFileHandle& operator=(TFileHandle&& other) noexcept;
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  int get() const { return fd_; }
+  // Closes now and tells whether the close succeeded.
+  bool Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// A file opened for reading and checked: on Ok, fd is open on a regular file
+// of size bytes (at most the bound); otherwise error says why it was refused.
+struct TOpenedFile {
+  TReadStatus status = TReadStatus::Missing;
+  TFileHandle fd;
+  uint64_t size = 0;
+  uid_t owner = 0;
+  mode_t mode = 0;
+  std::string error;
+};
+
+// Opens path (following links) without blocking and refuses anything that is
+// not a regular file or whose size is above maxBytes.
+TOpenedFile OpenForReading(const std::filesystem::path& path, uint64_t maxBytes);
 
 // A file read into memory; Bytes is std::string or std::vector<uint8_t>.
 template <class Bytes>
@@ -26,10 +75,9 @@ struct TFileRead {
 };
 
 // Reads a regular file whole; a file above maxBytes is TooBig and not read.
-// Anything else that is not a regular file, or fails to read, is Failed.
 template <class Bytes>
 TFileRead<Bytes> ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes);
-// Reads at most the first maxBytes of a regular file; never TooBig.
+// Reads at most the first maxBytes of a regular file of any size.
 template <class Bytes>
 TFileRead<Bytes> ReadFileHead(const std::filesystem::path& path, uint64_t maxBytes);
 
@@ -38,24 +86,55 @@ inline std::string_view ByteView(std::span<const uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Creates or empties file, writes bytes and flushes them to the disk. On
-// failure the file is removed and, when error is given, the reason told.
-bool WriteFileSynced(const std::filesystem::path& file, std::string_view bytes, std::string* error = nullptr);
-// Writes, flushes and closes a new temporary file beside the target; its
-// path, or nothing (and no file) on failure.
-std::optional<std::filesystem::path> WriteTempBeside(const std::filesystem::path& target,
-                                                     std::string_view bytes);
+// The one pattern of temporary names: ".qv-" + six characters + ".tmp".
+bool IsTemporaryFileName(std::string_view name);
+
+// A new file, written and flushed, that has no name of its own yet. It lives
+// unnamed (O_TMPFILE) where the file system allows, else under a temporary
+// name of the pattern above, locked while this object lives. Destroying it
+// before it is placed leaves nothing behind.
+class TPreparedFile {
+ public:
+  TPreparedFile(TPreparedFile&& other) noexcept;
+  TPreparedFile& operator=(TPreparedFile&&) = delete;
+  TPreparedFile(const TPreparedFile&) = delete;
+  ~TPreparedFile();
+
+  // Gives the file the target's name, replacing what is there; the folder is
+  // flushed. false (and the target untouched) on failure.
+  bool PlaceReplacing(const std::filesystem::path& target, std::string* error = nullptr);
+  // Gives the file the target's name only when no entry has it (errno EEXIST
+  // when one has); the folder is flushed.
+  bool PlaceNew(const std::filesystem::path& target);
+
+ private:
+  friend std::optional<TPreparedFile> PrepareFileBeside(const std::filesystem::path&, std::string_view,
+                                                        std::string*);
+  TPreparedFile(TFileHandle fd, std::filesystem::path folder, std::filesystem::path tempName);
+  // A name for the unnamed file under the temporary pattern; empty on failure.
+  std::filesystem::path LinkUnderTemporaryName();
+
+  TFileHandle fd_;
+  std::filesystem::path folder_;
+  std::filesystem::path tempName_;  // empty while unnamed; cleared once placed
+};
+
+// Writes bytes to a new file in the target's folder and flushes it; nothing
+// (and no file) on failure, with the reason in error when given.
+std::optional<TPreparedFile> PrepareFileBeside(const std::filesystem::path& target, std::string_view bytes,
+                                               std::string* error = nullptr);
+
 // Renames from over to (replacing it) and flushes the folder; false on failure.
 bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::string* error = nullptr);
 // Renames from to to only when to does not exist yet (errno EEXIST when it
 // does) and flushes the folder; false otherwise.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
-// Both steps; the temporary file is removed when the rename fails.
-bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes);
-// The same through a temporary file of a fixed name (created or emptied).
+// Prepares the file and places it over the target.
 bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes,
-                     const std::filesystem::path& temp);
+                     std::string* error = nullptr);
+// Prepares the file and places it under a name no entry has yet.
+bool WriteNewFile(const std::filesystem::path& target, std::string_view bytes);
 
 // Renames path to stem + ext in its folder; when that name is taken, to
 // stem + "_2" + ext, stem + "_3" + ext, ... The chosen path is returned in moved.
@@ -64,5 +143,10 @@ bool MoveAsideUnique(const std::filesystem::path& path, const std::string& stem,
 
 // Flushes a folder's entries (new names, renames) to the disk.
 bool SyncFolder(const std::filesystem::path& folder);
+
+// Removes the temporary files that an interrupted write left in the folder
+// and in its sub-folders one level down (links are not followed). A file
+// that a running write still holds is left alone. Returns how many went.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace qv

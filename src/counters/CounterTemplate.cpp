@@ -103,9 +103,7 @@ bool LoadCountersTemplate() {
 bool SaveCountersTemplate() {
   std::vector<std::string> lines = g_lines;
   if (DeleteEmptyTemplateLines(lines) > 0) SetCounterTemplateLines(lines);
-  std::filesystem::path temp = CounterTemplatePath();
-  temp += ".tmp";
-  if (WriteFileSafely(CounterTemplatePath(), JoinTemplateText(lines), temp)) return true;
+  if (WriteFileSafely(CounterTemplatePath(), JoinTemplateText(lines))) return true;
   DebugLog(kSaveError);
   return false;
 }

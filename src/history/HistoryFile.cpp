@@ -1,5 +1,11 @@
 #include "history/HistoryFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
@@ -14,6 +20,10 @@ namespace {
 
 // A history file above this size is not a file this program wrote.
 constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
+
+std::string ErrnoLine() {
+  return std::strerror(errno);
+}
 
 std::string Num(uint64_t v) {
   return DecimalText(v);
@@ -33,14 +43,26 @@ std::string LoadCorruptStem() {
          "d" + Num(t.month) + "m" + Num(t.year) + "y";
 }
 
-void ReportReadFailure(const std::string& error) {
-  DebugLog("history file left unread: " + error);
-  ShowInfo("History file could not be read and was left as it is: " + error);
-}
-
 void ReportWriteFailure(const std::string& error) {
   DebugLog("history file not written: " + error);
   ShowInfo("History file could not be written; the game is kept until the program closes: " + error);
+}
+
+// Moves a "history.dat" that cannot be read out of the way, under the
+// corrupt-copy name, and tells the player where it went. false when it
+// cannot be moved (it is then left as it is and reported).
+bool MoveUnreadableAside(const std::string& reason, const std::string& corruptStem) {
+  std::string error;
+  std::filesystem::path moved;
+  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) {
+    DebugLog("unreadable history file left in place: " + error);
+    ShowInfo("History file could not be read and could not be moved aside: " + reason + "\r\n" + error);
+    return false;
+  }
+  DebugLog("unreadable history file moved to " + moved.filename().string() + ": " + reason);
+  ShowInfo("History file could not be read (" + reason + ").\r\nIt has been moved to \"" + moved.string() +
+           "\"; a new history file is used from now on.");
+  return true;
 }
 
 // The finished game as a history entry, from LocalNow and the game state.
@@ -86,18 +108,23 @@ bool RecoverLeftoverTemp(bool datExists, const std::string& corruptStem) {
   return true;
 }
 
+// A leftover "history.tmp" of an unfinished append beside a valid file is
+// stale; only a regular file of that name is removed.
+void RemoveStaleHistoryTemp() {
+  struct stat info {};
+  if (::lstat(HistoryTempPath().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+    ::unlink(HistoryTempPath().c_str());
+}
+
 void CommitLoadedImage(const std::vector<uint8_t>& bytes) {
   const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes);
   GamesPerMode = counts.perMode;
   LogHistoryDecodeCounts(counts, "history.dat");
 }
 
-// Creates an empty "history.dat" in place of the missing one.
+// Creates an empty "history.dat" where none is (never over an entry).
 void CreateEmptyHistoryFile() {
-  std::string error;
-  if (!WriteFileSynced(HistoryTempPath(), {}, &error) ||
-      !RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error))
-    DebugLog("empty history file not created: " + error);
+  if (!WriteNewFile(HistoryFilePath(), {})) DebugLog("empty history file not created: " + ErrnoLine());
 }
 
 }  // namespace
@@ -150,32 +177,37 @@ bool AppendHistoryRecord() {
     if (RecoverLeftoverTemp(image.state == THistoryFileState::Corrupt, AppendCorruptStem()))
       image = ReadHistoryImage(HistoryFilePath(), true);
   }
-  if (image.state == THistoryFileState::Unreadable) {
-    ReportWriteFailure(image.error);
-    return false;
+  const bool movedAside = image.state == THistoryFileState::Unreadable;
+  if (movedAside) {
+    if (!MoveUnreadableAside(image.error, AppendCorruptStem())) return false;
+    image = THistoryFileImage{};  // a new file with the markers and the game
   }
   const bool valid = image.state == THistoryFileState::Valid;
   std::vector<uint8_t> bytes = valid ? std::move(image.bytes) : MarkerHeader();
   bytes.insert(bytes.end(), record.begin(), record.end());
   std::string error;
-  if (!WriteFileSynced(HistoryTempPath(), ByteView(bytes), &error)) {
+  std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), &error);
+  if (!prepared) {
+    ReportWriteFailure(error);
+    return false;
+  }
+  // From here a crash leaves a valid "history.tmp" that the next load recovers.
+  if (!prepared->PlaceReplacing(HistoryTempPath(), &error)) {
     ReportWriteFailure(error);
     return false;
   }
   std::filesystem::path moved;
   if (image.state == THistoryFileState::Corrupt &&
       !MoveAsideUnique(HistoryFilePath(), AppendCorruptStem(), ".dat", moved, error)) {
-    std::error_code ignored;
-    std::filesystem::remove(HistoryTempPath(), ignored);
+    ::unlink(HistoryTempPath().c_str());
     ReportWriteFailure(error);
     return false;
   }
-  // From here a crash leaves a valid "history.tmp" that the next load recovers.
   if (!RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error)) {
     ReportWriteFailure(error);
     return false;
   }
-  if (image.state == THistoryFileState::Missing) ShowInfo(Caption(184));
+  if (image.state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(184));
   if (image.state == THistoryFileState::Corrupt) ShowInfo(Caption(185));
   return true;
 }
@@ -194,13 +226,15 @@ void AppendHistoryEntry() {
 
 void LoadHistoryFile() {
   THistoryFileImage image = ReadHistoryImage(HistoryFilePath(), true);
-  if (image.state == THistoryFileState::Unreadable) return ReportReadFailure(image.error);
   if (image.state == THistoryFileState::Valid) {
-    std::error_code ignored;
-    std::filesystem::remove(HistoryTempPath(), ignored);  // a stale leftover of an unfinished append
+    RemoveStaleHistoryTemp();
     return CommitLoadedImage(image.bytes);
   }
   NowLocalTime();
+  if (image.state == THistoryFileState::Unreadable) {
+    if (!MoveUnreadableAside(image.error, LoadCorruptStem())) return;
+    image.state = THistoryFileState::Missing;
+  }
   const bool exists = image.state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
     image = ReadHistoryImage(HistoryFilePath(), true);

@@ -1,6 +1,5 @@
 #include "replay/LastReplays.h"
 
-#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,27 +39,27 @@ fs::path Slot(const TRotation& r, int i, const char* suffix) {
   return fs::path(Options.LastPath) / (std::string(r.prefix[i]) + suffix);
 }
 
-// Moves 2 to 3 and 1 to 2, then the prepared temporary file to 1. Each move
-// replaces its target in one step; nothing is deleted beforehand.
-bool ShiftAndPlace(const TRotation& r, const char* suffix, const fs::path& temp) {
-  std::error_code ec;
-  for (int i = 1; i >= 0; --i) {
-    const fs::path from = Slot(r, i, suffix);
-    if (fs::exists(from, ec) && !RenameReplacing(from, Slot(r, i + 1, suffix))) return false;
-  }
-  return RenameReplacing(temp, Slot(r, 0, suffix));
-}
-
 // false: the rotation failed and must end.
 bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes) {
-  const std::optional<fs::path> temp = WriteTempBeside(Slot(r, 0, suffix), bytes);
-  if (!temp) return false;
-  if (ShiftAndPlace(r, suffix, *temp)) return true;
-  ::unlink(temp->c_str());
-  return false;
+  return RotateSlots({Slot(r, 0, suffix), Slot(r, 1, suffix), Slot(r, 2, suffix)}, bytes);
 }
 
 }  // namespace
+
+bool RotateSlots(const std::array<fs::path, 3>& slots, std::string_view bytes) {
+  // The new file is complete on the disk before any slot changes.
+  std::optional<TPreparedFile> newest = PrepareFileBeside(slots[0], bytes);
+  if (!newest) return false;
+  // Each slot is replaced by a copy of the one before it, so that at every
+  // moment each slot holds a whole file: a slot may briefly hold the same
+  // replay as its neighbour, but none is ever empty.
+  for (int i = 1; i >= 0; --i) {
+    const auto older = ReadWholeFile<std::string>(slots[i], kMaxRotatedFileBytes);
+    if (older.status != TReadStatus::Ok) continue;  // nothing there to keep
+    if (!WriteFileSafely(slots[i + 1], older.bytes)) return false;
+  }
+  return newest->PlaceReplacing(slots[0]);
+}
 
 void RotateLastThree(TGameResult result) {
   const TRotation& r = result == TGameResult::Won ? kWon : kLost;
@@ -97,14 +96,13 @@ void SaveHighScoreReplay() {
                ".qvf\" is taken.");
       return;
     }
-    const std::optional<fs::path> temp = WriteTempBeside(*target, bytes);
-    if (!temp) break;
-    if (RenameNoReplace(*temp, *target)) {
+    std::optional<TPreparedFile> file = PrepareFileBeside(*target, bytes);
+    if (!file) break;
+    if (file->PlaceNew(*target)) {
       DebugLog("high score replay automatically saved");
       if (Options.doShowCntGreenBorder) SetCountersGreen(true);
       return;
     }
-    ::unlink(temp->c_str());
   }
   DebugLog("fatal error: file/memory access violation");
   ShowInfo("The high score replay could not be saved in \"" + Options.LastPath + "\".");

@@ -2,7 +2,15 @@
 // The automatic replays of a finished game: the last three replays and
 // boards of won and of lost games, and the replay of a new record.
 
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
 namespace qv {
+
+// The largest file a slot of the rotation is copied from.
+inline constexpr uint64_t kMaxRotatedFileBytes = 64ull << 20;
 
 enum class TGameResult { Won, Lost };
 
@@ -12,6 +20,12 @@ enum class TGameResult { Won, Lost };
 // The replay is written only when the game may be saved (no aid option);
 // the board always.
 void RotateLastThree(TGameResult result);
+
+// Places bytes in slots[0] after copying slots[1] over slots[2] and
+// slots[0] over slots[1]. Whenever the process stops, every slot holds a
+// whole file (two neighbours may hold the same one) and no slot that held a
+// file is empty; the new file is on the disk before any slot changes.
+bool RotateSlots(const std::array<std::filesystem::path, 3>& slots, std::string_view bytes);
 
 // Writes the replay of a new record as "HI-SCORE " + the expanded replay
 // name template + ".qvf" in the program folder, never over an existing file.

@@ -382,19 +382,15 @@ void SaveOptions() {
       ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
                      ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
   const fs::path file = ConfigPath();
-  const std::optional<fs::path> temp = WriteTempBeside(file, text);
+  std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text);
   int failedStep = 0;
-  if (!temp)
+  if (!prepared)
     failedStep = 1;
-  else if (!RenameReplacing(*temp, file))
+  else if (!prepared->PlaceReplacing(file))
     failedStep = 126;
   if (failedStep == 0) {
     DebugLog("preferences saved");
     return;
-  }
-  if (temp) {
-    std::error_code ec;
-    fs::remove(*temp, ec);
   }
   DebugLog("error #" + std::to_string(failedStep) + " saving options");
   if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");

@@ -142,15 +142,15 @@ uint32_t FirstFreeScreenshotNumber(const fs::path& folder, std::string_view exte
 std::optional<fs::path> WriteScreenshotFile(const fs::path& folder, std::string_view extension,
                                             const std::vector<uint8_t>& bytes) {
   uint32_t n = FirstFreeScreenshotNumber(folder, extension);
-  const auto temp = WriteTempBeside(folder / ScreenshotFileName(n, extension), ByteView(bytes));
-  if (!temp) return std::nullopt;
+  std::optional<TPreparedFile> file =
+      PrepareFileBeside(folder / ScreenshotFileName(n, extension), ByteView(bytes));
+  if (!file) return std::nullopt;
   // A name taken meanwhile (another program instance) moves on to the next.
   for (int attempts = 0; attempts < 1000 && n < UINT32_MAX; ++attempts, ++n) {
     const fs::path target = folder / ScreenshotFileName(n, extension);
-    if (RenameNoReplace(*temp, target)) return target;
+    if (file->PlaceNew(target)) return target;
     if (errno != EEXIST) break;
   }
-  ::unlink(temp->c_str());
   return std::nullopt;
 }
 

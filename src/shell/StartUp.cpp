@@ -12,6 +12,7 @@
 #include "base/DebugProtocol.h"
 #include "base/MainView.h"
 #include "base/Options.h"
+#include "base/SafeFile.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
@@ -102,6 +103,10 @@ std::optional<TStartUpEnd> ChooseFolderStep(TRun& run) {
   std::string text = folder->string();
   if (text.empty() || text.back() != '/') text += '/';
   Options.LastPath = text;
+  // Temporary files of writes that a crash interrupted; a write in progress
+  // (another instance's) holds a lock on its file and is left alone.
+  if (const int removed = RemoveStaleTemporaryFiles(*folder))
+    DebugLog(std::to_string(removed) + " temporary files of interrupted writes removed");
   InstallShipped(run.settings, *folder);
   return kGoOn;
 }

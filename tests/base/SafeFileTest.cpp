@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "support/Fakes.h"
+#include "support/HostileFiles.h"
 #include "support/TestFiles.h"
 
 namespace qv {
@@ -37,7 +44,7 @@ TEST_F(SafeFileTest, ReadsAreBoundedAndSayWhyTheyFailed) {
       {"five", 5, TReadStatus::Ok, TReadStatus::Ok, "12345"},
       {"five", 4, TReadStatus::TooBig, TReadStatus::Ok, "1234"},
       {"missing", 9, TReadStatus::Missing, TReadStatus::Missing, ""},
-      {"folder", 9, TReadStatus::Failed, TReadStatus::Failed, ""},
+      {"folder", 9, TReadStatus::NotRegular, TReadStatus::NotRegular, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " max " + std::to_string(c.max));
@@ -50,16 +57,92 @@ TEST_F(SafeFileTest, ReadsAreBoundedAndSayWhyTheyFailed) {
   }
 }
 
+TEST_F(SafeFileTest, HostileEntriesAreRefusedAtOnceAndLeftAsTheyAre) {
+  for (test::THostile kind : test::AllHostileKinds()) {
+    SCOPED_TRACE(test::HostileName(kind));
+    const fs::path path = dir.path() / "hostile";
+    ASSERT_TRUE(test::MakeHostile(kind, path));
+    const std::string before = test::HostileFingerprint(path);
+    const auto start = std::chrono::steady_clock::now();
+    const auto whole = ReadWholeFile<std::string>(path, 1 << 20);
+    const auto head = ReadFileHead<std::string>(path, 16);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // never waits for a writer
+    EXPECT_NE(whole.status, TReadStatus::Ok);
+    EXPECT_FALSE(whole.error.empty());
+    EXPECT_TRUE(whole.bytes.empty());
+    if (kind == test::THostile::Sparse2GB) {
+      EXPECT_EQ(whole.status, TReadStatus::TooBig);
+      EXPECT_NE(whole.error.find("larger than 1048576 bytes"), std::string::npos) << whole.error;
+      EXPECT_EQ(head.bytes, std::string(16, '\0'));  // a head of a large file is fine
+    } else {
+      EXPECT_NE(head.status, TReadStatus::Ok);
+    }
+    if (kind == test::THostile::Pipe || kind == test::THostile::Folder ||
+        kind == test::THostile::EndlessDevice)
+      EXPECT_NE(whole.error.find("is not a regular file"), std::string::npos) << whole.error;
+    EXPECT_EQ(test::HostileFingerprint(path), before);
+    fs::remove_all(path);
+  }
+  // Files that claim no size (as those of /proc do) are read to their end, within the bound.
+  const auto proc = ReadWholeFile<std::string>("/proc/self/status", 1 << 20);
+  ASSERT_EQ(proc.status, TReadStatus::Ok) << proc.error;
+  EXPECT_NE(proc.bytes.find("Name:"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile<std::string>("/proc/self/status", 8).status, TReadStatus::TooBig);
+}
+
+TEST_F(SafeFileTest, StaleTemporaryFilesGoAtStartUpButOnesBeingWrittenStay) {
+  const fs::path sub = dir.path() / "sub";
+  fs::create_directory(sub);
+  test::PutFileBytes(At(".qv-aaaaaa.tmp"), "crashed");
+  test::PutFileBytes(sub / ".qv-bbbbbb.tmp", "crashed");
+  test::PutFileBytes(At(".qv-cccccc.tmp"), "being written");
+  test::PutFileBytes(At("keep.tmp"), "not ours");
+  fs::create_directory(At(".qv-dddddd.tmp"));  // not a file: left alone
+  const int busy = ::open(At(".qv-cccccc.tmp").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path()), 2);
+  ::close(busy);
+  EXPECT_FALSE(fs::exists(At(".qv-aaaaaa.tmp")));
+  EXPECT_FALSE(fs::exists(sub / ".qv-bbbbbb.tmp"));
+  EXPECT_TRUE(fs::exists(At(".qv-cccccc.tmp")));
+  EXPECT_TRUE(fs::exists(At("keep.tmp")));
+  EXPECT_TRUE(fs::exists(At(".qv-dddddd.tmp")));
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path()), 1);
+}
+
+TEST_F(SafeFileTest, PreparedFilesAreNamedOnlyWhenPlaced) {
+  {
+    std::optional<TPreparedFile> dropped = PrepareFileBeside(At("never"), "abandoned");
+    ASSERT_TRUE(dropped);
+  }
+  EXPECT_EQ(FileCount(), 0u);  // a file never placed leaves nothing
+  test::PutFileBytes(At("taken"), "old");
+  std::optional<TPreparedFile> file = PrepareFileBeside(At("taken"), "new");
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(file->PlaceNew(At("taken")));
+  EXPECT_EQ(errno, EEXIST);
+  fs::create_symlink("nowhere", At("dangling"));
+  EXPECT_FALSE(file->PlaceNew(At("dangling")));  // a dangling link is a taken name
+  EXPECT_TRUE(file->PlaceNew(At("free")));
+  EXPECT_EQ(Get(At("free")), "new");
+  EXPECT_EQ(Get(At("taken")), "old");
+  EXPECT_TRUE(WriteNewFile(At("second"), "2"));
+  EXPECT_FALSE(WriteNewFile(At("second"), "3"));
+  EXPECT_EQ(Get(At("second")), "2");
+  EXPECT_EQ(FileCount(), 4u);
+}
+
 TEST_F(SafeFileTest, SafeWritesReplaceTheTargetAndLeaveNoTemporaryFile) {
   test::PutFileBytes(At("target"), "old");
   ASSERT_TRUE(WriteFileSafely(At("target"), "new"));
   EXPECT_EQ(Get(At("target")), "new");
-  ASSERT_TRUE(WriteFileSafely(At("target"), "newer", At("target.tmp")));
+  ASSERT_TRUE(WriteFileSafely(At("target"), "newer"));
   EXPECT_EQ(Get(At("target")), "newer");
   EXPECT_EQ(FileCount(), 1u);
   // A target whose folder is missing fails without leaving anything behind.
-  EXPECT_FALSE(WriteFileSafely(At("gone") / "target", "x"));
-  EXPECT_FALSE(WriteFileSafely(At("target"), "x", At("gone") / "target.tmp"));
+  std::string error;
+  EXPECT_FALSE(WriteFileSafely(At("gone") / "target", "x", &error));
+  EXPECT_NE(error.find("gone"), std::string::npos) << error;
   EXPECT_EQ(Get(At("target")), "newer");
   EXPECT_EQ(FileCount(), 1u);
 }

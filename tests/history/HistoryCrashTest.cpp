@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/Options.h"
+#include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "support/Fakes.h"
@@ -80,6 +81,9 @@ TEST_F(HistoryCrashTest, KilledAppendsLoseNoReturnedGameAndDuplicateNone) {
   }
   EXPECT_GT(run, 10);
   EXPECT_GT(returned.size(), 20u);
+  // A kill between naming a finished file and renaming it leaves its
+  // temporary name; the next start-up removes it.
+  RemoveStaleTemporaryFiles(home.path());
   for (const auto& f : std::filesystem::directory_iterator(home.path()))
     EXPECT_EQ(f.path().filename(), "history.dat");
 }

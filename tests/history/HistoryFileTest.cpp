@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
@@ -207,16 +209,43 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   EXPECT_EQ(view.infos.size(), 1u);  // a wrong checksum shows nothing
 }
 
-TEST_F(HistoryFileTest, UnreadableFileIsLeftAloneAndReported) {
-  fs::create_directory(Dat());  // open succeeds, reading does not
-  PlantSentinel();
-  LoadHistoryFile();
-  EXPECT_TRUE(SentinelKept());
-  EXPECT_TRUE(fs::is_directory(Dat()));
-  EXPECT_EQ(view.infos.size(), 1u);
-  EXPECT_FALSE(AppendHistoryRecord());
-  EXPECT_EQ(view.infos.size(), 2u);
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"history.dat"});
+TEST_F(HistoryFileTest, UnreadableFileIsMovedAsideAndLaterGamesReachTheNewFile) {
+  // Each kind of "history.dat" that cannot be read, met by the load and by the append.
+  const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+  const auto pipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto huge = [](const fs::path& p) { fs::resize_file((WriteBytes(p, {}), p), 2ull << 30); };
+  const auto loop = [](const fs::path& p) { fs::create_symlink(p.filename(), p); };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {{"folder", folder}, {"named pipe", pipe}, {"2 GB", huge}, {"link loop", loop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home.path());
+    fs::create_directory(home.path());
+    view.infos.clear();
+    c.make(Dat());
+    PlantSentinel();
+    LoadHistoryFile();
+    EXPECT_TRUE(SentinelKept());
+    const fs::path loadCopy = home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(loadCopy)));  // moved by rename, whatever it is
+    EXPECT_EQ(fs::file_size(Dat()), 0u);
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_NE(view.infos[0].find(loadCopy.string()), std::string::npos) << view.infos[0];
+    EXPECT_TRUE(AppendHistoryRecord());
+    EXPECT_EQ(ReadBytes(Dat()), kExample);
+
+    // The same met by the append: moved aside, and the game starts a new file.
+    fs::remove(Dat());
+    c.make(Dat());
+    EXPECT_TRUE(AppendHistoryRecord());
+    std::vector<uint8_t> want = Markers();
+    want.insert(want.end(), kExample.begin(), kExample.end());
+    EXPECT_EQ(ReadBytes(Dat()), want);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(home.path() / "history_corrupt_14-5-9_3-7-2005.dat")));
+    EXPECT_EQ(view.infos.size(), 2u);
+  }
 }
 
 TEST_F(HistoryFileTest, LoadRecoversAValidLeftoverTemporaryFile) {
