@@ -134,8 +134,8 @@ TStep ReadPlayer(TCursor& c, TParsedReplay& r) {
   for (uint8_t v : b) n = n * 256 + Unshifted(v);
   if (n >= kReplayEventSlots) return kGlobal;
   r.EventCount = n;
+  // Any country byte is taken: one above the flag table shows no flag.
   if (!c.Byte(r.Country)) return kUnknown;
-  if (r.Country > kMaxCountryNumber) return kGlobal;
   uint8_t len;
   std::string_view name;
   if (!c.Byte(len) || !c.Take(len, name)) return kUnknown;

@@ -17,7 +17,8 @@ namespace qv {
 // Empties the last accepted replay's player name and country.
 void ResetReplayReader();
 
-// The highest country number (the flag list runs 0..83).
+// The highest country number with a flag (the flag list runs 0..83); a
+// replay or the configuration may hold any byte, a higher one shows no flag.
 constexpr uint8_t kMaxCountryNumber = 83;
 
 enum class TReplayVerdict { Accepted, GlobalLoadError, Hacked, UnknownError, TimeHacked };

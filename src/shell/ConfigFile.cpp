@@ -158,13 +158,26 @@ fs::path ConfigPath() {
   return fs::path(Options.LastPath) / kConfigFileName;
 }
 
-void RejectFile(const tOptionsSet& read) {
-  // "quorvex_backup_DD.MM.YY.dat", or with "_2", "_3", ... when an earlier backup has the name.
+// Set when a refused file could not be moved aside: it is then not replaced
+// in this run, so that what it holds is never lost.
+bool RefusedFileKept = false;
+
+// Moves a refused file to "quorvex_backup_DD.MM.YY.dat", or with "_2", "_3",
+// ... when an earlier backup has the name.
+void MoveRefusedFileAside() {
   const std::string stem = "quorvex_backup_" + ExpandFileNameTemplate("<DD>.<MM>.<YY>");
   fs::path backup;
   std::string error;
-  MoveAsideUnique(ConfigPath(), stem, ".dat", backup, error);
-  DebugLog("#old configuration file saved as /" + backup.filename().string());
+  if (MoveAsideUnique(ConfigPath(), stem, ".dat", backup, error)) {
+    DebugLog("#old configuration file saved as /" + backup.filename().string());
+    return;
+  }
+  RefusedFileKept = true;
+  DebugLog("#old configuration file could not be moved aside (" + error + "); it is kept as it is");
+}
+
+void RejectFile(const tOptionsSet& read) {
+  MoveRefusedFileAside();
   ApplyDefaultOptions();
   Options.posMainX = read.posMainX;
   Options.posMainY = read.posMainY;
@@ -355,9 +368,14 @@ TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, ui
 }
 
 void ClampOptions(tOptionsSet& options) {
+  // Every value of these has its meaning: a country number above the flag
+  // table is no country, a chat format above the three gives empty texts, a
+  // start-up level above custom is expert.
+  if (options.doStartUpMode > gmCustom) options.doStartUpMode = gmExpert;
   for (const TOptionDescriptor& d : OptionDescriptors()) {
     if (d.kind == TOptionKind::Text || d.kind == TOptionKind::Char || d.storage != TOptionStorage::Stored)
       continue;
+    if (d.name == "CountryNumber" || d.name == "doIRCtype") continue;
     const int64_t v = GetOptionNumber(options, d);
     if (v < d.minValue) SetOptionNumber(options, d, d.minValue);
     if (v > d.maxValue) SetOptionNumber(options, d, d.maxValue);
@@ -375,13 +393,38 @@ void ClampOptions(tOptionsSet& options) {
   options.posHistH = std::clamp(options.posHistH, kMinWindow, kMaxWindow);
 }
 
+namespace {
+
+bool ConfigFileReadOnly(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec || !fs::is_regular_file(status)) return false;
+  constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (status.permissions() & kWrite) == fs::perms::none;
+}
+
+}  // namespace
+
+void ResetConfigFile() {
+  RefusedFileKept = false;
+}
+
 void SaveOptions() {
+  const fs::path file = ConfigPath();
+  // A file without write permission is the player's wish to keep it as it
+  // is; a refused file that could not be moved aside is kept too.
+  if (RefusedFileKept || ConfigFileReadOnly(file)) {
+    DebugLog("error #1 saving options");
+    DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
+                             : "error #1: can not rewrite file (file is read-only)");
+    SaveDebugProtocol();
+    return;
+  }
   SaveCountersTemplate();
   NowLocalTime();
   const std::string text =
       ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
                      ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
-  const fs::path file = ConfigPath();
   std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text);
   int failedStep = 0;
   if (!prepared)
@@ -398,6 +441,7 @@ void SaveOptions() {
 }
 
 void LoadOptions() {
+  RefusedFileKept = false;
   const fs::path file = ConfigPath();
   std::error_code ec;
   if (!fs::exists(file, ec) && !ec) {
@@ -409,6 +453,10 @@ void LoadOptions() {
   }
   const auto bytes = ReadWholeFile<std::string>(file, kMaxConfigBytes);
   if (bytes.status != TReadStatus::Ok) {
+    // Too large or unreadable: kept under a backup name before the next save can replace it.
+    DebugLog("#configuration file refused: " +
+             (bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error));
+    MoveRefusedFileAside();
     LoadFailed();
     return;
   }
@@ -423,6 +471,10 @@ void LoadOptions() {
     RejectFile(read);
     return;
   }
+  // A text that is not UTF-8 is read as Windows-1252 (the checksum above was taken on the bytes).
+  for (const TOptionDescriptor& d : OptionDescriptors())
+    if (std::string* text = OptionText(read, d); text != nullptr && !IsValidUtf8(*text))
+      *text = Windows1252ToUtf8(*text);
   ClampOptions(read);
   Options = read;
   debugShowMathModuleErrors = mathErrors;

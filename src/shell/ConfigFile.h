@@ -44,13 +44,21 @@ struct TConfigReadResult {
 // Reads a file's text into the record (which holds the defaults beforehand).
 TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, uint8_t& mathErrors);
 
-// Brings every number of the record into its allowed range.
+// Brings the numbers of the record into their allowed ranges, except where
+// a value outside has a meaning of its own (CountryNumber above the flag
+// table is no country, doIRCtype above the three formats gives empty chat
+// texts); doStartUpMode above custom becomes expert.
 void ClampOptions(tOptionsSet& options);
 
 // Writes the file in the program folder; never fails towards its caller.
+// A file without write permission is left as it is, and so is a refused
+// file that could not be moved aside.
 void SaveOptions();
 // Reads the file, or applies the defaults; never fails towards its caller.
+// A refused file (checksum, size, a failed read) is moved to a backup name.
 void LoadOptions();
+// Forgets that a refused file is kept from being replaced.
+void ResetConfigFile();
 // Puts the main, progress bar and counters windows where the record says, kept on the screen.
 void RestoreWindowPositions();
 

@@ -24,9 +24,11 @@
 #include "replay/Playback.h"
 #include "replay/ReplayReader.h"
 #include "shell/BossKey.h"
+#include "shell/ConfigFile.h"
 #include "shell/CustomBoard.h"
 #include "shell/DebugCommands.h"
 #include "shell/PluginHost.h"
+#include "shell/ProcessPriority.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -64,6 +66,8 @@ void ResetSharedState() {
   ResetBossKey();
   ResetCustomBoard();
   ResetPluginHost();
+  ResetConfigFile();
+  ResetProcessPriority();
 }
 
 }  // namespace qv

@@ -200,6 +200,10 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 
 }  // namespace
 
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  return DecodeWindows1252(bytes);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size();) {
     const size_t len = Utf8SequenceLength(bytes, i);

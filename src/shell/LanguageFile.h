@@ -46,6 +46,9 @@ std::string LanguageFileBaseName(std::string_view langFileName);
 // does not define become U+FFFD.
 std::string DecodeLanguageText(std::string_view bytes);
 
+// The bytes read as Windows-1252, in UTF-8 (undefined bytes become U+FFFD).
+std::string Windows1252ToUtf8(std::string_view bytes);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -237,7 +237,6 @@ TEST_F(ReplayReaderTest, ImpossibleContentIsRefusedAndChangesNothing) {
          f[n + 1] = static_cast<char>(Shifted(7)), f[n + 2] = static_cast<char>(Shifted(0xA1));
          f[n + 3] = static_cast<char>(Shifted(0x21));
        }},
-      {"country 84", [] { Options.CountryNumber = 84; }, none},
       {"hundredths 100", [] { ReplayEventBuffer[3].Hundredths = 100; }, none},
       {"second 1000", [] { ReplayEventBuffer[3].Seconds = 1000; }, none},
       {"x beyond the image", [] { ReplayEventBuffer[3].X = 145; }, none},
@@ -257,6 +256,17 @@ TEST_F(ReplayReaderTest, ImpossibleContentIsRefusedAndChangesNothing) {
     EXPECT_FALSE(AcceptReplayFile(p)) << c.what;
     EXPECT_EQ(NewestDebugLine(), global) << c.what;
     EXPECT_TRUE(TSnapshot{} == before) << c.what;
+  }
+}
+
+TEST_F(ReplayReaderTest, AnyCountryByteIsRead) {
+  for (uint8_t country : {83, 84, 255}) {
+    SetCustomGoldenGame();
+    Options.CountryNumber = country;
+    const fs::path p = Put(BuildReplayFile(ReplayInfoText()));
+    ReplayCountry = 7;
+    ASSERT_TRUE(AcceptReplayFile(p)) << int(country);
+    EXPECT_EQ(ReplayCountry, country);
   }
 }
 

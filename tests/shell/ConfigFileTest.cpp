@@ -1,5 +1,7 @@
 #include "shell/ConfigFile.h"
 
+#include <functional>
+
 #include "base/DebugProtocol.h"
 #include "base/OptionsTable.h"
 #include "base/WindowGeometry.h"
@@ -124,13 +126,18 @@ TEST_F(ConfigFileTest, ReadingTheFileReloadsTheCountersTemplate) {
 TEST_F(ConfigFileTest, OutOfRangeValuesAreClampedAfterTheChecksum) {
   test::PutFileBytes(File(),
                      SignedFile("seAttemptsValue=200\r\nskinNumber=7\r\nwidthCr1=10\r\ndoStartUpMode=9\r\n"
+                                "CountryNumber=90\r\ndoIRCtype=7\r\n"
                                 "hsIntTime=fast\r\nhsInt3bvs=\r\nhsExpTime=45,67\r\n"));
   LoadOptions();
   EXPECT_EQ(NewestDebugLine(), "preferences loaded");
   EXPECT_EQ(Options.seAttemptsValue, 50);
   EXPECT_EQ(Options.skinNumber, 1);
   EXPECT_EQ(Options.widthCr1, 50);
-  EXPECT_EQ(Options.doStartUpMode, 3);
+  // Values with a meaning of their own keep it.
+  EXPECT_EQ(Options.doStartUpMode, gmExpert) << "any level above custom is expert";
+  EXPECT_EQ(GameMode, gmExpert);
+  EXPECT_EQ(Options.CountryNumber, 90) << "no country, not the last one";
+  EXPECT_EQ(Options.doIRCtype, 7) << "no chat format: empty chat texts";
   EXPECT_EQ(Options.hsIntTime, "999,99") << "a record that is not a number is no record";
   EXPECT_EQ(Options.hsInt3bvs, "0,00");
   EXPECT_EQ(Options.hsExpTime, "45,67");
@@ -150,6 +157,70 @@ TEST_F(ConfigFileTest, AHandEditedFileIsMovedAsideWithoutOverwritingABackup) {
   EXPECT_TRUE(fs::exists(home.path() / "quorvex_backup_15.03.24.dat"));
   EXPECT_TRUE(fs::exists(home.path() / "quorvex_backup_15.03.24_2.dat"));
   EXPECT_TRUE(DebugLogContains("#old configuration file saved as /quorvex_backup_15.03.24_2.dat"));
+}
+
+TEST_F(ConfigFileTest, ARefusedFileIsKeptUnderABackupNameBeforeTheNextSave) {
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+  } cases[] = {
+      {"padded past 1 MiB",
+       [&] { test::PutFileBytes(File(), SignedFile("ReplayName=Alice\r\n") + std::string(1 << 20, ' ')); }},
+      {"not readable as a file",
+       [&] {
+         fs::remove(File());
+         fs::create_directories(File() / "inside");
+       }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home.path() / "quorvex_backup_15.03.24.dat");
+    c.put();
+    const std::string bytes = fs::is_regular_file(File()) ? test::FileBytes(File()) : "";
+    ApplyDefaultOptions();
+    Options.ReplayName = "Bob";
+    LoadOptions();
+    EXPECT_EQ(Options.ReplayName, "Anonymous") << c.what;
+    EXPECT_TRUE(DebugLogContains("#old configuration file saved as /quorvex_backup_15.03.24.dat")) << c.what;
+    SaveOptions();
+    EXPECT_EQ(NewestDebugLine(), "preferences saved") << c.what;
+    const fs::path backup = home.path() / "quorvex_backup_15.03.24.dat";
+    if (bytes.empty())
+      EXPECT_TRUE(fs::is_directory(backup / "inside")) << c.what;
+    else
+      EXPECT_EQ(test::FileBytes(backup), bytes) << c.what;
+  }
+}
+
+TEST_F(ConfigFileTest, AReadOnlyFileIsLeftAsItIs) {
+  test::PutFileBytes(File(), SignedFile("ReplayName=Alice\r\n"));
+  const std::string bytes = test::FileBytes(File());
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  LoadOptions();
+  EXPECT_EQ(Options.ReplayName, "Alice");
+  Options.ReplayName = "Bob";
+  SaveOptions();
+  EXPECT_EQ(test::FileBytes(File()), bytes);
+  EXPECT_TRUE(DebugLogContains("error #1 saving options"));
+  EXPECT_EQ(NewestDebugLine(), "error #1: can not rewrite file (file is read-only)");
+  EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  LoadOptions();
+  EXPECT_EQ(Options.ReplayName, "Alice");
+}
+
+TEST_F(ConfigFileTest, TextsThatAreNotUtf8AreReadAsWindows1252) {
+  // The checksum is taken on the bytes as the file holds them.
+  test::PutFileBytes(File(),
+                     SignedFile("UserIDText=J\xFCrgen\r\nReplayName=Ren\xC3\xA9\r\nBegName=\x80\r\n"));
+  LoadOptions();
+  EXPECT_EQ(NewestDebugLine(), "preferences loaded");
+  EXPECT_EQ(Options.UserIDText, "J\xC3\xBCrgen");
+  EXPECT_EQ(Options.ReplayName, "Ren\xC3\xA9") << "valid UTF-8 stays";
+  EXPECT_EQ(Options.BegName, "\xE2\x82\xAC");
+  SaveOptions();
+  LoadOptions();
+  EXPECT_EQ(NewestDebugLine(), "preferences loaded");
+  EXPECT_EQ(Options.UserIDText, "J\xC3\xBCrgen");
 }
 
 TEST_F(ConfigFileTest, ARefusedPlayerNameIsReplacedAndThenFailsTheChecksum) {
