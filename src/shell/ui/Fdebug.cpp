@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,6 +22,7 @@
 #include "engine/GameFlow.h"
 #include "shell/DebugCommands.h"
 #include "shell/SystemReport.h"
+#include "shell/ui/DebugFontDialog.h"
 #include "shell/ui/Fdebug_command.h"
 
 namespace qv {
@@ -42,12 +42,9 @@ QString DefaultSaveChooser(QWidget* owner, const QString& proposed) {
 }
 
 std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
-  bool ok = false;
-  QFont font = QFontDialog::getFont(&ok, current, owner);
-  if (!ok) return std::nullopt;
-  // The memo takes sizes from 7 to 36 points only.
-  font.setPointSize(std::clamp(font.pointSize() > 0 ? font.pointSize() : 10, 7, 36));
-  return font;
+  TDebugFontDialog dialog(current, owner);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.chosenFont();
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ TDebug_Command::TDebug_Command() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOn
   addAction(ExitBtn);
 
   connect(dc->lineEdit(), &QLineEdit::textEdited, this, &TDebug_Command::dcChange);
+  // Typed keys reach the combo box, which has the focus and hands them to
+  // its line edit directly; keys sent to the line edit itself come here too.
+  dc->installEventFilter(this);
   dc->lineEdit()->installEventFilter(this);
   connect(OKbtn, &QPushButton::clicked, this, &TDebug_Command::OKbtnClick);
   connect(ExitBtn, &QAction::triggered, this, &TDebug_Command::ExitBtnClick);
@@ -74,7 +77,7 @@ TDebug_Command::~TDebug_Command() {
 }
 
 void TDebug_Command::focusBox() {
-  dc->lineEdit()->setFocus();
+  dc->setFocus();
 }
 
 void TDebug_Command::setBox(const TCommandBoxState& box) {
@@ -144,7 +147,7 @@ void TDebug_Command::showEvent(QShowEvent* event) {
 }
 
 bool TDebug_Command::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == dc->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == dc || watched == dc->lineEdit()) && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Backspace:
         backspace();

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -15,6 +17,7 @@
 #include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "shell/DebugCommands.h"
+#include "shell/ui/DebugFontDialog.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
 #include "support/Fakes.h"
@@ -56,10 +59,16 @@ class DebugWindowTest : public test::CoreTest {
     CoreTest::TearDown();
   }
 
-  // Types into the command box as the user would.
+  // Types into the command box as the user would: the keys go to the combo
+  // box, which has the focus (its line edit passes the focus on to it).
   void Key(int key, const QString& text = QString()) {
+    QWidget* target =
+        command->dc->lineEdit()->focusProxy() ? command->dc->lineEdit()->focusProxy() : command->dc;
+    ASSERT_EQ(target, command->dc);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(command->dc->lineEdit(), &press);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
   }
   void Type(const QString& text) {
     for (QChar c : text) Key(c.unicode(), QString(c));
@@ -136,6 +145,33 @@ TEST_F(DebugWindowTest, FontChangesTheMemoOnlyWhenChosen) {
   debug->chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
   debug->FontBtn->trigger();
   EXPECT_EQ(debug->memoFont().pointSize(), 21);
+}
+
+TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
+  TDebugFontDialog large(QFont("Monospace", 50));
+  QStringList sizes;
+  for (int i = 0; i < large.size->count(); ++i) sizes << large.size->itemText(i);
+  EXPECT_EQ(sizes.front(), "7");
+  EXPECT_EQ(sizes.back(), "36");
+  EXPECT_EQ(sizes.size(), 30);
+  EXPECT_EQ(large.size->currentText(), "36");
+  EXPECT_FALSE(large.size->isEditable()) << "no size outside the list can be typed";
+  EXPECT_EQ(large.findChildren<QComboBox*>().size(), 2) << "a family and a size, no style";
+  EXPECT_TRUE(large.findChildren<QCheckBox*>().isEmpty()) << "no effects";
+  EXPECT_EQ(TDebugFontDialog(QFont("Monospace", 5)).size->currentText(), "7");
+
+  // The Font command opens the real dialog: two sizes up with the arrow key, then Enter.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TDebugFontDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QCoreApplication::sendEvent(dialog->size, &press);
+    }
+  });
+  debug->FontBtn->trigger();
+  EXPECT_EQ(debug->memoFont().pointSize(), 12);
+  EXPECT_FALSE(debug->memoFont().bold());
 }
 
 TEST_F(DebugWindowTest, CommandOpensTheDialogOverTheDisabledWindow) {
