@@ -107,6 +107,8 @@ void TDebug_Command::showDebugWindow() {
   if (debugWindow_ == nullptr) return;
   debugWindow_->setEnabled(true);
   debugWindow_->show();
+  // The keys go back to the debug window (its Enter opens the dialog again).
+  debugWindow_->activateWindow();
 }
 
 void TDebug_Command::enterPressed() {
