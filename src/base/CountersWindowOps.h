@@ -20,5 +20,7 @@ void HideCountersWindow();
 void SetCountersGreen(bool green);
 // The popup menu's three end-of-game commands.
 void SetCountersSaveCommandsEnabled(bool enabled);
+// The popup menu's save-replay command alone (off once the replay was saved by hand).
+void SetCountersSaveReplayEnabled(bool enabled);
 
 }  // namespace qv

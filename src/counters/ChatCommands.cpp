@@ -31,10 +31,7 @@ std::string Ordinal(uint64_t n) {
 
 // A real number: 15 significant digits, cut after the second decimal, always a comma.
 std::string RealText(long double v) {
-  std::string text = FormulaValueText(v);
-  for (char& c : text)
-    if (c == '.') c = ',';
-  return text;
+  return RealNumberText(v);
 }
 
 std::string StyleWord(uint8_t style) {

@@ -7,6 +7,7 @@
 #include "base/Decimal.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "base/TextDecoding.h"
 #include "counters/FormulaParser.h"
 
 namespace qv {
@@ -25,6 +26,12 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 }  // namespace
+
+std::string DecodeTemplateBytes(std::string_view bytes) {
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kBom.size()) == kBom) bytes.remove_prefix(kBom.size());
+  return Utf8OrWindows1252(bytes);
+}
 
 TTemplateLineKind TemplateLineKind(std::string_view line) {
   if (line.empty() || std::count(line.begin(), line.end(), '|') != 1) return TTemplateLineKind::Invalid;
@@ -96,7 +103,7 @@ bool LoadCountersTemplate() {
     DebugLog("#error reading counters template: template kept");
     return false;
   }
-  SetCounterTemplateLines(SplitTemplateText(file.bytes));
+  SetCounterTemplateLines(SplitTemplateText(DecodeTemplateBytes(file.bytes)));
   return true;
 }
 

@@ -36,6 +36,10 @@ void SetCounterTemplateLines(std::vector<std::string> lines);
 // Bumped by every change of the model, so that an editor can tell its copy is stale.
 uint64_t CounterTemplateRevision();
 
+// The template file's bytes as text: UTF-8 (a leading byte-order mark
+// dropped) when they are valid UTF-8, else 8-bit Windows-1252 text.
+std::string DecodeTemplateBytes(std::string_view bytes);
+
 // Splits file bytes into lines at CR LF, LF or a lone CR; a last line
 // without a line end counts, an empty text has no line.
 std::vector<std::string> SplitTemplateText(std::string_view bytes);

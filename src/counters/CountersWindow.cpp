@@ -125,6 +125,10 @@ void SetCountersSaveCommandsEnabled(bool enabled) {
   if (g_view) g_view->SetSaveCommandsEnabled(enabled);
 }
 
+void SetCountersSaveReplayEnabled(bool enabled) {
+  if (g_view) g_view->SetSaveReplayEnabled(enabled);
+}
+
 TWindowRect SnapCountersWindow(TWindowRect k, const TWindowRect& m) {
   if (Near(k.top + k.height, m.top)) k.top = m.top - k.height;
   if (Near(k.top, m.top)) k.top = m.top;

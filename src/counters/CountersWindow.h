@@ -53,6 +53,8 @@ class ICountersView {
   virtual void SetGreen(bool green) {}
   // The popup's three end-of-game commands.
   virtual void SetSaveCommandsEnabled(bool enabled) {}
+  // The popup's save-replay command alone.
+  virtual void SetSaveReplayEnabled(bool enabled) {}
 };
 
 class ICountersHost {

@@ -56,14 +56,14 @@ std::string GeneralText(long double v) {
   return s;
 }
 
-// At most two decimals, cut; one decimal gets a trailing "0". An exponent
-// part stays after the cut mantissa.
-std::string CutDecimals(const std::string& text) {
+// At most two decimals, cut; one decimal gets a trailing "0" when padded.
+// An exponent part stays after the cut mantissa.
+std::string CutDecimals(const std::string& text, bool pad = true) {
   const size_t comma = text.find(',');
   if (comma == std::string::npos) return text;
   const size_t ePos = text.find('E');
   std::string mantissa = text.substr(0, std::min(ePos, comma + 3));
-  if (mantissa.size() == comma + 2) mantissa += '0';
+  if (pad && mantissa.size() == comma + 2) mantissa += '0';
   return ePos == std::string::npos ? mantissa : mantissa + text.substr(ePos);
 }
 
@@ -75,13 +75,40 @@ long double EvaluateFormula(std::string_view text) {
   return parser.Run();
 }
 
-long double EvaluateFormulaText(std::string_view text) {
+namespace {
+
+// The text without blanks, ended by "=".
+std::string EndMarkedFormula(std::string_view text) {
   std::string formula;
   formula.reserve(text.size() + 1);
   for (char c : text)
     if (c != ' ') formula += c;
   if (formula.empty() || formula.back() != '=') formula += '=';
-  return EvaluateFormula(formula);
+  return formula;
+}
+
+}  // namespace
+
+long double EvaluateFormulaText(std::string_view text) {
+  return EvaluateFormula(EndMarkedFormula(text));
+}
+
+TFormulaCheck CheckFormulaText(std::string_view text) {
+  const std::string formula = EndMarkedFormula(text);
+  FormulaError = 0;
+  formula::TParser parser(formula, true);
+  TFormulaCheck check;
+  check.value = parser.Run();
+  check.failed = FormulaError != 0;
+  if (check.failed) {
+    check.position = parser.FirstErrorPos();
+    check.logLine = parser.FirstErrorLine();
+  }
+  return check;
+}
+
+std::string RealNumberText(long double value) {
+  return CutDecimals(GeneralText(value), false);
 }
 
 std::string FormulaValueText(long double value) {

@@ -35,6 +35,25 @@ std::string CounterValueText(std::string_view lineOrFormula);
 // The value text of a number, as `CounterValueText` writes it.
 std::string FormulaValueText(long double value);
 
+// A real number of the chat texts: 15 significant digits, always a comma,
+// cut after the second decimal and never padded ("95,5", "94,73", "3").
+std::string RealNumberText(long double value);
+
+// One evaluation as the formula builder shows it.
+struct TFormulaCheck {
+  long double value = 0;
+  bool failed = false;
+  // The 1-based position of the first error in the formula without its
+  // blanks (past the end for the end mark); 0 without an error.
+  uint32_t position = 0;
+  // The first error line the evaluator logs ("#counters_formula_error: ...").
+  std::string logLine;
+};
+
+// Evaluates like EvaluateFormulaText and reports the first error; writes
+// nothing to the debug protocol.
+TFormulaCheck CheckFormulaText(std::string_view text);
+
 // Turns every "." into "," or every "," into "." after `TimeDecimalSeparator`.
 void ConvertDecimalSeparator(std::string& text);
 

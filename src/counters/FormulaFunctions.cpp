@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "counters/FMath.h"
 #include "counters/FormulaParser.h"
@@ -11,9 +12,9 @@
 namespace qv::formula {
 namespace {
 
-constexpr std::array<std::string_view, 16> kUnaryFunctions{"INC", "DEC",  "COS",    "SIN",    "TG",    "CTG",
+constexpr std::array<std::string_view, 17> kUnaryFunctions{"INC", "DEC",  "COS",    "SIN",    "TG",    "CTG",
                                                            "SQR", "SQRT", "ARCCOS", "ARCSIN", "ARCTG", "EXP",
-                                                           "LN",  "LG",   "FAKT",   "SGN"};
+                                                           "LN",  "LG",   "FAKT",   "SGN",    "ABS"};
 
 // The largest n whose factorial a long double holds.
 constexpr long double kMaxFactorial = 1754;
@@ -62,7 +63,7 @@ long double TParser::Function(const std::string& name, uint16_t depth) {
   if (name == "SUM") return Sum(depth);
   if (name == "MAX") return Extremum(true, depth);
   if (name == "MIN") return Extremum(false, depth);
-  return Fail("unknown function " + name);
+  return Fail("unknown function " + name, static_cast<uint32_t>(Pos() - 1 - name.size()));
 }
 
 long double TParser::Unary(const std::string& name, long double x) {
@@ -82,6 +83,7 @@ long double TParser::Unary(const std::string& name, long double x) {
     case 'L':
       return name == "LN" ? std::log(x) : std::log10(x);
     case 'A':
+      if (name == "ABS") return std::fabs(x);
       if (name == "ARCTG") return std::atan(x);
       if (name == "ARCCOS") return std::atan2(std::sqrt(1 - x * x), x);
       return std::atan2(x, std::sqrt(1 - x * x));
@@ -124,7 +126,10 @@ long double TParser::TwoArguments(const std::string& name, uint16_t depth) {
   const long double a = Expression(depth);
   if (!ExpectComma()) return 0;
   const long double b = Expression(depth);
-  const long double v = name == "LOG" ? std::log(b) / std::log(a) : Power(a, b);
+  // A logarithm needs a positive base other than 1 and a positive number.
+  const long double v = name != "LOG"              ? Power(a, b)
+                        : a > 0 && a != 1 && b > 0 ? std::log(b) / std::log(a)
+                                                   : std::numeric_limits<long double>::quiet_NaN();
   return CloseCall(Checked(v, name));
 }
 

@@ -56,7 +56,7 @@ bool LiteralTooLarge(std::string_view lit) {
 }  // namespace
 
 void TParser::Log(std::string_view line) {
-  if (!debugShowMathModuleErrors) return;
+  if (quiet_ || !debugShowMathModuleErrors) return;
   if (logLines_ < kFormulaMaxLogLines)
     DebugLog(line);
   else if (logLines_ == kFormulaMaxLogLines)
@@ -64,14 +64,19 @@ void TParser::Log(std::string_view line) {
   ++logLines_;
 }
 
-long double TParser::Fail(std::string_view message) {
+long double TParser::Fail(std::string_view message, uint32_t mark) {
   FormulaError = 1;
-  if (debugShowMathModuleErrors) Log(std::string(kErrorPrefix) + std::string(message));
+  const std::string line = std::string(kErrorPrefix) + std::string(message);
+  if (firstErrorLine_.empty()) {
+    firstErrorLine_ = line;
+    if (firstErrorPos_ == 0) firstErrorPos_ = mark != 0 ? mark : pos_;
+  }
+  Log(line);
   return 0;
 }
 
 long double TParser::FailAt(std::string_view message, uint32_t pos) {
-  return Fail(std::string(message) + ". pos=" + DecimalText(pos));
+  return Fail(std::string(message) + ". pos=" + DecimalText(pos), pos == 0 ? 1 : pos);
 }
 
 bool TParser::Closing() {
@@ -182,6 +187,7 @@ long double TParser::Number() {
 
 long double TParser::Identifier(uint16_t depth) {
   if (Closing()) return 0;
+  const uint32_t start = pos_;
   size_t i = pos_ - 1;
   std::string name(1, Upper(text_[i++]));
   while (i < text_.size() && (IsLetter(text_[i]) || IsDigit(text_[i]))) name += Upper(text_[i++]);
@@ -192,7 +198,7 @@ long double TParser::Identifier(uint16_t depth) {
   }
   long double value = 0;
   if (FormulaVariableValue(name, value)) return Checked(value, name);
-  return Fail("invalid operator " + name);
+  return Fail("invalid operator " + name, start);
 }
 
 }  // namespace qv::formula

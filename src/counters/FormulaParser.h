@@ -12,7 +12,8 @@ namespace qv::formula {
 class TParser {
  public:
   // The text is read as if one blank followed it (the evaluator's end mark).
-  explicit TParser(std::string_view text) : text_(text) {}
+  // A quiet parser writes nothing to the debug protocol.
+  explicit TParser(std::string_view text, bool quiet = false) : text_(text), quiet_(quiet) {}
 
   // The whole evaluation: one expression from position 1 at depth 0.
   long double Run() { return Expression(0); }
@@ -32,7 +33,8 @@ class TParser {
   void Advance() { ++pos_; }
 
   // Sets the formula error, logs "#counters_formula_error: " + message, gives 0.
-  long double Fail(std::string_view message);
+  // `mark` is the position the error is shown at (0: the position reached).
+  long double Fail(std::string_view message, uint32_t mark = 0);
   long double FailAt(std::string_view message, uint32_t pos);
   // When an earlier error is set: logs the closing-stack line and gives true.
   bool Closing();
@@ -40,6 +42,11 @@ class TParser {
   void Log(std::string_view line);
   // A value that is not finite fails with "invalid argument of <name>".
   long double Checked(long double v, std::string_view name);
+
+  // The first error of the evaluation: its log line and the 1-based
+  // position it names (the position reached when the line names none).
+  const std::string& FirstErrorLine() const { return firstErrorLine_; }
+  uint32_t FirstErrorPos() const { return firstErrorPos_; }
 
  private:
   long double FunctionCall(const std::string& name, uint16_t depth);
@@ -55,6 +62,9 @@ class TParser {
   uint32_t pos_ = 1;
   uint32_t steps_ = 0;
   uint32_t logLines_ = 0;
+  bool quiet_ = false;
+  std::string firstErrorLine_;
+  uint32_t firstErrorPos_ = 0;
 };
 
 }  // namespace qv::formula

@@ -53,7 +53,7 @@ const TLevelInfo& LevelInfo(TGameMode mode) {
 void ResetGameState() {
   SolutionBoard = {};
   DisplayBoard = {};
-  PaintedBoard = {};
+  PaintedBoard.Fill(kCellUnpainted);
   BoardMaxX = 29;
   BoardMaxY = 29;
   MineCount = 1;

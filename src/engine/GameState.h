@@ -61,6 +61,9 @@ const TLevelInfo& LevelInfo(TGameMode mode);
 extern TBoardGrid SolutionBoard;
 extern TBoardGrid DisplayBoard;
 extern TBoardGrid PaintedBoard;
+// A PaintedBoard value that no cell state takes: the cell's picture is not
+// on the board image, so the next changed-cells paint draws it.
+inline constexpr auto kCellUnpainted = static_cast<TCellState>(0xFF);
 
 extern uint8_t BoardMaxX;
 extern uint8_t BoardMaxY;

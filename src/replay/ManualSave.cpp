@@ -1,5 +1,6 @@
 #include "replay/ManualSave.h"
 
+#include "base/CountersWindowOps.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
@@ -39,6 +40,9 @@ TManualSaveResult SaveReplayByHand(IFileDialogs& dialogs) {
   if (!chosen || chosen->empty()) return TManualSaveResult::Cancelled;
   savedOnce = true;
   savedSerial = GameSerial;
+  // Saved or not, the command is done for this game: the counters window's
+  // item goes off with the main menu's.
+  SetCountersSaveReplayEnabled(false);
   return SaveReplay(*chosen) ? TManualSaveResult::Saved : TManualSaveResult::Failed;
 }
 

@@ -45,8 +45,8 @@ enum class TManualSaveResult : uint8_t { NotAllowed, Cancelled, Saved, Failed };
 // Save replay: nothing for a game that may not be saved, before the game
 // starts, during the playback of a replay file, or once the game has been
 // saved by hand; else the save dialog and SaveReplay to the chosen file.
-// Saved and Failed both end the command for this game (the menu item is
-// disabled by the caller).
+// Saved and Failed both end the command for this game: the counters
+// window's item is disabled here, the main menu's by the caller.
 TManualSaveResult SaveReplayByHand(IFileDialogs& dialogs);
 
 // Forgets the game saved by hand.

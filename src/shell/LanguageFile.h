@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/TextDecoding.h"
+
 namespace qv {
 
 // Limits on what is read: a larger file is refused whole, a longer line is
@@ -45,12 +47,6 @@ std::string LanguageFileBaseName(std::string_view langFileName);
 // ";codepage=NNNN" names the code page; else Windows-1252. Bytes the code page
 // does not define become U+FFFD.
 std::string DecodeLanguageText(std::string_view bytes);
-
-// The bytes read as Windows-1252, in UTF-8 (undefined bytes become U+FFFD).
-std::string Windows1252ToUtf8(std::string_view bytes);
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(std::string_view bytes);
 
 // Copies the files the program ships (language files, the counters template)
 // from dataFolder into programFolder; a file already there is never replaced.

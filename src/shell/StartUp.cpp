@@ -123,14 +123,14 @@ std::optional<TStartUpEnd> SingleInstanceStep(TRun& run) {
   return kGoOn;
 }
 
-// The board placeholders: every cell differs from its painted copy, so the
-// first painting draws the whole board.
+// The board placeholders: no cell is painted yet, so the first painting of
+// any board size draws every cell.
 std::optional<TStartUpEnd> PlaceholderBoardsStep(TRun&) {
   for (int x = 0; x < kGridSize; ++x)
     for (int y = 0; y < kGridSize; ++y) {
       DisplayBoard(x, y) = cellClosed;
       SolutionBoard(x, y) = static_cast<TCellState>(x + y);
-      PaintedBoard(x, y) = static_cast<TCellState>(x + y + 1);
+      PaintedBoard(x, y) = kCellUnpainted;
     }
   return kGoOn;
 }

@@ -223,6 +223,23 @@ TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
   EXPECT_TRUE(WaitFor([] { return GameClock == TGameClock{3, 7}; }));
 }
 
+// A replay of a larger board than the start level: the board image shows
+// every one of its cells, also those no painting has reached before.
+TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
+  const fs::path replay = dir.path() / "expert.qvf";
+  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "expert.qvf", replay);
+  config.startUp.arguments = {replay.string()};
+  Create();
+  ASSERT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
+  ASSERT_EQ(GameMode, gmExpert);
+  const QImage& image = app->MainWindow()->box->image();
+  for (int x = 0; x <= BoardMaxX; ++x)
+    for (int y = 0; y <= BoardMaxY; ++y)
+      EXPECT_EQ(image.copy(x * 16, y * 16, 16, 16),
+                CellPicture(Options.skinNumber, DisplayBoard(x, y)).convertToFormat(image.format()))
+          << x << "," << y;
+}
+
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
   TSingleInstance first(config.instanceName);
   int showRequests = 0;

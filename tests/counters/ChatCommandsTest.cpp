@@ -269,6 +269,15 @@ TEST_F(ChatCommandsTest, Today) {
             "/me " + c.L("has finished") + " " + c.V("0") + " " + c.V("beg") + " " + c.L("games today. :'("));
 }
 
+TEST_F(ChatCommandsTest, RealNumbersAreCutNotPadded) {
+  // An average 3BV of 120,5 keeps its one decimal, whatever the time separator.
+  Options.TimeDecimalSeparator = '.';
+  Fill({Game(2, 1, 50, 0, 120, 2, 40, 15), Game(2, 1, 60, 0, 121, 2, 1, 15)});
+  random.Push({1});
+  const std::string text = TodayInfoText(gmExpert);
+  EXPECT_EQ(text.substr(text.rfind(' ') + 1), "3BV=120,5") << text;
+}
+
 TEST_F(ChatCommandsTest, FormatCommandsAndDecimalSeparator) {
   for (uint8_t t : {2, 1, 0}) {
     SetIrcTextFormat(t);

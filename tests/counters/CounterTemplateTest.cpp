@@ -93,6 +93,24 @@ TEST_F(CounterTemplateTest, LoadReadsAnyLineEnd) {
   EXPECT_EQ(CounterTemplateLines(), (std::vector<std::string>{"A|1", "B|2", "C|3", "D|4", "", "E|5"}));
 }
 
+// 8-bit templates are Windows-1252; UTF-8 ones stay as they are.
+TEST_F(CounterTemplateTest, LoadDecodesEightBitText) {
+  const struct {
+    const char* bytes;
+    const char* line;
+  } cases[] = {
+      {"Vitesse moy\xE9nne|TIME", "Vitesse moy\xC3\xA9nne|TIME"},
+      {"\x80 \x81|1", "\xE2\x82\xAC \xEF\xBF\xBD|1"},
+      {"Vitesse moy\xC3\xA9nne|TIME", "Vitesse moy\xC3\xA9nne|TIME"},
+      {"\xEF\xBB\xBFTime|TIME", "Time|TIME"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.bytes);
+    EXPECT_TRUE(LoadCountersTemplate());
+    EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{c.line}) << c.bytes;
+  }
+}
+
 TEST_F(CounterTemplateTest, MissingFileEmptiesTheTemplate) {
   SetCounterTemplateLines({"A|1"});
   EXPECT_FALSE(LoadCountersTemplate());

@@ -58,13 +58,20 @@ const TCase kCases[] = {
     {"1.E2", "100", ""},
     {".5", "0", "#counters_formula_error: illegal character \".\". pos=1"},
     {"X", "0", "#counters_formula_error: invalid operator X"},
-    {"ABS(1)", "0", "#counters_formula_error: unknown function ABS"},
+    {"ABS(-2.5)+ABS(1)", "3,50", ""},
+    {"ABSX(1)", "0", "#counters_formula_error: unknown function ABSX"},
     {"MAX(3)", "3", ""},
     {"MAX(1,5,2)", "5", ""},
     {"MIN(4,-1,2)", "-1", ""},
     {"MAX(1,2", "0", "#counters_formula_error: waiting ')'. pos=8"},
     {"INC(2", "0", "#counters_formula_error: waiting ')'. pos=6"},
     {"LOG(10,1000)", "3", ""},
+    {"LOG(0.5,0.25)", "2", ""},
+    {"LOG(0,5)", "0", "#counters_formula_error: invalid argument of LOG. pos=8"},
+    {"LOG(1,5)", "0", "#counters_formula_error: invalid argument of LOG. pos=8"},
+    {"LOG(-2,4)", "0", "#counters_formula_error: invalid argument of LOG. pos=9"},
+    {"LOG(10,0)", "0", "#counters_formula_error: invalid argument of LOG. pos=9"},
+    {"LOG(10,-1)", "0", "#counters_formula_error: invalid argument of LOG. pos=10"},
     {"LOG(10 1000)", "0", "#counters_formula_error: waiting ','. pos=11"},
     {"POWER(2,10)", "1024", ""},
     {"POWER(-2,3)", "-8", ""},
@@ -155,6 +162,45 @@ TEST_F(FMathTest, ValueTexts) {
       {1234567890123.456L, "1234567890123,46"},
   };
   for (const auto& [v, text] : cases) EXPECT_EQ(FormulaValueText(v), text) << text;
+}
+
+// The chat texts' real numbers: cut after the second decimal, never padded,
+// always with a comma.
+TEST_F(FMathTest, RealNumberTexts) {
+  Options.TimeDecimalSeparator = '.';
+  const std::pair<long double, const char*> cases[] = {
+      {95.5L, "95,5"}, {94.7368421L, "94,73"}, {3, "3"},           {100, "100"}, {-1.999L, "-1,99"},
+      {0.05L, "0,05"}, {1.5e20L, "1,5E20"},    {2.0L / 3, "0,66"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(RealNumberText(v), text) << text;
+}
+
+// What the formula builder shows: the value, or the first error line and the
+// position it points at in the formula without blanks.
+TEST_F(FMathTest, CheckReportsTheFirstErrorWithoutLogging) {
+  struct Case {
+    const char* formula;
+    bool failed;
+    uint32_t position;
+    const char* line;
+  } cases[] = {
+      {"1 + 2", false, 0, ""},
+      {"+3", true, 1, "#counters_formula_error: illegal character \"+\". pos=1"},
+      {" INC( myVar ) + TIME", true, 5, "#counters_formula_error: invalid operator MYVAR"},
+      {"2*FOO(1)", true, 3, "#counters_formula_error: unknown function FOO"},
+      {"1/0 + 1/0", true, 3, "#counters_formula_error: division by 0. pos=3"},
+      {"(1", true, 2, "#counters_formula_error: waiting ')'. pos=2"},
+      {"", true, 1, "#counters_formula_error: illegal character \"=\". pos=1"},
+  };
+  for (const Case& c : cases) {
+    ResetDebugProtocol();
+    const TFormulaCheck check = CheckFormulaText(c.formula);
+    EXPECT_EQ(check.failed, c.failed) << c.formula;
+    EXPECT_EQ(check.position, c.position) << c.formula;
+    EXPECT_EQ(check.logLine, c.line) << c.formula;
+    EXPECT_EQ(NewestDebugLine(), "") << c.formula;
+  }
+  EXPECT_EQ(CheckFormulaText("SQR(3)").value, 9);
 }
 
 TEST_F(FMathTest, DecimalSeparatorOption) {

@@ -7,6 +7,7 @@
 #include "FinishedGame.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
 #include "replay/ManualSave.h"
 #include "replay/ReplayReader.h"
 
@@ -192,8 +193,17 @@ class FakeDialogs : public IFileDialogs {
   }
 };
 
+class FakeCountersView : public ICountersView {
+ public:
+  std::vector<std::string> calls;
+  void SetSaveCommandsEnabled(bool enabled) override { calls.push_back(enabled ? "all on" : "all off"); }
+  void SetSaveReplayEnabled(bool enabled) override { calls.push_back(enabled ? "replay on" : "replay off"); }
+};
+
 TEST_F(SaveRulesTest, SaveByHandProposesTheTemplateNameAndWorksOncePerGame) {
   FakeDialogs dialogs;
+  FakeCountersView counters;
+  SetCountersView(&counters);
   Options.ReplayFileName = "mine_<name>";
   WaitingFirstClick = 1;
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::NotAllowed);  // not started
@@ -205,13 +215,16 @@ TEST_F(SaveRulesTest, SaveByHandProposesTheTemplateNameAndWorksOncePerGame) {
   EXPECT_EQ(dialogs.asked[0].folder, home.path());
   EXPECT_EQ(dialogs.asked[0].defaultExtension, "qvf");
   EXPECT_EQ(dialogs.asked[0].filter, "Gridprowler Quorvex Video File (QVF)|*.QVF");
+  EXPECT_TRUE(counters.calls.empty());  // a cancelled dialog leaves the item on
 
   dialogs.answer = home.path() / "chosen.qvf";
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::Saved);
+  EXPECT_EQ(counters.calls, std::vector<std::string>{"replay off"});  // board save and preview stay
   EXPECT_TRUE(AcceptReplayFile(home.path() / "chosen.qvf"));
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::NotAllowed);  // once per game
   ++GameSerial;                                                         // the next game
   EXPECT_EQ(SaveReplayByHand(dialogs), TManualSaveResult::Saved);
+  SetCountersView(nullptr);
 }
 
 TEST_F(SaveRulesTest, SaveByHandRefusesPlaybackOfAFileButNotThePreview) {

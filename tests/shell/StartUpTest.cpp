@@ -154,9 +154,11 @@ TEST_F(StartUpTest, PlainStartRunsEveryStepAndPreparesAGame) {
   EXPECT_EQ(WaitingFirstClick, 1);
   EXPECT_EQ(GameOver, 0);
   EXPECT_EQ(GameClock, (TGameClock{1, 0}));
-  // Every cell is closed and differs from its painted copy until painted.
+  // Every cell is closed and differs from its painted copy until painted,
+  // (8, 0) and (0, 8) too, which a board larger than the start level shows.
   EXPECT_EQ(DisplayBoard(29, 29), cellClosed);
-  EXPECT_NE(PaintedBoard(3, 4), DisplayBoard(3, 4));
+  for (int x = 0; x < kGridSize; ++x)
+    for (int y = 0; y < kGridSize; ++y) EXPECT_NE(PaintedBoard(x, y), DisplayBoard(x, y)) << x << "," << y;
   EXPECT_EQ(DebugMode, 0);
   EXPECT_TRUE(CommandLineFile.empty());
 }

@@ -181,6 +181,10 @@ void TCounters::SetSaveCommandsEnabled(bool enabled) {
   cntPreviewReplayBtn->setEnabled(enabled);
 }
 
+void TCounters::SetSaveReplayEnabled(bool enabled) {
+  cntSaveReplayBtn->setEnabled(enabled);
+}
+
 TWindowRect TCounters::frameRect() const {
   const QRect f = frameGeometry();
   return {f.x(), f.y(), f.width(), f.height()};

@@ -36,6 +36,7 @@ class TCounters : public QWidget, public ICountersView {
   void Hide() override;
   void SetGreen(bool green) override;
   void SetSaveCommandsEnabled(bool enabled) override;
+  void SetSaveReplayEnabled(bool enabled) override;
 
   TWindowRect frameRect() const;
   bool isGreen() const { return green_; }

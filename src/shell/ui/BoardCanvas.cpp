@@ -155,6 +155,7 @@ void TBoardCanvas::DrawWatermark() {
 
 void TBoardCanvas::Clear() {
   image_.fill(kEmpty);
+  PaintedBoard.Fill(kCellUnpainted);
 }
 
 void TBoardCanvas::mousePressEvent(QMouseEvent* event) {

@@ -111,6 +111,7 @@ void TMain::BuildMenus() {
   AddCommand(irc, "IRCTodayBEGInfoBtn", 350, "", QKeySequence());
   AddCommand(irc, "IRCTodayINTInfoBtn", 351, "", QKeySequence());
   AddCommand(irc, "IRCTodayEXPInfoBtn", 352, "", QKeySequence());
+  irc->addSeparator();
   QMenu* format = AddMenu(irc, "ircoutputfrmtBtn", 353, "");
   for (auto [name, text] :
        {std::pair{"ircfrmtmircBtn", "mIRC"}, {"ircfrmtCGIBtn", "CGI"}, {"ircfrmtTXTBtn", "TXT"}})

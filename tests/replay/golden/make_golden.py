@@ -133,7 +133,15 @@ BEGINNER = {
     "events": [(1, 0, 5, 6, MD), (3, 7, 128, 128, MU)],
 }
 
+EXPERT = {
+    "mode": 2, "maxx": 29, "maxy": 15,
+    "mines": [(x, y) for x in range(30) for y in range(16) if (x * 7 + y * 11) % 4 == 0][:99],
+    "country": 0, "name": b"", "player_line": b"", "marks": False,
+    "info": b"[a|b|HS|B1T2,00]",
+    "events": [(1, 0, 200, 100, 0), (2, 0, 210, 110, 0)],
+}
+
 if __name__ == "__main__":
-    for fname, scenario in (("custom.qvf", CUSTOM), ("beginner.qvf", BEGINNER)):
+    for fname, scenario in (("custom.qvf", CUSTOM), ("beginner.qvf", BEGINNER), ("expert.qvf", EXPERT)):
         with open(fname, "wb") as f:
             f.write(replay(scenario))

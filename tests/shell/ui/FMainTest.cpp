@@ -306,6 +306,13 @@ TEST_F(FMainTest, MenuCommands) {
   EXPECT_TRUE(Options.doShowCounters);
   EXPECT_TRUE(window->Command("ShowCountersBtn")->isChecked());
 
+  // The chat menu: eight commands, a separator, then the format submenu.
+  const QList<QAction*> irc = window->findChild<QMenu*>("IRCbtn")->actions();
+  ASSERT_EQ(irc.size(), 10);
+  EXPECT_EQ(irc[7], window->Command("IRCTodayEXPInfoBtn"));
+  EXPECT_TRUE(irc[8]->isSeparator());
+  EXPECT_EQ(irc[9]->menu(), window->findChild<QMenu*>("ircoutputfrmtBtn"));
+
   int worked = 0;
   window->ConnectCommand("AboutBtn", [&] { ++worked; });
   window->Command("AboutBtn")->trigger();

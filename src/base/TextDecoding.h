@@ -1,0 +1,20 @@
+#pragma once
+// Texts read from files: UTF-8 when the bytes are well-formed UTF-8, else
+// the 8-bit Windows-1252 text older files hold.
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// The Windows-1252 bytes as UTF-8; the five bytes the code page leaves
+// undefined become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// The bytes as they are when they are valid UTF-8, else read as Windows-1252.
+std::string Utf8OrWindows1252(std::string_view bytes);
+
+}  // namespace qv
