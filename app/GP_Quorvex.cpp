@@ -25,6 +25,7 @@
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "flows/GameFlows.h"
+#include "history/ui/FHistory.h"
 #include "history/ui/Flhs_gain.h"
 #include "history/ui/Flocal_high_scores.h"
 #include "history/ui/InstallHighScores.h"
@@ -193,7 +194,11 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   // The preferences window's creation reads the counters template, which
   // the configuration file's shut-down save writes back.
   LoadCountersTemplate();
-  history_ = Shell("History", &HistoryFormCreated);
+  history_ = std::make_unique<THistory>();
+  history_->setMainWindow(main_.get());
+  history_->hidePlaybackBar = [] { HideProgressBar(); };
+  history_->showPlaybackBar = [] { ShowProgressBar(); };
+  Created(history_.get());
   counters_ = std::make_unique<TCounters>();
   counters_->setObjectName("Counters");
   counters_->setMainWindow(main_.get());
@@ -222,6 +227,7 @@ void TGP_Quorvex::CreateSecondaryWindows() {
 void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
   main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
+  main_->ConnectCommand("StatisticsBtn", [this] { history_->Open(); });
 }
 
 // The debug protocol command locks the board and stops the clock itself,
@@ -376,14 +382,19 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
       return counters_.get();
     case TWindowId::ProgressBar:
       return InstalledProgressBar();
-    default:
-      return nullptr;  // the statistics window is not built yet
+    case TWindowId::History:
+      // Its geometry means something once it has been shown in this run.
+      return history_ && history_->ShownOnce() ? history_.get() : nullptr;
   }
+  return nullptr;
 }
 
 std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
   const QWidget* w = WindowOf(id);
   if (w == nullptr || (id == TWindowId::Main && !mainShown_)) return std::nullopt;
+  // The statistics window keeps its place and its inner size, as it stores them itself.
+  if (id == TWindowId::History)
+    return TWindowRect{w->frameGeometry().x(), w->frameGeometry().y(), w->width(), w->height()};
   return RectOf(w->frameGeometry());
 }
 

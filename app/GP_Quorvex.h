@@ -26,6 +26,7 @@ class Tdebug;
 class TDebug_Command;
 class TCounters;
 class TWindowShell;
+class THistory;
 class TAbout;
 class TMult;
 class THiResTimer;
@@ -127,7 +128,8 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<TMain> main_;
   std::unique_ptr<Tdebug> debug_;
   std::unique_ptr<TAbout> about_;
-  std::unique_ptr<TWindowShell> options_, history_;
+  std::unique_ptr<TWindowShell> options_;
+  std::unique_ptr<THistory> history_;
   std::unique_ptr<TCounters> counters_;
   std::unique_ptr<TDebug_Command> debugCommand_;
   std::unique_ptr<TMult> mult_;

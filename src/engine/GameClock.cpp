@@ -123,7 +123,13 @@ void UpdateGameClock() {
 }
 
 void timerTimer() {
-  if (GameOver || ClockHost().IdleWindowShown() || Options.doDisableTimer) return;
+  if (GameOver || Options.doDisableTimer) return;
+  if (ClockHost().IdleWindowShown()) {
+    // The clock stands while the window shows: the stopwatch stops with it
+    // and starts again from the clock's value at the next tick after it.
+    g_watch.running = false;
+    return;
+  }
   if (!PlaybackMode && BoardTouched == 0) {
     GameFlow().ClickNew();
     return;

@@ -80,16 +80,6 @@ size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
-bool HoldsControlCharacter(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    // U+0080 to U+009F, the second set of control characters.
-    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 THighScoreTable HighScoreTable() {
@@ -135,11 +125,6 @@ void ReloadHighScoresFromHistory() {
   DebugLog("high-scores reloaded from history file");
 }
 
-std::optional<std::string> RecordNameRefusal(std::string_view name) {
-  if (HoldsControlCharacter(name) || !IsPlayerIdAllowed(name)) return std::string(kRecordNameRefused);
-  return std::nullopt;
-}
-
 std::string CutRecordName(std::string_view name) {
   size_t end = 0;
   for (size_t chars = 0; end < name.size() && chars < kRecordNameMaxChars; ++chars)
@@ -167,12 +152,6 @@ bool StoreNewRecord(std::string_view name) {
     *f.rate = rate;
   }
   return true;
-}
-
-std::string FallbackRecordName(std::string_view typed, std::string_view offered) {
-  if (!RecordNameRefusal(typed)) return std::string(typed);
-  if (!RecordNameRefusal(offered)) return std::string(offered);
-  return kNoRecordName;
 }
 
 void SetPendingRecord(std::function<void()> confirm) {

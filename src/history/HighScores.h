@@ -20,9 +20,6 @@ inline constexpr const char* kNoRecordName = "Anonymous";
 inline constexpr const char* kNoRecordJump = "0,00";
 // The longest name the new-record dialog takes, in characters.
 inline constexpr size_t kRecordNameMaxChars = 30;
-// Shown when a typed name is refused.
-inline constexpr const char* kRecordNameRefused =
-    "This name is not allowed: it holds a refused word or a control character. Please, type in another name.";
 
 // One level's texts as the window shows them.
 struct TLevelHighScore {
@@ -51,20 +48,14 @@ void ResetHighScores();
 // Rebuilds the twelve texts from HistoryEntries, shows them and logs it. Writes no file.
 void ReloadHighScoresFromHistory();
 
-// Why a typed name cannot be stored (a refused word, a control character);
-// nothing when it can.
-std::optional<std::string> RecordNameRefusal(std::string_view name);
 // The name cut to kRecordNameMaxChars characters at a character boundary.
 std::string CutRecordName(std::string_view name);
 // The game just played may set a record: standard, won, not in playback.
 bool RecordStorable();
 // Stores the game's time and 3BV per second records of its level under the
-// name; false when the game may set no record (nothing is changed then).
+// name as typed (cut to kRecordNameMaxChars; the configuration file drops
+// control characters); false when the game may set no record.
 bool StoreNewRecord(std::string_view name);
-// The name stored when the dialog is confirmed without the user: the typed
-// name when it is allowed, else the name offered, else "Anonymous".
-std::string FallbackRecordName(std::string_view typed, std::string_view offered);
-
 // Whether the local high scores window shows (the clock's tick is idle while
 // it does). The two windows' created flags live with the start-up.
 extern bool LocalHighScoresShown;

@@ -8,28 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "history/StatisticsSearch.h"
+
 namespace qv {
 
 class TStatGrid;
-
-// The filters of a search, as the search page's filter panel holds them.
-struct TSearchCriteria {
-  bool beginner = false, intermediate = false, expert = false, flag = false, nonFlag = false;
-  bool byDate = false;
-  uint8_t fromDay = 0, fromMonth = 0, toDay = 0, toMonth = 0;
-  uint16_t fromYear = 0, toYear = 0;
-  bool byHour = false;
-  uint8_t fromHour = 0, fromMinute = 0, fromSecond = 0, toHour = 0, toMinute = 0, toSecond = 0;
-  bool byTime = false;  // clock time: seconds and hundredths
-  uint16_t fromSeconds = 0, toSeconds = 0;
-  uint8_t fromHundredths = 0, toHundredths = 0;
-  bool by3bvs = false;  // whole and hundredths
-  uint16_t from3bvsWhole = 0, to3bvsWhole = 0;
-  uint8_t from3bvsHundredths = 0, to3bvsHundredths = 0;
-  bool by3BV = false;
-  uint32_t from3BV = 0, to3BV = 0;
-  std::string sortText;  // the sort list's text, e.g. "Time"
-};
 
 // text with &, <, > and " written as entities.
 std::string HtmlEscape(std::string_view text);

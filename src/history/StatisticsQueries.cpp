@@ -6,7 +6,7 @@
 
 namespace qv {
 
-std::array<uint8_t, 262148> TopListAvailable{};
+TTopListAvailable TopListAvailable;
 
 namespace {
 

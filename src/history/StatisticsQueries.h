@@ -16,7 +16,45 @@ namespace qv {
 // A top list sets the bytes to 1, calls FindBestTime or FindBest3bvs, and then
 // clears the byte of each game it lists; between those calls bytes only go
 // from 1 to 0.
-extern std::array<uint8_t, 262148> TopListAvailable;
+class TTopListAvailable {
+ public:
+  static constexpr size_t kSize = 262148;
+
+  // One writable byte; a write that makes a zero byte non-zero is counted.
+  class TByte {
+   public:
+    TByte(TTopListAvailable& owner, size_t i) : owner_(owner), i_(i) {}
+    TByte& operator=(uint8_t v) {
+      owner_.Set(i_, v);
+      return *this;
+    }
+    operator uint8_t() const { return owner_.bytes_[i_]; }
+
+   private:
+    TTopListAvailable& owner_;
+    size_t i_;
+  };
+
+  TByte operator[](size_t i) { return {*this, i}; }
+  uint8_t operator[](size_t i) const { return bytes_[i]; }
+  void Set(size_t i, uint8_t v) {
+    if (bytes_[i] == 0 && v != 0) ++raises_;
+    bytes_[i] = v;
+  }
+  void fill(uint8_t v) {
+    if (v != 0) ++raises_;
+    bytes_.fill(v);
+  }
+  static constexpr size_t size() { return kSize; }
+  // How many writes have made a byte available again: a finder that goes on
+  // from where its previous call stopped may do so only while this stays.
+  uint64_t Raises() const { return raises_; }
+
+ private:
+  std::array<uint8_t, kSize> bytes_{};
+  uint64_t raises_ = 0;
+};
+extern TTopListAvailable TopListAvailable;
 
 uint32_t CountModeFlagGames(uint8_t level);
 uint32_t CountModeNonFlagGames(uint8_t level);

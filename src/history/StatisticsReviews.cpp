@@ -28,10 +28,10 @@ struct TRange {
   uint64_t sumWhole = 0;
   uint64_t sumHundredths = 0;
 
-  // The first game sets the smallest value, so that a value above the start
-  // value (a 3BV per second over 99,99) is still shown as the smallest.
-  void Add(TPair v, bool first) {
-    if (first || Less(v, min)) min = v;
+  // The smallest starts at the page's start value and is replaced only by a
+  // strictly smaller value.
+  void Add(TPair v) {
+    if (Less(v, min)) min = v;
     if (Less(max, v)) max = v;
     sumWhole += v.whole;
     sumHundredths += v.hundredths;
@@ -125,7 +125,13 @@ TStatGrid BuildReview(TReview kind, uint8_t level) {
   for (int c = 0; c < def.colCount; ++c) g.Set(c, 0, Caption(def.captionKeys[static_cast<size_t>(c)]));
   if (HistoryEntries[0].Day == 0) return g;
 
-  std::vector<TBucket> buckets(static_cast<size_t>(def.keyCount));
+  // Start values of the smallest: 999,99 for times, 999 for 3BV, and for
+  // 3BV per second 99,99 on the Times Review but 999,99 on the 3BV Review.
+  TBucket start;
+  start.time.min = {999, 99};
+  start.rate.min = kind == TReview::Bbbv ? TPair{999, 99} : TPair{99, 99};
+  start.bbbv.min = {999, 0};
+  std::vector<TBucket> buckets(static_cast<size_t>(def.keyCount), start);
   const uint32_t end = HistoryEndIndex();
   for (uint32_t i = 0; i < end; ++i) {
     const THistoryEntry& e = HistoryEntries[i];
@@ -133,10 +139,10 @@ TStatGrid BuildReview(TReview kind, uint8_t level) {
     const int key = ReviewKey(kind, e);
     if (key < 0) continue;
     TBucket& b = buckets[static_cast<size_t>(key)];
-    const bool first = b.count++ == 0;
-    b.time.Add({e.Seconds, e.Hundredths}, first);
-    b.rate.Add({e.BBBVSWhole, e.BBBVSHundredths}, first);
-    b.bbbv.Add({e.BBBV, 0}, first);
+    ++b.count;
+    b.time.Add({e.Seconds, e.Hundredths});
+    b.rate.Add({e.BBBVSWhole, e.BBBVSHundredths});
+    b.bbbv.Add({e.BBBV, 0});
   }
   int occupied = 0;
   for (const TBucket& b : buckets) occupied += b.count != 0 ? 1 : 0;

@@ -27,12 +27,16 @@ struct TKeyRanks {
 };
 enum TKind { kTime = 0, kRate = 1 };
 
-// Where the previous call of a finder stopped, to continue from there.
+// Where the previous call of a finder stopped, to continue from there. The
+// finders with ties may go on from there only while no byte of
+// TopListAvailable became available again: the games passed over before the
+// cursor are then still unavailable.
 struct TCursor {
   bool valid = false;
   uint8_t level = 0;
   uint32_t key = 0;
   size_t pos = 0;
+  uint64_t raises = 0;  // TopListAvailable.Raises() when the cursor was set
 };
 
 struct TIndex {
@@ -134,7 +138,7 @@ bool CursorAt(const TCursor& c, uint8_t level, uint32_t key, const TRanks& r) {
 }
 
 uint32_t Found(TCursor& c, uint8_t level, const TRanks& r, size_t pos, uint32_t& key) {
-  c = {true, level, r[pos].key, pos};
+  c = {true, level, r[pos].key, pos, TopListAvailable.Raises()};
   key = r[pos].key;
   return r[pos].index;
 }
@@ -189,7 +193,8 @@ uint32_t IndexedNextTimeWithTies(uint8_t level, uint32_t prevKey, uint32_t& key)
   const TRanks& r = l->ties;
   // The previous call's game must have been cleared since: then every game
   // before it in this order is still unavailable and the scan goes on there.
-  const bool resume = CursorAt(c, level, prevKey, r) && TopListAvailable[r[c.pos].index] == 0;
+  const bool resume = CursorAt(c, level, prevKey, r) && TopListAvailable[r[c.pos].index] == 0 &&
+                      c.raises == TopListAvailable.Raises();
   auto within = [](uint32_t k) { return k <= kTimeLimit; };
   const size_t p = FirstAvailable(r, resume ? c.pos : LowerBound(r, prevKey), within);
   if (p == r.size() || !within(r[p].key)) return NotFound(c);
@@ -219,7 +224,8 @@ uint32_t IndexedNext3bvsWithTies(uint8_t level, uint32_t prevKey, uint32_t& key)
   TCursor& c = g_index.ties3bvs;
   if (l == nullptr) return NotFound(c);
   const TRanks& r = l->ties;
-  const bool resume = CursorAt(c, level, prevKey, r) && TopListAvailable[r[c.pos].index] == 0;
+  const bool resume = CursorAt(c, level, prevKey, r) && TopListAvailable[r[c.pos].index] == 0 &&
+                      c.raises == TopListAvailable.Raises();
   size_t start = c.pos;
   if (!resume)
     start = static_cast<size_t>(

@@ -16,11 +16,12 @@ IBossKeyWindows g_noWindows;
 IBossKeyWindows* g_windows = &g_noWindows;
 
 void HideEverything() {
+  // A record waiting for its name belongs to the game just won: it is stored
+  // before the new game replaces that game. Storing it opens the local high
+  // scores window, which is then hidden with the others.
+  ConfirmPendingRecord();
   GameFlow().ClickNew();
   g_windows->EnableMainWindow();
-  // Storing a pending record opens the local high scores window, which is
-  // then hidden with the others.
-  ConfirmPendingRecord();
   for (TBossWindow window : kBossHideOrder) g_windows->HideWindow(window);
   g_windows->HideMainWindow();
   HideCountersWindow();

@@ -56,6 +56,29 @@ TEST_F(GameClockTest, AStalledThreadLosesNoTime) {
   EXPECT_EQ(Clock(), "1.25");
 }
 
+class IdleHost : public IClockHost {
+ public:
+  bool idle = false;
+  bool IdleWindowShown() override { return idle; }
+};
+
+TEST_F(GameClockTest, TheTimeAWindowStandsOpenIsNotCounted) {
+  IdleHost host;
+  SetClockHost(&host);
+  StartTimer();
+  TickAfter(100);
+  EXPECT_EQ(Clock(), "1.10");
+  host.idle = true;  // the statistics window opens
+  TickAfter(5000);
+  TickAfter(10);
+  EXPECT_EQ(Clock(), "1.10");
+  host.idle = false;
+  TickAfter(10);  // the first tick after it starts the stopwatch again
+  TickAfter(20);
+  EXPECT_EQ(Clock(), "1.12");
+  SetClockHost(nullptr);
+}
+
 TEST_F(GameClockTest, TimesOutAt999AsALossOnTheTopLeftCell) {
   StartTimer();
   SetGameClock(998, 99);

@@ -186,28 +186,6 @@ TEST_F(HighScoresTest, ReloadRebuildsEveryLevelFromTheHistory) {
   EXPECT_TRUE(DebugLogContains("high-scores reloaded from history file"));
 }
 
-TEST_F(HighScoresTest, NamesWithRefusedWordsOrControlCharactersAreRefused) {
-  struct Case {
-    std::string name;
-    bool refused;
-  };
-  const Case cases[] = {
-      {"Ann", false},     {"", false},          {"Zo\xC3\xAB \xE2\x98\xBA", false},
-      {"big ShIt", true}, {"a\r\nb", true},     {"tab\there", true},
-      {"del\x7F", true},  {"c1\xC2\x85", true}, {"\xC2\xA0nbsp", false},
-  };
-  for (const Case& c : cases) {
-    const std::optional<std::string> refusal = RecordNameRefusal(c.name);
-    EXPECT_EQ(refusal.has_value(), c.refused) << c.name;
-    if (refusal) {
-      EXPECT_EQ(*refusal, kRecordNameRefused);
-    }
-  }
-  EXPECT_EQ(FallbackRecordName("Ann", "Old"), "Ann");
-  EXPECT_EQ(FallbackRecordName("x\ny", "Old"), "Old");
-  EXPECT_EQ(FallbackRecordName("x\ny", "shit"), "Anonymous");
-}
-
 TEST_F(HighScoresTest, StoredNamesAreCutToThirtyCharacters) {
   const std::string ascii(40, 'a');
   EXPECT_EQ(CutRecordName(ascii), std::string(30, 'a'));

@@ -71,12 +71,19 @@ TEST_F(StatisticsReviewsTest, ReviewRangesLeaveOutGamesBeyondTheirEnds) {
   EXPECT_EQ(bbbv.Cell(0, 2), "999");
 }
 
-TEST_F(StatisticsReviewsTest, SmallestValueAboveTheOldStartValueIsShown) {
-  // Won within the first hundredths: 3BV per second far above 99,99.
-  SetHistory({WithRate(Game(0, 1, 2, 3), 150, 0), WithRate(Game(0, 1, 1, 2), 200, 0)});
+TEST_F(StatisticsReviewsTest, SmallestValuesStartAtThePagesStartValues) {
+  // Won within the first hundredths: 3BV per second far above 99,99; a 3BV above 999.
+  SetHistory({WithRate(Game(0, 1, 2, 3), 150, 0), WithRate(Game(0, 1, 1, 1200), 200, 0)});
   const TStatGrid times = BuildTimesReviewPage(0);
   ASSERT_EQ(times.RowCount(), 2);
-  EXPECT_EQ(times.Row(1), (Texts{"1", "2", "1,01", "150,00", "175,00", "200,00", "2", "2,50", "3"}));
+  EXPECT_EQ(times.Row(1), (Texts{"1", "2", "1,01", "99,99", "175,00", "200,00", "3", "601,50", "1200"}));
+  // On the 3BV Review the smallest 3BV per second starts at 999,99.
+  const TStatGrid bbbv = Build3BVReviewPage(0);
+  ASSERT_EQ(bbbv.RowCount(), 2);
+  EXPECT_EQ(bbbv.Row(1), (Texts{"3", "1", "1,02", "1,02", "1,02", "150,00", "150,00", "150,00"}));
+  // A clock of 999,99 or more still shows as the smallest time only up to 999,99.
+  SetHistory({WithRate(Game(0, 1000, 50, 31), 0, 50)});
+  EXPECT_EQ(Build3bvsReviewPage(0).Row(1)[3], "999,99");
 }
 
 TEST_F(StatisticsReviewsTest, EmptyHistoryAndEmptyLevelShowHeadersOnly) {

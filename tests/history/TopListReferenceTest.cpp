@@ -71,9 +71,11 @@ TEST_F(TopListReferenceTest, SingleFinderCallsMatchTheReference) {
       ASSERT_EQ(t, Reference::NextTimeWithTies(level, p)) << round;
       const TResult r = Real::Next3bvsWithTies(level, q);
       ASSERT_EQ(r, Reference::Next3bvsWithTies(level, q)) << round;
-      // Between calls of one list bytes only go from 1 to 0, unless a new
-      // list marks every game again.
-      if (rng() % 8 == 0) std::fill(TopListAvailable.begin(), TopListAvailable.begin() + 64, 1);
+      // Any write between calls: a new list marking every game again, a
+      // single game made available again, games listed.
+      if (rng() % 8 == 0)
+        for (uint32_t i = 0; i < 64; ++i) TopListAvailable[i] = 1;
+      if (rng() % 4 == 0) TopListAvailable[rng() % 64] = 1;
       if (rng() % 2) TopListAvailable[t.index] = 0;
       if (rng() % 2) TopListAvailable[r.index] = 0;
       TopListAvailable[rng() % 32] = 0;
@@ -113,6 +115,29 @@ TEST_F(TopListReferenceTest, IndexFollowsWritersThatDoNotAnnounceTheirChange) {
   EXPECT_EQ(FindBestTime(0, s, h), 0u);  // a list starts: the index is checked
   EXPECT_EQ(NextDistinctTime(0, 12, 0, s, h), 2u);
   EXPECT_EQ(s, 14);
+}
+
+TEST_F(TopListReferenceTest, AGameMadeAvailableAgainIsFoundWithoutANewList) {
+  test::SetHistory({test::Game(0, 12, 0), test::Game(0, 12, 0), test::Game(0, 12, 0)});
+  uint16_t s;
+  uint8_t h;
+  FindBestTime(0, s, h);
+  TopListAvailable[0] = 1;
+  TopListAvailable[1] = 1;
+  TopListAvailable[2] = 0;
+  EXPECT_EQ(NextTimeWithTies(0, 12, 0, s, h), 1u);
+  TopListAvailable[1] = 0;
+  TopListAvailable[2] = 1;  // the newest game of the run is available again
+  EXPECT_EQ(NextTimeWithTies(0, 12, 0, s, h), 2u);
+  uint8_t w, r;
+  FindBest3bvs(0, w, r);
+  const uint8_t rate = HistoryEntries[0].BBBVSWhole, hundredths = HistoryEntries[0].BBBVSHundredths;
+  TopListAvailable[1] = 1;
+  TopListAvailable[2] = 0;
+  EXPECT_EQ(Next3bvsWithTies(0, rate, hundredths, w, r), 1u);
+  TopListAvailable[1] = 0;
+  TopListAvailable[2] = 1;
+  EXPECT_EQ(Next3bvsWithTies(0, rate, hundredths, w, r), 2u);
 }
 
 }  // namespace

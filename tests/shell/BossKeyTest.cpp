@@ -74,10 +74,11 @@ class BossKeyTest : public test::CoreTest {
 TEST_F(BossKeyTest, FirstPressEndsTheGameConfirmsTheRecordAndHidesEverythingInOrder) {
   SetPendingRecord([] { Log("ConfirmRecord"); });
   ToggleBossKey();
+  // The record of the game just won is stored before the new game replaces it.
   const std::vector<std::string> expected = {"StopGame",
+                                             "ConfirmRecord",
                                              "New",
                                              "EnableMain",
-                                             "ConfirmRecord",
                                              "Hide Statistics",
                                              "Hide DebugProtocol",
                                              "Hide PlaybackBar",

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,11 +19,6 @@ namespace {
 
 QString Q(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-void InformWithYes(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Yes, owner);
-  box.exec();
 }
 
 }  // namespace
@@ -61,7 +55,6 @@ Tlhs_gain::Tlhs_gain()
 
   connect(okBtn, &QPushButton::clicked, this, &Tlhs_gain::okBtnClick);
   connect(edName, &QLineEdit::returnPressed, okBtn, &QPushButton::click);
-  inform = [this](const QString& text) { InformWithYes(this, text); };
   setMinimumSize(201, 121);
   resize(201, 121);
 }
@@ -75,10 +68,9 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   txt->setText(message);
   setWindowTitle(Q(offer.title));
-  offeredName_ = offer.name;
   edName->setText(Q(offer.name));
   pending_ = true;
-  SetPendingRecord([this] { ConfirmWithoutUser(); });
+  SetPendingRecord([this] { okBtnClick(); });
   show();
   place();
   raise();
@@ -100,22 +92,7 @@ void Tlhs_gain::place() {
 
 void Tlhs_gain::okBtnClick() {
   if (!pending_) return;
-  const std::string typed = edName->text().toStdString();
-  if (const std::optional<std::string> refusal = RecordNameRefusal(typed)) {
-    if (inform) inform(Q(*refusal));
-    edName->setFocus();
-    edName->selectAll();
-    return;
-  }
-  store(typed);
-}
-
-void Tlhs_gain::ConfirmWithoutUser() {
-  if (!pending_) return;
-  const std::string typed = edName->text().toStdString();
-  const std::string name = FallbackRecordName(typed, offeredName_);
-  if (name != typed) DebugLog("new record stored under \"" + name + "\": the typed name is not allowed");
-  store(name);
+  store(edName->text().toStdString());
 }
 
 void Tlhs_gain::store(const std::string& name) {
@@ -134,12 +111,9 @@ void Tlhs_gain::store(const std::string& name) {
 }
 
 void Tlhs_gain::closeEvent(QCloseEvent* event) {
-  // Closing is confirming; with a refused name the dialog stays.
+  // Closing is confirming.
   okBtnClick();
-  if (pending_)
-    event->ignore();
-  else
-    event->accept();
+  event->accept();
 }
 
 void Tlhs_gain::showEvent(QShowEvent* event) {

@@ -32,18 +32,12 @@ class Tlhs_gain : public QWidget, public IGameEndHooks {
   void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
   void setHighScoresWindow(TLocal_High_Scores* window) { highScores_ = window; }
 
-  // Tells the user why the typed name is refused. Tests replace it.
-  std::function<void(const QString& text)> inform;
-
   // Prepares and shows the dialog for the record just set.
   void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
 
-  // Stores the record under the typed name; a refused name is reported and
-  // the dialog keeps waiting.
+  // Stores the record under the name as typed (the button, the Enter key in
+  // the name field, closing the dialog and the boss key all come here).
   void okBtnClick();
-  // Stores the record without asking the user: a refused name gives way to
-  // the name offered (or "Anonymous").
-  void ConfirmWithoutUser();
   // The dialog waits for its name.
   bool Pending() const { return pending_; }
 
@@ -61,7 +55,6 @@ class Tlhs_gain : public QWidget, public IGameEndHooks {
 
   QPointer<QWidget> mainWindow_;
   QPointer<TLocal_High_Scores> highScores_;
-  std::string offeredName_;
   bool pending_ = false;
 };
 

@@ -18,12 +18,14 @@
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "history/HighScores.h"
 #include "history/HistoryTestSupport.h"
 #include "history/ui/Flhs_gain.h"
 #include "history/ui/Flocal_high_scores.h"
 #include "history/ui/InstallHighScores.h"
+#include "shell/BossKey.h"
 #include "shell/ConfigFile.h"
 #include "shell/FData.h"
 #include "shell/ui/FMain.h"
@@ -63,7 +65,6 @@ class HighScoresWindowTest : public test::CoreTest {
     dialog = std::make_unique<Tlhs_gain>();
     dialog->setMainWindow(main.get());
     dialog->setHighScoresWindow(table.get());
-    dialog->inform = [this](const QString& text) { informed.push_back(text.toStdString()); };
   }
   void TearDown() override {
     dialog.reset();
@@ -108,7 +109,6 @@ class HighScoresWindowTest : public test::CoreTest {
   std::unique_ptr<TLocal_High_Scores> table;
   std::unique_ptr<Tlhs_gain> dialog;
   std::vector<std::string> questions;
-  std::vector<std::string> informed;
   bool answer = true;
 };
 
@@ -164,24 +164,49 @@ TEST_F(HighScoresWindowTest, EveryWayOfConfirmingStoresWritesAndOpensTheTable) {
   }
 }
 
-TEST_F(HighScoresWindowTest, ARefusedNameIsReportedAndTheRecordKeepsWaiting) {
+TEST_F(HighScoresWindowTest, EveryNameIsStoredAsTyped) {
+  // A listed word inside a name (a town, for example) or an empty name is
+  // the player's choice: every way of confirming stores it.
+  for (const char* name : {"Scunthorpe", "shit happens", ""}) {
+    SCOPED_TRACE(name);
+    ResetHighScores();
+    WinBeginner();
+    Offer("Old Name");
+    dialog->edName->setText(name);
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(RecordPending());
+    EXPECT_EQ(Options.hsBegTime, "11,67");
+    EXPECT_EQ(Options.hsBegName, name);
+    table->OkBtn->click();
+  }
+}
+
+// A new game that really replaces the one just won.
+class NewGameFlow : public test::FakeGameFlow {
+ public:
+  void ClickNew() override {
+    calls.push_back("ClickNew");
+    for (int x = 0; x <= BoardMaxX; ++x)
+      for (int y = 0; y <= BoardMaxY; ++y) DisplayBoard(x, y) = cellClosed;
+  }
+};
+
+TEST_F(HighScoresWindowTest, TheBossKeyStoresAWaitingRecordBeforeTheNewGame) {
+  NewGameFlow newGame;
+  SetGameFlow(&newGame);
+  Options.doEnableBossKey = 1;
   WinBeginner();
   Offer("Old Name");
-  dialog->edName->setText("shit happens");
-  dialog->okBtn->click();
-  ASSERT_EQ(informed.size(), 1u);
-  EXPECT_EQ(informed[0], kRecordNameRefused);
-  dialog->close();  // closing with the refused name keeps the dialog too
-  EXPECT_EQ(informed.size(), 2u);
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_TRUE(RecordPending());
-  EXPECT_EQ(Options.hsBegTime, "999,99");
-  EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));
-  // The boss key cannot wait for the user: the offered name is stored.
-  ConfirmPendingRecord();
-  EXPECT_EQ(Options.hsBegName, "Old Name");
-  EXPECT_FALSE(dialog->isVisible());
-  EXPECT_TRUE(DebugLogContains("the typed name is not allowed"));
+  dialog->edName->setText("Scunthorpe");
+  ToggleBossKey();
+  EXPECT_EQ(Options.hsBegTime, "11,67");
+  EXPECT_EQ(Options.hsBegName, "Scunthorpe");
+  EXPECT_NE(ConfigText().find("hsBegName=Scunthorpe"), std::string::npos);
+  EXPECT_FALSE(RecordPending());
+  EXPECT_EQ(newGame.calls.back(), "ClickNew");
+  ToggleBossKey();
+  SetGameFlow(&flow);
 }
 
 TEST_F(HighScoresWindowTest, ADialogWithNoRecordLeftGivesTheMainWindowBack) {

@@ -1,0 +1,100 @@
+#include "history/HistoryBackup.h"
+
+#include <string_view>
+#include <vector>
+
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/SafeFile.h"
+#include "history/HistoryFile.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kMaxHistoryBytes = 256ull << 20;
+
+std::string Num(uint64_t v) {
+  return DecimalText(v);
+}
+
+std::string BackupStem(const TSystemTime& t) {
+  return "history_backup_" + Num(t.hour) + "h" + Num(t.minute) + "m" + Num(t.second) + "s-" + Num(t.day) +
+         "d" + Num(t.month) + "m" + Num(t.year) + "y";
+}
+
+std::string RestoreStem(const TSystemTime& t) {
+  return "history_backup_" + Num(t.hour) + "-" + Num(t.minute) + "-" + Num(t.second) + "_" + Num(t.day) +
+         "-" + Num(t.month) + "-" + Num(t.year);
+}
+
+THistoryCommandResult Failed(std::string error) {
+  DebugLog("history file command failed: " + error);
+  return {THistoryCommandState::Failed, std::move(error), {}};
+}
+
+// Copies "history.dat" beside itself under stem + ".dat" (or "_2", "_3",
+// ... when taken). No file: nothing to keep.
+THistoryCommandResult KeepCopy(const std::string& stem) {
+  const auto file = ReadWholeFile<std::vector<uint8_t>>(HistoryFilePath(), kMaxHistoryBytes);
+  if (file.status == TReadStatus::Missing) return {};
+  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error);
+  const auto temp = WriteTempBeside(HistoryFilePath(), ByteView(file.bytes));
+  if (!temp) return Failed("the backup copy of history.dat could not be written");
+  THistoryCommandResult result;
+  std::string error;
+  if (!MoveAsideUnique(*temp, stem, ".dat", result.kept, error)) {
+    std::error_code ignored;
+    fs::remove(*temp, ignored);
+    return Failed(error);
+  }
+  DebugLog("history file kept as " + result.kept.filename().string());
+  return result;
+}
+
+}  // namespace
+
+std::string HistoryBackupName(const TSystemTime& t) {
+  return BackupStem(t) + ".dat";
+}
+
+std::string RestoreBackupName(const TSystemTime& t) {
+  return RestoreStem(t) + ".dat";
+}
+
+THistoryCommandResult BackupHistoryTo(const fs::path& target) {
+  const auto file = ReadWholeFile<std::string>(HistoryFilePath(), kMaxHistoryBytes);
+  if (file.status == TReadStatus::Missing) return Failed("there is no history.dat");
+  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error);
+  if (!WriteFileSafely(target, file.bytes)) return Failed("\"" + target.string() + "\" could not be written");
+  return {};
+}
+
+THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
+  if (chosen.filename() == "quorvex.dat") return {THistoryCommandState::Refused, {}, {}};
+  const THistoryFileImage image = ReadHistoryImage(chosen, true);
+  if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, image.error, {}};
+  NowLocalTime();
+  // The chosen file is in memory: restoring "history.dat" itself works too.
+  THistoryCommandResult result = KeepCopy(RestoreStem(LocalNow));
+  if (result.state != THistoryCommandState::Done) return result;
+  if (!WriteFileSafely(HistoryFilePath(), ByteView(image.bytes)))
+    return Failed("history.dat could not be replaced");
+  DebugLog("history file restored from " + chosen.filename().string());
+  return result;
+}
+
+THistoryCommandResult ClearHistory() {
+  NowLocalTime();
+  THistoryCommandResult result = KeepCopy(BackupStem(LocalNow));
+  if (result.state != THistoryCommandState::Done) return result;
+  if (!WriteFileSafely(HistoryFilePath(), std::string_view()))
+    return Failed("history.dat could not be emptied");
+  ClearHistoryEntries();
+  DebugLog("history cleared");
+  return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#pragma once
+// The dialogs the statistics window asks the player through: file choice,
+// yes/no questions, plain messages and a text input. Each is a replaceable
+// function, so that tests can script the player's answers; by default they
+// are the toolkit's dialogs.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace qv {
+
+struct TFileDialogSpec {
+  QString title;
+  QString folder;         // where the dialog opens
+  QString fileName;       // offered name (save) or empty
+  QString filter;         // "Text|*.txt|Any|*.*" pairs as the program writes them
+  QString defaultSuffix;  // added to a name without one
+};
+
+struct THistoryDialogs {
+  // The chosen path; nothing when cancelled. The save dialog does not ask
+  // about an existing file: the window asks itself.
+  std::function<std::optional<QString>(QWidget* owner, const TFileDialogSpec& spec)> openFile;
+  std::function<std::optional<QString>(QWidget* owner, const TFileDialogSpec& spec)> saveFile;
+  // A question with Yes and No (a warning box when warning); true for Yes.
+  std::function<bool(QWidget* owner, const QString& text, bool warning)> askYesNo;
+  // A plain message box.
+  std::function<void(QWidget* owner, const QString& text)> message;
+  // An input box; nothing when cancelled.
+  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& prompt,
+                                       const QString& text)>
+      inputText;
+};
+
+// A file to write chosen through the save dialog; an existing file only when
+// the player agrees to replace it. Nothing when cancelled.
+std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget* owner,
+                                         const TFileDialogSpec& spec);
+
+// The toolkit's dialogs.
+THistoryDialogs StandardHistoryDialogs();
+
+// "A|*.a|B|*.b" as the toolkit's filter list "A (*.a);;B (*.b)".
+QString DialogFilterList(const QString& pairs);
+
+}  // namespace qv

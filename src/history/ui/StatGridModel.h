@@ -1,0 +1,39 @@
+#pragma once
+// A statistics page's table as a model for a table view: row 0 of the page
+// is the view's column header, the other rows are the model's rows. The
+// cells are made only when the view asks for them, so a page of 262,144
+// games scrolls like a short one.
+
+#include <QAbstractTableModel>
+
+#include "history/StatisticsPages.h"
+
+class QTableView;
+
+namespace qv {
+
+class TStatGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // Shows a new page (the whole view is reset).
+  void SetGrid(TStatGrid grid);
+  const TStatGrid& Grid() const { return grid_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  TStatGrid grid_;
+};
+
+// A table view set up for statistics pages: rows of 18 pixels, row
+// selection, no row header, read only.
+void SetUpStatGridView(QTableView* view, TStatGridModel* model);
+// Applies the page's column widths (columns without one keep the default 84).
+void ApplyStatGridWidths(QTableView* view, const TStatGrid& grid);
+
+}  // namespace qv
