@@ -1,5 +1,7 @@
 #include "history/HistoryBackup.h"
 
+#include <cerrno>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -41,14 +43,16 @@ THistoryCommandResult KeepCopy(const std::string& stem) {
   const auto file = ReadWholeFile<std::vector<uint8_t>>(HistoryFilePath(), kMaxHistoryBytes);
   if (file.status == TReadStatus::Missing) return {};
   if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error);
-  const auto temp = WriteTempBeside(HistoryFilePath(), ByteView(file.bytes));
-  if (!temp) return Failed("the backup copy of history.dat could not be written");
-  THistoryCommandResult result;
   std::string error;
-  if (!MoveAsideUnique(*temp, stem, ".dat", result.kept, error)) {
-    std::error_code ignored;
-    fs::remove(*temp, ignored);
-    return Failed(error);
+  std::optional<TPreparedFile> copy = PrepareFileBeside(HistoryFilePath(), ByteView(file.bytes), &error);
+  if (!copy) return Failed("the backup copy of history.dat could not be written: " + error);
+  THistoryCommandResult result;
+  const fs::path folder = HistoryFilePath().parent_path();
+  for (int n = 1;; ++n) {
+    if (n == 100000) return Failed("no free name for the backup copy of history.dat");
+    result.kept = folder / (n == 1 ? stem + ".dat" : stem + "_" + DecimalText(n) + ".dat");
+    if (copy->PlaceNew(result.kept)) break;
+    if (errno != EEXIST) return Failed("the backup copy of history.dat could not be named");
   }
   DebugLog("history file kept as " + result.kept.filename().string());
   return result;
