@@ -144,5 +144,51 @@ void BM_ReferenceAfterWinWithRanks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 
+// Hostile templates: 40 lines that each would take far longer than a tick.
+// The rendering's one step pool bounds each of them; the figure to read is
+// the time of one rendering (the tick must not wait more than a millisecond
+// or two).
+std::vector<std::string> HostileTemplate(int kind) {
+  std::string line;
+  switch (kind) {
+    case 0: {  // long sums of ones, each line at the formula length bound
+      line = "Sum|1";
+      while (line.size() + 2 <= kMaxFormulaBytes) line += "+1";
+      break;
+    }
+    case 1:
+      line = "Sum|SUM(1,1000000000,1)";
+      break;
+    case 2:
+      line = "Fakt|FAKT(1754)+FAKT(1754)+FAKT(1754)+FAKT(1754)";
+      break;
+    case 3:
+      line = "Power|POWER(1.0001,65536)+POWER(1.0001,65536)+POWER(1.0001,65536)";
+      break;
+    case 4: {  // functions of variables, many times over
+      line = "Mix|1";
+      while (line.size() + 40 <= kMaxFormulaBytes) line += "+SQRT(TIMEEST*BBBV)+LN(INC(TIME))";
+      break;
+    }
+    default: {  // rank variables over the full history
+      line = "Rank|1";
+      while (line.size() + 40 <= kMaxFormulaBytes) line += "+RANKTIME+GLRANKBBBVS+GLOBRPI";
+      break;
+    }
+  }
+  return std::vector<std::string>(kMaxTemplateLines, line);
+}
+
+void BM_RenderHostileTemplate(benchmark::State& state) {
+  SetUpGame(true);
+  if (state.range(0) == 5) FillHistory();
+  SetCounterTemplateLines(HostileTemplate(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    RenderCounters();
+    benchmark::DoNotOptimize(CountersGrid().rows.data());
+  }
+}
+BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace qv

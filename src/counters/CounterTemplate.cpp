@@ -1,7 +1,7 @@
 #include "counters/CounterTemplate.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
@@ -15,6 +15,9 @@ namespace {
 
 std::vector<std::string> g_lines;
 uint64_t g_revision = 0;
+// Set when the file on disk was refused: it is not the template in use and
+// is not overwritten until the template is changed.
+std::optional<uint64_t> g_refusedAtRevision;
 
 constexpr std::string_view kLoadError = "#error loading counters template. applying default";
 constexpr std::string_view kSaveError = "#error savining counters template";
@@ -34,7 +37,9 @@ std::string DecodeTemplateBytes(std::string_view bytes) {
 }
 
 TTemplateLineKind TemplateLineKind(std::string_view line) {
-  if (line.empty() || std::count(line.begin(), line.end(), '|') != 1) return TTemplateLineKind::Invalid;
+  const size_t bar = line.find('|');
+  if (line.empty() || bar == std::string_view::npos || line.find('|', bar + 1) != std::string_view::npos)
+    return TTemplateLineKind::Invalid;
   switch (line.front()) {
     case ';':
       return TTemplateLineKind::Comment;
@@ -93,24 +98,35 @@ std::filesystem::path CounterTemplatePath() {
 }
 
 bool LoadCountersTemplate() {
-  const auto file = ReadWholeFile<std::string>(CounterTemplatePath(), std::numeric_limits<uint64_t>::max());
+  const auto file = ReadWholeFile<std::string>(CounterTemplatePath(), kMaxCounterTemplateBytes);
   if (file.status == TReadStatus::Missing) {
+    g_refusedAtRevision.reset();
     DebugLog(kLoadError);
     ClearCountersTemplateEditor();
     return false;
   }
   if (file.status != TReadStatus::Ok) {
-    DebugLog("#error reading counters template: template kept");
+    // Left as it is on disk; the template in use stays.
+    g_refusedAtRevision = g_revision;
+    DebugLog("#counters template refused, the last one stays in use: " + file.error);
     return false;
   }
+  g_refusedAtRevision.reset();
   SetCounterTemplateLines(SplitTemplateText(DecodeTemplateBytes(file.bytes)));
   return true;
 }
 
 bool SaveCountersTemplate() {
+  if (g_refusedAtRevision == g_revision) {
+    DebugLog("counters template file left as it is: it was refused and the template is unchanged");
+    return true;
+  }
   std::vector<std::string> lines = g_lines;
   if (DeleteEmptyTemplateLines(lines) > 0) SetCounterTemplateLines(lines);
-  if (WriteFileSafely(CounterTemplatePath(), JoinTemplateText(lines))) return true;
+  if (WriteFileSafely(CounterTemplatePath(), JoinTemplateText(lines))) {
+    g_refusedAtRevision.reset();
+    return true;
+  }
   DebugLog(kSaveError);
   return false;
 }
@@ -128,6 +144,7 @@ void ClearCountersTemplateEditor() {
 void ResetCounterTemplate() {
   g_lines.clear();
   g_revision = 0;
+  g_refusedAtRevision.reset();
 }
 
 }  // namespace qv

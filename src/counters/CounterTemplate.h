@@ -23,6 +23,8 @@ enum class TTemplateLineKind : uint8_t {
 // Valid lines (counters and continuations) used by one rendering.
 inline constexpr int kMaxTemplateLines = 40;
 inline constexpr const char* kCounterTemplateFileName = "_counter_template.txt";
+// A larger template file is refused, as a language file is.
+inline constexpr uint64_t kMaxCounterTemplateBytes = uint64_t{1} << 20;
 
 TTemplateLineKind TemplateLineKind(std::string_view line);
 // Not empty, not a comment, exactly one "|".
@@ -51,8 +53,9 @@ std::filesystem::path CounterTemplatePath();
 
 // Reads the template file into the model. A missing file logs
 // "#error loading counters template. applying default" and empties the
-// model; a file that exists but cannot be read is logged and leaves the model
-// as it was. Returns whether the file was read.
+// model; a file that is refused (not a regular file, above the bound, or
+// unreadable) is logged and leaves the model as it was, and the file is not
+// overwritten until the template is changed. Returns whether the file was read.
 bool LoadCountersTemplate();
 // Removes empty lines from the model and writes it to the file through a
 // temporary file in the same folder (flushed, then renamed over the old

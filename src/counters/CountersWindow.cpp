@@ -1,6 +1,7 @@
 #include "counters/CountersWindow.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "base/Options.h"
 #include "counters/CounterTemplate.h"
@@ -30,23 +31,45 @@ std::string_view ContinuationCaption(std::string_view line) {
   return line.substr(1, line.find('|') - 1);
 }
 
+// Steps of the rendering's pool kept for each formula still to come, so
+// that one slow formula cannot leave the later ones nothing.
+constexpr uint64_t kStepsKeptPerFormula = kRenderingStepBudget / (2 * kMaxTemplateLines);
+
 void FillRows(TCountersGrid& grid) {
-  int valid = 0;
+  // The lines one rendering reads: at most 40 counters and continuations.
+  std::vector<const std::string*> lines;
+  int formulas = 0;
   for (const std::string& line : CounterTemplateLines()) {
     const TTemplateLineKind kind = TemplateLineKind(line);
     if (kind == TTemplateLineKind::Invalid || kind == TTemplateLineKind::Comment) continue;
-    if (++valid > kMaxTemplateLines) break;
+    if (lines.size() >= static_cast<size_t>(kMaxTemplateLines)) break;
+    lines.push_back(&line);
+    if (kind != TTemplateLineKind::TextContinuation) ++formulas;
+  }
+  // One pool of steps for the whole rendering, so that no template can hold
+  // up the clock's tick.
+  TFormulaBudgetScope budget(kRenderingStepBudget);
+  const auto valueOf = [&](const std::string& line) {
+    budget.Reserve(kStepsKeptPerFormula * static_cast<uint64_t>(--formulas));
+    return CounterValueText(line);
+  };
+  for (const std::string* linePtr : lines) {
+    const std::string& line = *linePtr;
+    const TTemplateLineKind kind = TemplateLineKind(line);
     if (kind == TTemplateLineKind::Counter) {
-      AppendRow(grid, CounterCaption(line), CounterValueText(line));
+      AppendRow(grid, CounterCaption(line), valueOf(line));
       continue;
     }
-    if (grid.shownRows == 0) continue;  // a continuation with nothing to continue
+    if (grid.shownRows == 0) {  // a continuation with nothing to continue
+      if (kind == TTemplateLineKind::FormulaContinuation) --formulas;
+      continue;
+    }
     TCounterRow& row = grid.rows.back();
     row.caption += ContinuationCaption(line);
     if (kind == TTemplateLineKind::TextContinuation)
       row.value += line.substr(line.find('|') + 1);
     else
-      row.value += CounterValueText(line);
+      row.value += valueOf(line);
   }
 }
 

@@ -1,8 +1,11 @@
 #include "counters/FMath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
+#include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
 #include "counters/FormulaParser.h"
@@ -10,6 +13,31 @@
 namespace qv {
 
 uint8_t FormulaError = 0;
+uint8_t FormulaLimitReached = 0;
+
+namespace {
+TFormulaBudgetScope* g_pool = nullptr;
+}  // namespace
+
+TFormulaBudgetScope::TFormulaBudgetScope(uint64_t steps) : left_(steps), outer_(g_pool) {
+  g_pool = this;
+}
+
+TFormulaBudgetScope::~TFormulaBudgetScope() {
+  g_pool = outer_;
+}
+
+bool TFormulaBudgetScope::Take(uint64_t steps) {
+  if (left_ < reserved_ || left_ - reserved_ < steps) return false;
+  left_ -= steps;
+  return true;
+}
+
+namespace formula {
+TFormulaBudgetScope& ActiveBudget() {
+  return *g_pool;
+}
+}  // namespace formula
 
 namespace {
 
@@ -69,8 +97,23 @@ std::string CutDecimals(const std::string& text, bool pad = true) {
 
 }  // namespace
 
+namespace {
+
+// The start of one evaluation: no error yet, and a step pool. Outside a
+// rendering every evaluation has a pool of its own.
+struct TEvaluationStart {
+  std::optional<TFormulaBudgetScope> own;
+  TEvaluationStart() {
+    FormulaError = 0;
+    FormulaLimitReached = 0;
+    if (g_pool == nullptr) own.emplace(kFormulaStepBudget);
+  }
+};
+
+}  // namespace
+
 long double EvaluateFormula(std::string_view text) {
-  FormulaError = 0;
+  const TEvaluationStart start;
   formula::TParser parser(text);
   return parser.Run();
 }
@@ -81,8 +124,11 @@ namespace {
 std::string EndMarkedFormula(std::string_view text) {
   std::string formula;
   formula.reserve(text.size() + 1);
-  for (char c : text)
-    if (c != ' ') formula += c;
+  for (size_t at = 0; at < text.size();) {
+    const size_t blank = std::min(text.find(' ', at), text.size());
+    formula.append(text.substr(at, blank - at));
+    at = blank + 1;
+  }
   if (formula.empty() || formula.back() != '=') formula += '=';
   return formula;
 }
@@ -95,7 +141,7 @@ long double EvaluateFormulaText(std::string_view text) {
 
 TFormulaCheck CheckFormulaText(std::string_view text) {
   const std::string formula = EndMarkedFormula(text);
-  FormulaError = 0;
+  const TEvaluationStart start;
   formula::TParser parser(formula, true);
   TFormulaCheck check;
   check.value = parser.Run();
@@ -121,7 +167,16 @@ std::string CounterValueText(std::string_view lineOrFormula) {
   const size_t bar = lineOrFormula.find('|');
   const std::string_view formula =
       bar == std::string_view::npos ? lineOrFormula : lineOrFormula.substr(bar + 1);
-  return FormulaValueText(EvaluateFormulaText(formula));
+  if (formula.size() > kMaxFormulaBytes) {
+    FormulaError = 1;
+    FormulaLimitReached = 1;
+    if (debugShowMathModuleErrors)
+      DebugLog("#counters_formula_error: formula too long (" + DecimalText(formula.size()) + " bytes)");
+    return std::string(kFormulaLimitText);
+  }
+  const long double value = EvaluateFormulaText(formula);
+  if (FormulaLimitReached) return std::string(kFormulaLimitText);
+  return FormulaValueText(value);
 }
 
 void ConvertDecimalSeparator(std::string& text) {

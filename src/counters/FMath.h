@@ -7,6 +7,7 @@
 // evaluation returns 0 at once, and with `debugShowMathModuleErrors` set the
 // error goes to the debug protocol.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,12 +16,48 @@ namespace qv {
 
 // Set by any error of the current evaluation; reset when an evaluation starts.
 extern uint8_t FormulaError;
+// Set when the current evaluation ran into one of the bounds below (its
+// value is then not the formula's value); reset like FormulaError.
+extern uint8_t FormulaLimitReached;
 
 // Bounds that keep one evaluation short whatever the formula.
 inline constexpr uint16_t kFormulaMaxDepth = 999;
-inline constexpr uint32_t kFormulaStepBudget = 1'000'000;
-inline constexpr int64_t kFormulaMaxSumCount = 1'000'000;
+// Steps one evaluation may take when no rendering shares a pool. A step is
+// one factor read, or a small number of SUM additions or FAKT/POWER products.
+inline constexpr uint64_t kFormulaStepBudget = 10'000;
+// Steps one rendering of the counters takes at most, over all its formulas:
+// about a millisecond (see the counters benchmark).
+inline constexpr uint64_t kRenderingStepBudget = 10'000;
+// SUM additions (and FAKT/POWER products) that count as one step.
+inline constexpr uint64_t kCheapOperationsPerStep = 16;
 inline constexpr uint32_t kFormulaMaxLogLines = 50;
+// A longer formula is not evaluated.
+inline constexpr size_t kMaxFormulaBytes = size_t{16} << 10;
+// Names in log lines are cut to this many bytes.
+inline constexpr size_t kMaxLoggedNameBytes = 64;
+// The value text of a formula that ran into a bound: never a number.
+inline constexpr std::string_view kFormulaLimitText = "#limit";
+
+// The step pool that the evaluations share while it lives (one rendering of
+// the counters). Pools do not nest: an inner one takes over until it ends.
+class TFormulaBudgetScope {
+ public:
+  explicit TFormulaBudgetScope(uint64_t steps);
+  ~TFormulaBudgetScope();
+  TFormulaBudgetScope(const TFormulaBudgetScope&) = delete;
+  TFormulaBudgetScope& operator=(const TFormulaBudgetScope&) = delete;
+  // Keeps steps back from the next evaluations, for the formulas still to come.
+  void Reserve(uint64_t steps) { reserved_ = steps; }
+  uint64_t Left() const { return left_; }
+  // Takes steps for the running evaluation; false (nothing taken) when the
+  // pool, less the reserve, does not hold them.
+  bool Take(uint64_t steps);
+
+ private:
+  uint64_t left_;
+  uint64_t reserved_ = 0;
+  TFormulaBudgetScope* outer_;
+};
 
 // Evaluates the text as one expression; whatever follows the expression is ignored.
 long double EvaluateFormula(std::string_view text);

@@ -56,14 +56,21 @@ long double Power(long double a, long double b) {
 long double TParser::Function(const std::string& name, uint16_t depth) {
   if (IsUnary(name)) {
     const long double x = Expression(depth);
-    if (name == "FAKT" && x >= kMaxFactorial + 1) return CloseCall(FailAt("invalid argument of FAKT", Pos()));
+    if (name == "FAKT" && x >= kMaxFactorial + 1) {
+      // The factorial is beyond every number the evaluator holds: a bound, not a value.
+      const bool failedBefore = FormulaError != 0;
+      FailAt("invalid argument of FAKT", Pos());
+      if (!failedBefore) FormulaLimitReached = 1;
+      return CloseCall(0);
+    }
+    if (name == "FAKT" && x >= 2 && !Spend(static_cast<uint64_t>(x) / kCheapOperationsPerStep)) return 0;
     return CloseCall(Checked(Unary(name, x), name));
   }
   if (name == "LOG" || name == "POWER") return TwoArguments(name, depth);
   if (name == "SUM") return Sum(depth);
   if (name == "MAX") return Extremum(true, depth);
   if (name == "MIN") return Extremum(false, depth);
-  return Fail("unknown function " + name, static_cast<uint32_t>(Pos() - 1 - name.size()));
+  return Fail("unknown function " + LoggedName(name), static_cast<uint32_t>(Pos() - 1 - name.size()));
 }
 
 long double TParser::Unary(const std::string& name, long double x) {
@@ -126,6 +133,9 @@ long double TParser::TwoArguments(const std::string& name, uint16_t depth) {
   const long double a = Expression(depth);
   if (!ExpectComma()) return 0;
   const long double b = Expression(depth);
+  if (name == "POWER" && b == std::trunc(b) && std::fabs(b) <= kMaxPowerLoop &&
+      !Spend(static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep))
+    return 0;
   // A logarithm needs a positive base other than 1 and a positive number.
   const long double v = name != "LOG"              ? Power(a, b)
                         : a > 0 && a != 1 && b > 0 ? std::log(b) / std::log(a)
@@ -139,7 +149,7 @@ long double TParser::Sum(uint16_t depth) {
   if (!Truncate(Expression(depth), hi) || !ExpectComma()) return 0;
   if (lo > hi) return FailAt("upper bound must be larger than bottom", Pos());
   const int64_t count = hi - lo + 1;
-  if (count > kFormulaMaxSumCount) return FailAt("too many iterations of SUM", Pos());
+  if (!Spend(static_cast<uint64_t>(count) / kCheapOperationsPerStep)) return 0;
   // The summand does not depend on the iteration: it is read once and added
   // count times, which gives the sum of count readings.
   const bool failedBefore = FormulaError != 0;

@@ -55,6 +55,10 @@ bool LiteralTooLarge(std::string_view lit) {
 
 }  // namespace
 
+std::string LoggedName(std::string_view name) {
+  return std::string(name.substr(0, kMaxLoggedNameBytes));
+}
+
 void TParser::Log(std::string_view line) {
   if (quiet_ || !debugShowMathModuleErrors) return;
   if (logLines_ < kFormulaMaxLogLines)
@@ -85,10 +89,19 @@ bool TParser::Closing() {
   return true;
 }
 
+bool TParser::Spend(uint64_t steps) {
+  if (ActiveBudget().Take(steps)) return true;
+  if (!FormulaError) {
+    FailAt("step budget exceeded", pos_);
+    FormulaLimitReached = 1;
+  }
+  return false;
+}
+
 long double TParser::Checked(long double v, std::string_view name) {
   if (std::isfinite(v)) return v;
   if (FormulaError) return 0;  // the argument failed already
-  return FailAt("invalid argument of " + std::string(name), pos_);
+  return FailAt("invalid argument of " + LoggedName(name), pos_);
 }
 
 long double TParser::Expression(uint16_t depth) {
@@ -126,7 +139,7 @@ long double TParser::Term(uint16_t depth) {
 
 long double TParser::Factor(uint16_t depth) {
   if (Closing()) return 0;
-  if (++steps_ > kFormulaStepBudget) return FailAt("step budget exceeded", pos_);
+  if (!Spend(1)) return 0;
   const char c = At();
   if (IsDigit(c)) return Number();
   if (IsLetter(c)) return Identifier(depth);
@@ -159,6 +172,13 @@ long double TParser::Number() {
   size_t i = start;
   auto digitAt = [&](size_t k) { return k < text_.size() && IsDigit(text_[k]); };
   while (digitAt(i)) ++i;
+  // A whole number of up to 19 digits is exact as an integer, and far quicker.
+  if (i - start <= 19 && (i >= text_.size() || (text_[i] != '.' && text_[i] != 'E' && text_[i] != 'e'))) {
+    uint64_t whole = 0;
+    for (size_t k = start; k < i; ++k) whole = whole * 10 + static_cast<uint64_t>(text_[k] - '0');
+    pos_ = static_cast<uint32_t>(i + 1);
+    return static_cast<long double>(whole);
+  }
   if (i < text_.size() && text_[i] == '.') {
     ++i;
     while (digitAt(i)) ++i;
@@ -198,7 +218,7 @@ long double TParser::Identifier(uint16_t depth) {
   }
   long double value = 0;
   if (FormulaVariableValue(name, value)) return Checked(value, name);
-  return Fail("invalid operator " + name, start);
+  return Fail("invalid operator " + LoggedName(name), start);
 }
 
 }  // namespace qv::formula

@@ -7,7 +7,17 @@
 #include <string>
 #include <string_view>
 
+namespace qv {
+class TFormulaBudgetScope;
+}
+
 namespace qv::formula {
+
+// At most the first bytes of a name that a log line quotes.
+std::string LoggedName(std::string_view name);
+
+// The step pool of the running evaluation.
+TFormulaBudgetScope& ActiveBudget();
 
 class TParser {
  public:
@@ -40,6 +50,9 @@ class TParser {
   bool Closing();
   // Logs a line when the debug switch is set, at most kFormulaMaxLogLines a formula.
   void Log(std::string_view line);
+  // Takes steps from the pool; when it is spent, fails with "step budget
+  // exceeded" (a bound: FormulaLimitReached) and gives false.
+  bool Spend(uint64_t steps);
   // A value that is not finite fails with "invalid argument of <name>".
   long double Checked(long double v, std::string_view name);
 
@@ -60,7 +73,6 @@ class TParser {
 
   std::string_view text_;
   uint32_t pos_ = 1;
-  uint32_t steps_ = 0;
   uint32_t logLines_ = 0;
   bool quiet_ = false;
   std::string firstErrorLine_;

@@ -20,6 +20,7 @@ struct TRankCache {
   bool active = false;
   std::optional<TRankQuery> query;
   TRankCounts counts;
+  std::optional<bool> won;  // the board's win test, which reads every cell
 };
 TRankCache g_rankCache;
 
@@ -37,8 +38,14 @@ long double ClockShown() {
 bool HiddenValuesShown() {
   return Options.doShow3BVAfterGameStart || PlaybackMode || GameOver;
 }
+// The win test, once per rendering while the cache is active.
+bool WonNow() {
+  if (!g_rankCache.active) return IsWon();
+  if (!g_rankCache.won) g_rankCache.won = IsWon();
+  return *g_rankCache.won;
+}
 bool GameFinished() {
-  return GameOver || IsWon();
+  return GameOver || WonNow();
 }
 
 // The rate as the history stores it: B / T with T = seconds - 1 + hundredths
@@ -172,7 +179,7 @@ constexpr std::array<TVarName, 27> kFormulaVariables{{
 }};
 
 long double RankValue(TVar var) {
-  if (!IsWon()) return 0;
+  if (!WonNow()) return 0;
   const TRankCounts c = CurrentRankCounts();
   switch (var) {
     case vRankTime:
@@ -273,7 +280,7 @@ void SetFormulaProvider(IFormulaProvider* provider) {
 }
 
 TRankCacheScope::TRankCacheScope() {
-  g_rankCache = TRankCache{true, std::nullopt, {}};
+  g_rankCache = TRankCache{true, std::nullopt, {}, std::nullopt};
 }
 TRankCacheScope::~TRankCacheScope() {
   g_rankCache = TRankCache{};

@@ -10,6 +10,7 @@
 #include "counters/FMath.h"
 #include "engine/GameState.h"
 #include "support/Fakes.h"
+#include "support/HostileFiles.h"
 #include "support/TestFiles.h"
 
 namespace qv {
@@ -123,6 +124,55 @@ TEST_F(CounterTemplateTest, UnreadableFileKeepsTheTemplate) {
   SetCounterTemplateLines({"A|1"});
   EXPECT_FALSE(LoadCountersTemplate());
   EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{"A|1"});
+}
+
+TEST_F(CounterTemplateTest, ARefusedFileIsLeftOnDiskAndTheLastGoodTemplateStays) {
+  for (test::THostile kind : test::AllHostileKinds()) {
+    SCOPED_TRACE(test::HostileName(kind));
+    std::filesystem::remove_all(CounterTemplatePath());
+    ASSERT_TRUE(test::MakeHostile(kind, CounterTemplatePath()));
+    const std::string before = test::HostileFingerprint(CounterTemplatePath());
+    SetCounterTemplateLines({"Good|1"});
+    ResetDebugProtocol();
+    EXPECT_FALSE(LoadCountersTemplate());
+    EXPECT_TRUE(DebugLogContains("#counters template refused, the last one stays in use: "));
+    EXPECT_EQ(CounterTemplateLines(), std::vector<std::string>{"Good|1"});
+    // Saved with the configuration at exit: the refused file stays as it is.
+    EXPECT_TRUE(SaveCountersTemplate());
+    EXPECT_EQ(test::HostileFingerprint(CounterTemplatePath()), before);
+  }
+  // A template changed after the refusal is the player's: it is written.
+  std::filesystem::remove(CounterTemplatePath());
+  test::MakeHostile(test::THostile::Sparse2GB, CounterTemplatePath());
+  EXPECT_FALSE(LoadCountersTemplate());
+  SetCounterTemplateLines({"Edited|2"});
+  EXPECT_TRUE(SaveCountersTemplate());
+  EXPECT_EQ(ReadFile(), "Edited|2\r\n");
+  // The bound itself: one byte over is refused, at the bound is read.
+  WriteFile(std::string(kMaxCounterTemplateBytes, ';'));
+  EXPECT_TRUE(LoadCountersTemplate());
+  WriteFile(std::string(kMaxCounterTemplateBytes + 1, ';'));
+  EXPECT_FALSE(LoadCountersTemplate());
+}
+
+TEST_F(CounterTemplateTest, OneRenderingSharesOneStepBudget) {
+  GameClock = {12, 34};
+  // Each sum alone fits the budget; the two together do not. The line after
+  // them still has its share, and the one over budget shows no number.
+  SetCounterTemplateLines({"A|SUM(1,150000,1)", "B|SUM(1,150000,1)", "C|TIME", "D|SUM(1,150000,1)"});
+  debugShowMathModuleErrors = 1;
+  RenderCounters();
+  const TCountersGrid& grid = CountersGrid();
+  ASSERT_EQ(grid.rows.size(), 4u);
+  EXPECT_EQ(grid.rows[0].value, "150000");
+  EXPECT_EQ(grid.rows[1].value, "#limit");
+  EXPECT_EQ(grid.rows[2].value, "12,34");
+  EXPECT_EQ(grid.rows[3].value, "#limit");
+  EXPECT_TRUE(DebugLogContains("#counters_formula_error: step budget exceeded"));
+  // Every rendering has a fresh pool.
+  SetCounterTemplateLines({"D|SUM(1,150000,1)"});
+  RenderCounters();
+  EXPECT_EQ(CountersGrid().rows[0].value, "150000");
 }
 
 TEST_F(CounterTemplateTest, SaveDropsEmptyLinesAndWritesCrLf) {

@@ -85,12 +85,15 @@ const TCase kCases[] = {
     {"POWER(-8,0.5)", "0", "#counters_formula_error: invalid argument of POWER"},
     {"FAKT(4.9)", "24", ""},
     {"FAKT(-3)", "1", ""},
-    {"FAKT(1755)", "0", "#counters_formula_error: invalid argument of FAKT"},
-    {"FAKT(1E300)", "0", "#counters_formula_error: invalid argument of FAKT"},
+    {"FAKT(1754)", "1,97E4930", ""},
+    {"FAKT(1755)", "#limit", "#counters_formula_error: invalid argument of FAKT"},
+    {"FAKT(1E300)", "#limit", "#counters_formula_error: invalid argument of FAKT"},
     {"SUM(1,3,2)", "6", ""},
     {"SUM(2,2,7)", "7", ""},
     {"SUM(3,1,2)", "0", "#counters_formula_error: upper bound must be larger than bottom. pos=9"},
-    {"SUM(1,2000000000,1)", "0", "#counters_formula_error: too many iterations of SUM"},
+    {"SUM(1,100000,1)", "100000", ""},
+    {"SUM(1,2000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
+    {"2+SUM(1,2000000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
     {"SUM(1E10,1,1)", "0", "#counters_formula_error: value out of the integer range"},
     {"SUM(1;2,3)", "0", "#counters_formula_error: waiting ','. pos=6"},
     {"SQR(3)+INC(1)+DEC(1)", "11", ""},
@@ -231,14 +234,30 @@ TEST_F(FMathTest, NestingLimit) {
 TEST_F(FMathTest, HostileFormulasStayBoundedAndLogLittle) {
   EXPECT_EQ(EvaluateFormulaText(std::string(1'000'000, '-') + "3"), 3);
   EXPECT_EQ(EvaluateFormulaText(std::string(999'999, '-') + "3"), -3);
-  // Nested sums read their summand once: no blow-up in time.
-  EXPECT_EQ(CounterValueText("SUM(1,1000000,SUM(1,1000000,SUM(1,1000000,1)))"), "1E18");
-  // Far more factors than the step budget allows.
+  // Nested sums read their summand once, and every addition is paid for.
+  EXPECT_EQ(CounterValueText("SUM(1,1000,SUM(1,1000,SUM(1,1000,1)))"), "1000000000");
+  EXPECT_EQ(CounterValueText("SUM(1,1000000,SUM(1,1000000,SUM(1,1000000,1)))"), "#limit");
+  // A formula at the length bound has fewer factors than the budget; above
+  // the bound it is not read at all.
   std::string many = "1";
-  for (int i = 0; i < 1'100'000; ++i) many += "+1";
-  EXPECT_EQ(EvaluateFormulaText(many), 1'000'000);  // the sum up to the failing step stays
+  while (many.size() + 2 <= kMaxFormulaBytes) many += "+1";
+  EXPECT_EQ(CounterValueText(many), std::to_string(many.size() / 2 + 1));
+  ResetDebugProtocol();
+  EXPECT_EQ(CounterValueText("X|" + std::string(kMaxFormulaBytes + 1, '1')), "#limit");
   EXPECT_EQ(FormulaError, 1);
-  EXPECT_TRUE(DebugLogContains("step budget exceeded"));
+  EXPECT_EQ(FormulaLimitReached, 1);
+  EXPECT_TRUE(DebugLogContains("#counters_formula_error: formula too long (16385 bytes)"));
+  // Log lines quote at most 64 bytes of a name.
+  const std::string longName(5000, 'Q');
+  for (const std::string& f : {longName, longName + "(1)"}) {
+    ResetDebugProtocol();
+    EXPECT_EQ(CounterValueText(f), "0");
+    EXPECT_NE(NewestDebugLine().find(std::string(64, 'Q')), std::string::npos);
+    EXPECT_EQ(NewestDebugLine().find(std::string(65, 'Q')), std::string::npos) << NewestDebugLine().size();
+  }
+  // An ordinary error is still the evaluator's value.
+  EXPECT_EQ(CounterValueText("5+1/0"), "5");
+  EXPECT_EQ(FormulaLimitReached, 0);
   // An early error followed by many levels: the log is capped per formula.
   ResetDebugProtocol();
   std::string noisy = std::string(900, '(') + "1/0";
