@@ -30,6 +30,7 @@
 #include "history/ui/Flocal_high_scores.h"
 #include "history/ui/InstallHighScores.h"
 #include "platform/QtClipboard.h"
+#include "platform/QtDesktop.h"
 #include "platform/SingleInstance.h"
 #include "replay/Playback.h"
 #include "replay/SaveRules.h"
@@ -42,6 +43,7 @@
 #include "shell/ProcessPriority.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/BossKeyUi.h"
+#include "shell/ui/DesktopCommands.h"
 #include "shell/ui/FAbout.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/FMultiplayer.h"
@@ -49,6 +51,7 @@
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
 #include "shell/ui/PluginMenu.h"
+#include "shell/ui/WindowPlacement.h"
 #include "shell/ui/WindowShell.h"
 
 namespace qv {
@@ -84,8 +87,8 @@ TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments) {
   const fs::path exeFolder = exe.parent_path();
   config.startUp.arguments = arguments;
   config.startUp.exePath = exe;
-  config.startUp.shippedDataFolders = {exeFolder / "data",
-                                       exeFolder / ".." / "share" / std::string(kDataFolderName)};
+  // Beside the program (a portable copy), then where the installation puts them.
+  config.startUp.shippedDataFolders = {exeFolder / "data", (exeFolder / QV_DATA_FROM_BIN).lexically_normal()};
   config.startUp.folders = ProgramFolderSourcesFromEnvironment(exeFolder);
   config.instanceName = TSingleInstance::DefaultName();
   return config;
@@ -117,6 +120,7 @@ TGP_Quorvex::~TGP_Quorvex() {
 
 void TGP_Quorvex::InstallSeams() {
   InstallQtClipboard();
+  InstallQtDesktop();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     SetPrimaryScreenSize({screen->geometry().width(), screen->geometry().height()});
   SetWindowGeometry(this);
@@ -138,6 +142,7 @@ void TGP_Quorvex::RemoveSeams() {
   SetTimer(nullptr);
   SetWindowGeometry(nullptr);
   SetClipboard(nullptr);
+  SetDesktop(nullptr);
 }
 
 void TGP_Quorvex::SeekPlugins() {
@@ -228,6 +233,7 @@ void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
   main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
   main_->ConnectCommand("StatisticsBtn", [this] { history_->Open(); });
+  InstallDesktopCommands(*main_);
 }
 
 // The debug protocol command locks the board and stops the clock itself,
@@ -250,32 +256,34 @@ void TGP_Quorvex::ShowAboutBox() {
 // Centred over the main window, kept on the screen; the main window is
 // disabled until the window closes.
 void TGP_Quorvex::ShowOverMain(QWidget* window) {
-  const QRect m = main_->frameGeometry();
-  const QSize size = window->frameGeometry().size();
-  const TWindowRect placed =
-      KeepWindowOnScreen({m.x() + (m.width() - size.width()) / 2, m.y() + (m.height() - size.height()) / 2,
-                          size.width(), size.height()},
-                         PrimaryScreenSize());
-  window->move(placed.left, placed.top);
-  main_->setEnabled(false);
-  window->show();
-  window->raise();
-  window->activateWindow();
+  ShowOverMainWindow(window, main_.get());
 }
 
 int TGP_Quorvex::Run() {
   if (terminate_) return 0;  // told to terminate: the loop ends as soon as it starts
   main_->show();
   mainShown_ = true;
+  // A position restored near the screen's edge is kept on it by the frame.
+  KeepFrameOnScreen(main_.get());
   return QApplication::exec();
 }
 
 void TGP_Quorvex::CloseMainWindow() {
-  if (main_ && !closed_) main_->close();
+  if (!main_ || closed_) return;
+  programClose_ = true;
+  main_->close();
+  programClose_ = false;
 }
 
 bool TGP_Quorvex::eventFilter(QObject* watched, QEvent* event) {
   if (watched == main_.get()) {
+    // While a secondary window has disabled the main window, the window
+    // manager's close (its close button, Alt+F4) does not reach it; the
+    // program's own close (a quit signal) still does.
+    if (event->type() == QEvent::Close && !main_->isEnabled() && !programClose_ && !closed_) {
+      event->ignore();
+      return true;
+    }
     if (event->type() == QEvent::Close && !closed_) {
       closed_ = true;
       MainClosing();
@@ -401,7 +409,7 @@ std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
 std::optional<TWindowRect> TGP_Quorvex::CreatedSize(TWindowId id) {
   const QWidget* w = WindowOf(id);
   if (w == nullptr) return std::nullopt;
-  return RectOf(w->frameGeometry());
+  return OuterRect(w, main_.get());
 }
 
 void TGP_Quorvex::Move(TWindowId id, int32_t x, int32_t y) {

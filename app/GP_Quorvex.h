@@ -138,6 +138,7 @@ class TGP_Quorvex : public QObject,
   TStartUpResult startUp_;
   bool terminate_ = false;
   bool closed_ = false;
+  bool programClose_ = false;
   bool minimised_ = false;
   bool mainShown_ = false;
 };

@@ -11,6 +11,7 @@
 #include "GP_Quorvex.h"
 #include "base/DebugProtocol.h"
 #include "platform/QuitSignals.h"
+#include "shell/ui/AppIcon.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   ChooseDefaultPlatform();
   QApplication app(argc, argv);
   QApplication::setApplicationName("gridprowler-quorvex");
+  QGuiApplication::setDesktopFileName("gridprowler-quorvex");
+  QApplication::setWindowIcon(qv::AppIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
   int result = 0;
   try {

@@ -19,6 +19,8 @@ class IMainView {
   virtual void SetFace(TFace face) {}
   // A modal information box with the single button Yes; returns when it is closed.
   virtual void ShowInfo(const std::string& text) {}
+  // A plain modal message box with the single button OK.
+  virtual void ShowMessage(const std::string& text) {}
   virtual void ReloadInterface() {}
   virtual void DisableSaveCommands() {}
   virtual void EnableSaveCommands() {}

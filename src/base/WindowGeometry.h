@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/Screen.h"
+
 namespace qv {
 
 enum class TWindowId { Main, Counters, ProgressBar, History };
@@ -15,6 +17,27 @@ struct TWindowRect {
   int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const TWindowRect&) const = default;
 };
+
+// Moves a window back onto the screen: a negative left becomes 0, then a
+// left beyond (screen width - window width) becomes that value (negative
+// for a window wider than the screen); the same for the top.
+TWindowRect KeptOnScreen(TWindowRect window, TScreenSize screen);
+
+// The place of a window of the given outer size opened over `owner` (outer
+// rectangle): centred, Trunc(owner.left + owner.width / 2 - width / 2)
+// computed in floating point with the fraction dropped toward zero, the
+// same for the top; then kept on the screen.
+TWindowRect CentredOver(const TWindowRect& owner, int width, int height, TScreenSize screen);
+
+// A window opened at its saved geometry: maximised when it would cover more
+// than two thirds of the screen (width x height x 1.5 above the screen's
+// pixels), else the saved rectangle kept on the screen.
+struct TSavedPlacement {
+  TWindowRect rect;
+  bool maximised = false;
+  bool operator==(const TSavedPlacement&) const = default;
+};
+TSavedPlacement SavedGeometryPlacement(const TWindowRect& saved, TScreenSize screen);
 
 class IWindowGeometry {
  public:

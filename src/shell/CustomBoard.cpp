@@ -102,10 +102,7 @@ TBoardSize CustomBtnFields(const TBoardSize& current) {
 }
 
 TWindowRect CustomDialogPlace(const TWindowRect& m, int width, int height) {
-  // (2 x left + width - own width) / 2 truncates toward zero, as the
-  // floating-point rule with its fraction dropped does.
-  TWindowRect w{(2 * m.left + m.width - width) / 2, (2 * m.top + m.height - height) / 2, width, height};
-  return KeepWindowOnScreen(w, PrimaryScreenSize());
+  return CentredOver(m, width, height, PrimaryScreenSize());
 }
 
 std::optional<std::vector<std::string>> CustomBtnPrepare() {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/DebugProtocol.h"
+#include "base/WindowGeometry.h"
 
 // The distribution tables come with the engine's aids; a build without them
 // keeps the commands and says that they are not available.
@@ -131,16 +132,9 @@ TCommandBoxState DebugCommandBackspace(std::string_view text, size_t caret) {
 
 TDialogPlace CommandDialogPlace(int ownerLeft, int ownerTop, int ownerWidth, int ownerHeight, int dialogWidth,
                                 int dialogHeight, int screenWidth, int screenHeight) {
-  const auto centre = [](int start, int size, int inner) {
-    return static_cast<int>(start + size / 2.0 - inner / 2.0);
-  };
-  const auto keepOn = [](int pos, int inner, int screen) {
-    if (pos < 0) pos = 0;
-    if (pos > screen - inner) pos = screen - inner;
-    return pos;
-  };
-  return {keepOn(centre(ownerLeft, ownerWidth, dialogWidth), dialogWidth, screenWidth),
-          keepOn(centre(ownerTop, ownerHeight, dialogHeight), dialogHeight, screenHeight)};
+  const TWindowRect place = CentredOver({ownerLeft, ownerTop, ownerWidth, ownerHeight}, dialogWidth,
+                                        dialogHeight, {screenWidth, screenHeight});
+  return {place.left, place.top};
 }
 
 void LogProcessingDebugCommand(std::string_view text) {

@@ -27,6 +27,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/CustomBoard.h"
 #include "shell/DebugCommands.h"
+#include "shell/Desktop.h"
 #include "shell/PluginHost.h"
 #include "shell/ProcessPriority.h"
 #include "shell/StartUp.h"
@@ -68,6 +69,7 @@ void ResetSharedState() {
   ResetPluginHost();
   ResetConfigFile();
   ResetProcessPriority();
+  SetDesktop(nullptr);
 }
 
 }  // namespace qv

@@ -30,11 +30,7 @@ TMainLayout ComputeMainLayout(int width, int height, bool showIDText) {
 }
 
 TWindowRect KeepWindowOnScreen(TWindowRect w, TScreenSize screen) {
-  if (w.left < 0) w.left = 0;
-  if (w.left > screen.width - w.width) w.left = screen.width - w.width;
-  if (w.top < 0) w.top = 0;
-  if (w.top > screen.height - w.height) w.top = screen.height - w.height;
-  return w;
+  return KeptOnScreen(w, screen);
 }
 
 }  // namespace qv

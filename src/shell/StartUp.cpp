@@ -34,6 +34,7 @@ uint8_t MultFormCreated = 0;
 uint8_t FormulaFormCreated = 0;
 std::string CommandLineFile;
 uint8_t StartupStep = 0;
+std::filesystem::path ShippedDataFolder;
 
 namespace fs = std::filesystem;
 
@@ -92,6 +93,7 @@ void InstallShipped(const TStartUpSettings& settings, const fs::path& folder) {
   for (const fs::path& data : settings.shippedDataFolders) {
     std::error_code ec;
     if (!fs::is_directory(data, ec)) continue;
+    ShippedDataFolder = data;
     InstallShippedFiles(folder, data);
     return;
   }
@@ -257,6 +259,7 @@ void ResetStartUp() {
   LhsGainFormCreated = CustomBoardFormCreated = MultFormCreated = 0;
   FormulaFormCreated = 0;
   CommandLineFile.clear();
+  ShippedDataFolder.clear();
   ApplicationTitle = "warning";
   StartupStep = 0;
 }

@@ -32,6 +32,10 @@ extern uint8_t FormulaFormCreated;
 // afterwards empty, or the replay file that the progress bar's creation plays.
 extern std::string CommandLineFile;
 
+// The folder of the files the program ships (language files, the counters
+// template, the help page) that the start-up found; empty when none.
+extern std::filesystem::path ShippedDataFolder;
+
 // The application's title: "warning" until the start-up sets the real one.
 
 // The start-up step counter: the step running, or the last one run.

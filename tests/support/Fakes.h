@@ -47,6 +47,7 @@ class FakeMainView : public IMainView {
  public:
   std::vector<std::string> calls;
   std::vector<std::string> infos;
+  std::vector<std::string> messages;
   TFace face = imf1;
   void PaintBoard() override { calls.push_back("PaintBoard"); }
   void PaintChangedCells() override { calls.push_back("PaintChangedCells"); }
@@ -57,6 +58,7 @@ class FakeMainView : public IMainView {
     calls.push_back("SetFace " + std::to_string(f));
   }
   void ShowInfo(const std::string& text) override { infos.push_back(text); }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ReloadInterface() override { calls.push_back("ReloadInterface"); }
   void DisableSaveCommands() override { calls.push_back("DisableSaveCommands"); }
   void EnableSaveCommands() override { calls.push_back("EnableSaveCommands"); }

@@ -13,6 +13,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -71,8 +72,8 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   edName->setText(Q(offer.name));
   pending_ = true;
   SetPendingRecord([this] { okBtnClick(); });
-  show();
   place();
+  show();
   raise();
   activateWindow();
   edName->setFocus();
@@ -82,12 +83,7 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
 
 void Tlhs_gain::place() {
   if (mainWindow_ == nullptr) return;
-  const QRect owner = mainWindow_->frameGeometry();
-  const QSize own = frameGeometry().size();
-  const TScreenSize screen = PrimaryScreenSize();
-  const TDialogPlace at = CommandDialogPlace(owner.left(), owner.top(), owner.width(), owner.height(),
-                                             own.width(), own.height(), screen.width, screen.height);
-  move(at.left, at.top);
+  PlaceOver(this, mainWindow_);
 }
 
 void Tlhs_gain::okBtnClick() {

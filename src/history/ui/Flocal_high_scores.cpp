@@ -21,6 +21,7 @@
 #include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -167,19 +168,7 @@ void TLocal_High_Scores::Open() {
   GameFlow().StopGame();
   HideCountersWindow();
   ShowHighScores(HighScoreTable());
-  // Shown first so that the frame is known when the window is placed.
-  show();
-  if (mainWindow_ != nullptr) {
-    const QRect owner = mainWindow_->frameGeometry();
-    const QSize own = frameGeometry().size();
-    const TScreenSize screen = PrimaryScreenSize();
-    const TDialogPlace place = CommandDialogPlace(owner.left(), owner.top(), owner.width(), owner.height(),
-                                                  own.width(), own.height(), screen.width, screen.height);
-    move(place.left, place.top);
-    mainWindow_->setEnabled(false);
-  }
-  raise();
-  activateWindow();
+  ShowOverMainWindow(this, mainWindow_);
   OkBtn->setFocus();
 }
 

@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -18,11 +19,10 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "shell/StartUp.h"
+#include "shell/ui/AppIcon.h"
 
 namespace qv {
 namespace {
-
-constexpr const char* kFeedbackMail = "feedback@quorvex.example";
 
 constexpr std::array<const char*, kThanksCount> kThanks{"  the beta testers of the first release",
                                                         "  everyone who sent a replay",
@@ -87,11 +87,6 @@ std::vector<std::string> AboutMemoLines(uint32_t start) {
   return lines;
 }
 
-std::string FeedbackMailLink(const std::string& player) {
-  return std::string("mailto:") + kFeedbackMail + "?subject=" + kAboutProduct + " " + kAboutVersion +
-         " feedback by " + player;
-}
-
 TAbout::TAbout() {
   AboutFormCreated = 1;
   setObjectName("About");
@@ -104,9 +99,17 @@ TAbout::TAbout() {
   iml2 = Label(this, "iml2");
   iml1->setFixedSize(32, 32);
   iml2->setFixedSize(32, 32);
+  iml1->setPixmap(QPixmap::fromImage(DrawAppIcon(32)));
+  iml2->setPixmap(QPixmap::fromImage(DrawAppIcon(32, true)));
   iml2->hide();
   iml1->installEventFilter(this);
   iml2->installEventFilter(this);
+  Image1 = Label(this, "Image1");
+  Image1->setPixmap(QPixmap::fromImage(DrawAboutPicture()));
+  Image1->setFixedSize(70, 96);
+  Image2 = Label(this, "Image2");
+  Image2->setPixmap(QPixmap::fromImage(DrawAboutBadge()));
+  Image2->setFixedSize(24, 16);
   lname = Label(this, "lname");
   lname->setStyleSheet("color: navy; font-weight: bold");
   lVer = Label(this, "lVer");
@@ -150,11 +153,16 @@ void TAbout::FillAboutBox() {
   lname->setText(kAboutProduct);
   lcop->setText("(c) the Gridprowler Quorvex authors");
   lAuth->setText("written by the Quorvex team");
-  llink2->setToolTip(QString::fromStdString(FeedbackMailLink(Options.ReplayName)));
+  // The hint shows the link as it reads; the click hands over the encoded one.
+  llink2->setToolTip(
+      QUrl::fromPercentEncoding(QByteArray::fromStdString(FeedbackMailLink(Options.ReplayName))));
   llink->setToolTip(kCommunitySite);
   m->clear();
   const uint32_t start = Rng().Random(kThanksCount);
   for (const std::string& line : AboutMemoLines(start)) m->appendPlainText(QString::fromStdString(line));
+  // The text opens at its beginning, not where the appending left it.
+  m->moveCursor(QTextCursor::Start);
+  m->verticalScrollBar()->setValue(0);
 }
 
 void TAbout::Leave() {
@@ -210,9 +218,9 @@ bool TAbout::eventFilter(QObject* watched, QEvent* event) {
     iml1->show();
     iml2->hide();
   } else if (type == QEvent::MouseButtonRelease && watched == llink) {
-    QDesktopServices::openUrl(QUrl(kCommunitySite));  // failures are ignored
+    Desktop().OpenUrl(kCommunitySite);  // failures are ignored
   } else if (type == QEvent::MouseButtonRelease && watched == llink2) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(FeedbackMailLink(Options.ReplayName))));
+    Desktop().OpenUrl(FeedbackMailLink(Options.ReplayName));
   }
   return false;
 }

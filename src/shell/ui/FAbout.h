@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/Desktop.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -18,17 +20,13 @@ namespace qv {
 
 inline constexpr const char* kAboutVersion = "version 0.43 demo";
 inline constexpr const char* kAboutProduct = "Gridprowler Quorvex";
-inline constexpr const char* kCommunitySite = "http://www.quorvex.example/";
-inline constexpr const char* kToolSite = "http://www.toolmaker.example/";
+inline constexpr const char* kToolSite = "https://quorvex.example.org/tools/";
 inline constexpr size_t kThanksCount = 18;
 
 // The thanks list rotated to start at `start` (0 to kThanksCount - 1).
 std::vector<std::string> RotatedThanks(uint32_t start);
 // The memo's lines with the thanks list rotated to start at `start`.
 std::vector<std::string> AboutMemoLines(uint32_t start);
-// The feedback mail link, its subject naming the product, the version and
-// the player.
-std::string FeedbackMailLink(const std::string& player);
 
 class TAbout : public QWidget {
  public:
@@ -47,6 +45,8 @@ class TAbout : public QWidget {
   QLabel* lAuth = nullptr;
   QLabel* llink = nullptr;
   QLabel* llink2 = nullptr;
+  QLabel* Image1 = nullptr;
+  QLabel* Image2 = nullptr;
   QLabel* iml1 = nullptr;
   QLabel* iml2 = nullptr;
   QPlainTextEdit* m = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/ui/FMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
@@ -279,9 +280,34 @@ void TMain::SetFace(TFace face) {
   bNewGame->update();
 }
 
-void TMain::ShowInfo(const std::string& text) {
-  QMessageBox box(QMessageBox::Information, windowTitle(), Text(text), QMessageBox::Yes, this);
+// A box belongs to the window the player works in: the active window, or
+// while the main window is disabled the secondary window that disabled it.
+// When the box closes, the keyboard goes back there.
+QWidget* TMain::BoxOwner() {
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible() && active->isEnabled()) return active;
+  if (!isEnabled())
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible() && w->isEnabled() && !w->isMinimized() &&
+          (w->windowType() == Qt::Tool || w->windowType() == Qt::Dialog || w->windowType() == Qt::Window))
+        return w;
+  return this;
+}
+
+void TMain::ShowBox(int icon, const QString& title, const std::string& text, int button) {
+  QPointer<QWidget> owner = BoxOwner();
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, Text(text),
+                  static_cast<QMessageBox::StandardButton>(button), owner);
   box.exec();
+  if (owner != nullptr && owner->isVisible()) owner->activateWindow();
+}
+
+void TMain::ShowInfo(const std::string& text) {
+  ShowBox(QMessageBox::Information, windowTitle(), text, QMessageBox::Yes);
+}
+
+void TMain::ShowMessage(const std::string& text) {
+  ShowBox(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok);
 }
 
 void TMain::SetCaption(const std::string& text) {

@@ -41,6 +41,7 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   void PaintMinesCounter() override;
   void SetFace(TFace face) override;
   void ShowInfo(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
   void ReloadInterface() override;
   void DisableSaveCommands() override;
   void EnableSaveCommands() override;
@@ -94,6 +95,8 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QWidget* BoxOwner();
+  void ShowBox(int icon, const QString& title, const std::string& text, int button);
   struct TMenuCaption {
     std::string name;
     int key;

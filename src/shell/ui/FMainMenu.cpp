@@ -154,7 +154,10 @@ void TMain::ConnectCommand(const std::string& name, std::function<void()> work) 
   QAction* action = Command(name);
   if (!action) return;
   connect(action, &QAction::triggered, this, [work = std::move(work)] { work(); });
-  action->setEnabled(true);
+  // The end-of-game commands stay as the start-up and the game flows set them.
+  static const std::set<std::string> kEndOfGameCommands = {"sbSavereplay", "btnSaveBoard",
+                                                           "btnPreviewReplay"};
+  if (!kEndOfGameCommands.count(name)) action->setEnabled(true);
 }
 
 void TMain::BindMenuCaptions() {

@@ -18,6 +18,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -109,10 +110,11 @@ void Tcustom_board_size::buildControls() {
     b->setAutoDefault(false);
     return b;
   };
+  // The standard sizes span the whole width, so their captions are never cut.
   auto radio = [this](const char* name, int y) {
     auto* r = new QRadioButton(this);
     r->setObjectName(name);
-    r->setGeometry(8, y, 120, 19);
+    r->setGeometry(8, y, 248, 19);
     return r;
   };
   lWidth = label("lWidth", 8, 10, 62);
@@ -121,17 +123,17 @@ void Tcustom_board_size::buildControls() {
   edWidth = spin("edWidth", 8, kCustomMaxSide, 2, 8);
   edHeight = spin("edHeight", 34, kCustomMaxSide, 2, 8);
   edMines = spin("edMines", 60, 891, 3, 10);
-  lPercents = label("lPercents", 8, 88, 112);
-  lDef = label("lDef", 8, 114, 120);
-  r1 = radio("r1", 132);
-  r2 = radio("r2", 152);
-  r3 = radio("r3", 172);
+  lPercents = label("lPercents", 8, 86, 120);
+  lDef = label("lDef", 8, 110, 120);
+  r1 = radio("r1", 134);
+  r2 = radio("r2", 154);
+  r3 = radio("r3", 174);
   flb = new QListWidget(this);
   flb->setObjectName("flb");
-  flb->setGeometry(132, 8, 124, 150);
-  bSave = button("bSave", 132, 164, 40);
-  bLoad = button("bLoad", 174, 164, 40);
-  bDelete = button("bDelete", 216, 164, 40);
+  flb->setGeometry(132, 8, 124, 92);
+  bSave = button("bSave", 132, 104, 40);
+  bLoad = button("bLoad", 174, 104, 40);
+  bDelete = button("bDelete", 216, 104, 40);
   bCancel = button("bCancel", 8, 208, 120);
   bApply = button("bApply", 136, 208, 120);
   bApply->setDefault(true);  // Enter applies, also from a field
@@ -264,13 +266,7 @@ void Tcustom_board_size::bDeleteClick() {
 
 void Tcustom_board_size::CustomBtnClick() {
   CustomBtnStopGame();
-  if (mainWindow_ != nullptr) {
-    const QRect m = mainWindow_->frameGeometry();
-    const QRect own = frameGeometry();
-    const TWindowRect place =
-        CustomDialogPlace({m.x(), m.y(), m.width(), m.height()}, own.width(), own.height());
-    move(place.left, place.top);
-  }
+  PlaceOver(this, mainWindow_);
   UncheckAll({r1, r2, r3});
   SetFields(CustomBtnFields(Fields()));
   if (const auto names = CustomBtnPrepare()) ShowPresets(*names);

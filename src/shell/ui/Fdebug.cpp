@@ -24,6 +24,7 @@
 #include "shell/SystemReport.h"
 #include "shell/ui/DebugFontDialog.h"
 #include "shell/ui/Fdebug_command.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -194,14 +195,8 @@ void Tdebug::FontBtnClick() {
 
 void Tdebug::CommandBtnClick() {
   if (commandDialog_ == nullptr) return;
-  // Shown first so that its frame is known when it is placed.
+  PlaceOver(commandDialog_, this);
   commandDialog_->show();
-  const QRect frame = frameGeometry();
-  const QSize dialog = commandDialog_->frameGeometry().size();
-  const TScreenSize screen = PrimaryScreenSize();
-  const TDialogPlace place = CommandDialogPlace(frame.left(), frame.top(), frame.width(), frame.height(),
-                                                dialog.width(), dialog.height(), screen.width, screen.height);
-  commandDialog_->move(place.left, place.top);
   commandDialog_->focusBox();
   commandDialog_->raise();
   commandDialog_->activateWindow();

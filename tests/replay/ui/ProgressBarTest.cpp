@@ -161,7 +161,9 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_FALSE(cursor->isVisibleTo(main->pBox));
   EXPECT_EQ(cursor->size(), QSize(13, 21));
 
+  EXPECT_FALSE(main->Command("btnPreviewReplay")->isEnabled());  // until a game ends
   RecordedGame();
+  main->EnableSaveCommands();
   ASSERT_TRUE(main->Command("btnPreviewReplay")->isEnabled());
   main->Command("btnPreviewReplay")->trigger();
   EXPECT_EQ(PlaybackMode, 1);

@@ -100,6 +100,23 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   EXPECT_EQ(Density(), "15,625 %");
 }
 
+TEST_F(CustomBoardDialogTest, EveryControlFitsWithItsWholeCaptionAndNoneCoversAnother) {
+  Open();
+  std::vector<QWidget*> controls;
+  for (QWidget* w : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) controls.push_back(w);
+  ASSERT_EQ(controls.size(), 17u);
+  for (QWidget* w : controls) {
+    EXPECT_TRUE(dialog->rect().contains(w->geometry())) << w->objectName().toStdString();
+    for (QWidget* other : controls)
+      if (other != w)
+        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+            << w->objectName().toStdString() << " covers " << other->objectName().toStdString();
+  }
+  for (QRadioButton* r : {dialog->r1, dialog->r2, dialog->r3})
+    EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString();
+}
+
 TEST_F(CustomBoardDialogTest, FieldsFollowTheSizeAndTheirBounds) {
   Open();
   Type(dialog->edMines, "64");

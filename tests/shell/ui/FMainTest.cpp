@@ -368,6 +368,9 @@ TEST_F(FMainTest, PlayerPanelAndCountersHost) {
   EXPECT_TRUE(window->Command("ShowCountersBtn")->isChecked());
   int saves = 0;
   window->ConnectCommand("sbSavereplay", [&] { ++saves; });
+  window->SaveReplay();  // disabled until a game ends
+  EXPECT_EQ(saves, 0);
+  window->EnableSaveCommands();
   window->SaveReplay();
   EXPECT_EQ(saves, 1);
 }

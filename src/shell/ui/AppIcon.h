@@ -1,0 +1,22 @@
+#pragma once
+// The program's own art beyond the board's pictures: the application icon
+// (drawn for any size, so the desktop gets sharp icons in every hicolor
+// size), its pressed form for the about box's logo, and the about box's two
+// pictures.
+
+#include <QIcon>
+#include <QImage>
+
+namespace qv {
+
+// The icon at size x size pixels: a raised board cell holding a mine;
+// `pressed` draws the cell sunken, as a pressed button.
+QImage DrawAppIcon(int size, bool pressed = false);
+// The icon in the usual sizes, for the windows' title bars.
+QIcon AppIcon();
+// The about box's picture (70 x 96): a corner of a board in play.
+QImage DrawAboutPicture();
+// The about box's small picture (24 x 16): a flag on its cell.
+QImage DrawAboutBadge();
+
+}  // namespace qv

@@ -1,0 +1,124 @@
+#include "shell/ui/WindowPlacement.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+#include "base/Screen.h"
+
+namespace qv {
+namespace {
+
+TWindowRect RectOf(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// Runs a placement once more when the window manager has framed the window.
+// One watch per window; a newer placement replaces the older one.
+class TFrameWatch : public QObject {
+ public:
+  static void Arm(QWidget* window, std::function<void()> place) {
+    auto* watch = window->findChild<TFrameWatch*>(kName, Qt::FindDirectChildrenOnly);
+    if (watch == nullptr) watch = new TFrameWatch(window);
+    watch->place_ = std::move(place);
+    // Not every window manager moves the client when it adds the frame, so
+    // the frame is looked for a few times after the showing as well.
+    for (const int ms : {50, 200, 600}) QTimer::singleShot(ms, watch, [watch] { watch->Check(); });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Expose:
+        Check();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr const char* kName = "qv_frameWatch";
+  explicit TFrameWatch(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(kName);
+    window->installEventFilter(this);
+  }
+  void Check() {
+    if (!place_ || window_ == nullptr || !window_->isVisible() || !IsFramed(window_)) return;
+    const std::function<void()> place = std::move(place_);
+    place_ = nullptr;
+    place();
+  }
+
+  QPointer<QWidget> window_;
+  std::function<void()> place_;
+};
+
+}  // namespace
+
+bool IsFramed(const QWidget* window) {
+  return window->frameGeometry() != window->geometry();
+}
+
+TWindowRect OuterRect(const QWidget* window, const QWidget* reference) {
+  if (IsFramed(window) || reference == nullptr || !IsFramed(reference))
+    return RectOf(window->frameGeometry());
+  const QRect g = window->geometry();
+  const QRect rg = reference->geometry();
+  const QRect rf = reference->frameGeometry();
+  const int left = rg.left() - rf.left(), top = rg.top() - rf.top();
+  return {g.x() - left, g.y() - top, g.width() + rf.width() - rg.width(),
+          g.height() + rf.height() - rg.height()};
+}
+
+void MoveFrameTo(QWidget* window, int left, int top) {
+  window->move(left, top);
+  // Before the window manager has framed it, the window asks to have its
+  // frame's corner (not its client area's) put there.
+  if (!IsFramed(window) && window->windowHandle() != nullptr)
+    window->windowHandle()->setFramePosition(QPoint(left, top));
+}
+
+void PlaceOver(QWidget* window, const QWidget* owner) {
+  if (window == nullptr || owner == nullptr) return;
+  const QPointer<const QWidget> ownerRef(owner);
+  const auto place = [window, ownerRef] {
+    if (ownerRef == nullptr) return;
+    const TWindowRect own = OuterRect(window, ownerRef);
+    const TWindowRect placed =
+        CentredOver(RectOf(ownerRef->frameGeometry()), own.width, own.height, PrimaryScreenSize());
+    MoveFrameTo(window, placed.left, placed.top);
+  };
+  place();
+  if (!IsFramed(window)) TFrameWatch::Arm(window, place);
+}
+
+void KeepFrameOnScreen(QWidget* window) {
+  if (window == nullptr) return;
+  const auto keep = [window] {
+    const TWindowRect frame = RectOf(window->frameGeometry());
+    const TWindowRect kept = KeptOnScreen(frame, PrimaryScreenSize());
+    if (kept.left != frame.left || kept.top != frame.top) MoveFrameTo(window, kept.left, kept.top);
+  };
+  keep();
+  if (!IsFramed(window)) TFrameWatch::Arm(window, keep);
+}
+
+void ShowOverMainWindow(QWidget* window, QWidget* mainWindow) {
+  if (window == nullptr) return;
+  PlaceOver(window, mainWindow);
+  if (mainWindow != nullptr) mainWindow->setEnabled(false);
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+}  // namespace qv

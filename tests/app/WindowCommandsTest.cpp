@@ -1,0 +1,250 @@
+// The main window's commands in the whole program, driven by real key and
+// mouse events: the desktop hand-overs, the placement of the windows opened
+// over the main window, and the main window staying shut while one is open.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GP_Quorvex.h"
+#include "base/Options.h"
+#include "base/Screen.h"
+#include "base/WindowGeometry.h"
+#include "engine/GameState.h"
+#include "shell/Desktop.h"
+#include "shell/FData.h"
+#include "shell/StartUp.h"
+#include "shell/ui/FAbout.h"
+#include "shell/ui/FMain.h"
+#include "shell/ui/Fcustom_board_size.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = test::AddQtApp<QApplication>();
+
+class RecordingDesktop : public IDesktop {
+ public:
+  std::vector<std::string> opened;
+  bool OpenUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  bool OpenLocalFile(const fs::path& path) override {
+    opened.push_back(path.string());
+    return true;
+  }
+};
+
+TWindowRect Frame(const QWidget* w) {
+  const QRect r = w->frameGeometry();
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
+class WindowCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSharedState();
+    SetRandom(&random);
+    static std::atomic<int> n{0};
+    TAppConfig config;
+    config.startUp.exePath = "/usr/games/quorvex";
+    config.startUp.folders.quorvexHome = (dir.path() / "program").string();
+    config.startUp.shippedDataFolders = {test::SourceDir() / "data"};
+    config.instanceName = QStringLiteral("qvtest-cmd-%1-%2").arg(::getpid()).arg(++n);
+    app = std::make_unique<TGP_Quorvex>(std::move(config));
+    app->CreateWindows();
+    SetDesktop(&desktop);
+    main = app->MainWindow();
+    main->move(300, 200);
+    main->show();
+    Activate(main);
+  }
+  void TearDown() override {
+    app.reset();
+    ResetSharedState();
+    // A closed main window asks the application to leave its message loop;
+    // one short loop takes that request, so later modal boxes run theirs.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+  static void Activate(QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(IsActive(w));
+  }
+  // Whether the window becomes the application's active one within two
+  // seconds (a tool window counts as active for QWidget whenever it is shown).
+  static bool IsActive(QWidget* w) {
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+  }
+  static QWidget* Window(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String(name)) return w;
+    return nullptr;
+  }
+  // Presses Enter on the next message box once it shows and keeps its text.
+  void AnswerNextBox(QString* text) {
+    QObject::disconnect(&answer, nullptr, nullptr, nullptr);
+    QObject::connect(&answer, &QTimer::timeout, [this, text] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        answer.stop();
+        *text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      }
+    });
+    answer.start(10);
+  }
+  // The close request a window manager sends (the close box, Alt+F4): it
+  // reaches the widget as a spontaneous close event.
+  static void CloseFromWindowManager(QWidget* w) { w->windowHandle()->close(); }
+  bool ConfigurationWritten() const { return fs::exists(dir.path() / "program" / "quorvex.dat"); }
+
+  test::TempDir dir;
+  QTimer answer;
+  test::ScriptedRandom random{3};
+  RecordingDesktop desktop;
+  std::unique_ptr<TGP_Quorvex> app;
+  TMain* main = nullptr;
+};
+
+TEST_F(WindowCommandsTest, StartUpLeavesTheEndOfGameCommandsDisabled) {
+  for (const char* name : {"sbSavereplay", "btnSaveBoard", "btnPreviewReplay"})
+    EXPECT_FALSE(main->Command(name)->isEnabled()) << name;
+  for (const char* name :
+       {"qvxFoldBtn", "plugFoldBtn", "IndexBtn", "feedbackBtn", "communitySiteBtn", "russianBesteverBtn"})
+    EXPECT_TRUE(main->Command(name)->isEnabled()) << name;
+}
+
+TEST_F(WindowCommandsTest, ShortcutsHandFoldersMailPagesAndHelpToTheDesktop) {
+  const fs::path folder = Options.LastPath;
+  for (const char* sub : {"screenshots", "boards", "board_presets", "plugins"})
+    fs::create_directories(folder / sub);
+  QTest::keyClick(main, Qt::Key_H);
+  QTest::keyClick(main, Qt::Key_9, Qt::ControlModifier);
+  QTest::keyClick(main, Qt::Key_8, Qt::ControlModifier);
+  QTest::keyClick(main, Qt::Key_7, Qt::ControlModifier);
+  QTest::keyClick(main, Qt::Key_6, Qt::ControlModifier);
+  QTest::keyClick(main, Qt::Key_E);
+  QTest::keyClick(main, Qt::Key_Home);
+  const std::vector<std::string> expected{folder.string(),
+                                          (folder / "screenshots").string(),
+                                          (folder / "boards").string(),
+                                          (folder / "board_presets").string(),
+                                          (folder / "plugins").string(),
+                                          FeedbackMailLink(Options.ReplayName),
+                                          kCommunitySite};
+  EXPECT_EQ(desktop.opened, expected);
+
+  // The help page shipped with the program; the main window gets out of the way.
+  QTest::keyClick(main, Qt::Key_F1, Qt::ControlModifier);
+  ASSERT_EQ(desktop.opened.size(), expected.size() + 1);
+  EXPECT_EQ(desktop.opened.back(), (test::SourceDir() / "data" / "help" / "index.html").string());
+  EXPECT_TRUE(main->isMinimized());
+}
+
+TEST_F(WindowCommandsTest, AMissingFolderShowsTheErrorBox) {
+  QString text;
+  AnswerNextBox(&text);
+  QTest::keyClick(main, Qt::Key_9, Qt::ControlModifier);
+  EXPECT_EQ(text, "Error: Cannot load folder");
+  EXPECT_TRUE(desktop.opened.empty());
+  EXPECT_FALSE(fs::exists(fs::path(Options.LastPath) / "screenshots"));
+}
+
+TEST_F(WindowCommandsTest, WindowsOpenCentredOverTheMainWindowByTheirOuterSize) {
+  struct Case {
+    Qt::Key key;
+    const char* window;
+    Qt::Key leave;
+  } cases[] = {{Qt::Key_F1, "About", Qt::Key_Escape},
+               {Qt::Key_4, "custom_board_size", Qt::Key_Escape},
+               {Qt::Key_F6, "Local_High_Scores", Qt::Key_Space}};  // its focused OK button
+  for (const Case& c : cases) {
+    QTest::keyClick(main, c.key);
+    QWidget* w = Window(c.window);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << c.window;
+    ASSERT_TRUE(IsActive(w)) << c.window;
+    const TWindowRect own = Frame(w);
+    EXPECT_EQ(own, CentredOver(Frame(main), own.width, own.height, PrimaryScreenSize())) << c.window;
+    EXPECT_FALSE(main->isEnabled()) << c.window;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, c.leave);
+    EXPECT_FALSE(w->isVisible()) << c.window;
+    EXPECT_TRUE(main->isEnabled()) << c.window;
+    Activate(main);
+  }
+}
+
+TEST_F(WindowCommandsTest, TheMainWindowCannotBeClosedWhileTheAboutBoxIsOpen) {
+  QTest::keyClick(main, Qt::Key_F1);
+  QWidget* about = Window("About");
+  ASSERT_TRUE(about->isVisible());
+  CloseFromWindowManager(main);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_FALSE(ConfigurationWritten());
+  ASSERT_TRUE(IsActive(about));
+  QTest::keyClick(about, Qt::Key_Escape);
+  CloseFromWindowManager(main);
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(ConfigurationWritten());
+}
+
+TEST_F(WindowCommandsTest, AfterTheFileNotSelectedBoxTheKeyboardStaysInTheCustomDialog) {
+  QTest::keyClick(main, Qt::Key_4);
+  auto* dialog = static_cast<Tcustom_board_size*>(Window("custom_board_size"));
+  ASSERT_TRUE(dialog->isVisible());
+  ASSERT_TRUE(IsActive(dialog));
+  QString text;
+  AnswerNextBox(&text);
+  QTest::mouseClick(dialog->bLoad, Qt::LeftButton);
+  EXPECT_EQ(text, "File not selected");
+  EXPECT_TRUE(IsActive(dialog));
+  // The window manager's close goes to the disabled main window at most, which stays.
+  CloseFromWindowManager(main);
+  EXPECT_TRUE(main->isVisible());
+  QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : dialog;
+  EXPECT_EQ(keys->window(), dialog);
+  QTest::keyClick(keys, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, TheAboutBoxShowsItsPicturesAndItsTextFromTheTop) {
+  QTest::keyClick(main, Qt::Key_F1);
+  auto* about = static_cast<TAbout*>(Window("About"));
+  ASSERT_TRUE(about->isVisible());
+  EXPECT_EQ(about->iml1->pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(about->iml2->pixmap().size(), QSize(32, 32));
+  EXPECT_NE(about->iml1->pixmap().toImage(), about->iml2->pixmap().toImage());
+  EXPECT_EQ(about->Image1->pixmap().size(), QSize(70, 96));
+  EXPECT_EQ(about->Image2->pixmap().size(), QSize(24, 16));
+  QScrollBar* bar = about->m->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0) << "the text is longer than the box";
+  EXPECT_EQ(bar->value(), 0);
+  // A click on the site link goes to the desktop.
+  QTest::mouseClick(about->llink, Qt::LeftButton);
+  EXPECT_EQ(desktop.opened, std::vector<std::string>{kCommunitySite});
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,10 @@
+# The installation: cmake --install into a temporary prefix, and the Debian
+# package built by cpack and unpacked into a temporary root. Both check the
+# files, validate the desktop metadata and start the installed program.
+if(QV_BUILD_GUI AND NOT QV_SANITIZE)
+  add_test(NAME app_InstallTree
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_BINARY_DIR})
+  add_test(NAME app_DebianPackage
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_check.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(app_InstallTree app_DebianPackage PROPERTIES LABELS app TIMEOUT 300)
+endif()
