@@ -94,9 +94,11 @@ class DesktopIntegrationTest : public test::CoreTest {
   fs::path Data() const { return root / "data"; }
   std::string Started(std::chrono::seconds wait) const {
     const auto until = std::chrono::steady_clock::now() + wait;
-    while (!fs::exists(root / "started.txt") && std::chrono::steady_clock::now() < until)
+    std::string text;
+    while (!(text = test::FileBytes(root / "started.txt")).ends_with("\n") &&
+           std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return test::FileBytes(root / "started.txt");
+    return text;
   }
 
   fs::path root, exe;
@@ -213,6 +215,11 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   ScopedEnv path;
   path.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
   EXPECT_EQ(DesktopFolder(), desktop);
+  {
+    ScopedEnv noTools;
+    noTools.Set("PATH", bin.string());
+    EXPECT_EQ(DesktopFolder(), desktop) << "without xdg-user-dir, user-dirs.dirs is read directly";
+  }
 
   EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
   EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
