@@ -22,10 +22,10 @@ void ChooseDefaultPlatform() {
   if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-// The files the program ships, in the source tree beside this program's
-// source: found when the program runs from its build tree.
+// The files the program ships, in the source tree: found when the program
+// runs from its build tree, whatever the working folder.
 std::filesystem::path SourceDataFolder() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+  return QV_SOURCE_DATA_DIR;
 }
 
 }  // namespace

@@ -233,11 +233,23 @@ TEST_F(WindowCommandsTest, TheAboutBoxShowsItsPicturesAndItsTextFromTheTop) {
   QTest::keyClick(main, Qt::Key_F1);
   auto* about = static_cast<TAbout*>(Window("About"));
   ASSERT_TRUE(about->isVisible());
+  EXPECT_EQ(about->size(), QSize(312, 453));
   EXPECT_EQ(about->iml1->pixmap().size(), QSize(32, 32));
   EXPECT_EQ(about->iml2->pixmap().size(), QSize(32, 32));
   EXPECT_NE(about->iml1->pixmap().toImage(), about->iml2->pixmap().toImage());
   EXPECT_EQ(about->Image1->pixmap().size(), QSize(70, 96));
   EXPECT_EQ(about->Image2->pixmap().size(), QSize(24, 16));
+  // Every picture and text has a place of its own inside the box.
+  std::vector<QWidget*> parts;
+  for (QWidget* w : about->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) parts.push_back(w);
+  for (QWidget* w : parts) {
+    EXPECT_TRUE(about->rect().contains(w->geometry())) << w->objectName().toStdString();
+    for (QWidget* other : parts)
+      if (other != w)
+        EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+            << w->objectName().toStdString() << " covers " << other->objectName().toStdString();
+  }
   QScrollBar* bar = about->m->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0) << "the text is longer than the box";
   EXPECT_EQ(bar->value(), 0);

@@ -135,9 +135,26 @@ TAbout::TAbout() {
   ExitBtn->setShortcut(Qt::Key_Escape);
   addAction(ExitBtn);
   connect(ExitBtn, &QAction::triggered, this, [this] { ExitBtnClick(); });
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{iml1, iml2, lname, lVer, lcop, lAuth, llink, llink2, m, Button1})
-    layout->addWidget(w);
+  // The picture on the left, the name and version in the middle, the logo
+  // and the small picture at the top right; the credits and links below.
+  auto* top = new QHBoxLayout;
+  top->addWidget(Image1, 0, Qt::AlignTop);
+  auto* names = new QVBoxLayout;
+  names->addStretch();
+  names->addWidget(lname);
+  names->addWidget(lVer);
+  names->addStretch();
+  top->addLayout(names, 1);
+  auto* logo = new QVBoxLayout;
+  logo->addWidget(iml1);
+  logo->addWidget(iml2);
+  logo->addWidget(Image2, 0, Qt::AlignHCenter);
+  logo->addStretch();
+  top->addLayout(logo);
+  layout->addLayout(top);
+  for (QWidget* w : std::initializer_list<QWidget*>{lcop, lAuth, llink, llink2}) layout->addWidget(w);
+  layout->addWidget(m, 1);
+  layout->addWidget(Button1);
 }
 
 void TAbout::setMainWindow(QWidget* mainWindow) {

@@ -7,11 +7,14 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 #include "base/Screen.h"
 
 namespace qv {
 namespace {
+
+constexpr const char* kMarginsProperty = "qvFrameMargins";
 
 TWindowRect RectOf(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
@@ -62,39 +65,56 @@ class TFrameWatch : public QObject {
   std::function<void()> place_;
 };
 
+// The margins of the frame the window manager put around the window: the
+// current ones while it is shown, else those it had when it was last shown.
+std::optional<QMargins> KnownFrameMargins(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  if (handle != nullptr && window->isVisible() && !handle->frameMargins().isNull()) {
+    const QMargins margins = handle->frameMargins();
+    const_cast<QWidget*>(window)->setProperty(kMarginsProperty, QVariant::fromValue(margins));
+    return margins;
+  }
+  const QVariant kept = window->property(kMarginsProperty);
+  if (kept.isValid()) return kept.value<QMargins>();
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsFramed(const QWidget* window) {
-  return window->frameGeometry() != window->geometry();
+  // While the window is being mapped its geometry can be a placeholder.
+  const QWindow* handle = window->windowHandle();
+  return handle != nullptr && window->testAttribute(Qt::WA_Mapped) && !handle->frameMargins().isNull() &&
+         window->width() > 1 && window->height() > 1;
 }
 
 TWindowRect OuterRect(const QWidget* window, const QWidget* reference) {
-  if (IsFramed(window) || reference == nullptr || !IsFramed(reference))
-    return RectOf(window->frameGeometry());
-  const QRect g = window->geometry();
-  const QRect rg = reference->geometry();
-  const QRect rf = reference->frameGeometry();
-  const int left = rg.left() - rf.left(), top = rg.top() - rf.top();
-  return {g.x() - left, g.y() - top, g.width() + rf.width() - rg.width(),
-          g.height() + rf.height() - rg.height()};
+  std::optional<QMargins> margins = KnownFrameMargins(window);
+  if (!margins && reference != nullptr) margins = KnownFrameMargins(reference);
+  return RectOf(window->geometry().marginsAdded(margins.value_or(QMargins())));
 }
 
 void MoveFrameTo(QWidget* window, int left, int top) {
   window->move(left, top);
-  // Before the window manager has framed it, the window asks to have its
-  // frame's corner (not its client area's) put there.
+  // Before the window manager has framed it (again), the window asks to have
+  // its frame's corner (not its client area's) put there.
   if (!IsFramed(window) && window->windowHandle() != nullptr)
     window->windowHandle()->setFramePosition(QPoint(left, top));
 }
 
 void PlaceOver(QWidget* window, const QWidget* owner) {
   if (window == nullptr || owner == nullptr) return;
+  // A window that was never sized gets its size when it is first shown; it
+  // is given that size now, so that it is placed by it.
+  if (!window->testAttribute(Qt::WA_Resized)) {
+    window->adjustSize();
+    window->setAttribute(Qt::WA_Resized, false);
+  }
   const QPointer<const QWidget> ownerRef(owner);
   const auto place = [window, ownerRef] {
     if (ownerRef == nullptr) return;
     const TWindowRect own = OuterRect(window, ownerRef);
-    const TWindowRect placed =
-        CentredOver(RectOf(ownerRef->frameGeometry()), own.width, own.height, PrimaryScreenSize());
+    const TWindowRect placed = CentredOver(OuterRect(ownerRef), own.width, own.height, PrimaryScreenSize());
     MoveFrameTo(window, placed.left, placed.top);
   };
   place();
@@ -104,7 +124,7 @@ void PlaceOver(QWidget* window, const QWidget* owner) {
 void KeepFrameOnScreen(QWidget* window) {
   if (window == nullptr) return;
   const auto keep = [window] {
-    const TWindowRect frame = RectOf(window->frameGeometry());
+    const TWindowRect frame = OuterRect(window);
     const TWindowRect kept = KeptOnScreen(frame, PrimaryScreenSize());
     if (kept.left != frame.left || kept.top != frame.top) MoveFrameTo(window, kept.left, kept.top);
   };

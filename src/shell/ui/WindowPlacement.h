@@ -11,9 +11,9 @@ class QWidget;
 
 namespace qv {
 
-// The window's outer rectangle: its frame once it is framed; before that its
-// geometry grown by the frame margins of `reference` (when that one is
-// framed).
+// The window's outer rectangle: its geometry grown by its frame margins (the
+// current ones, else those it had when last shown); before it was ever
+// framed, by those of `reference`.
 TWindowRect OuterRect(const QWidget* window, const QWidget* reference = nullptr);
 // Whether the window manager has put a frame around the window.
 bool IsFramed(const QWidget* window);
