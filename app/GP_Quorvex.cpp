@@ -20,6 +20,7 @@
 #include "counters/CounterTemplate.h"
 #include "counters/ui/ChatCommandsUi.h"
 #include "counters/ui/FCounters.h"
+#include "counters/ui/FFormula.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
@@ -226,8 +227,17 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   mult_ = std::make_unique<TMult>();
   mult_->setMainWindow(main_.get());
   Created(mult_.get());
-  formula_ = Shell("Formula", &FormulaFormCreated);
+  formula_ = std::make_unique<TFormula>();
+  formula_->setMainWindow(main_.get());
+  Created(formula_.get());
+  ConnectFormulaBuilder();
 }
+
+// The preferences window's Add Formula opens the builder; its Apply appends
+// to that window's template editor, and closing it gives the window back.
+// The preferences window is a placeholder shell until its controls exist,
+// so nothing opens the builder yet.
+void TGP_Quorvex::ConnectFormulaBuilder() {}
 
 void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });

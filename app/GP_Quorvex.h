@@ -25,6 +25,7 @@ class TMain;
 class Tdebug;
 class TDebug_Command;
 class TCounters;
+class TFormula;
 class TWindowShell;
 class THistory;
 class TAbout;
@@ -70,6 +71,7 @@ class TGP_Quorvex : public QObject,
   TMain* MainWindow() const { return main_.get(); }
   Tdebug* DebugWindow() const { return debug_.get(); }
   TCounters* CountersWindow() const { return counters_.get(); }
+  TFormula* FormulaWindow() const { return formula_.get(); }
   TSingleInstance& Instance() const { return *instance_; }
 
   // Shows a warning box with the single button Yes; tests replace it.
@@ -115,6 +117,7 @@ class TGP_Quorvex : public QObject,
   // with the main window unless its installer registered it already.
   void Created(QWidget* window, bool registerStayOnTop = true);
   void WireCommands();
+  void ConnectFormulaBuilder();
   void ShowDebugWindow();
   void ShowAboutBox();
   void ShowOverMain(QWidget* window);
@@ -133,7 +136,7 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<TCounters> counters_;
   std::unique_ptr<TDebug_Command> debugCommand_;
   std::unique_ptr<TMult> mult_;
-  std::unique_ptr<TWindowShell> formula_;
+  std::unique_ptr<TFormula> formula_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

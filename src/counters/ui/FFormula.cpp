@@ -1,0 +1,464 @@
+#include "counters/ui/FFormula.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "base/FCap.h"
+#include "counters/FMath.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {
+
+QString Text(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+std::string StdText(const QString& s) {
+  return s.toUtf8().toStdString();
+}
+
+template <size_t N>
+std::string Lines(const std::array<std::string_view, N>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + std::string(lines[i]);
+  return text;
+}
+
+// The number of UTF-16 units of the first `bytes` bytes of the UTF-8 text.
+int CharIndex(const std::string& utf8, size_t bytes) {
+  return static_cast<int>(Text(std::string_view(utf8).substr(0, bytes)).size());
+}
+
+const QColor kTitleGrey(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+constexpr int kButtonHeight = 20;
+
+QPushButton* Button(const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setFixedHeight(kButtonHeight);
+  b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+// Silver edits; their text colour stays black under a grey group title.
+void SetSilver(QLineEdit* edit) {
+  QPalette p = edit->palette();
+  p.setColor(QPalette::Base, kSilver);
+  p.setColor(QPalette::Text, Qt::black);
+  edit->setPalette(p);
+}
+
+// Styles draw a group title in the window text or the text colour.
+void SetTitleColour(QGroupBox* box, const QColor& colour) {
+  QPalette p = box->palette();
+  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::Text, colour);
+  box->setPalette(p);
+}
+
+}  // namespace
+
+TFormula::TFormula()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  FormulaFormCreated = 1;
+  setObjectName("Formula");
+  confirm = [this](const std::string& question) {
+    return QMessageBox::question(this, windowTitle(), Text(question), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  showInfo = [this](const std::string& text) {
+    QMessageBox box(QMessageBox::Information, windowTitle(), Text(text), QMessageBox::Yes, this);
+    box.exec();
+  };
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 4, 6, 4);
+  layout->setSpacing(2);
+  layout->addWidget(buildTopRow());
+  edF = new QLineEdit(this);
+  edF->setObjectName("edF");
+  edF->setMaxLength(static_cast<int>(kFormulaMaxLength));
+  SetSilver(edF);
+  layout->addWidget(edF);
+  auto* status = new QHBoxLayout();
+  lbValue = new QLabel(this);
+  lbValue->setObjectName("lbValue");
+  lbValue->setTextFormat(Qt::PlainText);
+  lbValue->setMinimumWidth(10);
+  sbShowError = Button("Show Error", this);
+  sbShowError->setObjectName("sbShowError");
+  sbShowError->setToolTip("Puts the caret where the formula stops being read");
+  status->addWidget(lbValue, 1);
+  status->addWidget(sbShowError);
+  layout->addLayout(status);
+  gbName = new QGroupBox(this);
+  gbName->setObjectName("gbName");
+  edName = new QLineEdit(gbName);
+  edName->setObjectName("edName");
+  SetSilver(edName);
+  auto* nameLayout = new QVBoxLayout(gbName);
+  nameLayout->setContentsMargins(6, 2, 6, 3);
+  nameLayout->addWidget(edName);
+  layout->addWidget(gbName);
+  layout->addWidget(buildVariables());
+  layout->addWidget(buildOperations());
+  layout->addWidget(buildBottomRow());
+  applyCaptions();
+  push();
+  connectControls();
+  evaluate();
+  setFixedSize(441, std::max(433, layout->sizeHint().height()));
+}
+
+TFormula::~TFormula() {
+  FormulaFormCreated = 0;
+}
+
+QWidget* TFormula::buildTopRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  for (auto [button, name] : {std::pair{&helpBtn, "helpBtn"},
+                              {&formatBtn, "formatBtn"},
+                              {&myVarBtn, "myVarBtn"},
+                              {&clearBtn, "clearBtn"},
+                              {&undoBtn, "undoBtn"}}) {
+    *button = Button(QString(), row);
+    (*button)->setObjectName(name);
+    layout->addWidget(*button);
+  }
+  return row;
+}
+
+QGroupBox* TFormula::buildVariables() {
+  gbVar = new QGroupBox(this);
+  gbVar->setObjectName("gbVar");
+  auto* grid = new QGridLayout(gbVar);
+  grid->setContentsMargins(6, 2, 6, 3);
+  grid->setSpacing(1);
+  for (size_t i = 0; i < kFormulaVariableButtons.size(); ++i) {
+    const TFormulaButton& def = kFormulaVariableButtons[i];
+    QPushButton* b = Button(Text(def.caption), gbVar);
+    b->setToolTip(Text(std::string(def.text.substr(1)) + ": " + std::string(def.help)));
+    grid->addWidget(b, static_cast<int>(i / 4), static_cast<int>(i % 4));
+    variableButtons.push_back(b);
+  }
+  return gbVar;
+}
+
+// Short operations six to a row, the brackets button among them; the three
+// long ones below.
+QGroupBox* TFormula::buildOperations() {
+  gbOp = new QGroupBox(this);
+  gbOp->setObjectName("gbOp");
+  auto* grid = new QGridLayout(gbOp);
+  grid->setContentsMargins(6, 2, 6, 3);
+  grid->setSpacing(1);
+  for (size_t i = 0; i < kFormulaOperationButtons.size(); ++i) {
+    const TFormulaButton& def = kFormulaOperationButtons[i];
+    QPushButton* b = Button(Text(def.caption), gbOp);
+    b->setToolTip(Text(def.help));
+    operationButtons.push_back(b);
+  }
+  sbopBrackets = Button(Text(kFormulaBracketsButton.caption), gbOp);
+  sbopBrackets->setObjectName("sbopBrackets");
+  sbopBrackets->setToolTip(Text(kFormulaBracketsButton.help));
+  std::vector<QPushButton*> shortOnes{operationButtons[0], sbopBrackets};
+  for (size_t i = 1; i < 17; ++i) shortOnes.push_back(operationButtons[i]);
+  constexpr int kColumns = 6;
+  for (size_t i = 0; i < shortOnes.size(); ++i)
+    grid->addWidget(shortOnes[i], static_cast<int>(i / kColumns), static_cast<int>(i % kColumns));
+  const int row = static_cast<int>((shortOnes.size() + kColumns - 1) / kColumns);
+  grid->addWidget(operationButtons[17], row, 0, 1, kColumns);
+  grid->addWidget(operationButtons[18], row + 1, 0, 1, kColumns / 2);
+  grid->addWidget(operationButtons[19], row + 1, kColumns / 2, 1, kColumns / 2);
+  return gbOp;
+}
+
+QWidget* TFormula::buildBottomRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  cbasText = new QCheckBox(row);
+  cbasText->setObjectName("cbasText");
+  cbasForm = new QCheckBox(row);
+  cbasForm->setObjectName("cbasForm");
+  cancelBtn = Button(QString(), row);
+  cancelBtn->setObjectName("cancelBtn");
+  applyBtn = Button(QString(), row);
+  applyBtn->setObjectName("applyBtn");
+  layout->addWidget(cbasText);
+  layout->addWidget(cbasForm);
+  layout->addStretch(1);
+  layout->addWidget(cancelBtn);
+  layout->addWidget(applyBtn);
+  return row;
+}
+
+void TFormula::connectControls() {
+  connect(helpBtn, &QPushButton::clicked, this, [this] { helpBtnClick(); });
+  connect(formatBtn, &QPushButton::clicked, this, [this] { formatBtnClick(); });
+  connect(myVarBtn, &QPushButton::clicked, this, [this] { myVarBtnClick(); });
+  connect(clearBtn, &QPushButton::clicked, this, [this] { clearBtnClick(); });
+  connect(undoBtn, &QPushButton::clicked, this, [this] { undoBtnClick(); });
+  connect(sbShowError, &QPushButton::clicked, this, [this] { showErrorClick(); });
+  connect(cancelBtn, &QPushButton::clicked, this, [this] { qClick(); });
+  connect(applyBtn, &QPushButton::clicked, this, [this] { applyBtnClick(); });
+  connect(sbopBrackets, &QPushButton::clicked, this, [this] { bracketsClick(); });
+  for (size_t i = 0; i < variableButtons.size(); ++i)
+    connect(variableButtons[i], &QPushButton::clicked, this, [this, i] { variableClick(i); });
+  for (size_t i = 0; i < operationButtons.size(); ++i)
+    connect(operationButtons[i], &QPushButton::clicked, this, [this, i] { operationClick(i); });
+  connect(cbasText, &QCheckBox::clicked, this, [this](bool on) {
+    pull();
+    CheckFormulaAsText(state_, on);
+    push();
+  });
+  connect(cbasForm, &QCheckBox::clicked, this, [this](bool on) {
+    pull();
+    CheckFormulaAsForm(state_, on);
+    push();
+  });
+  connect(edF, &QLineEdit::textChanged, this, [this] { evaluate(); });
+  // The group titles follow the pointer over every control.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void TFormula::applyCaptions() {
+  setWindowTitle(Text(Caption(318)));
+  helpBtn->setText(Text(Caption(319)));
+  formatBtn->setText(Text(Caption(320)));
+  myVarBtn->setText(Text(Caption(321)));
+  clearBtn->setText(Text(Caption(322)));
+  undoBtn->setText(Text(Caption(323)));
+  gbName->setTitle(Text(Caption(324)));
+  gbVar->setTitle(Text(Caption(325)));
+  gbOp->setTitle(Text(Caption(326)));
+  cbasText->setText(Text(Caption(327)));
+  cbasForm->setText(Text(Caption(328)));
+  cancelBtn->setText(Text(Caption(35)));
+  applyBtn->setText(Text(Caption(36)));
+}
+
+void TFormula::setMainWindow(QWidget* mainWindow) {
+  mainWindow_ = mainWindow;
+}
+
+void TFormula::Open() {
+  if (!shownBefore_ && mainWindow_) {
+    // Centred over the main window, kept on its screen.
+    const QRect m = mainWindow_->frameGeometry();
+    QPoint at = m.center() - QPoint(width() / 2, height() / 2);
+    if (const QScreen* screen = mainWindow_->screen()) {
+      const QRect a = screen->availableGeometry();
+      at.setX(std::clamp(at.x(), a.left(), std::max(a.left(), a.right() + 1 - width())));
+      at.setY(std::clamp(at.y(), a.top(), std::max(a.top(), a.bottom() + 1 - height())));
+    }
+    move(at);
+  }
+  shownBefore_ = true;
+  show();
+  raise();
+  activateWindow();
+  edF->setFocus();
+}
+
+void TFormula::pull() {
+  state_.formula = StdText(edF->text());
+  state_.name = StdText(edName->text());
+  state_.asText = cbasText->isChecked();
+  state_.asForm = cbasForm->isChecked();
+}
+
+void TFormula::push() {
+  if (edF->text() != Text(state_.formula)) edF->setText(Text(state_.formula));
+  if (edName->text() != Text(state_.name)) edName->setText(Text(state_.name));
+  cbasText->setChecked(state_.asText);
+  cbasForm->setChecked(state_.asForm);
+}
+
+void TFormula::variableClick(size_t index) {
+  pull();
+  std::optional<TFormulaSpan> selection;
+  if (edF->hasSelectedText()) {
+    const QString text = edF->text();
+    const int start = edF->selectionStart();
+    selection = TFormulaSpan{static_cast<size_t>(text.left(start).toUtf8().size()),
+                             static_cast<size_t>(edF->selectedText().toUtf8().size())};
+  }
+  PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection);
+  push();
+}
+
+void TFormula::operationClick(size_t index) {
+  pull();
+  AppendFormulaOperation(state_, kFormulaOperationButtons[index].text);
+  push();
+}
+
+void TFormula::bracketsClick() {
+  pull();
+  WrapFormulaInBrackets(state_);
+  push();
+}
+
+void TFormula::myVarBtnClick() {
+  edF->setFocus();
+  pull();
+  const std::optional<TFormulaSpan> found = FirstFormulaPlaceholder(state_.formula);
+  if (!found) {
+    if (showInfo) showInfo(Lines(kNoPlaceholderLines));
+    return;
+  }
+  const int start = CharIndex(state_.formula, found->start);
+  edF->setSelection(start, CharIndex(state_.formula, found->start + found->length) - start);
+}
+
+void TFormula::undoBtnClick() {
+  edF->setFocus();
+  pull();
+  UndoFormula(state_);
+  push();
+}
+
+void TFormula::clearBtnClick() {
+  pull();
+  ClearFormulaBuilder(state_);
+  push();
+  edF->setFocus();
+}
+
+void TFormula::formatBtnClick() {
+  edF->setFocus();
+  if (showInfo) showInfo(Lines(kFormulaFormatLines));
+}
+
+void TFormula::helpBtnClick() {
+  edF->setFocus();
+  if (showInfo) showInfo(Lines(kFormulaHelpLines));
+}
+
+void TFormula::applyBtnClick() {
+  pull();
+  for (TFormulaApplyQuestion q : FormulaApplyQuestions(state_)) {
+    const TFormulaQuestion text = q == TFormulaApplyQuestion::NameIsDefault ? fqNameLikeMyName
+                                  : q == TFormulaApplyQuestion::NoFormula   ? fqNoFormula
+                                                                            : fqUnknownVariables;
+    if (!confirm || !confirm(FormulaQuestion(text))) continue;
+    if (q == TFormulaApplyQuestion::NameIsDefault) edName->setFocus();
+    if (q == TFormulaApplyQuestion::PlaceholdersLeft) myVarBtnClick();
+    return;
+  }
+  if (const std::optional<std::string> line = FormulaTemplateLine(state_); line && appendLine)
+    appendLine(*line);
+  state_.formula.clear();
+  push();
+  giveBack(true);
+}
+
+void TFormula::qClick() {
+  giveBack(false);
+}
+
+void TFormula::giveBack(bool applied) {
+  hide();
+  if (closed) closed(applied);
+}
+
+void TFormula::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  giveBack(false);
+}
+
+void TFormula::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    qClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The value the formula has now, or the evaluator's first error: its log
+// line, and the character it points at.
+void TFormula::evaluate() {
+  const std::string formula = StdText(edF->text());
+  errorIndex_ = -1;
+  if (formula.find_first_not_of(' ') == std::string::npos) {
+    lbValue->setText(QString());
+    sbShowError->setEnabled(false);
+    return;
+  }
+  const TFormulaCheck check = CheckFormulaText(formula);
+  if (!check.failed) {
+    lbValue->setStyleSheet(QString());
+    lbValue->setText("= " + Text(FormulaValueText(check.value)));
+    sbShowError->setEnabled(false);
+    return;
+  }
+  // The position counts the characters without blanks; past them is the end.
+  size_t counted = 0, at = formula.size();
+  for (size_t i = 0; i < formula.size(); ++i) {
+    if (formula[i] == ' ') continue;
+    if (++counted == check.position) {
+      at = i;
+      break;
+    }
+  }
+  errorIndex_ = CharIndex(formula, at);
+  lbValue->setStyleSheet("color: rgb(192, 0, 0)");
+  lbValue->setText(Text(check.logLine));
+  lbValue->setToolTip(Text(check.logLine));
+  sbShowError->setEnabled(true);
+}
+
+void TFormula::showErrorClick() {
+  if (errorIndex_ < 0) return;
+  edF->setFocus();
+  if (errorIndex_ < edF->text().size())
+    edF->setSelection(errorIndex_, 1);
+  else
+    edF->setCursorPosition(static_cast<int>(edF->text().size()));
+}
+
+QColor TFormula::titleColour(const QGroupBox* box) const {
+  return box->palette().color(QPalette::WindowText);
+}
+
+void TFormula::setTitleColours(const QGroupBox* black) {
+  for (QGroupBox* box : {gbName, gbVar, gbOp})
+    SetTitleColour(box, box == black ? QColor(Qt::black) : kTitleGrey);
+}
+
+// Over a group or one of its controls, that group's title is black and the
+// others grey; over any other control all three are grey.
+void TFormula::hoverOver(QWidget* widget) {
+  for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+    if (w == gbName || w == gbVar || w == gbOp) {
+      setTitleColours(static_cast<QGroupBox*>(w));
+      return;
+    }
+  }
+  if (widget != this) setTitleColours(nullptr);
+}
+
+bool TFormula::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+    if (auto* w = qobject_cast<QWidget*>(watched)) hoverOver(w);
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qv

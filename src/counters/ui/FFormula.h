@@ -1,0 +1,112 @@
+#pragma once
+// The formula builder: a small dialog that helps write one line of the
+// counters template. Buttons put the language's variables and function calls
+// into the formula edit, function calls with placeholders ("myVar", "myBase",
+// ...) that the myVar button selects one by one for replacing. Below the edit
+// the formula is evaluated as the user types: its value now, or the
+// evaluator's first error with its position. Apply appends the finished line
+// to the template editor that opened the builder; Cancel and the close box
+// give control back without a change.
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "counters/FormulaBuilder.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+class TFormula : public QWidget {
+  Q_OBJECT
+ public:
+  // The builder's creation (FormulaFormCreated := 1); it stays hidden until opened.
+  TFormula();
+  ~TFormula() override;
+
+  // The window it is centred over when first shown (not owned).
+  void setMainWindow(QWidget* mainWindow);
+  // Shows the builder with the focus on the formula edit; the edits keep
+  // their texts from the last opening.
+  void Open();
+
+  // The template editor's side, connected by the application: Apply hands
+  // over the line to append; `closed` runs whenever the builder gives
+  // control back (true after Apply).
+  std::function<void(const std::string& line)> appendLine;
+  std::function<void(bool applied)> closed;
+  // A Yes/No question (true for Yes) and an information box; tests replace them.
+  std::function<bool(const std::string& question)> confirm;
+  std::function<void(const std::string& text)> showInfo;
+
+  void applyCaptions();
+
+  void myVarBtnClick();
+  void undoBtnClick();
+  void clearBtnClick();
+  void formatBtnClick();
+  void helpBtnClick();
+  void applyBtnClick();
+  void qClick();
+  // Puts the caret on the character the evaluator stopped at.
+  void showErrorClick();
+
+  // The title colour of a group box as the pointer left it.
+  QColor titleColour(const QGroupBox* box) const;
+
+  QPushButton* helpBtn = nullptr;
+  QPushButton* formatBtn = nullptr;
+  QPushButton* myVarBtn = nullptr;
+  QPushButton* clearBtn = nullptr;
+  QPushButton* undoBtn = nullptr;
+  QLineEdit* edF = nullptr;
+  QLabel* lbValue = nullptr;
+  QPushButton* sbShowError = nullptr;
+  QGroupBox* gbName = nullptr;
+  QLineEdit* edName = nullptr;
+  QGroupBox* gbVar = nullptr;
+  QGroupBox* gbOp = nullptr;
+  std::vector<QPushButton*> variableButtons;   // in the order of kFormulaVariableButtons
+  std::vector<QPushButton*> operationButtons;  // kFormulaOperationButtons
+  QPushButton* sbopBrackets = nullptr;
+  QCheckBox* cbasText = nullptr;
+  QCheckBox* cbasForm = nullptr;
+  QPushButton* cancelBtn = nullptr;
+  QPushButton* applyBtn = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildTopRow();
+  QGroupBox* buildVariables();
+  QGroupBox* buildOperations();
+  QWidget* buildBottomRow();
+  void connectControls();
+  // The edits into the model, and the model back into the edits.
+  void pull();
+  void push();
+  void variableClick(size_t index);
+  void operationClick(size_t index);
+  void bracketsClick();
+  void evaluate();
+  void hoverOver(QWidget* widget);
+  void setTitleColours(const QGroupBox* black);
+  void giveBack(bool applied);
+
+  TFormulaBuilderState state_;
+  QWidget* mainWindow_ = nullptr;
+  bool shownBefore_ = false;
+  int errorIndex_ = -1;  // where the evaluator stopped, in edF's text; -1 without an error
+};
+
+}  // namespace qv
