@@ -45,6 +45,7 @@ constexpr std::string_view kFallbackEntry =
     "Name=Gridprowler Quorvex\n"
     "Comment=Clear the mine field against the clock, keep replays and statistics\n"
     "Exec=gridprowler-quorvex %f\n"
+    "Icon=gridprowler-quorvex\n"
     "Terminal=false\n"
     "Categories=Game;LogicGame;\n"
     "MimeType=application/x-quorvex-replay;\n";
@@ -171,12 +172,16 @@ std::string FirstLine(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-// The text of a shipped file, or the fallback when none of the folders holds it.
-std::string ShippedText(const TDesktopProgram& program, std::string_view name, std::string_view fallback) {
-  for (const fs::path& folder : program.shippedDataFolders) {
-    const auto file = ReadWholeFile<std::string>(folder / name, kMaxShippedBytes);
-    if (file.status == TReadStatus::Ok && !file.bytes.empty()) return file.bytes;
-  }
+// The text of a shipped file, or the fallback when none of the folders
+// holds it. An installed program keeps it in the shared folder beside its
+// own (share/applications, share/mime/packages), a source tree in data/.
+std::string ShippedText(const TDesktopProgram& program, std::string_view name,
+                        const fs::path& installedFolder, std::string_view fallback) {
+  for (const fs::path& folder : program.shippedDataFolders)
+    for (const fs::path& file : {folder / name, folder.parent_path() / installedFolder / name}) {
+      const auto read = ReadWholeFile<std::string>(file, kMaxShippedBytes);
+      if (read.status == TReadStatus::Ok && !read.bytes.empty()) return read.bytes;
+    }
   return std::string(fallback);
 }
 
@@ -398,12 +403,13 @@ TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const T
   result.entryFile = applications / kDesktopEntryFileName;
 
   const std::optional<std::string> entry =
-      DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, {}), program.exe);
+      DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
   if (!entry) {
     result.error = "the program path " + program.exe.string() + " cannot be written into a desktop entry";
     return result;
   }
-  if (!WriteUserFile(result.mimeFile, ShippedText(program, kMimeTypeFileName, kFallbackMimeType),
+  if (!WriteUserFile(result.mimeFile,
+                     ShippedText(program, kMimeTypeFileName, "mime/packages", kFallbackMimeType),
                      result.error) ||
       !WriteUserFile(result.entryFile, *entry, result.error))
     return result;

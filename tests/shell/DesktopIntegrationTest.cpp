@@ -170,6 +170,22 @@ TEST_F(DesktopIntegrationTest, WithoutTheToolsTheDefaultIsWrittenDirectlyAndTheU
               "gridprowler-quorvex.desktop\n");
 }
 
+TEST_F(DesktopIntegrationTest, AnInstalledProgramTakesTheEntryAndTypeFromItsSharedFolder) {
+  const fs::path share = root / "usr/share";
+  fs::create_directories(share / "gridprowler-quorvex");
+  fs::create_directories(share / "applications");
+  fs::create_directories(share / "mime/packages");
+  test::PutFileBytes(share / "applications/gridprowler-quorvex.desktop",
+                     "[Desktop Entry]\nType=Application\nName=Installed\nExec=gridprowler-quorvex %f\n");
+  test::PutFileBytes(share / "mime/packages/gridprowler-quorvex.xml", "<mime-info/>\n");
+  const TRegistrationResult result = RegisterReplayFileTypeIn(
+      XdgFoldersFromEnvironment(), {root / "usr/bin/q", {share / "gridprowler-quorvex"}});
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(test::FileBytes(result.entryFile),
+            "[Desktop Entry]\nType=Application\nName=Installed\nExec=" + root.string() + "/usr/bin/q %f\n");
+  EXPECT_EQ(test::FileBytes(result.mimeFile), "<mime-info/>\n");
+}
+
 TEST_F(DesktopIntegrationTest, AFailureIsReportedAsRegistryAccessFailure) {
   // A file where the data folder should be fails for every user.
   test::PutFileBytes(Data(), "not a folder");
