@@ -1,8 +1,14 @@
 #include "history/ui/StatGridModel.h"
 
+#include <QGlyphRun>
 #include <QHeaderView>
+#include <QPainter>
+#include <QRawFont>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <array>
+#include <memory>
 #include <utility>
 
 namespace qv {
@@ -11,6 +17,78 @@ namespace {
 QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// The glyphs of the printable ASCII characters of one font, so that a text
+// of them is drawn as one glyph run without shaping it anew.
+class TAsciiGlyphs {
+ public:
+  explicit TAsciiGlyphs(const QFont& font) : font_(font), raw_(QRawFont::fromFont(font)) {
+    for (char16_t c = 32; c < 127; ++c) {
+      const QList<quint32> glyph = raw_.glyphIndexesForString(QString(QChar(c)));
+      if (glyph.size() != 1 || glyph[0] == 0) continue;
+      index_[c] = glyph[0];
+      advance_[c] = raw_.advancesForGlyphIndexes(glyph).value(0).x();
+    }
+  }
+  const QFont& Font() const { return font_; }
+
+  // Draws text from the baseline's left end, cut at the width; false when a
+  // character has no glyph here (the caller draws the text itself).
+  bool Draw(QPainter* p, QPointF at, qreal width, const QString& text) const {
+    if (!raw_.isValid()) return false;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (QChar ch : text) {
+      const char16_t c = ch.unicode();
+      if (c >= 127 || index_[c] == 0) return false;
+      if (x + advance_[c] > width) break;
+      glyphs.push_back(index_[c]);
+      positions.push_back(QPointF(x, 0));
+      x += advance_[c];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p->drawGlyphRun(at, run);
+    return true;
+  }
+
+ private:
+  QFont font_;
+  QRawFont raw_;
+  std::array<quint32, 127> index_{};
+  std::array<qreal, 127> advance_{};
+};
+
+// Draws a cell's text in one call: no eliding, no icon or check box, so that
+// a screen of rows repaints in a fraction of a millisecond.
+class TStatGridDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    if (selected)
+      p->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    else if ((option.features & QStyleOptionViewItem::Alternate) != 0)
+      p->fillRect(option.rect, option.palette.brush(QPalette::AlternateBase));
+    p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QString text = index.data().toString();
+    if (text.isEmpty()) return;
+    if (!glyphs_ || glyphs_->Font() != option.font) glyphs_ = std::make_unique<TAsciiGlyphs>(option.font);
+    const QFontMetrics& fm = option.fontMetrics;
+    const QRect r = option.rect.adjusted(4, 0, -2, 0);
+    const QPointF baseline(r.left(), r.top() + (r.height() + fm.ascent() - fm.descent()) / 2);
+    if (!glyphs_->Draw(p, baseline, r.width(), text))
+      p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  }
+
+ private:
+  mutable std::unique_ptr<TAsciiGlyphs> glyphs_;
+};
 
 }  // namespace
 
@@ -44,11 +122,12 @@ QVariant TStatGridModel::headerData(int section, Qt::Orientation orientation, in
 
 void SetUpStatGridView(QTableView* view, TStatGridModel* model) {
   view->setModel(model);
+  view->setItemDelegate(new TStatGridDelegate(view));
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setWordWrap(false);
-  view->setAlternatingRowColors(true);
+  view->setAlternatingRowColors(false);
   view->verticalHeader()->hide();
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->verticalHeader()->setDefaultSectionSize(18);

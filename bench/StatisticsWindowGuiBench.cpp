@@ -1,0 +1,171 @@
+// The statistics window with a full history of 262,144 games on the
+// software rasteriser: opening it on the default page (the history reloaded
+// from its file), switching to each page, a search with every filter, a sort
+// by each entry of the sort list, and scrolling the entire list by one
+// screen of rows with its repaint. On a busy machine the CPU time is the
+// figure to read: the wall time also counts the waits for a processor.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SyntheticHistory.h"
+#include "base/Options.h"
+#include "base/SafeFile.h"
+#include "history/HistoryFile.h"
+#include "history/StatisticsPages.h"
+#include "history/ui/FHistory.h"
+#include "history/ui/HistorySearchPage.h"
+#include "history/ui/StatGridModel.h"
+#include "shell/FData.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window over a history file of 262,144 games in a folder of its own.
+// Both live until the process ends (no destruction after the registries
+// they use are gone).
+THistory& Window() {
+  static int argc = 1;
+  static char arg0[] = "bench";
+  static char* argv[] = {arg0, nullptr};
+  static THistory* window = nullptr;
+  if (!window) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+    ResetSharedState();
+    char folder[] = "/tmp/qv-histbench-XXXXXX";
+    Options.LastPath = mkdtemp(folder);
+    Options.posHistW = 1000;
+    Options.posHistH = 700;
+    FillSyntheticHistory(kHistoryCapacity, 7);
+    std::string bytes;
+    for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
+      const THistoryFileRecord r = EncodeHistoryRecord(HistoryEntries[i]);
+      bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+    }
+    WriteFileSafely(fs::path(Options.LastPath) / "history.dat", bytes);
+    window = new THistory();
+    window->dialogs.message = [](QWidget*, const QString&) {};
+    window->Open();
+    QApplication::processEvents();
+  }
+  return *window;
+}
+
+// Lets the window lay out and paint what changed.
+void Settle(THistory& w) {
+  QApplication::processEvents();
+  w.repaint();
+}
+
+void BM_OpenOnTheDefaultPage(benchmark::State& state) {
+  THistory& w = Window();
+  for (auto _ : state) {
+    w.hide();
+    w.Open();
+    Settle(w);
+  }
+}
+BENCHMARK(BM_OpenOnTheDefaultPage)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchToPage(benchmark::State& state) {
+  THistory& w = Window();
+  const int node = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    w.SelectNode(node == 1 ? 2 : 1);
+    state.PauseTiming();
+    Settle(w);
+    state.ResumeTiming();
+    w.SelectNode(node);
+    Settle(w);
+  }
+  state.SetLabel(StatisticsPageTitle(node));
+}
+BENCHMARK(BM_SwitchToPage)->DenseRange(1, kStatPageCount)->Unit(benchmark::kMillisecond);
+
+void EveryFilter(THistorySearchPage& s) {
+  TSearchCriteria c = s.Criteria();
+  c.beginner = c.intermediate = c.expert = c.flag = c.nonFlag = true;
+  c.byDate = c.byHour = c.byTime = c.by3bvs = c.by3BV = true;
+  c.fromDay = 1, c.fromMonth = 1, c.fromYear = 1, c.toDay = 31, c.toMonth = 12, c.toYear = 2099;
+  c.fromHour = c.fromMinute = c.fromSecond = 0, c.toHour = 23, c.toMinute = 59, c.toSecond = 59;
+  c.fromSeconds = 0, c.fromHundredths = 0, c.toSeconds = 999, c.toHundredths = 99;
+  c.from3bvsWhole = 0, c.from3bvsHundredths = 0, c.to3bvsWhole = 99, c.to3bvsHundredths = 99;
+  c.from3BV = 1, c.to3BV = 379;
+  s.SetCriteria(c);
+}
+
+void BM_SearchWithEveryFilter(benchmark::State& state) {
+  THistory& w = Window();
+  w.SelectNode(kSearchPage);
+  EveryFilter(*w.pSearch);
+  for (auto _ : state) {
+    w.pSearch->searchBtnClick();
+    Settle(w);
+  }
+  state.counters["games"] = static_cast<double>(w.pSearch->Games().size());
+}
+BENCHMARK(BM_SearchWithEveryFilter)->Unit(benchmark::kMillisecond);
+
+void BM_SortBy(benchmark::State& state) {
+  THistory& w = Window();
+  w.SelectNode(kSearchPage);
+  EveryFilter(*w.pSearch);
+  QComboBox* sort = w.pSearch->cbSort;
+  const int entry = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.pSearch->searchBtnClick();  // the games in list order again
+    {
+      const QSignalBlocker quiet(sort);
+      sort->setCurrentIndex(entry);
+    }
+    Settle(w);
+    state.ResumeTiming();
+    w.pSearch->sortBtnClick();
+    Settle(w);
+  }
+  state.SetLabel(sort->itemText(entry).toStdString());
+}
+BENCHMARK(BM_SortBy)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollEntireListOneScreen(benchmark::State& state) {
+  THistory& w = Window();
+  w.SelectNode(25);
+  Settle(w);
+  QScrollBar* bar = w.sg->verticalScrollBar();
+  const int page = bar->pageStep();
+  int at = 0;
+  for (auto _ : state) {
+    at = at + page > bar->maximum() ? 0 : at + page;
+    bar->setValue(at);
+    w.sg->viewport()->repaint();
+  }
+  state.counters["rows"] = page;
+}
+BENCHMARK(BM_ScrollEntireListOneScreen)->Unit(benchmark::kMicrosecond);
+
+// The same screen of rows painted again: the painting alone.
+void BM_RepaintEntireListScreen(benchmark::State& state) {
+  THistory& w = Window();
+  w.SelectNode(25);
+  Settle(w);
+  for (auto _ : state) w.sg->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintEntireListScreen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv
