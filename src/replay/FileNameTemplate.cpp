@@ -92,17 +92,41 @@ std::string SafeComponent(std::string s, size_t limit) {
   return s;
 }
 
-void CreateTemplateFolder(const fs::path& base, const std::string& folder) {
+// Whether the entry resolves to a folder inside base (a link to a folder
+// elsewhere does not).
+bool ResolvesInside(const fs::path& entry, const fs::path& base) {
+  std::error_code ec;
+  const fs::path inner = fs::canonical(entry, ec);
+  if (ec) return false;
+  const fs::path outer = fs::canonical(base, ec);
+  if (ec) return false;
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i)
+    if (i == inner.end() || *i != *o) return false;
+  return i != inner.end();
+}
+
+// Creates the template's sub-folder under base. false when the name leads
+// out of base (a link to elsewhere): the folder is then not used at all.
+bool CreateTemplateFolder(const fs::path& base, const std::string& folder) {
   std::error_code ec;
   if (!base.empty()) {
-    fs::create_directories(base / folder, ec);
-    if (fs::is_directory(base / folder, ec)) return;
+    const fs::path path = base / folder;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) fs::create_directory(path, ec);
+    if (fs::is_directory(path, ec)) {
+      if (ResolvesInside(path, base)) return true;
+      DebugLog("cannot use directory \"" + folder + "\": it leads out of the program folder");
+      return false;
+    }
   }
   DebugLog("cannot create directory \"" + folder + "\"");
+  return true;
 }
 
 // Makes the expanded text a safe name: at most one backslash, which
 // separates the one sub-folder (created under base) from the file name.
+// A sub-folder that leads out of base is kept as part of the name instead.
 std::string SanitiseExpandedName(std::string s, const fs::path& base) {
   for (char& c : s)
     if (IsControl(c) || kForbiddenChars.find(c) != std::string_view::npos) c = '_';
@@ -113,7 +137,7 @@ std::string SanitiseExpandedName(std::string s, const fs::path& base) {
     if (s[i] == ' ') s[i] = '_';
   const std::string folder = SafeComponent(s.substr(0, p), kMaxNameComponentBytes);
   const std::string name = SafeComponent(s.substr(p + 1), kMaxTemplateNameBytes);
-  CreateTemplateFolder(base, folder);
+  if (!CreateTemplateFolder(base, folder)) return SafeComponent(folder + "_" + name, kMaxTemplateNameBytes);
   return folder + "\\" + name;
 }
 

@@ -1,11 +1,15 @@
 #include "shell/PluginHost.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <optional>
 #include <system_error>
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 
@@ -40,9 +44,46 @@ TIPluginDemo* NewHost(IPluginMenu& menu) {
   return hosts.back().get();
 }
 
-bool IsPluginFile(const std::filesystem::directory_entry& entry) {
+bool HasPluginName(const std::filesystem::path& file) {
+  return file.extension() == ".so";
+}
+
+// Whether inner lies inside folder (both canonical).
+bool Inside(const std::filesystem::path& inner, const std::filesystem::path& folder) {
+  auto f = folder.begin();
+  auto i = inner.begin();
+  for (; f != folder.end(); ++f, ++i)
+    if (i == inner.end() || *i != *f) return false;
+  return i != inner.end();
+}
+
+// Why a file of the plugins folder must not be loaded, or nothing: only a
+// regular file (or a link to one inside the folder) that is not hidden,
+// belongs to the user or to root and is writable by no one else.
+std::optional<std::string> RefusalOf(const std::filesystem::path& file, const std::filesystem::path& plugins,
+                                     TOpenedFile& opened) {
+  if (file.filename().string().starts_with(".")) return "hidden file";
   std::error_code ec;
-  return !entry.is_directory(ec) && entry.path().extension() == ".so";
+  std::filesystem::path target = file;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+    target = std::filesystem::canonical(file, ec);
+    if (ec) return "link that cannot be followed: " + ec.message();
+    const std::filesystem::path folder = std::filesystem::canonical(plugins, ec);
+    if (ec || !Inside(target, folder)) return "link leading outside the plugins folder";
+  }
+  opened = OpenForReading(target, kMaxPluginBytes);
+  if (opened.status != TReadStatus::Ok) return opened.error;
+  if (opened.owner != ::getuid() && opened.owner != 0) return "owned by another user";
+  if ((opened.mode & S_IWOTH) != 0) return "writable by others";
+  return std::nullopt;
+}
+
+// The file and the opened one are still the same (nothing swapped it meanwhile).
+bool SameFile(const std::filesystem::path& file, const TOpenedFile& opened) {
+  struct stat byName {
+  }, byFd{};
+  return ::stat(file.c_str(), &byName) == 0 && ::fstat(opened.fd.get(), &byFd) == 0 &&
+         byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
 }
 
 // Creates the host, runs InitPlugin and lists the host; the library stays
@@ -57,8 +98,17 @@ void InitOne(QvInitPlugin init, IPluginMenu& menu) {
   }
 }
 
-void LoadOne(const std::filesystem::path& file, IPluginMenu& menu) {
+void LoadOne(const std::filesystem::path& file, const std::filesystem::path& plugins, IPluginMenu& menu) {
+  TOpenedFile opened;
+  if (const std::optional<std::string> refusal = RefusalOf(file, plugins, opened)) {
+    DebugLog("#plugins skipped " + file.filename().string() + ": " + *refusal);
+    return;
+  }
   void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library != nullptr && !SameFile(file, opened)) {
+    DebugLog("#plugins skipped " + file.filename().string() + ": changed while it was loaded");
+    return;  // loaded libraries are never unloaded mid-search: their constructors ran
+  }
   if (library == nullptr) {
     DebugLog("#plugins search error " + file.filename().string());
     return;
@@ -85,7 +135,7 @@ void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu) {
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
       if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
       try {
-        if (IsPluginFile(*it)) LoadOne(it->path(), menu);
+        if (HasPluginName(it->path())) LoadOne(it->path(), plugins, menu);
       } catch (...) {
         DebugLog("#plugins search error " + it->path().filename().string());
       }

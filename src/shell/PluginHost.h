@@ -2,6 +2,7 @@
 // host object per plug-in through which it adds items to the Plugins menu.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,8 +34,14 @@ extern TIPluginDemo* PluginHost;
 // null until a search starts and after FreePluginHosts.
 extern std::unique_ptr<std::vector<TIPluginDemo*>> PluginHosts;
 
+// A larger file in the plugins folder is not loaded.
+inline constexpr uint64_t kMaxPluginBytes = uint64_t{256} << 20;
+
 // Searches `folder`/plugins for "*.so" files (in directory order) and
-// initialises each exporting "InitPlugin". A library without it is unloaded
+// initialises each exporting "InitPlugin". Only regular files (or links that
+// resolve inside the plugins folder) that are not hidden, belong to the user
+// or to root and are not writable by others are loaded; every other file is
+// skipped with one log line. A library without "InitPlugin" is unloaded
 // again; a file that cannot be loaded is logged and skipped. A failure of the
 // search as a whole is logged and shown.
 void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu);

@@ -134,6 +134,24 @@ TEST_F(FileNameTemplateTest, SubFolderIsMadeSafeAndCreatedUnderTheBaseFolder) {
   EXPECT_EQ(NewestDebugLine(), "cannot create directory \"nobase\"");
 }
 
+TEST_F(FileNameTemplateTest, ASubFolderIsUsedOnlyWhenItResolvesInsideTheBaseFolder) {
+  GameClock = {95, 37};
+  const fs::path elsewhere = base.parent_path() / (base.filename().string() + "-elsewhere");
+  fs::create_directories(elsewhere);
+  fs::create_directory(base / "real");
+  fs::create_directory_symlink(elsewhere, base / "away");  // a link out of the folder
+  fs::create_directory_symlink("real", base / "alias");    // a link inside it
+  fs::create_directory_symlink("../" + elsewhere.filename().string() + "/deeper", base / "dangling");
+  EXPECT_EQ(ExpandFileNameTemplate("away\\<time>"), "away_95,37");
+  EXPECT_EQ(NewestDebugLine(), "cannot use directory \"away\": it leads out of the program folder");
+  EXPECT_EQ(ExpandFileNameTemplate("alias\\<time>"), "alias\\95,37");
+  EXPECT_EQ(ExpandFileNameTemplate("dangling\\<time>"), "dangling\\95,37");
+  EXPECT_EQ(NewestDebugLine(), "cannot create directory \"dangling\"");
+  EXPECT_FALSE(fs::exists(elsewhere / "deeper"));  // nothing is created through a link
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  fs::remove_all(elsewhere);
+}
+
 // Whatever the template or the player's name holds, the file lands inside
 // the base folder with components of at most 255 bytes.
 TEST_F(FileNameTemplateTest, NamesNeverLeaveTheBaseFolder) {

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/DebugProtocol.h"
 #include "support/Fakes.h"
+#include "support/HostileFiles.h"
 
 namespace qv {
 namespace {
@@ -88,6 +92,50 @@ TEST_F(PluginHostTest, LibrariesThatCannotBeUsedAreSkippedAndTheSearchGoesOn) {
   EXPECT_TRUE(Logged("#plugins load error"));
   EXPECT_TRUE(Logged("#plugins search error broken.so"));
   EXPECT_FALSE(Logged("#plugins search error folder.so"));
+  EXPECT_TRUE(view.infos.empty());
+}
+
+TEST_F(PluginHostTest, OnlyTrustedRegularFilesAreLoadedAndEachSkippedOneIsLoggedOnce) {
+  Install("alpha");               // loaded
+  Install("beta", ".hidden.so");  // hidden
+  Install("beta", "open.so");     // writable by others
+  fs::permissions(plugins() / "open.so", fs::perms::others_write, fs::perm_options::add);
+  fs::create_directories(plugins() / "lib");
+  Install("beta", "lib/beta.so.1");
+  fs::create_symlink("lib/beta.so.1", plugins() / "inside.so");  // a link inside: loaded
+  fs::create_symlink(fs::path(QV_TEST_PLUGIN_DIR) / "beta.so", plugins() / "outside.so");
+  for (test::THostile kind : test::AllHostileKinds())
+    ASSERT_TRUE(
+        test::MakeHostile(kind, plugins() / ("hostile" + std::to_string(static_cast<int>(kind)) + ".so")));
+  const bool root = ::geteuid() == 0;
+  if (root) {  // a file of another user (only root can make one)
+    Install("beta", "foreign.so");
+    ASSERT_EQ(::chown((plugins() / "foreign.so").c_str(), 65534, 65534), 0);
+  }
+  SeekPlugins(folder(), menu);
+  std::vector<std::string> captions;
+  for (const auto& item : menu.items) captions.push_back(item.caption);
+  std::sort(captions.begin(), captions.end());
+  EXPECT_EQ(captions, (std::vector<std::string>{"alpha", "beta"}));
+  const std::vector<std::pair<std::string, std::string>> skipped = {
+      {".hidden.so", "hidden file"},
+      {"open.so", "writable by others"},
+      {"outside.so", "link leading outside the plugins folder"},
+      {"hostile0.so", "not a regular file (a named pipe)"},
+      {"hostile1.so", "not a regular file (a folder)"},
+      {"hostile2.so", "link leading outside the plugins folder"},
+      {"hostile3.so", "Too many levels of symbolic links"},
+      {"hostile4.so", "is larger than"},
+  };
+  const auto& entries = DebugProtocolEntries();
+  for (auto [name, reason] : skipped) {
+    const std::string line = "#plugins skipped " + name + ": ";
+    const auto count = std::count_if(entries.begin(), entries.end(), [&](const std::string& e) {
+      return e.find(line) != std::string::npos && e.find(reason) != std::string::npos;
+    });
+    EXPECT_EQ(count, 1) << name;
+  }
+  if (root) EXPECT_TRUE(Logged("#plugins skipped foreign.so: owned by another user"));
   EXPECT_TRUE(view.infos.empty());
 }
 
