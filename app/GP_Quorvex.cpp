@@ -17,7 +17,6 @@
 #include "base/Screen.h"
 #include "components/HiResTimer.h"
 #include "counters/Clipboard.h"
-#include "counters/CounterTemplate.h"
 #include "counters/ui/ChatCommandsUi.h"
 #include "counters/ui/FCounters.h"
 #include "counters/ui/FFormula.h"
@@ -48,6 +47,7 @@
 #include "shell/ui/FAbout.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/FMultiplayer.h"
+#include "shell/ui/FOptions.h"
 #include "shell/ui/Fcustom_board_size.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
@@ -196,10 +196,11 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   about_ = std::make_unique<TAbout>();
   about_->setMainWindow(main_.get());
   Created(about_.get());
-  options_ = Shell("Options_window", &OptionsFormCreated);
   // The preferences window's creation reads the counters template, which
   // the configuration file's shut-down save writes back.
-  LoadCountersTemplate();
+  options_ = std::make_unique<TOptions_window>();
+  options_->setMainWindow(main_.get());
+  Created(options_.get());
   history_ = std::make_unique<THistory>();
   history_->setMainWindow(main_.get());
   history_->hidePlaybackBar = [] { HideProgressBar(); };
@@ -244,6 +245,8 @@ void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
   main_->ConnectCommand("StatisticsBtn", [this] { history_->Open(); });
   InstallDesktopCommands(*main_);
+  main_->ConnectCommand("PreferencesBtn", [this] { options_->Open(TOptionsPage::Player); });
+  main_->ConnectCommand("LanguageBtn", [this] { options_->Open(TOptionsPage::Language); });
 }
 
 // The debug protocol command locks the board and stops the clock itself,

@@ -30,6 +30,7 @@ class TWindowShell;
 class THistory;
 class TAbout;
 class TMult;
+class TOptions_window;
 class THiResTimer;
 class TSingleInstance;
 
@@ -131,7 +132,7 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<TMain> main_;
   std::unique_ptr<Tdebug> debug_;
   std::unique_ptr<TAbout> about_;
-  std::unique_ptr<TWindowShell> options_;
+  std::unique_ptr<TOptions_window> options_;
   std::unique_ptr<THistory> history_;
   std::unique_ptr<TCounters> counters_;
   std::unique_ptr<TDebug_Command> debugCommand_;

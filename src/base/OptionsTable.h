@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/Options.h"
 
@@ -31,6 +32,60 @@ enum class TOptionDefault : uint8_t {
   ScreenHeight,  // the primary screen's height, at most defaultNumber
 };
 
+// The preferences window's pages, in the order of its outline.
+enum class TOptionsPage : uint8_t {
+  None,  // the field is not on the window
+  Player,
+  GameStyle,
+  CheatMode,
+  System,
+  Language,
+  Automation,
+  Multiplayer,
+  Counters,
+  IrcScript,
+  MouseChart,
+};
+inline constexpr int kOptionsPageCount = 10;
+
+// The control that shows and sets a field in the preferences window.
+enum class TOptionControl : uint8_t {
+  None,
+  CheckBox,      // a bool
+  Edit,          // a one-line text of at most maxLength characters
+  Spin,          // a number within the field's minValue..maxValue
+  List,          // a drop-down list of `items`; the entry index is the value
+  CountryList,   // the country names sorted, "(N/A)" first; the value is the country number
+  LevelButtons,  // three option buttons Beg, Int, Exp for the levels 0, 1, 2
+  FileList,      // the language files of the program folder; the value is the file name
+  Memo,          // several lines, stored with escaped line breaks
+};
+
+// A check box's note: shown when the box comes to show `value` (a click, or
+// a load that changes it); with `red`, the box's text is red while it shows
+// that value.
+struct TOptionNote {
+  int8_t value = -1;  // -1: no note
+  bool red = false;
+  std::string_view text;
+};
+
+// Where and how the preferences window shows a field.
+struct TOptionControlSpec {
+  TOptionsPage page = TOptionsPage::None;
+  uint8_t row = 0;  // top to bottom on the page; fields of one row share a line
+  TOptionControl kind = TOptionControl::None;
+  std::string_view control;                 // the control's name ("cbMarks")
+  std::string_view label;                   // the label in front of it ("" for none)
+  int captionKey = -1;                      // caption of the check box, or of the label
+  std::string_view caption;                 // a fixed caption where there is no key
+  uint16_t maxLength = 0;                   // edits: characters kept by Apply
+  std::span<const std::string_view> items;  // a list's fixed entries
+  std::string_view enabledBy;  // a bool field whose check box enables the control ("" always enabled)
+  bool disabled = false;       // never enabled
+  TOptionNote note;
+};
+
 using TOptionMember = std::variant<bool tOptionsSet::*, uint8_t tOptionsSet::*, uint16_t tOptionsSet::*,
                                    int32_t tOptionsSet::*, char tOptionsSet::*, std::string tOptionsSet::*>;
 
@@ -46,6 +101,7 @@ struct TOptionDescriptor {
   int64_t minValue;              // allowed range of a number (bools 0..1)
   int64_t maxValue;
   TOptionMember member;
+  TOptionControlSpec ui{};  // the preferences window's control
 };
 
 // All 104 descriptors in the record's declaration order.
@@ -69,5 +125,18 @@ const std::string* OptionText(const tOptionsSet& options, const TOptionDescripto
 
 // Gives the field its default (nothing for a kept field).
 void ApplyOptionDefault(tOptionsSet& options, const TOptionDescriptor& d);
+
+// The fields the preferences window shows on a page, top to bottom (fields
+// of one row in declaration order).
+std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page);
+
+// The country numbering: 84 names, index = CountryNumber, "(N/A)" for 0.
+inline constexpr int kCountryCount = 84;
+std::span<const std::string_view> CountryNames();
+// The number of a country name, or -1 when the text is none of the names.
+int CountryNumberOfName(std::string_view name);
+// The names as the country list shows them: "(N/A)" first, then the others
+// sorted alphabetically.
+const std::vector<std::string_view>& SortedCountryNames();
 
 }  // namespace qv

@@ -123,7 +123,12 @@ bool SaveCountersTemplate() {
   }
   std::vector<std::string> lines = g_lines;
   if (DeleteEmptyTemplateLines(lines) > 0) SetCounterTemplateLines(lines);
-  if (WriteFileSafely(CounterTemplatePath(), JoinTemplateText(lines))) {
+  const std::string text = JoinTemplateText(lines);
+  // A file that already holds the template is left alone (Apply and the
+  // configuration save both save it, each flushed to the disk).
+  const auto current = ReadWholeFile<std::string>(CounterTemplatePath(), text.size());
+  if ((current.status == TReadStatus::Ok && current.bytes == text) ||
+      WriteFileSafely(CounterTemplatePath(), text)) {
     g_refusedAtRevision.reset();
     return true;
   }

@@ -116,7 +116,8 @@ void StopGame() {
 }
 
 void UpdateGameClock() {
-  if (!g_watch.running || PlaybackMode || GameOver || Options.doDisableTimer) return;
+  if (!g_watch.running || PlaybackMode || GameOver || Options.doDisableTimer || ClockHost().IdleWindowShown())
+    return;
   int x, y;
   PointerSample(x, y);
   if (CatchUp(x, y)) MainView().PaintTimer();

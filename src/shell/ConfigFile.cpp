@@ -409,7 +409,7 @@ void ResetConfigFile() {
   RefusedFileKept = false;
 }
 
-void SaveOptions() {
+bool SaveOptions() {
   const fs::path file = ConfigPath();
   // A file without write permission is the player's wish to keep it as it
   // is; a refused file that could not be moved aside is kept too.
@@ -418,7 +418,7 @@ void SaveOptions() {
     DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
                              : "error #1: can not rewrite file (file is read-only)");
     SaveDebugProtocol();
-    return;
+    return false;
   }
   SaveCountersTemplate();
   NowLocalTime();
@@ -433,11 +433,12 @@ void SaveOptions() {
     failedStep = 126;
   if (failedStep == 0) {
     DebugLog("preferences saved");
-    return;
+    return true;
   }
   DebugLog("error #" + std::to_string(failedStep) + " saving options");
   if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");
   SaveDebugProtocol();
+  return false;
 }
 
 void LoadOptions() {

@@ -50,10 +50,10 @@ TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, ui
 // texts); doStartUpMode above custom becomes expert.
 void ClampOptions(tOptionsSet& options);
 
-// Writes the file in the program folder; never fails towards its caller.
-// A file without write permission is left as it is, and so is a refused
-// file that could not be moved aside.
-void SaveOptions();
+// Writes the file in the program folder; never throws. Returns whether the
+// file was written (a failure is logged). A file without write permission is
+// left as it is, and so is a refused file that could not be moved aside.
+bool SaveOptions();
 // Reads the file, or applies the defaults; never fails towards its caller.
 // A refused file (checksum, size, a failed read) is moved to a backup name.
 void LoadOptions();

@@ -184,6 +184,20 @@ TEST_F(CounterTemplateTest, SaveDropsEmptyLinesAndWritesCrLf) {
   EXPECT_FALSE(std::filesystem::exists(home.path() / "_counter_template.txt.tmp"));
 }
 
+TEST_F(CounterTemplateTest, AFileThatHoldsTheTemplateIsNotWrittenAgain) {
+  SetCounterTemplateLines({"A|1"});
+  ASSERT_TRUE(SaveCountersTemplate());
+  struct stat before {};
+  ::stat(CounterTemplatePath().c_str(), &before);
+  EXPECT_TRUE(SaveCountersTemplate());
+  struct stat after {};
+  ::stat(CounterTemplatePath().c_str(), &after);
+  EXPECT_EQ(before.st_ino, after.st_ino) << "not replaced by a new file";
+  SetCounterTemplateLines({"A|1", "B|2"});
+  EXPECT_TRUE(SaveCountersTemplate());
+  EXPECT_EQ(ReadFile(), "A|1\r\nB|2\r\n");
+}
+
 TEST_F(CounterTemplateTest, FailedSaveKeepsFileAndTemplate) {
   WriteFile("Old|1\r\n");
   SetCounterTemplateLines({"New|2"});

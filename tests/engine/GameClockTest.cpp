@@ -70,6 +70,7 @@ TEST_F(GameClockTest, TheTimeAWindowStandsOpenIsNotCounted) {
   EXPECT_EQ(Clock(), "1.10");
   host.idle = true;  // the statistics window opens
   TickAfter(5000);
+  UpdateGameClock();  // a mouse event meanwhile does not count the time either
   TickAfter(10);
   EXPECT_EQ(Clock(), "1.10");
   host.idle = false;

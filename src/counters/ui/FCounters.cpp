@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QWindow>
 
+#include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
@@ -40,6 +41,13 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
   buildGrid();
   buildMenu();
   applyCaptions();
+  auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(Text(t)); }; };
+  BindCaptions(TCaptionWindow::Counters)
+      .Add("Counters", 315, [this](const std::string& t) { setWindowTitle(Text(t)); })
+      .Add("cntSaveBoardBtn", 298, setter(cntSaveBoardBtn))
+      .Add("cntSaveReplayBtn", 29, setter(cntSaveReplayBtn))
+      .Add("cntCopyInfoText", 337, setter(cntCopyInfoText))
+      .Add("cntPreviewReplayBtn", 338, setter(cntPreviewReplayBtn));
   SetCountersView(this);
   RenderCounters();  // the start position is kept on screen with the real size
   TWindowRect k{Options.posCountersX, Options.posCountersY, width(), height()};
@@ -53,6 +61,7 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
 }
 
 TCounters::~TCounters() {
+  UnbindCaptions(TCaptionWindow::Counters);
   SetCountersView(nullptr);
 }
 

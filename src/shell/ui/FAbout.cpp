@@ -14,6 +14,8 @@
 
 #include <array>
 
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Seams.h"
 #include "counters/CountersWindow.h"
@@ -92,7 +94,10 @@ TAbout::TAbout() {
   setObjectName("About");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
-  setWindowTitle("about");
+  setWindowTitle(QString::fromStdString(Caption(21)));
+  BindCaptions(TCaptionWindow::About).Add("About", 21, [this](const std::string& text) {
+    setWindowTitle(QString::fromStdString(text));
+  });
   resize(312, 453);
   auto* layout = new QVBoxLayout(this);
   iml1 = Label(this, "iml1");
@@ -155,6 +160,10 @@ TAbout::TAbout() {
   for (QWidget* w : std::initializer_list<QWidget*>{lcop, lAuth, llink, llink2}) layout->addWidget(w);
   layout->addWidget(m, 1);
   layout->addWidget(Button1);
+}
+
+TAbout::~TAbout() {
+  UnbindCaptions(TCaptionWindow::About);
 }
 
 void TAbout::setMainWindow(QWidget* mainWindow) {

@@ -31,6 +31,7 @@ std::vector<std::string> AboutMemoLines(uint32_t start);
 class TAbout : public QWidget {
  public:
   TAbout();
+  ~TAbout() override;
 
   // Keeps the box above the main window, which OK and Esc enable and show.
   void setMainWindow(QWidget* mainWindow);

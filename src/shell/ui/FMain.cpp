@@ -1,5 +1,8 @@
 #include "shell/ui/FMain.h"
 
+#include <optional>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 #include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "base/OptionsTable.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
@@ -20,6 +24,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/LedText.h"
 #include "shell/ui/BoardCanvas.h"
+#include "shell/ui/Flags.h"
 #include "shell/ui/Pictures.h"
 
 namespace qv {
@@ -95,6 +100,9 @@ void TMain::BuildPanels() {
   QFont font("Arial");
   font.setPixelSize(13);
   NameLabel->setFont(font);
+  imFlag = new QLabel(NameLabel);
+  imFlag->setObjectName("imFlag");
+  imFlag->setFixedSize(kFlagWidth, kFlagHeight);
   for (QWidget* w : std::initializer_list<QWidget*>{pInfo, pBombs, pTimer, iBombs, iTimer, bNewGame})
     w->installEventFilter(this);
 }
@@ -133,6 +141,7 @@ void TMain::ApplyLayout(const TMainLayout& l) {
   Place(pBox, l.pBox);
   Place(box, l.box);
   Place(NameLabel, l.NameLabel);
+  imFlag->move(l.NameLabel.width - kFlagWidth - 2, (l.NameLabel.height - kFlagHeight) / 2);
   NameLabel->setVisible(Options.ShowIDText);
   centralWidget()->setFixedSize(l.clientWidth, l.clientHeight);
 }
@@ -172,16 +181,38 @@ void TMain::ReloadInterface() {
   }
 }
 
-// The player panel shows the replay's player during playback, else the own
-// player, each without a "<MOUSE>" suffix; the default text shows in red.
-void TMain::RefreshPlayerPanel() {
-  std::string text = ReplayPlayerName.empty() ? Options.UserIDText : ReplayPlayerName;
+namespace {
+
+// The text before a "<MOUSE>" marker (in any case) and the text after it;
+// nothing after when there is no marker.
+std::pair<std::string, std::optional<std::string>> SplitMouseType(const std::string& text) {
   std::string upper = text;
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (const size_t p = upper.find("<MOUSE>"); p != std::string::npos) text.resize(p);
-  NameLabel->setText(Text(text));
-  const bool red = text == "Anonymous! Press F5 for Setup";
+  const size_t p = upper.find("<MOUSE>");
+  if (p == std::string::npos) return {text, std::nullopt};
+  return {text.substr(0, p), text.substr(p + 7)};
+}
+
+}  // namespace
+
+void TMain::RefreshPlayerPanel() {
+  std::string shown;
+  if (!ReplayPlayerName.empty()) {
+    auto [name, mouse] = SplitMouseType(ReplayPlayerName);
+    shown = name;
+    DebugLog(mouse ? "mouse_type: " + *mouse
+                   : "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");
+  } else {
+    shown = SplitMouseType(Options.UserIDText).first;
+    const QImage& flag = FlagPicture(Options.CountryNumber);
+    imFlag->setPixmap(flag.isNull() ? QPixmap() : QPixmap::fromImage(flag));
+    imFlag->setToolTip(Options.CountryNumber > 0 && Options.CountryNumber < kCountryCount
+                           ? Text(std::string(CountryNames()[Options.CountryNumber]))
+                           : QString());
+  }
+  NameLabel->setText(Text(shown));
+  const bool red = shown == "Anonymous! Press F5 for Setup";
   NameLabel->setStyleSheet(red ? "color: red;" : "color: black;");
 }
 

@@ -75,6 +75,11 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   QMenu* HelpMnu = nullptr;
   QMenu* pluginbtn = nullptr;
 
+  // The player panel: the identification text without its mouse type, red
+  // while it is the default text, and the country flag; during playback the
+  // replay's player name, and the mouse type goes to the debug protocol.
+  void RefreshPlayerPanel();
+
   // The layout last applied by ReloadInterface.
   const TMainLayout& Layout() const { return layout_; }
   // The pointer in board-image pixels.
@@ -90,6 +95,7 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   QFrame* pTimer = nullptr;
   QFrame* pBox = nullptr;
   QLabel* NameLabel = nullptr;
+  QLabel* imFlag = nullptr;  // the country flag at the right end of the player panel
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,7 +120,6 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   bool MenuBarWraps() const;
   void ApplyLayout(const TMainLayout& layout);
   void ApplyLevel();
-  void RefreshPlayerPanel();
   void DrawBoardExtras();
   void DrawLed(TImageView* led, const std::string& text);
   void SetSaveCommands(bool enabled);

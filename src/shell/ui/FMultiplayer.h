@@ -7,6 +7,7 @@
 
 class QAction;
 class QFileDialog;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -17,6 +18,7 @@ namespace qv {
 class TMult : public QWidget {
  public:
   TMult();
+  ~TMult() override;
 
   void setMainWindow(QWidget* mainWindow);
   // Saves the memo's lines as text; returns whether the file was written.
@@ -24,6 +26,9 @@ class TMult : public QWidget {
   // The Save Chat Log item: asks for a file in the program folder.
   void SaveBtnClick();
 
+  QLabel* lName = nullptr;
+  QLabel* lPort = nullptr;
+  QLabel* lIP = nullptr;
   QLineEdit* eName = nullptr;
   QSpinBox* sePort = nullptr;
   QLineEdit* eIP = nullptr;

@@ -1,0 +1,79 @@
+// The preferences window on the software rasteriser: opening it (every
+// control loaded from the record, the template and the language list read)
+// and Apply (the record stored, the windows brought up to date, the
+// configuration file written and read back). Target: under 20 ms each.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/Options.h"
+#include "base/OptionsTable.h"
+#include "shell/FData.h"
+#include "shell/ui/FMain.h"
+#include "shell/ui/FOptions.h"
+#include "support/TestFiles.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TSetUp {
+  std::unique_ptr<QApplication> app;
+  std::unique_ptr<TMain> main;
+  std::unique_ptr<TOptions_window> window;
+  fs::path folder;
+};
+
+TSetUp& SetUp() {
+  static int argc = 1;
+  static char arg0[] = "bench";
+  static char* argv[] = {arg0, nullptr};
+  // Left to the end of the process: the windows outlive the benchmarks.
+  static TSetUp& s = *new TSetUp;
+  if (!s.window) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    s.app = std::make_unique<QApplication>(argc, argv);
+    char name[] = "/tmp/qv_options_benchXXXXXX";
+    s.folder = mkdtemp(name);
+    ResetSharedState();
+    Options.LastPath = s.folder.string() + "/";
+    ApplyDefaultOptions();
+    test::PutFileBytes(s.folder / "_english.lng", "0119=Preferences\r\n");
+    test::PutFileBytes(s.folder / "_counter_template.txt", "Time|TIME\r\n3BV|BBBV\r\n3BV/s|BBBV/TIME\r\n");
+    s.main = std::make_unique<TMain>();
+    s.window = std::make_unique<TOptions_window>();
+    s.window->setMainWindow(s.main.get());
+    s.window->showInfo = [](const std::string&) {};
+  }
+  return s;
+}
+
+void BM_OpenPreferences(benchmark::State& state) {
+  TSetUp& s = SetUp();
+  for (auto _ : state) {
+    s.window->Open(TOptionsPage::Player);
+    s.window->hide();
+  }
+}
+BENCHMARK(BM_OpenPreferences)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyPreferences(benchmark::State& state) {
+  TSetUp& s = SetUp();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.window->Open(TOptionsPage::Player);
+    state.ResumeTiming();
+    s.window->ApplyBtnClick();
+  }
+}
+BENCHMARK(BM_ApplyPreferences)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv

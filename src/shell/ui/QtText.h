@@ -1,0 +1,20 @@
+#pragma once
+// Between the program's UTF-8 texts and Qt's strings.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+inline QString QText(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+inline std::string StdText(const QString& s) {
+  const QByteArray bytes = s.toUtf8();
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace qv
