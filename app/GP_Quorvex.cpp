@@ -236,9 +236,11 @@ void TGP_Quorvex::CreateSecondaryWindows() {
 
 // The preferences window's Add Formula opens the builder; its Apply appends
 // to that window's template editor, and closing it gives the window back.
-// The preferences window is a placeholder shell until its controls exist,
-// so nothing opens the builder yet.
-void TGP_Quorvex::ConnectFormulaBuilder() {}
+void TGP_Quorvex::ConnectFormulaBuilder() {
+  options_->SetFormulaBuilderOpener([this] { formula_->Open(); });
+  formula_->appendLine = [this](const std::string& line) { options_->AppendTemplateLine(line); };
+  formula_->closed = [this](bool applied) { options_->FormulaBuilderClosed(applied); };
+}
 
 void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });

@@ -73,6 +73,7 @@ class TGP_Quorvex : public QObject,
   Tdebug* DebugWindow() const { return debug_.get(); }
   TCounters* CountersWindow() const { return counters_.get(); }
   TFormula* FormulaWindow() const { return formula_.get(); }
+  TOptions_window* PreferencesWindow() const { return options_.get(); }
   TSingleInstance& Instance() const { return *instance_; }
 
   // Shows a warning box with the single button Yes; tests replace it.

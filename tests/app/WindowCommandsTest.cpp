@@ -26,12 +26,14 @@
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "base/WindowGeometry.h"
+#include "counters/ui/FFormula.h"
 #include "engine/GameState.h"
 #include "shell/Desktop.h"
 #include "shell/FData.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FAbout.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/FOptions.h"
 #include "shell/ui/Fcustom_board_size.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
@@ -256,6 +258,45 @@ TEST_F(WindowCommandsTest, TheAboutBoxShowsItsPicturesAndItsTextFromTheTop) {
   // A click on the site link goes to the desktop.
   QTest::mouseClick(about->llink, Qt::LeftButton);
   EXPECT_EQ(desktop.opened, std::vector<std::string>{kCommunitySite});
+}
+
+TEST_F(WindowCommandsTest, F5OpensThePreferencesAndTheFormulaBuilderAddsALineToTheTemplate) {
+  TOptions_window* options = app->PreferencesWindow();
+  QTest::keyClick(main, Qt::Key_F5);
+  ASSERT_TRUE(options->isVisible());
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_EQ(options->CurrentPage(), TOptionsPage::Player);
+  QTest::mouseClick(options->PageSeL->viewport(), Qt::LeftButton, {},
+                    options->PageSeL->visualItemRect(options->PageSeL->item(7)).center());
+  ASSERT_EQ(options->CurrentPage(), TOptionsPage::Counters);
+  const QString before = options->mtemplate->toPlainText();
+
+  QTest::mouseClick(options->sbAddFormula, Qt::LeftButton);
+  TFormula* builder = app->FormulaWindow();
+  ASSERT_TRUE(builder->isVisible());
+  EXPECT_FALSE(options->isEnabled());
+  builder->edName->setFocus();
+  builder->edName->selectAll();
+  QTest::keyClicks(builder->edName, "Area");
+  builder->edF->setFocus();
+  QTest::keyClicks(builder->edF, "BBBV");
+  QTest::mouseClick(builder->applyBtn, Qt::LeftButton);
+  EXPECT_FALSE(builder->isVisible());
+  EXPECT_TRUE(options->isEnabled());
+  EXPECT_TRUE(options->mtemplate->toPlainText().endsWith("Area| BBBV"))
+      << options->mtemplate->toPlainText().toStdString();
+  EXPECT_TRUE(options->mtemplate->toPlainText().startsWith(before.trimmed()));
+
+  // The language command opens the same window on its Language page; Esc leaves it.
+  QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+  EXPECT_TRUE(main->isEnabled());
+  Activate(main);
+  QTest::keyClick(main, Qt::Key_L);
+  EXPECT_EQ(options->CurrentPage(), TOptionsPage::Language);
+  EXPECT_GE(options->LangFLB->count(), 1);
+  QTest::keyClick(options, Qt::Key_Escape);
+  EXPECT_FALSE(options->isVisible());
+  EXPECT_TRUE(main->isEnabled());
 }
 
 }  // namespace

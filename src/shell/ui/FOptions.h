@@ -68,9 +68,9 @@ class TOptions_window : public QWidget {
   // Asks for a counters template file to save (true) or load (false) in
   // the program folder; empty when the user cancels. Tests replace it.
   std::function<std::string(bool save)> chooseTemplateFile;
-  // Opens the formula builder over this window (connected by the
-  // application; Add Formula is disabled until then).
-  std::function<void()> openFormulaBuilder;
+  // Connects Add Formula to the formula builder's opening (the application
+  // does; the button is disabled until then).
+  void SetFormulaBuilderOpener(std::function<void()> open);
   // The System page's desktop tools (each button is disabled until its
   // work is connected).
   void SetSystemTool(std::string_view button, std::function<void()> work);
@@ -137,6 +137,7 @@ class TOptions_window : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -177,6 +178,7 @@ class TOptions_window : public QWidget {
   std::vector<TBound> bound_;
   std::map<std::string, QWidget*, std::less<>> controls_;
   std::map<std::string, std::function<void()>, std::less<>> systemTools_;
+  std::function<void()> openFormulaBuilder_;
   // Default was confirmed: Apply starts from the default record.
   bool defaultsPending_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -298,6 +299,15 @@ void TOptions_window::closeEvent(QCloseEvent* event) {
   defaultsPending_ = false;
   BackToMainWindow();
   event->accept();
+}
+
+// Esc also when the window is not the active one (its shortcut needs that).
+void TOptions_window::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    ExitBtnClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TOptions_window::Open(TOptionsPage page) {

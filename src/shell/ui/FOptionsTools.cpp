@@ -170,6 +170,11 @@ void TOptions_window::BuildCountersEditor(QWidget* page, QVBoxLayout* layout) {
   layout->addLayout(buttons);
 }
 
+void TOptions_window::SetFormulaBuilderOpener(std::function<void()> open) {
+  openFormulaBuilder_ = std::move(open);
+  sbAddFormula->setEnabled(static_cast<bool>(openFormulaBuilder_));
+}
+
 void TOptions_window::SetSystemTool(std::string_view button, std::function<void()> work) {
   systemTools_[std::string(button)] = std::move(work);
   if (QWidget* b = Control(button)) b->setEnabled(static_cast<bool>(systemTools_[std::string(button)]));
@@ -230,9 +235,9 @@ void TOptions_window::sbAddFormulaClick() {
     for (const std::string& l : lines) kept << QText(l);
     mtemplate->setPlainText(kept.join('\n'));
   }
-  if (!openFormulaBuilder) return;
+  if (!openFormulaBuilder_) return;
   setEnabled(false);
-  openFormulaBuilder();
+  openFormulaBuilder_();
 }
 
 void TOptions_window::sbSaveCntClick() {

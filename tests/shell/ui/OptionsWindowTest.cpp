@@ -562,10 +562,9 @@ TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApply
 
 TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {
   int opened = 0;
-  window->openFormulaBuilder = [&] { ++opened; };
   window->Open(TOptionsPage::Counters);
   EXPECT_FALSE(window->sbAddFormula->isEnabled()) << "enabled only once the builder is connected";
-  window->sbAddFormula->setEnabled(true);
+  window->SetFormulaBuilderOpener([&] { ++opened; });
   Retype(window->mtemplate, "A|1\n\nB|2");
   Click(window->sbAddFormula, QPoint(5, 5));
   EXPECT_EQ(opened, 1);
