@@ -28,6 +28,7 @@
 #include "base/WindowGeometry.h"
 #include "counters/ui/FFormula.h"
 #include "engine/GameState.h"
+#include "shell/ConfigFile.h"
 #include "shell/Desktop.h"
 #include "shell/FData.h"
 #include "shell/StartUp.h"
@@ -66,6 +67,14 @@ TWindowRect Frame(const QWidget* w) {
 class WindowCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Create();
+    main->move(300, 200);
+    main->show();
+    Activate(main);
+  }
+  // A program whose main window has not been shown yet.
+  void Create() {
+    app.reset();
     ResetSharedState();
     SetRandom(&random);
     static std::atomic<int> n{0};
@@ -78,9 +87,6 @@ class WindowCommandsTest : public ::testing::Test {
     app->CreateWindows();
     SetDesktop(&desktop);
     main = app->MainWindow();
-    main->move(300, 200);
-    main->show();
-    Activate(main);
   }
   void TearDown() override {
     app.reset();
@@ -195,6 +201,23 @@ TEST_F(WindowCommandsTest, WindowsOpenCentredOverTheMainWindowByTheirOuterSize) 
     EXPECT_TRUE(main->isEnabled()) << c.window;
     Activate(main);
   }
+}
+
+TEST_F(WindowCommandsTest, AMainWindowRestoredBeyondTheScreensCornerIsKeptOnItByItsFrame) {
+  Create();  // as at start-up: the frame is not known before the first showing
+  Options.posMainX = 5000;
+  Options.posMainY = 5000;
+  RestoreWindowPositions();
+  TWindowRect shown;
+  QTimer::singleShot(300, [&] {
+    shown = Frame(main);
+    app->CloseMainWindow();
+  });
+  app->Run();
+  const TScreenSize screen = PrimaryScreenSize();
+  EXPECT_GT(shown.height, main->height()) << "the frame is larger than the client area";
+  EXPECT_EQ(shown.left + shown.width, screen.width);
+  EXPECT_EQ(shown.top + shown.height, screen.height);
 }
 
 TEST_F(WindowCommandsTest, TheMainWindowCannotBeClosedWhileTheAboutBoxIsOpen) {

@@ -30,6 +30,7 @@
 #include "shell/MainLayout.h"
 #include "shell/StartUp.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -290,7 +291,10 @@ void THistory::placeBySavedGeometry() {
   setWindowState(windowState() & ~Qt::WindowMaximized);
   resize(w, h);
   move(placed.left, placed.top);
-  if (!maximise) return;
+  if (!maximise) {
+    KeepFrameOnScreen(this);  // by its frame once the window manager has framed it
+    return;
+  }
   // Also without a window manager that honours the state, the window covers the screen.
   if (const QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
