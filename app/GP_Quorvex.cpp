@@ -32,6 +32,7 @@
 #include "platform/QtClipboard.h"
 #include "platform/QtDesktop.h"
 #include "platform/SingleInstance.h"
+#include "platform/WindowCentring.h"
 #include "replay/Playback.h"
 #include "replay/SaveRules.h"
 #include "replay/ui/FProgressBar.h"
@@ -249,6 +250,10 @@ void TGP_Quorvex::WireCommands() {
   InstallDesktopCommands(*main_);
   main_->ConnectCommand("PreferencesBtn", [this] { options_->Open(TOptionsPage::Player); });
   main_->ConnectCommand("LanguageBtn", [this] { options_->Open(TOptionsPage::Language); });
+  // The System page's desktop tools.
+  options_->SetSystemTool("sbRegQVFext", [] { RegisterReplayFileType(); });
+  options_->SetSystemTool("sbShortcut", [] { PutShortcutOnDesktop(); });
+  options_->SetSystemTool("sbJustifyByCenter", [this] { JustifyByCenter(*main_); });
 }
 
 // The debug protocol command locks the board and stops the clock itself,

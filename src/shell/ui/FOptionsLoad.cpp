@@ -114,9 +114,12 @@ void TOptions_window::LoadControl(const TBound& b, const tOptionsSet& record) {
       // A changed state counts as a click: its note and colour follow.
       static_cast<QCheckBox*>(b.control)->setChecked(number != 0);
       break;
-    case TOptionControl::Edit:
-      static_cast<QLineEdit*>(b.control)->setText(QText(*OptionText(record, d)));
+    case TOptionControl::Edit: {
+      auto* edit = static_cast<QLineEdit*>(b.control);
+      edit->setText(QText(*OptionText(record, d)));
+      edit->setCursorPosition(0);  // a long template shows its beginning
       break;
+    }
     case TOptionControl::Spin:
       static_cast<QSpinBox*>(b.control)->setValue(static_cast<int>(number));
       break;

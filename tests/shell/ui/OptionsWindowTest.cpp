@@ -379,6 +379,17 @@ TEST_F(OptionsWindowTest, ApplyRefusesAForbiddenIdentificationText) {
   EXPECT_EQ(main->NameLabel->text(), "Ann ") << "the panel leaves the mouse type out";
 }
 
+TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
+  fs::create_directory(home.path() / "quorvex.dat");  // a folder where the file should be
+  window->Open(TOptionsPage::Player);
+  Retype(window->edIdText, "Kate");
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.UserIDText, "Kate") << "reading the old file back would undo the Apply";
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.back().rfind("Cannot save file", 0), 0u);
+  EXPECT_FALSE(window->isVisible());
+}
+
 // The player-name filter: any case, anywhere in the text.
 TEST_F(OptionsWindowTest, NameFilterTable) {
   struct Case {
