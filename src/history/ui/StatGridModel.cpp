@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -32,8 +33,8 @@ class TAsciiGlyphs {
   }
   const QFont& Font() const { return font_; }
 
-  // Draws text from the baseline's left end, cut at the width; false when a
-  // character has no glyph here (the caller draws the text itself).
+  // Draws text from the baseline's left end; false (nothing drawn) when a
+  // character has no glyph here or the text is wider than width.
   bool Draw(QPainter* p, QPointF at, qreal width, const QString& text) const {
     if (!raw_.isValid()) return false;
     QList<quint32> glyphs;
@@ -44,7 +45,7 @@ class TAsciiGlyphs {
     for (QChar ch : text) {
       const char16_t c = ch.unicode();
       if (c >= 127 || index_[c] == 0) return false;
-      if (x + advance_[c] > width) break;
+      if (x + advance_[c] > width) return false;
       glyphs.push_back(index_[c]);
       positions.push_back(QPointF(x, 0));
       x += advance_[c];
@@ -83,7 +84,8 @@ class TStatGridDelegate : public QStyledItemDelegate {
     const QRect r = option.rect.adjusted(4, 0, -2, 0);
     const QPointF baseline(r.left(), r.top() + (r.height() + fm.ascent() - fm.descent()) / 2);
     if (!glyphs_->Draw(p, baseline, r.width(), text))
-      p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+      p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                  fm.elidedText(text, Qt::ElideRight, r.width()));
   }
 
  private:
@@ -140,9 +142,19 @@ void SetUpStatGridView(QTableView* view, TStatGridModel* model) {
 }
 
 void ApplyStatGridWidths(QTableView* view, const TStatGrid& grid) {
+  // The page's widths, widened where a text would be cut: the caption and
+  // the first and last rows (the longest numbers of a long list) are measured.
+  const QFontMetrics fm(view->font());
+  const QFontMetrics header(view->horizontalHeader()->font());
   const std::vector<int>& widths = grid.ColWidths();
-  for (int c = 0; c < grid.ColCount(); ++c)
-    view->setColumnWidth(c, c < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(c)] : 84);
+  const int rows = grid.RowCount();
+  for (int c = 0; c < grid.ColCount(); ++c) {
+    int width = c < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(c)] : 84;
+    width = std::max(width, header.horizontalAdvance(Q(grid.Cell(c, 0))) + 10);
+    for (int r = 1; r < rows; r = r == 40 && rows > 80 ? rows - 40 : r + 1)
+      width = std::max(width, fm.horizontalAdvance(Q(grid.Cell(c, r))) + 8);
+    view->setColumnWidth(c, width);
+  }
 }
 
 }  // namespace qv
