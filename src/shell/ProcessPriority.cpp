@@ -38,6 +38,12 @@ bool& RefusalLogged() {
   return logged;
 }
 
+// A refusal met before the protocol records (during the start-up).
+std::string& PendingRefusal() {
+  static std::string line;
+  return line;
+}
+
 }  // namespace
 
 TPriorityResult RaiseProcessPriority() {
@@ -50,9 +56,19 @@ TPriorityResult RaiseProcessPriority() {
   if (lowest < before && calls.setNice(lowest)) return TPriorityResult::Raised;
   if (!RefusalLogged()) {
     RefusalLogged() = true;
-    DebugLog("#high process priority not permitted (nice " + std::to_string(before) + ")");
+    const std::string line = "#high process priority not permitted (nice " + std::to_string(before) + ")";
+    if (DebugFormCreated != 0)
+      DebugLog(line);
+    else
+      PendingRefusal() = line;
   }
   return TPriorityResult::Refused;
+}
+
+void LogPendingPriorityRefusal() {
+  if (PendingRefusal().empty()) return;
+  DebugLog(PendingRefusal());
+  PendingRefusal().clear();
 }
 
 void SetPriorityCalls(TPriorityCalls calls) {
@@ -62,6 +78,7 @@ void SetPriorityCalls(TPriorityCalls calls) {
 void ResetProcessPriority() {
   Calls() = SystemCalls();
   RefusalLogged() = false;
+  PendingRefusal().clear();
 }
 
 }  // namespace qv

@@ -17,8 +17,11 @@ enum class TPriorityResult {
 };
 
 // Raises the process priority; logs "#high process priority not permitted
-// (nice N)" the first time it is refused in this process.
+// (nice N)" the first time it is refused in this process. A refusal met
+// before the debug protocol records is kept for LogPendingPriorityRefusal.
 TPriorityResult RaiseProcessPriority();
+// Logs the kept refusal once; the debug window calls it after its report.
+void LogPendingPriorityRefusal();
 
 // The system calls behind it; tests replace them.
 struct TPriorityCalls {

@@ -54,6 +54,18 @@ TEST_F(ProcessPriorityTest, RaisesAsFarAsPermittedAndLogsARefusalOnce) {
   EXPECT_EQ(DebugProtocolLineCount(), lines) << "logged once";
 }
 
+TEST_F(ProcessPriorityTest, ARefusalDuringTheStartUpIsLoggedOnceTheProtocolRecords) {
+  Install(20);
+  DebugFormCreated = 0;  // the start-up: the debug window does not exist yet
+  EXPECT_EQ(RaiseProcessPriority(), TPriorityResult::Refused);
+  DebugFormCreated = 1;
+  EXPECT_FALSE(DebugLogContains("#high process priority not permitted"));
+  LogPendingPriorityRefusal();
+  LogPendingPriorityRefusal();
+  EXPECT_EQ(NewestDebugLine(), "#high process priority not permitted (nice 0)");
+  EXPECT_EQ(DebugProtocolLineCount(), 1u);
+}
+
 // The real system calls, in a child process so that this one keeps its priority.
 TEST_F(ProcessPriorityTest, TheSystemCallsChangeTheNiceValueWherePermitted) {
   const pid_t child = ::fork();

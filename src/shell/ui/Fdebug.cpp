@@ -21,6 +21,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "shell/DebugCommands.h"
+#include "shell/ProcessPriority.h"
 #include "shell/SystemReport.h"
 #include "shell/ui/DebugFontDialog.h"
 #include "shell/ui/Fdebug_command.h"
@@ -61,6 +62,8 @@ Tdebug::Tdebug() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
   bindCaptions();
   ApplyCaptions(TCaptionWindow::Debug);
   StartDebugProtocol();
+  // The start-up asked for the priority before the protocol recorded.
+  LogPendingPriorityRefusal();
 }
 
 Tdebug::~Tdebug() {
