@@ -161,6 +161,9 @@ void TGP_Quorvex::FreePluginHosts() {
 
 void TGP_Quorvex::CreateWindows() {
   CreateMain();
+  // Without a program folder the other windows would read their files from
+  // wherever the process happens to run: the program only ends.
+  if (startUp_.end == TStartUpEnd::NoProgramFolder) return;
   CreateSecondaryWindows();
   WireCommands();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -63,12 +64,20 @@ bool HoldsPortableLayout(const fs::path& folder) {
   return fs::exists(folder / kConfigFileName, ec) || fs::exists(folder / std::string(kPortableMarker), ec);
 }
 
-// The folder, created when missing; nothing when it cannot be made a folder.
-std::optional<fs::path> Ensured(const fs::path& folder) {
+// The folder, created when missing; nothing when it cannot be made a
+// folder, and then the reason in problem.
+std::optional<fs::path> Ensured(const fs::path& folder, std::string* problem) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) return std::nullopt;
-  return folder;
+  std::error_code statError;
+  if (fs::is_directory(folder, statError)) return folder;
+  if (problem != nullptr) {
+    if (fs::exists(fs::symlink_status(folder, statError)) && !ec)
+      *problem = "\"" + folder.string() + "\" is not a folder";
+    else
+      *problem = "\"" + folder.string() + "\" cannot be created: " + (ec ? ec : statError).message();
+  }
+  return std::nullopt;
 }
 
 // The user's data folder: XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
@@ -100,8 +109,16 @@ void InstallShipped(const TStartUpSettings& settings, const fs::path& folder) {
 }
 
 std::optional<TStartUpEnd> ChooseFolderStep(TRun& run) {
-  const std::optional<fs::path> folder = ChooseProgramFolder(run.settings.folders);
-  if (!folder) throw std::runtime_error("no program folder");
+  std::string problem;
+  const std::optional<fs::path> folder = ChooseProgramFolder(run.settings.folders, &problem);
+  if (!folder) {
+    // Nothing can be read or kept without a program folder: say why and end.
+    DebugLog("no program folder: " + problem);
+    ShowInfo(NoProgramFolderMessage(problem));
+    run.host.Terminate();
+    run.terminate = true;
+    return TStartUpEnd::NoProgramFolder;
+  }
   std::string text = folder->string();
   if (text.empty() || text.back() != '/') text += '/';
   Options.LastPath = text;
@@ -158,13 +175,17 @@ std::optional<TStartUpEnd> ReplayStep(TRun&) {
 }
 
 std::optional<TStartUpEnd> CommandLineFileStep(TRun&) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(CommandLineFile, ec);
-  if (CommandLineFile.empty() || ec || !fs::exists(status) || fs::is_directory(status)) {
-    CommandLineFile.clear();
-    return TStartUpEnd::NoFile;
-  }
-  return kGoOn;
+  if (CommandLineFile.empty()) return TStartUpEnd::NoFile;
+  // Opened the way every reader opens a file: a pipe or a device never waits.
+  const TOpenedFile file = OpenForReading(CommandLineFile, std::numeric_limits<uint64_t>::max());
+  if (file.status == TReadStatus::Ok) return kGoOn;
+  const std::string path = CommandLineFile;
+  CommandLineFile.clear();
+  if (file.status == TReadStatus::Missing) return TStartUpEnd::NoFile;
+  // Something of that name exists but is no file that can be read.
+  DebugLog("command-line file refused: " + file.error);
+  ShowInfo(NotAFileMessage(path, file.error));
+  return TStartUpEnd::NotAReplayFile;
 }
 
 std::optional<TStartUpEnd> ReplayExtensionStep(TRun&) {
@@ -268,14 +289,18 @@ TProgramFolderSources ProgramFolderSourcesFromEnvironment(const fs::path& exeFol
   return {Env("QUORVEX_HOME"), exeFolder, Env("XDG_DATA_HOME"), Env("HOME")};
 }
 
-std::optional<fs::path> ChooseProgramFolder(const TProgramFolderSources& sources) {
-  if (sources.quorvexHome && !sources.quorvexHome->empty()) return Ensured(fs::path(*sources.quorvexHome));
+std::optional<fs::path> ChooseProgramFolder(const TProgramFolderSources& sources, std::string* problem) {
+  if (sources.quorvexHome && !sources.quorvexHome->empty())
+    return Ensured(fs::path(*sources.quorvexHome), problem);
   if (!sources.exeFolder.empty() && IsWritableFolder(sources.exeFolder) &&
       HoldsPortableLayout(sources.exeFolder))
     return sources.exeFolder;
   const std::optional<fs::path> data = UserDataFolder(sources);
-  if (!data) return std::nullopt;
-  return Ensured(*data / std::string(kDataFolderName));
+  if (!data) {
+    if (problem != nullptr) *problem = "neither QUORVEX_HOME nor HOME names a folder";
+    return std::nullopt;
+  }
+  return Ensured(*data / std::string(kDataFolderName), problem);
 }
 
 TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) {
@@ -318,6 +343,15 @@ std::string StartupErrorMessage(uint8_t step) {
 
 std::string NotAReplayFileMessage(const std::string& path) {
   return "File \"" + path + "\"\r\n\r\nis not an Quorvex Video File (.QVF)";
+}
+
+std::string NotAFileMessage(const std::string& path, const std::string& reason) {
+  return "File \"" + path + "\"\r\n\r\ncannot be opened as a file: " + reason;
+}
+
+std::string NoProgramFolderMessage(const std::string& problem) {
+  return "Gridprowler Quorvex cannot start: its program folder " + problem +
+         ".\r\n\r\nSet QUORVEX_HOME to a folder, or leave it unset.";
 }
 
 std::string RunningInstanceWarning() {

@@ -65,8 +65,9 @@ TProgramFolderSources ProgramFolderSourcesFromEnvironment(const std::filesystem:
 // when it is writable and holds the configuration file or the portable
 // marker; else the user's data folder (XDG_DATA_HOME, by default
 // ~/.local/share) with kDataFolderName. A missing folder is created.
-// Nothing when no folder could be found or created.
-std::optional<std::filesystem::path> ChooseProgramFolder(const TProgramFolderSources& sources);
+// Nothing when no folder could be found or created, with the reason in problem.
+std::optional<std::filesystem::path> ChooseProgramFolder(const TProgramFolderSources& sources,
+                                                         std::string* problem = nullptr);
 
 // The window work the start-up and shut-down ask for. Defaults do nothing
 // and find no other instance.
@@ -108,7 +109,8 @@ struct TStartUpSettings {
 enum class TStartUpEnd {
   NoFile,           // the usual start: the first argument names no file (or there is none)
   InstanceRefused,  // another instance runs: told to terminate
-  NotAReplayFile,   // the first argument is a file that is no replay: refused
+  NotAReplayFile,   // the first argument is a file that is no replay, or no file that can be read: refused
+  NoProgramFolder,  // the program folder cannot be used: said, and told to terminate
   ReplayFile,       // a replay file: the progress bar's creation plays it
   Failed,           // a step failed: the rest were skipped
 };
@@ -136,6 +138,10 @@ std::string StartupErrorLogLine(uint8_t step);
 std::string StartupErrorMessage(uint8_t step);
 // The box shown when the first argument is an existing file that is no replay.
 std::string NotAReplayFileMessage(const std::string& path);
+// The refusal of a command-line argument that exists but cannot be read as a file.
+std::string NotAFileMessage(const std::string& path, const std::string& reason);
+// Why the program ends at once when its folder cannot be used.
+std::string NoProgramFolderMessage(const std::string& problem);
 // The warning of a refused second instance.
 std::string RunningInstanceWarning();
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
 #include <unistd.h>
 #include <fstream>
+#include <stdexcept>
 
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
@@ -34,9 +36,13 @@ std::string ReadFile(const fs::path& path) {
 class FakeHost : public IStartUpHost {
  public:
   bool running = false;
+  bool failDisabling = false;  // a step that throws
   std::vector<std::string> calls;
   std::vector<std::string> warnings;
-  void DisableCommand(std::string_view name) override { calls.push_back("Disable " + std::string(name)); }
+  void DisableCommand(std::string_view name) override {
+    if (failDisabling) throw std::runtime_error("no menu");
+    calls.push_back("Disable " + std::string(name));
+  }
   bool FindRunningInstance() override {
     calls.push_back("Find");
     return running;
@@ -222,10 +228,16 @@ TEST_F(StartUpTest, CommandLineArguments) {
     uint8_t debugMode;
     size_t infos;
   };
+  fs::create_directory(home.path() / "x.qvf");
+  fs::create_symlink("loop.qvf", home.path() / "loop.qvf");
+  ASSERT_EQ(::mkfifo((home.path() / "pipe.qvf").c_str(), 0600), 0);
   const Case cases[] = {
       {"debug mode in small letters", "debugmode", TStartUpEnd::NoFile, 1, 0},
       {"missing file: nothing shown", (home.path() / "gone.qvf").string(), TStartUpEnd::NoFile, 0, 0},
-      {"a folder is no file", home.path().string(), TStartUpEnd::NoFile, 0, 0},
+      {"a folder is no file", home.path().string(), TStartUpEnd::NotAReplayFile, 0, 1},
+      {"a folder named like a replay", (home.path() / "x.qvf").string(), TStartUpEnd::NotAReplayFile, 0, 1},
+      {"a link loop", (home.path() / "loop.qvf").string(), TStartUpEnd::NotAReplayFile, 0, 1},
+      {"a named pipe", (home.path() / "pipe.qvf").string(), TStartUpEnd::NotAReplayFile, 0, 1},
       {"a text file", (home.path() / "notes.txt").string(), TStartUpEnd::NotAReplayFile, 0, 1},
       {"a replay with its extension in small letters", (home.path() / "game.qvf").string(),
        TStartUpEnd::ReplayFile, 0, 0},
@@ -236,13 +248,19 @@ TEST_F(StartUpTest, CommandLineArguments) {
     view.infos.clear();
     const TStartUpResult r = Start({c.argument, "ignored"});
     const bool replay = c.end == TStartUpEnd::ReplayFile;
+    const bool textFile = c.argument.ends_with(".txt");
     EXPECT_EQ(r.end, c.end) << c.what;
-    EXPECT_EQ(r.step, c.end == TStartUpEnd::NoFile ? 50 : replay ? 52 : 51) << c.what;
+    EXPECT_EQ(r.step, replay ? 52 : textFile ? 51 : 50) << c.what;
     EXPECT_EQ(DebugMode, c.debugMode) << c.what;
     // Only a replay stays for the progress bar's creation to play.
     EXPECT_EQ(CommandLineFile, replay ? c.argument : "") << c.what;
     EXPECT_EQ(PlaybackMode, replay ? 1 : 0) << c.what;
-    EXPECT_EQ(view.infos.size(), c.infos) << c.what;
+    ASSERT_EQ(view.infos.size(), c.infos) << c.what;
+    if (c.infos == 1 && !textFile) {
+      EXPECT_TRUE(
+          view.infos[0].starts_with("File \"" + c.argument + "\"\r\n\r\ncannot be opened as a file: "))
+          << view.infos[0];
+    }
   }
 }
 
@@ -255,16 +273,35 @@ TEST_F(StartUpTest, TextFileIsRefusedWithItsName) {
 }
 
 TEST_F(StartUpTest, FailingStepReportsItsNumberAndSkipsTheRest) {
-  WriteFile(home.path() / "blocker", "x");
-  settings.folders.quorvexHome = (home.path() / "blocker" / "sub").string();
+  host.failDisabling = true;
   const TStartUpResult r = Start({"debugmode"});
   EXPECT_EQ(r.end, TStartUpEnd::Failed);
-  EXPECT_EQ(r.step, 26);
+  EXPECT_EQ(r.step, 27);
   ASSERT_EQ(view.infos.size(), 1u);
-  EXPECT_EQ(view.infos[0], "Unknown error #26 occured. Trying to process.");
-  EXPECT_TRUE(DebugLogContains("an unknown error #26 occured at the program process launch"));
-  EXPECT_TRUE(host.calls.empty());  // steps 27 and later did not run
+  EXPECT_EQ(view.infos[0], "Unknown error #27 occured. Trying to process.");
+  EXPECT_TRUE(DebugLogContains("an unknown error #27 occured at the program process launch"));
+  EXPECT_TRUE(host.calls.empty());  // steps 28 and later did not run
   EXPECT_EQ(DebugMode, 0);
+}
+
+TEST_F(StartUpTest, AProgramFolderThatIsNoFolderIsSaidAndTheProgramEnds) {
+  WriteFile(home.path() / "blocker", "x");
+  for (const fs::path& home_ : {home.path() / "blocker", home.path() / "blocker" / "sub"}) {
+    SCOPED_TRACE(home_.string());
+    view.infos.clear();
+    host.calls.clear();
+    settings.folders.quorvexHome = home_.string();
+    const TStartUpResult r = Start();
+    EXPECT_EQ(r.end, TStartUpEnd::NoProgramFolder);
+    EXPECT_EQ(r.step, 26);
+    EXPECT_TRUE(r.terminate);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"Terminate"});  // nothing after the folder step
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_NE(view.infos[0].find("program folder \"" + home_.string() + "\""), std::string::npos)
+        << view.infos[0];
+    EXPECT_EQ(Options.LastPath, "");
+  }
+  EXPECT_EQ(ReadFile(home.path() / "blocker"), "x");
 }
 
 TEST_F(StartUpTest, CloseWritesConfigurationAndLastProtocol) {
