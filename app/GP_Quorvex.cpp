@@ -52,6 +52,7 @@
 #include "shell/ui/Fcustom_board_size.h"
 #include "shell/ui/Fdebug.h"
 #include "shell/ui/Fdebug_command.h"
+#include "shell/ui/PlainText.h"
 #include "shell/ui/PluginMenu.h"
 #include "shell/ui/WindowPlacement.h"
 #include "shell/ui/WindowShell.h"
@@ -71,6 +72,7 @@ QString Text(const std::string& s) {
 
 void ShowWarningBox(const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
@@ -101,6 +103,8 @@ TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
   // The protocol records from the debug window's creation on.
   DebugFormCreated = 0;
   showWarning = ShowWarningBox;
+  // No text of a file, a replay or the player is ever read as rich text.
+  InstallPlainTextGuard();
   instance_ = std::make_unique<TSingleInstance>(config_.instanceName);
   instance_->onShowRequest = [this] { BringUpMainWindow(); };
   InstallSeams();

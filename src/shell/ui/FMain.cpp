@@ -26,6 +26,7 @@
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/Flags.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/PlainText.h"
 
 namespace qv {
 namespace {
@@ -97,6 +98,7 @@ void TMain::BuildPanels() {
   box = new TBoardCanvas(pBox);
   NameLabel = new QLabel(client);
   NameLabel->setObjectName("NameLabel");
+  MakePlain(NameLabel);  // a replay's player name is shown as written
   QFont font("Arial");
   font.setPixelSize(13);
   NameLabel->setFont(font);
@@ -329,6 +331,7 @@ void TMain::ShowBox(int icon, const QString& title, const std::string& text, int
   QPointer<QWidget> owner = BoxOwner();
   QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, Text(text),
                   static_cast<QMessageBox::StandardButton>(button), owner);
+  box.setTextFormat(Qt::PlainText);  // file names, captions and messages are shown as written
   box.exec();
   if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
