@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyledItemDelegate>
@@ -72,10 +73,7 @@ class TStatGridDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    if (selected)
-      p->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
-    else if ((option.features & QStyleOptionViewItem::Alternate) != 0)
-      p->fillRect(option.rect, option.palette.brush(QPalette::AlternateBase));
+    p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
     p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QString text = index.data().toString();
     if (text.isEmpty()) return;
@@ -93,6 +91,21 @@ class TStatGridDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+TStatGridView::TStatGridView(QWidget* parent) : QTableView(parent) {
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TStatGridView::paintEvent(QPaintEvent* event) {
+  {
+    const QRect cells(0, 0, horizontalHeader()->length() - horizontalOffset(),
+                      verticalHeader()->length() - verticalOffset());
+    QPainter p(viewport());
+    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(cells));
+    for (const QRect& r : rest) p.fillRect(r, palette().brush(QPalette::Base));
+  }
+  QTableView::paintEvent(event);
+}
 
 void TStatGridModel::SetGrid(TStatGrid grid) {
   beginResetModel();
