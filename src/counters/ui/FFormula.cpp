@@ -10,24 +10,19 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "base/FCap.h"
 #include "counters/FMath.h"
 #include "shell/StartUp.h"
+#include "shell/ui/QtText.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
-
-QString Text(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-std::string StdText(const QString& s) {
-  return s.toUtf8().toStdString();
-}
 
 template <size_t N>
 std::string Lines(const std::array<std::string_view, N>& lines) {
@@ -38,7 +33,7 @@ std::string Lines(const std::array<std::string_view, N>& lines) {
 
 // The number of UTF-16 units of the first `bytes` bytes of the UTF-8 text.
 int CharIndex(const std::string& utf8, size_t bytes) {
-  return static_cast<int>(Text(std::string_view(utf8).substr(0, bytes)).size());
+  return static_cast<int>(QText(std::string_view(utf8).substr(0, bytes)).size());
 }
 
 const QColor kTitleGrey(128, 128, 128);
@@ -77,11 +72,11 @@ TFormula::TFormula()
   FormulaFormCreated = 1;
   setObjectName("Formula");
   confirm = [this](const std::string& question) {
-    return QMessageBox::question(this, windowTitle(), Text(question), QMessageBox::Yes | QMessageBox::No) ==
+    return QMessageBox::question(this, windowTitle(), QText(question), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
   };
   showInfo = [this](const std::string& text) {
-    QMessageBox box(QMessageBox::Information, windowTitle(), Text(text), QMessageBox::Yes, this);
+    QMessageBox box(QMessageBox::Information, windowTitle(), QText(text), QMessageBox::Yes, this);
     box.exec();
   };
   auto* layout = new QVBoxLayout(this);
@@ -152,8 +147,8 @@ QGroupBox* TFormula::buildVariables() {
   grid->setSpacing(1);
   for (size_t i = 0; i < kFormulaVariableButtons.size(); ++i) {
     const TFormulaButton& def = kFormulaVariableButtons[i];
-    QPushButton* b = Button(Text(def.caption), gbVar);
-    b->setToolTip(Text(std::string(def.text.substr(1)) + ": " + std::string(def.help)));
+    QPushButton* b = Button(QText(def.caption), gbVar);
+    b->setToolTip(QText(std::string(def.text.substr(1)) + ": " + std::string(def.help)));
     grid->addWidget(b, static_cast<int>(i / 4), static_cast<int>(i % 4));
     variableButtons.push_back(b);
   }
@@ -170,13 +165,13 @@ QGroupBox* TFormula::buildOperations() {
   grid->setSpacing(1);
   for (size_t i = 0; i < kFormulaOperationButtons.size(); ++i) {
     const TFormulaButton& def = kFormulaOperationButtons[i];
-    QPushButton* b = Button(Text(def.caption), gbOp);
-    b->setToolTip(Text(def.help));
+    QPushButton* b = Button(QText(def.caption), gbOp);
+    b->setToolTip(QText(def.help));
     operationButtons.push_back(b);
   }
-  sbopBrackets = Button(Text(kFormulaBracketsButton.caption), gbOp);
+  sbopBrackets = Button(QText(kFormulaBracketsButton.caption), gbOp);
   sbopBrackets->setObjectName("sbopBrackets");
-  sbopBrackets->setToolTip(Text(kFormulaBracketsButton.help));
+  sbopBrackets->setToolTip(QText(kFormulaBracketsButton.help));
   std::vector<QPushButton*> shortOnes{operationButtons[0], sbopBrackets};
   for (size_t i = 1; i < 17; ++i) shortOnes.push_back(operationButtons[i]);
   constexpr int kColumns = 6;
@@ -239,19 +234,19 @@ void TFormula::connectControls() {
 }
 
 void TFormula::applyCaptions() {
-  setWindowTitle(Text(Caption(318)));
-  helpBtn->setText(Text(Caption(319)));
-  formatBtn->setText(Text(Caption(320)));
-  myVarBtn->setText(Text(Caption(321)));
-  clearBtn->setText(Text(Caption(322)));
-  undoBtn->setText(Text(Caption(323)));
-  gbName->setTitle(Text(Caption(324)));
-  gbVar->setTitle(Text(Caption(325)));
-  gbOp->setTitle(Text(Caption(326)));
-  cbasText->setText(Text(Caption(327)));
-  cbasForm->setText(Text(Caption(328)));
-  cancelBtn->setText(Text(Caption(35)));
-  applyBtn->setText(Text(Caption(36)));
+  setWindowTitle(QText(Caption(318)));
+  helpBtn->setText(QText(Caption(319)));
+  formatBtn->setText(QText(Caption(320)));
+  myVarBtn->setText(QText(Caption(321)));
+  clearBtn->setText(QText(Caption(322)));
+  undoBtn->setText(QText(Caption(323)));
+  gbName->setTitle(QText(Caption(324)));
+  gbVar->setTitle(QText(Caption(325)));
+  gbOp->setTitle(QText(Caption(326)));
+  cbasText->setText(QText(Caption(327)));
+  cbasForm->setText(QText(Caption(328)));
+  cancelBtn->setText(QText(Caption(35)));
+  applyBtn->setText(QText(Caption(36)));
 }
 
 void TFormula::setMainWindow(QWidget* mainWindow) {
@@ -259,17 +254,7 @@ void TFormula::setMainWindow(QWidget* mainWindow) {
 }
 
 void TFormula::Open() {
-  if (!shownBefore_ && mainWindow_) {
-    // Centred over the main window, kept on its screen.
-    const QRect m = mainWindow_->frameGeometry();
-    QPoint at = m.center() - QPoint(width() / 2, height() / 2);
-    if (const QScreen* screen = mainWindow_->screen()) {
-      const QRect a = screen->availableGeometry();
-      at.setX(std::clamp(at.x(), a.left(), std::max(a.left(), a.right() + 1 - width())));
-      at.setY(std::clamp(at.y(), a.top(), std::max(a.top(), a.bottom() + 1 - height())));
-    }
-    move(at);
-  }
+  if (!shownBefore_ && mainWindow_) PlaceOver(this, mainWindow_);
   shownBefore_ = true;
   show();
   raise();
@@ -285,8 +270,8 @@ void TFormula::pull() {
 }
 
 void TFormula::push() {
-  if (edF->text() != Text(state_.formula)) edF->setText(Text(state_.formula));
-  if (edName->text() != Text(state_.name)) edName->setText(Text(state_.name));
+  if (edF->text() != QText(state_.formula)) edF->setText(QText(state_.formula));
+  if (edName->text() != QText(state_.name)) edName->setText(QText(state_.name));
   cbasText->setChecked(state_.asText);
   cbasForm->setChecked(state_.asForm);
 }
@@ -405,7 +390,7 @@ void TFormula::evaluate() {
   const TFormulaCheck check = CheckFormulaText(formula);
   if (!check.failed) {
     lbValue->setStyleSheet(QString());
-    lbValue->setText("= " + Text(FormulaValueText(check.value)));
+    lbValue->setText("= " + QText(FormulaValueText(check.value)));
     sbShowError->setEnabled(false);
     return;
   }
@@ -420,8 +405,8 @@ void TFormula::evaluate() {
   }
   errorIndex_ = CharIndex(formula, at);
   lbValue->setStyleSheet("color: rgb(192, 0, 0)");
-  lbValue->setText(Text(check.logLine));
-  lbValue->setToolTip(Text(check.logLine));
+  lbValue->setText(QText(check.logLine));
+  lbValue->setToolTip(QText(check.logLine));
   sbShowError->setEnabled(true);
 }
 
