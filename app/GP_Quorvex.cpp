@@ -25,6 +25,7 @@
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "flows/GameFlows.h"
+#include "flows/NewGame.h"
 #include "history/ui/FHistory.h"
 #include "history/ui/Flhs_gain.h"
 #include "history/ui/Flocal_high_scores.h"
@@ -266,9 +267,7 @@ void TGP_Quorvex::WireCommands() {
 // The debug protocol command locks the board and stops the clock itself,
 // then shows the window centred over the disabled main window.
 void TGP_Quorvex::ShowDebugWindow() {
-  if (WaitingFirstClick == 0) GameOver = 1;
-  DisableClock();
-  HideCountersWindow();
+  StopGameForDebugWindow();
   ShowOverMain(debug_.get());
 }
 

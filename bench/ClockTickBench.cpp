@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/Seams.h"
 #include "counters/CounterTemplate.h"
@@ -17,7 +18,6 @@
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
 #include "engine/Recording.h"
-#include "shell/FData.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FData.h"
 #include "base/Options.h"
 #include "counters/CounterTemplate.h"
 #include "counters/CountersWindow.h"
@@ -16,7 +17,6 @@
 #include "counters/FormulaVariables.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
-#include "shell/FData.h"
 
 namespace qv {
 namespace {

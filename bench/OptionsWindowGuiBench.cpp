@@ -14,7 +14,7 @@
 
 #include "base/Options.h"
 #include "base/OptionsTable.h"
-#include "shell/FData.h"
+#include "base/FData.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/FOptions.h"
 #include "support/TestFiles.h"

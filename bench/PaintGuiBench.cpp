@@ -10,9 +10,9 @@
 
 #include <memory>
 
+#include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
-#include "shell/FData.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/Pictures.h"

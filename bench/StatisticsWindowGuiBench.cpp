@@ -27,7 +27,7 @@
 #include "history/ui/FHistory.h"
 #include "history/ui/HistorySearchPage.h"
 #include "history/ui/StatGridModel.h"
-#include "shell/FData.h"
+#include "base/FData.h"
 
 namespace qv {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/FData.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "flows/LoadBoard.h"
 #include "replay/BoardFile.h"
-#include "shell/FData.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "counters/FMath.h"
 #include "engine/GameState.h"
-#include "shell/FData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool initialised = [] {

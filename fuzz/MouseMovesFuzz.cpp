@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
@@ -121,11 +122,7 @@ void Check(const TBoardGrid& outside) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFlow flow;
-  // Only the state the handlers touch: a whole shared-state reset would
-  // dominate the run time.
-  ResetGameState();
-  ResetMouseMoves();
-  Options = tOptionsSet{};
+  ResetSharedState();
   SetGameFlow(&flow);
   Reader in(data, size);
   BuildBoard(in);

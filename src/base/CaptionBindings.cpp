@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "base/FCap.h"
+#include "base/FData.h"
 
 namespace qv {
 namespace {
@@ -174,5 +175,7 @@ TMenuBarCaptions ShortenMenuBarCaptions(TMenuBarCaptions c, int boardMaxX,
   }
   return c;
 }
+
+QV_SHARED_RESET(ResetCaptionBindings);
 
 }  // namespace qv

@@ -1,12 +1,14 @@
 #include "base/DateTime.h"
 
 #include "base/Decimal.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
 
 namespace qv {
 
 TSystemTime LocalNow;
+QV_SHARED(LocalNow);
 
 namespace {
 

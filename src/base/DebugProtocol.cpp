@@ -7,6 +7,7 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "base/Seams.h"
 
 namespace qv {
 
@@ -14,6 +15,9 @@ uint8_t DebugFormCreated = 0;
 uint8_t DebugCommandFormCreated = 0;
 uint8_t DebugMode = 0;
 bool DebugWindowShown = false;
+QV_SHARED(DebugCommandFormCreated);
+QV_SHARED(DebugMode);
+QV_SHARED(DebugWindowShown);
 
 namespace {
 
@@ -27,7 +31,7 @@ struct Protocol {
 };
 
 Protocol g_protocol;
-IDebugProtocolView* g_view = nullptr;
+TSeam<IDebugProtocolView> g_view("DebugProtocolView");
 
 size_t CountLineBreaks(std::string_view text) {
   size_t n = 0;
@@ -55,7 +59,7 @@ std::string_view EntryText(const std::string& entry) {
 }
 
 void NotifyView() {
-  if (g_view != nullptr) g_view->DebugProtocolChanged();
+  if (g_view) g_view->DebugProtocolChanged();
 }
 
 // Empties the store without telling the view.
@@ -190,7 +194,7 @@ std::string DebugProtocolTitle() {
 }
 
 void SetDebugProtocolView(IDebugProtocolView* view) {
-  g_view = view;
+  g_view.Install(view);
 }
 
 std::string NewestDebugLine() {
@@ -211,5 +215,7 @@ void ResetDebugProtocol() {
   DebugWindowShown = false;
   NotifyView();
 }
+
+QV_SHARED_RESET(ResetDebugProtocol);
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/FData.h"
+
 namespace qv {
 namespace {
 
@@ -73,5 +75,7 @@ void SetEnglishCaptions() {
   for (int i = 0; i < kCaptionCount; ++i)
     if (kCaptionTable[i].key != kNoCaptionKey) store.texts[i] = kCaptionTable[i].english;
 }
+
+QV_SHARED_RESET(SetEnglishCaptions);
 
 }  // namespace qv

@@ -4,15 +4,15 @@
 
 namespace qv {
 namespace {
-IMainView* g_view = nullptr;
+TSeam<IMainView> g_view("MainView");
 }
 
 IMainView& MainView() {
-  return InstalledOrNothing(g_view);
+  return g_view.Get();
 }
 
 void SetMainView(IMainView* view) {
-  g_view = view;
+  g_view.Install(view);
 }
 
 }  // namespace qv

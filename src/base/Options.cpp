@@ -2,12 +2,15 @@
 
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/OptionsTable.h"
 
 namespace qv {
 
 tOptionsSet Options;
+QV_SHARED(Options);
 uint8_t debugShowMathModuleErrors = 0;
+QV_SHARED(debugShowMathModuleErrors);
 
 // Offensive words refused in a player's identification text. Matched as
 // substrings, so short words that hide inside ordinary names are left out.
@@ -32,6 +35,7 @@ std::array<std::string, ForbiddenWordCount> ForbiddenWords = {
     "gangbang",     "deepthroat", "masturbat",   "orgasm",      "nympho",     "scumbag",    "cuckold",
     "cvnt",         "biotch",
 };
+QV_SHARED(ForbiddenWords);
 
 namespace {
 

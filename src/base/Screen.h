@@ -15,7 +15,5 @@ struct TScreenSize {
 
 TScreenSize PrimaryScreenSize();
 void SetPrimaryScreenSize(TScreenSize size);
-// Back to the assumed 1024 x 768.
-void ResetPrimaryScreenSize();
 
 }  // namespace qv

@@ -41,9 +41,9 @@ class ProductionLocalTime : public ILocalTime {
   }
 };
 
-IRandom* g_random = nullptr;
-IMonotonicClock* g_monotonic = nullptr;
-ILocalTime* g_local = nullptr;
+TSeam<IRandom, ProductionRandom> g_random("Random");
+TSeam<IMonotonicClock, ProductionMonotonicClock> g_monotonic("MonotonicClock");
+TSeam<ILocalTime, ProductionLocalTime> g_local("LocalClock");
 
 }  // namespace
 
@@ -64,28 +64,23 @@ TSystemTime LocalTimeFromEpoch(int64_t utcSeconds, uint16_t millisecond) {
 }
 
 IRandom& Rng() {
-  static ProductionRandom production;
-  return g_random ? *g_random : production;
+  return g_random.Get();
 }
-
 IMonotonicClock& MonotonicClock() {
-  static ProductionMonotonicClock production;
-  return g_monotonic ? *g_monotonic : production;
+  return g_monotonic.Get();
 }
-
 ILocalTime& LocalClock() {
-  static ProductionLocalTime production;
-  return g_local ? *g_local : production;
+  return g_local.Get();
 }
 
 void SetRandom(IRandom* random) {
-  g_random = random;
+  g_random.Install(random);
 }
 void SetMonotonicClock(IMonotonicClock* clock) {
-  g_monotonic = clock;
+  g_monotonic.Install(clock);
 }
 void SetLocalClock(ILocalTime* clock) {
-  g_local = clock;
+  g_local.Install(clock);
 }
 
 }  // namespace qv

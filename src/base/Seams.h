@@ -2,8 +2,12 @@
 // The injected seams of the core: randomness, the monotonic clock and the
 // local time. Production implementations are installed by default; tests
 // install their own with the Set* functions (nullptr restores production).
+// TSeam is the one holder every seam of the program uses.
 
 #include <cstdint>
+#include <type_traits>
+
+#include "base/FData.h"
 
 namespace qv {
 
@@ -53,13 +57,59 @@ void SetRandom(IRandom* random);
 void SetMonotonicClock(IMonotonicClock* clock);
 void SetLocalClock(ILocalTime* clock);
 
-// The installed interface, or by default one whose calls do nothing (the
-// window-side interfaces of the core: main view, game flow, hooks, ...).
+// The object installed in a seam, or while none is, the fallback: by default
+// an I whose calls do nothing (the window-side interfaces of the core: main
+// view, game flow, hooks, ...), else the production implementation. Each seam
+// registers itself, so ResetSharedState() empties it.
+template <class I, class Fallback = I>
+class TSeam {
+ public:
+  explicit TSeam(const char* name) {
+    TSharedEntry e{TSharedEntry::TKind::Seam, name, this, sizeof *this};
+    e.reset = [this] { installed_ = nullptr; };
+    // Any object other than none; a test dirties and resets without a call between.
+    if constexpr (!std::is_abstract_v<Fallback>)
+      e.dirty = [this] { installed_ = &FallbackObject(); };
+    else
+      e.dirty = [this] { installed_ = reinterpret_cast<I*>(&installed_); };
+    e.atStart = [this] { return installed_ == nullptr; };
+    RegisterShared(std::move(e));
+  }
+  TSeam(const TSeam&) = delete;
+  TSeam& operator=(const TSeam&) = delete;
+
+  I& Get() const { return installed_ != nullptr ? *installed_ : FallbackObject(); }
+  I* Installed() const { return installed_; }
+  // For the seams whose absence means "no window": if (seam) seam->Call();
+  explicit operator bool() const { return installed_ != nullptr; }
+  I* operator->() const { return installed_; }
+  void Install(I* object) { installed_ = object; }
+
+  static Fallback& FallbackObject() {
+    static Fallback fallback;
+    return fallback;
+  }
+
+ private:
+  I* installed_ = nullptr;
+};
+
+// Installs an object through a seam's Set function for the life of the guard
+// and removes it again (nullptr) when the guard dies, also when a test's
+// assertion returns early:  TScopedInstall fake(SetMainView, &view);
 template <class I>
-I& InstalledOrNothing(I* installed) {
-  static I nothing;
-  return installed != nullptr ? *installed : nothing;
-}
+class TScopedInstall {
+ public:
+  TScopedInstall(void (*install)(I*), std::type_identity_t<I>* object) : install_(install) {
+    install_(object);
+  }
+  ~TScopedInstall() { install_(nullptr); }
+  TScopedInstall(const TScopedInstall&) = delete;
+  TScopedInstall& operator=(const TScopedInstall&) = delete;
+
+ private:
+  void (*install_)(I*);
+};
 
 // Milliseconds of the monotonic clock.
 inline int64_t MonotonicMilliseconds() {

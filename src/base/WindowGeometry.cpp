@@ -4,7 +4,7 @@
 
 namespace qv {
 namespace {
-IWindowGeometry* g_geometry = nullptr;
+TSeam<IWindowGeometry> g_geometry("WindowGeometry");
 }
 
 TWindowRect KeptOnScreen(TWindowRect w, TScreenSize screen) {
@@ -32,11 +32,11 @@ TSavedPlacement SavedGeometryPlacement(const TWindowRect& saved, TScreenSize scr
 }
 
 IWindowGeometry& WindowGeometry() {
-  return InstalledOrNothing(g_geometry);
+  return g_geometry.Get();
 }
 
 void SetWindowGeometry(IWindowGeometry* geometry) {
-  g_geometry = geometry;
+  g_geometry.Install(geometry);
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/DebugProtocol.h"
+#include "base/Seams.h"
 #include "platform/XcbHotKeys.h"
 
 namespace qv {
@@ -59,7 +60,7 @@ class TXcbService : public QObject, public IHotKeyService, public QAbstractNativ
   std::map<uint16_t, QPointer<TGlobalHotKey>> targets_;
 };
 
-IHotKeyService* g_testService = nullptr;
+TSeam<IHotKeyService> g_testService("HotKeyService");
 QPointer<TXcbService> g_xcbService;
 
 xcb_connection_t* X11Connection() {
@@ -87,7 +88,7 @@ std::string HotKeyText(uint16_t hotKey) {
 
 IHotKeyService& HotKeyService() {
   static TRefusingService refusing;
-  if (g_testService) return *g_testService;
+  if (IHotKeyService* service = g_testService.Installed()) return *service;
   if (!g_xcbService)
     if (xcb_connection_t* connection = X11Connection()) g_xcbService = new TXcbService(connection);
   if (g_xcbService) return *g_xcbService;
@@ -95,7 +96,7 @@ IHotKeyService& HotKeyService() {
 }
 
 void SetHotKeyService(IHotKeyService* service) {
-  g_testService = service;
+  g_testService.Install(service);
 }
 
 TGlobalHotKey::TGlobalHotKey(QObject* owner) : QObject(owner), id_(NewHotKeyId()) {}

@@ -1,12 +1,14 @@
 #include "counters/Clipboard.h"
 
+#include "base/Seams.h"
+
 namespace qv {
 namespace {
-IClipboard* g_clipboard = nullptr;
+TSeam<IClipboard> g_clipboard("Clipboard");
 }
 
 void SetClipboard(IClipboard* clipboard) {
-  g_clipboard = clipboard;
+  g_clipboard.Install(clipboard);
 }
 
 void CopyTextToClipboard(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "base/TextDecoding.h"
@@ -14,10 +15,13 @@ namespace qv {
 namespace {
 
 std::vector<std::string> g_lines;
+QV_SHARED(g_lines);
 uint64_t g_revision = 0;
+QV_SHARED(g_revision);
 // Set when the file on disk was refused: it is not the template in use and
 // is not overwritten until the template is changed.
 std::optional<uint64_t> g_refusedAtRevision;
+QV_SHARED(g_refusedAtRevision);
 
 constexpr std::string_view kLoadError = "#error loading counters template. applying default";
 constexpr std::string_view kSaveError = "#error savining counters template";
@@ -144,12 +148,6 @@ int DeleteEmptyTemplateLines(std::vector<std::string>& lines) {
 
 void ClearCountersTemplateEditor() {
   SetCounterTemplateLines({});
-}
-
-void ResetCounterTemplate() {
-  g_lines.clear();
-  g_revision = 0;
-  g_refusedAtRevision.reset();
 }
 
 }  // namespace qv

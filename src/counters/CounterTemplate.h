@@ -67,7 +67,4 @@ bool SaveCountersTemplate();
 int DeleteEmptyTemplateLines(std::vector<std::string>& lines);
 void ClearCountersTemplateEditor();
 
-// Empty model (process start).
-void ResetCounterTemplate();
-
 }  // namespace qv

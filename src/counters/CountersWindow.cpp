@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "counters/CounterTemplate.h"
 #include "counters/FMath.h"
 #include "counters/FormulaVariables.h"
@@ -12,13 +13,15 @@ namespace qv {
 
 uint8_t CountersDragging = 0;
 TGrabOffset CountersGrabOffset;
+QV_SHARED(CountersDragging);
+QV_SHARED(CountersGrabOffset);
 
 namespace {
 
-ICountersView* g_view = nullptr;
-ICountersHost g_noHost;
-ICountersHost* g_host = nullptr;
+TSeam<ICountersView> g_view("CountersView");
+TSeam<ICountersHost> g_host("CountersHost");
 TCountersGrid g_grid;
+QV_SHARED(g_grid);
 
 void AppendRow(TCountersGrid& grid, std::string caption, std::string value) {
   if (grid.shownRows == 0) grid.rows.clear();
@@ -93,16 +96,16 @@ const TCountersGrid& CountersGrid() {
 }
 
 void SetCountersView(ICountersView* view) {
-  g_view = view;
+  g_view.Install(view);
 }
 bool CountersFormCreated() {
-  return g_view != nullptr;
+  return static_cast<bool>(g_view);
 }
 ICountersHost& CountersHost() {
-  return g_host ? *g_host : g_noHost;
+  return g_host.Get();
 }
 void SetCountersHost(ICountersHost* host) {
-  g_host = host;
+  g_host.Install(host);
 }
 
 void RenderCounters() {
@@ -191,14 +194,6 @@ TWindowRect CountersReleased(const TWindowRect& k) {
   CountersDragging = 0;
   if (!CountersHost().MainWindowEnabled()) return k;
   return SnapCountersWindow(k, CountersHost().MainWindowFrame());
-}
-
-void ResetCountersWindow() {
-  g_view = nullptr;
-  g_host = nullptr;
-  g_grid = TCountersGrid{};
-  CountersDragging = 0;
-  CountersGrabOffset = {};
 }
 
 }  // namespace qv

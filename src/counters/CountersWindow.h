@@ -104,6 +104,4 @@ bool CountersDragTo(int x, int y, int& left, int& top);
 // the main window is enabled, gives the snapped rectangle.
 TWindowRect CountersReleased(const TWindowRect& k);
 
-void ResetCountersWindow();
-
 }  // namespace qv

@@ -7,6 +7,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "counters/FormulaParser.h"
 
@@ -14,9 +15,12 @@ namespace qv {
 
 uint8_t FormulaError = 0;
 uint8_t FormulaLimitReached = 0;
+QV_SHARED(FormulaError);
+QV_SHARED(FormulaLimitReached);
 
 namespace {
 TFormulaBudgetScope* g_pool = nullptr;
+QV_SHARED(g_pool);
 }  // namespace
 
 TFormulaBudgetScope::TFormulaBudgetScope(uint64_t steps) : left_(steps), outer_(g_pool) {

@@ -6,6 +6,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "history/HistoryFile.h"
@@ -13,8 +14,7 @@
 namespace qv {
 namespace {
 
-IFormulaProvider g_emptyProvider;
-IFormulaProvider* g_provider = nullptr;
+TSeam<IFormulaProvider> g_provider("FormulaProvider");
 
 struct TRankCache {
   bool active = false;
@@ -23,6 +23,7 @@ struct TRankCache {
   std::optional<bool> won;  // the board's win test, which reads every cell
 };
 TRankCache g_rankCache;
+QV_SHARED(g_rankCache);
 
 bool SameQuery(const TRankQuery& a, const TRankQuery& b) {
   return a.mode == b.mode && a.style == b.style && a.seconds == b.seconds && a.hundredths == b.hundredths &&
@@ -273,10 +274,10 @@ int64_t IFormulaProvider::DebugLineCount() {
 }
 
 IFormulaProvider& FormulaProvider() {
-  return g_provider ? *g_provider : g_emptyProvider;
+  return g_provider.Get();
 }
 void SetFormulaProvider(IFormulaProvider* provider) {
-  g_provider = provider;
+  g_provider.Install(provider);
 }
 
 TRankCacheScope::TRankCacheScope() {

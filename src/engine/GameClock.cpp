@@ -17,7 +17,7 @@ namespace {
 constexpr int64_t kNanosPerHundredth = 10'000'000;
 constexpr uint32_t kLastHundredth = 999 * 100;  // 999.00: the clock never goes further
 
-IClockHost* g_host = nullptr;
+TSeam<IClockHost> g_host("ClockHost");
 
 // The stopwatch: while it runs, the clock shows baseHundredths plus the
 // hundredths elapsed since baseNs.
@@ -26,9 +26,11 @@ struct Stopwatch {
   int64_t baseNs = 0;
   uint32_t baseHundredths = 0;
 } g_watch;
+QV_SHARED(g_watch);
 
 // Minimising stopped the clock; only then does restoring start it again.
 bool g_stoppedByMinimise = false;
+QV_SHARED(g_stoppedByMinimise);
 
 uint32_t ClockInHundredths() {
   return GameClock.Seconds * 100u + GameClock.Hundredths;
@@ -78,11 +80,11 @@ void PointerSample(int& x, int& y) {
 }  // namespace
 
 IClockHost& ClockHost() {
-  return InstalledOrNothing(g_host);
+  return g_host.Get();
 }
 
 void SetClockHost(IClockHost* host) {
-  g_host = host;
+  g_host.Install(host);
 }
 
 void SetGameClock(uint16_t seconds, uint8_t hundredths) {
@@ -169,13 +171,6 @@ void ApplicationEvents1Restore() {
   const bool resume = g_stoppedByMinimise;
   g_stoppedByMinimise = false;
   if (resume && WaitingFirstClick == 0 && !GameOver && !Options.doDisableTimer) EnableClock();
-}
-
-void ResetGameClock() {
-  g_watch = Stopwatch{};
-  g_stoppedByMinimise = false;
-  SetClockHost(nullptr);
-  SetTimer(nullptr);
 }
 
 }  // namespace qv

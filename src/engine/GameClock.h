@@ -43,6 +43,4 @@ void UpdateGameClock();
 void ApplicationEvents1Minimize();
 void ApplicationEvents1Restore();
 
-void ResetGameClock();
-
 }  // namespace qv

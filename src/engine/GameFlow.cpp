@@ -5,16 +5,16 @@
 namespace qv {
 namespace {
 
-IGameFlow* g_flow = nullptr;
+TSeam<IGameFlow> g_flow("GameFlow");
 
 }  // namespace
 
 IGameFlow& GameFlow() {
-  return InstalledOrNothing(g_flow);
+  return g_flow.Get();
 }
 
 void SetGameFlow(IGameFlow* flow) {
-  g_flow = flow;
+  g_flow.Install(flow);
 }
 
 }  // namespace qv

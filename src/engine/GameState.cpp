@@ -1,78 +1,97 @@
 #include "engine/GameState.h"
 
+#include "base/FData.h"
 #include "engine/Generation.h"
 
 namespace qv {
 
 TBoardGrid SolutionBoard;
+QV_SHARED(SolutionBoard);
 TBoardGrid DisplayBoard;
-TBoardGrid PaintedBoard;
+QV_SHARED(DisplayBoard);
+namespace {
+TBoardGrid Unpainted() {
+  TBoardGrid grid;
+  grid.Fill(kCellUnpainted);
+  return grid;
+}
+}  // namespace
+// Nothing is painted yet: the first paint draws every cell.
+TBoardGrid PaintedBoard = Unpainted();
+QV_SHARED(PaintedBoard);
 
 uint8_t BoardMaxX = 29;
+QV_SHARED(BoardMaxX);
 uint8_t BoardMaxY = 29;
+QV_SHARED(BoardMaxY);
 uint16_t MineCount = 1;
+QV_SHARED(MineCount);
 TGameMode GameMode = gmCustom;
+QV_SHARED(GameMode);
 
 uint8_t WaitingFirstClick = 1;
+QV_SHARED(WaitingFirstClick);
 uint8_t GameOver = 0;
+QV_SHARED(GameOver);
 uint8_t LeftButtonHeld = 0;
+QV_SHARED(LeftButtonHeld);
 uint8_t RightButtonHeld = 0;
+QV_SHARED(RightButtonHeld);
 uint8_t MiddleButtonHeld = 0;
+QV_SHARED(MiddleButtonHeld);
 uint8_t BoardLoaded = 0;
+QV_SHARED(BoardLoaded);
 uint8_t BoardTouched = 0;
+QV_SHARED(BoardTouched);
 uint16_t LeftClicks = 0;
+QV_SHARED(LeftClicks);
 uint16_t RightClicks = 0;
+QV_SHARED(RightClicks);
 uint16_t DoubleClicks = 0;
+QV_SHARED(DoubleClicks);
 uint16_t Solved3BV = 0;
+QV_SHARED(Solved3BV);
 uint16_t Board3BV = 0;
+QV_SHARED(Board3BV);
 uint16_t LeftWasted = 0;
+QV_SHARED(LeftWasted);
 uint16_t RightWasted = 0;
+QV_SHARED(RightWasted);
 uint16_t DoubleWasted = 0;
+QV_SHARED(DoubleWasted);
 uint16_t OpeningCount = 0;
+QV_SHARED(OpeningCount);
 uint16_t ForcedCount = 0;
+QV_SHARED(ForcedCount);
 uint32_t PathLength = 0;
+QV_SHARED(PathLength);
 
 TGameClock GameClock;
+QV_SHARED(GameClock);
 uint8_t PlaybackMode = 0;
+QV_SHARED(PlaybackMode);
 uint32_t PlaybackIndex = 0;
+QV_SHARED(PlaybackIndex);
 uint8_t PreviewMode = 0;
+QV_SHARED(PreviewMode);
 
 std::string ReplayPlayerName;
+QV_SHARED(ReplayPlayerName);
 uint8_t ReplayCountry = 0;
+QV_SHARED(ReplayCountry);
 std::string BoardFileText;
+QV_SHARED(BoardFileText);
 std::string GameStartStamp;
+QV_SHARED(GameStartStamp);
 std::string GameEndStamp;
+QV_SHARED(GameEndStamp);
 uint32_t GameSerial = 0;
+QV_SHARED(GameSerial);
 
 const TLevelInfo& LevelInfo(TGameMode mode) {
   static const TLevelInfo levels[4] = {
       {7, 7, 10, "beginner"}, {15, 15, 40, "intermediate"}, {29, 15, 99, "expert"}, {0, 0, 0, "custom"}};
   return levels[mode <= gmCustom ? mode : gmCustom];
-}
-
-void ResetGameState() {
-  SolutionBoard = {};
-  DisplayBoard = {};
-  PaintedBoard.Fill(kCellUnpainted);
-  BoardMaxX = 29;
-  BoardMaxY = 29;
-  MineCount = 1;
-  GameMode = gmCustom;
-  WaitingFirstClick = 1;
-  GameOver = LeftButtonHeld = RightButtonHeld = MiddleButtonHeld = BoardLoaded = BoardTouched = 0;
-  LeftClicks = RightClicks = DoubleClicks = Solved3BV = Board3BV = 0;
-  LeftWasted = RightWasted = DoubleWasted = OpeningCount = ForcedCount = 0;
-  PathLength = 0;
-  GameClock = {};
-  PlaybackMode = 0;
-  PlaybackIndex = 0;
-  PreviewMode = 0;
-  ReplayPlayerName.clear();
-  ReplayCountry = 0;
-  BoardFileText.clear();
-  GameStartStamp.clear();
-  GameEndStamp.clear();
-  GameSerial = 0;
 }
 
 bool InBoard(uint8_t x, uint8_t y) {

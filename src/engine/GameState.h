@@ -111,9 +111,6 @@ extern std::string GameEndStamp;
 // work belonging to an earlier game can tell it is stale.
 extern uint32_t GameSerial;
 
-// Puts every variable above back to its process-start value.
-void ResetGameState();
-
 inline int BoardWidth() {
   return BoardMaxX + 1;
 }

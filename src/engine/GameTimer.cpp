@@ -1,5 +1,7 @@
 #include "engine/GameTimer.h"
 
+#include "base/Seams.h"
+
 namespace qv {
 namespace {
 
@@ -19,18 +21,23 @@ class StateOnlyTimer : public IGameTimer {
   uint16_t interval_ = 10;
 };
 
-StateOnlyTimer g_stateOnly;
-IGameTimer* g_timer = nullptr;
+TSeam<IGameTimer, StateOnlyTimer> g_timer("Timer");
+
+// The timer state kept while no timer is installed starts over with the seam.
+void ResetStateOnlyTimer() {
+  TSeam<IGameTimer, StateOnlyTimer>::FallbackObject().Reset();
+}
+QV_SHARED_RESET(ResetStateOnlyTimer);
 
 }  // namespace
 
 IGameTimer& Timer() {
-  return g_timer ? *g_timer : g_stateOnly;
+  return g_timer.Get();
 }
 
 void SetTimer(IGameTimer* timer) {
-  g_timer = timer;
-  if (timer == nullptr) g_stateOnly.Reset();
+  g_timer.Install(timer);
+  if (timer == nullptr) ResetStateOnlyTimer();
 }
 
 }  // namespace qv

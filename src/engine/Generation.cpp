@@ -17,6 +17,7 @@
 namespace qv {
 
 std::string ApplicationTitle = "warning";
+QV_SHARED(ApplicationTitle);
 namespace {
 
 constexpr int kMinSide = 8;

@@ -14,8 +14,11 @@
 namespace qv {
 
 uint8_t RestartClickCount = 0;
+QV_SHARED(RestartClickCount);
 int64_t RestartClickTime = 0;
+QV_SHARED(RestartClickTime);
 int PlaybackSpeedSetting = 20;
+QV_SHARED(PlaybackSpeedSetting);
 
 void ResetMouseMoves() {
   RestartClickCount = 0;

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/FData.h"
 #include "base/ZeroFill.h"
 #include "engine/GameState.h"
 
 namespace qv {
 
 TReplayEvent ReplayEventBuffer[kReplayEventSlots];
+QV_SHARED_ZERO(ReplayEventBuffer);
 uint32_t ReplayEventCount = 0;
+QV_SHARED(ReplayEventCount);
 
 namespace {
 

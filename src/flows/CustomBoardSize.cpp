@@ -10,6 +10,7 @@
 #include "base/FCap.h"
 #include "base/MainView.h"
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
@@ -22,8 +23,7 @@
 namespace qv {
 namespace {
 
-ICustomBoardView g_noView;
-ICustomBoardView* g_view = nullptr;
+TSeam<ICustomBoardView> g_view("CustomBoardView");
 
 constexpr int kCapCancelled = 41, kCapBadWidth = 42, kCapBadHeight = 43, kCapBadMines = 44, kCapSelected = 45;
 
@@ -72,10 +72,10 @@ void StartCustomGame(const TBoardSize& size) {
 }  // namespace
 
 void InstallCustomBoardView(ICustomBoardView* view) {
-  g_view = view;
+  g_view.Install(view);
 }
 ICustomBoardView& CustomBoardView() {
-  return g_view != nullptr ? *g_view : g_noView;
+  return g_view.Get();
 }
 
 int CustomMaxMines(int width, int height) {

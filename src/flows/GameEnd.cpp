@@ -21,7 +21,7 @@
 namespace qv {
 namespace {
 
-IGameEndHooks* g_hooks = nullptr;
+TSeam<IGameEndHooks> g_hooks("GameEndHooks");
 
 bool MaySave() {
   return !IsUnofficialGame() || NoCheatOptions();
@@ -103,11 +103,11 @@ void FillFlags() {
 }  // namespace
 
 IGameEndHooks& GameEndHooks() {
-  return InstalledOrNothing(g_hooks);
+  return g_hooks.Get();
 }
 
 void SetGameEndHooks(IGameEndHooks* hooks) {
-  g_hooks = hooks;
+  g_hooks.Install(hooks);
 }
 
 void GameLost(uint8_t x, uint8_t y) {

@@ -39,6 +39,18 @@ void ApplyLevelTable() {
   MineCount = level.mines;
 }
 
+void ReloadLevel() {
+  if (GameMode > gmCustom) return;
+  ApplyLevelTable();
+  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
+}
+
+void StopGameForDebugWindow() {
+  if (WaitingFirstClick == 0) GameOver = 1;
+  DisableClock();
+  HideCountersWindow();
+}
+
 void NewBtnClick() {
   ++GameSerial;
   BoardLoaded = 0;

@@ -20,5 +20,10 @@ void bNewGameMouseUp();
 
 // Applies the level table to the board size and mine count (not for custom boards).
 void ApplyLevelTable();
+// The game side of reloading the main window: the level's size and the
+// clock's start value (nothing for an unknown level).
+void ReloadLevel();
+// Opening the debug protocol window ends a running game and stops the clock.
+void StopGameForDebugWindow();
 
 }  // namespace qv

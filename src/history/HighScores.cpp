@@ -5,6 +5,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
 #include "history/StatisticsQueries.h"
@@ -12,11 +13,13 @@
 namespace qv {
 
 bool LocalHighScoresShown = false;
+QV_SHARED(LocalHighScoresShown);
 
 namespace {
 
-IHighScoresView* g_view = nullptr;
+TSeam<IHighScoresView> g_view("HighScoresView");
 std::function<void()> g_pendingConfirm;
+QV_SHARED(g_pendingConfirm);
 
 // The four fields of one level in the options record.
 struct TLevelFields {
@@ -92,12 +95,11 @@ THighScoreTable HighScoreTable() {
 }
 
 IHighScoresView& HighScoresView() {
-  static IHighScoresView nothing;
-  return g_view != nullptr ? *g_view : nothing;
+  return g_view.Get();
 }
 
 void SetHighScoresView(IHighScoresView* view) {
-  g_view = view;
+  g_view.Install(view);
 }
 
 bool HighScoresEmpty() {
@@ -171,12 +173,6 @@ void ConfirmPendingRecord() {
   // Taken first: the confirmation ends the wait, and must not run twice.
   const std::function<void()> confirm = std::exchange(g_pendingConfirm, nullptr);
   confirm();
-}
-
-void ResetHighScoresState() {
-  g_view = nullptr;
-  g_pendingConfirm = nullptr;
-  LocalHighScoresShown = false;
 }
 
 }  // namespace qv

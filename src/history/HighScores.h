@@ -68,7 +68,4 @@ bool RecordPending();
 // Confirms a waiting new-record dialog, which stores its record; nothing otherwise.
 void ConfirmPendingRecord();
 
-// Process-start state: no view, no pending record, the window not shown.
-void ResetHighScoresState();
-
 }  // namespace qv

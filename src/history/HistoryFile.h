@@ -115,7 +115,4 @@ void ClearHistoryEntries();
 std::filesystem::path HistoryFilePath();
 std::filesystem::path HistoryTempPath();
 
-// Process-start state of the history.
-void ResetHistory();
-
 }  // namespace qv

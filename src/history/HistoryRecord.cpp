@@ -6,6 +6,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/FData.h"
 #include "base/ZeroFill.h"
 
 namespace qv {
@@ -13,6 +14,18 @@ namespace qv {
 std::array<THistoryEntry, kHistoryCapacity + 1> HistoryEntries{};
 std::array<uint32_t, 3> GamesPerMode{};
 uint64_t HistoryRevision = 0;
+QV_SHARED_ZERO(HistoryEntries);
+QV_SHARED(GamesPerMode);
+
+namespace {
+
+// The revision only grows: an emptied list is a new revision to every cache.
+void NewHistoryRevision() {
+  ++HistoryRevision;
+}
+QV_SHARED_RESET(NewHistoryRevision);
+
+}  // namespace
 
 std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes) {
   uint32_t s = 19;
@@ -154,12 +167,6 @@ void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::strin
   if (counts.overflow > 0)
     DebugLog(source + ": history list full at " + DecimalText(kHistoryCapacity) + " games, " +
              DecimalText(counts.overflow) + " later games not listed");
-}
-
-void ResetHistory() {
-  ZeroFillLazily(static_cast<void*>(HistoryEntries.data()), sizeof HistoryEntries);
-  GamesPerMode = {};
-  ++HistoryRevision;
 }
 
 }  // namespace qv

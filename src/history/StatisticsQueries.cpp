@@ -2,11 +2,21 @@
 
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "history/TopListIndex.h"
 
 namespace qv {
 
 TTopListAvailable TopListAvailable;
+
+namespace {
+// Cleared, not rebuilt: the count of raises only grows, so that a finder
+// never mistakes a new list for the one it stopped in.
+void ClearTopListAvailable() {
+  TopListAvailable.fill(0);
+}
+QV_SHARED_RESET(ClearTopListAvailable);
+}  // namespace
 
 namespace {
 
@@ -263,11 +273,6 @@ std::string AverageDateText() {
   });
   if (n == 0) return "ERROR";
   return TwoDigits(day / n) + "." + TwoDigits(month / n) + "." + DecimalText(year / n);
-}
-
-void ResetStatisticsQueries() {
-  TopListAvailable.fill(0);
-  ResetTopListIndex();
 }
 
 }  // namespace qv

@@ -94,7 +94,4 @@ std::string FavouriteModeText();
 std::string AverageHourText();
 std::string AverageDateText();
 
-// Process-start state of TopListAvailable and the finders' index.
-void ResetStatisticsQueries();
-
 }  // namespace qv

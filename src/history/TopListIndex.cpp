@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "base/FData.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
 
@@ -48,6 +49,7 @@ struct TIndex {
   TCursor distinctTime, tiesTime, distinct3bvs, ties3bvs;
 };
 TIndex g_index;
+QV_SHARED(g_index);
 
 uint32_t TimeKey(const THistoryEntry& e) {
   return uint32_t{e.Seconds} << 8 | e.Hundredths;
@@ -240,10 +242,6 @@ uint32_t IndexedNext3bvsWithTies(uint8_t level, uint32_t prevKey, uint32_t& key)
 void StartTopList() {
   g_index.verifyPending = true;
   g_index.distinctTime = g_index.tiesTime = g_index.distinct3bvs = g_index.ties3bvs = TCursor{};
-}
-
-void ResetTopListIndex() {
-  g_index = TIndex{};
 }
 
 }  // namespace qv

@@ -19,6 +19,5 @@ uint32_t IndexedNext3bvsWithTies(uint8_t level, uint32_t prevKey, uint32_t& key)
 
 // A new list starts: verify the index against the list before the next finder call.
 void StartTopList();
-void ResetTopListIndex();
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "replay/ManualSave.h"
 
 #include "base/CountersWindowOps.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
@@ -15,7 +16,9 @@ namespace {
 // The game (by its serial number) whose replay was saved by hand; the
 // command works once per game even when a window misses a disable.
 bool savedOnce = false;
+QV_SHARED(savedOnce);
 uint32_t savedSerial = 0;
+QV_SHARED(savedSerial);
 
 }  // namespace
 
@@ -44,11 +47,6 @@ TManualSaveResult SaveReplayByHand(IFileDialogs& dialogs) {
   // item goes off with the main menu's.
   SetCountersSaveReplayEnabled(false);
   return SaveReplay(*chosen) ? TManualSaveResult::Saved : TManualSaveResult::Failed;
-}
-
-void ResetManualSave() {
-  savedOnce = false;
-  savedSerial = 0;
 }
 
 }  // namespace qv

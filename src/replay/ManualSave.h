@@ -49,7 +49,4 @@ enum class TManualSaveResult : uint8_t { NotAllowed, Cancelled, Saved, Failed };
 // window's item is disabled here, the main menu's by the caller.
 TManualSaveResult SaveReplayByHand(IFileDialogs& dialogs);
 
-// Forgets the game saved by hand.
-void ResetManualSave();
-
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "base/DebugProtocol.h"
 #include "base/MainView.h"
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "engine/GameClock.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
@@ -19,15 +20,15 @@
 namespace qv {
 namespace {
 
-IProgressBarView* g_view = nullptr;
-IPlaybackHost* g_host = nullptr;
+TSeam<IProgressBarView> g_view("ProgressBarView");
+TSeam<IPlaybackHost> g_host("PlaybackHost");
 // The last event was played: the board shows the replay's end, so only a
 // restart (not a resume) may play again.
 bool g_ended = false;
+QV_SHARED(g_ended);
 
 IPlaybackHost& Host() {
-  static IPlaybackHost nothing;
-  return g_host ? *g_host : nothing;
+  return g_host.Get();
 }
 
 constexpr int kProgressMin = 100;
@@ -127,13 +128,13 @@ bool HasQvfExtension(const std::string& name) {
 }  // namespace
 
 void SetProgressBarView(IProgressBarView* view) {
-  g_view = view;
+  g_view.Install(view);
 }
 bool ProgressBarFormCreated() {
-  return g_view != nullptr;
+  return static_cast<bool>(g_view);
 }
 void SetPlaybackHost(IPlaybackHost* host) {
-  g_host = host;
+  g_host.Install(host);
 }
 
 uint16_t PlaybackInterval(int speed) {
@@ -331,12 +332,6 @@ void ProgressBarFormCreate(const std::string& commandLineFile) {
   }
   StartReplayPlayback(commandLineFile);
   if (PlaybackMode) RestartBtnClick();
-}
-
-void ResetPlayback() {
-  g_view = nullptr;
-  g_host = nullptr;
-  g_ended = false;
 }
 
 }  // namespace qv

@@ -97,6 +97,4 @@ void SetProgressLabelText(const std::string& text);
 // named when one was given.
 void ProgressBarFormCreate(const std::string& commandLineFile);
 
-void ResetPlayback();
-
 }  // namespace qv

@@ -14,11 +14,6 @@
 
 namespace qv {
 
-void ResetReplayReader() {
-  ReplayCountry = 0;
-  ReplayPlayerName.clear();
-}
-
 namespace {
 
 // Fields 1 to 18 of the largest file the writer produces fit well below this;

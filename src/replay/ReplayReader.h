@@ -14,9 +14,6 @@
 
 namespace qv {
 
-// Empties the last accepted replay's player name and country.
-void ResetReplayReader();
-
 // The highest country number with a flag (the flag list runs 0..83); a
 // replay or the configuration may hold any byte, a higher one shows no flag.
 constexpr uint8_t kMaxCountryNumber = 83;

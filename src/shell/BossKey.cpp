@@ -2,6 +2,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "history/HighScores.h"
@@ -9,11 +10,11 @@
 namespace qv {
 
 uint8_t BossKeyActive = 0;
+QV_SHARED(BossKeyActive);
 
 namespace {
 
-IBossKeyWindows g_noWindows;
-IBossKeyWindows* g_windows = &g_noWindows;
+TSeam<IBossKeyWindows> g_windows("BossKeyWindows");
 
 void HideEverything() {
   // A record waiting for its name belongs to the game just won: it is stored
@@ -21,9 +22,9 @@ void HideEverything() {
   // scores window, which is then hidden with the others.
   ConfirmPendingRecord();
   GameFlow().ClickNew();
-  g_windows->EnableMainWindow();
-  for (TBossWindow window : kBossHideOrder) g_windows->HideWindow(window);
-  g_windows->HideMainWindow();
+  g_windows.Get().EnableMainWindow();
+  for (TBossWindow window : kBossHideOrder) g_windows.Get().HideWindow(window);
+  g_windows.Get().HideMainWindow();
   HideCountersWindow();
   BossKeyActive = 1;
   DebugLog("boss-key stealth mode activated");
@@ -31,7 +32,7 @@ void HideEverything() {
 
 void ShowAgain() {
   if (Options.doShowCounters) ShowCountersWindow();
-  g_windows->ShowMainWindow();
+  g_windows.Get().ShowMainWindow();
   BossKeyActive = 0;
   DebugLog("boss-key normal mode restored");
 }
@@ -39,7 +40,7 @@ void ShowAgain() {
 }  // namespace
 
 void SetBossKeyWindows(IBossKeyWindows* windows) {
-  g_windows = windows ? windows : &g_noWindows;
+  g_windows.Install(windows);
 }
 
 void ToggleBossKey() {
@@ -49,11 +50,6 @@ void ToggleBossKey() {
     HideEverything();
   else
     ShowAgain();
-}
-
-void ResetBossKey() {
-  BossKeyActive = 0;
-  g_windows = &g_noWindows;
 }
 
 }  // namespace qv

@@ -49,7 +49,4 @@ void SetBossKeyWindows(IBossKeyWindows* windows);
 // its record is stored.
 void ToggleBossKey();
 
-// BossKeyActive back to 0 and no windows installed.
-void ResetBossKey();
-
 }  // namespace qv

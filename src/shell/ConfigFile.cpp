@@ -11,6 +11,7 @@
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "base/OptionsTable.h"
 #include "base/SafeFile.h"
@@ -161,6 +162,7 @@ fs::path ConfigPath() {
 // Set when a refused file could not be moved aside: it is then not replaced
 // in this run, so that what it holds is never lost.
 bool RefusedFileKept = false;
+QV_SHARED(RefusedFileKept);
 
 // Moves a refused file to "quorvex_backup_DD.MM.YY.dat", or with "_2", "_3",
 // ... when an earlier backup has the name.
@@ -404,10 +406,6 @@ bool ConfigFileReadOnly(const fs::path& file) {
 }
 
 }  // namespace
-
-void ResetConfigFile() {
-  RefusedFileKept = false;
-}
 
 bool SaveOptions() {
   const fs::path file = ConfigPath();

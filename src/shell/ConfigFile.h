@@ -57,8 +57,6 @@ bool SaveOptions();
 // Reads the file, or applies the defaults; never fails towards its caller.
 // A refused file (checksum, size, a failed read) is moved to a backup name.
 void LoadOptions();
-// Forgets that a refused file is kept from being replaced.
-void ResetConfigFile();
 // Puts the main, progress bar and counters windows where the record says, kept on the screen.
 void RestoreWindowPositions();
 

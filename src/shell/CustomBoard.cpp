@@ -230,8 +230,4 @@ std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selec
   return names;
 }
 
-void ResetCustomBoard() {
-  InstallCustomBoardView(nullptr);
-}
-
 }  // namespace qv

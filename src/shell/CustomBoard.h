@@ -72,6 +72,4 @@ std::optional<TBoardSize> LoadBoardPreset(std::string_view selected);
 // list, or nothing after a failure was shown.
 std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selected);
 
-void ResetCustomBoard();
-
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/WindowGeometry.h"
 
 // The distribution tables come with the engine's aids; a build without them
@@ -189,5 +190,7 @@ std::string CpuSpeedLine(double mhz) {
 void LogCpuSpeed() {
   DebugLog(CpuSpeedLine(MeasureCpuSpeed()));
 }
+
+QV_SHARED_RESET(ResetDebugCommands);
 
 }  // namespace qv

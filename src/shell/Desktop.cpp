@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-IDesktop* g_desktop = nullptr;
+TSeam<IDesktop> g_desktop("Desktop");
 
 constexpr int kCapCannotLoadFolder = 293;
 constexpr const char* kMailProduct = "Gridprowler Quorvex";
@@ -67,11 +67,11 @@ void ReportFolderFailure() {
 }  // namespace
 
 IDesktop& Desktop() {
-  return InstalledOrNothing(g_desktop);
+  return g_desktop.Get();
 }
 
 void SetDesktop(IDesktop* desktop) {
-  g_desktop = desktop;
+  g_desktop.Install(desktop);
 }
 
 std::optional<std::string> CommunityAddress(std::string_view command) {

@@ -9,12 +9,14 @@
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/SafeFile.h"
 
 namespace qv {
 
 TIPluginDemo* PluginHost = nullptr;
 std::unique_ptr<std::vector<TIPluginDemo*>> PluginHosts;
+QV_SHARED(PluginHost);
 
 namespace {
 
@@ -151,9 +153,6 @@ void FreePluginHosts() {
   PluginHosts.reset();
 }
 
-void ResetPluginHost() {
-  PluginHost = nullptr;
-  PluginHosts.reset();
-}
+QV_SHARED_RESET(FreePluginHosts);
 
 }  // namespace qv

@@ -49,7 +49,4 @@ void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu);
 // Frees the list at shut-down (the hosts and libraries stay).
 void FreePluginHosts();
 
-// Clears PluginHost and PluginHosts (tests).
-void ResetPluginHost();
-
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 
 namespace qv {
 namespace {
@@ -80,5 +81,7 @@ void ResetProcessPriority() {
   RefusalLogged() = false;
   PendingRefusal().clear();
 }
+
+QV_SHARED_RESET(ResetProcessPriority);
 
 }  // namespace qv

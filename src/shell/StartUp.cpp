@@ -11,6 +11,7 @@
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
@@ -26,16 +27,27 @@
 namespace qv {
 
 uint8_t AboutFormCreated = 0;
+QV_SHARED(AboutFormCreated);
 uint8_t OptionsFormCreated = 0;
+QV_SHARED(OptionsFormCreated);
 uint8_t HistoryFormCreated = 0;
+QV_SHARED(HistoryFormCreated);
 uint8_t LocalHighScoresFormCreated = 0;
+QV_SHARED(LocalHighScoresFormCreated);
 uint8_t LhsGainFormCreated = 0;
+QV_SHARED(LhsGainFormCreated);
 uint8_t CustomBoardFormCreated = 0;
+QV_SHARED(CustomBoardFormCreated);
 uint8_t MultFormCreated = 0;
+QV_SHARED(MultFormCreated);
 uint8_t FormulaFormCreated = 0;
+QV_SHARED(FormulaFormCreated);
 std::string CommandLineFile;
+QV_SHARED(CommandLineFile);
 uint8_t StartupStep = 0;
+QV_SHARED(StartupStep);
 std::filesystem::path ShippedDataFolder;
+QV_SHARED(ShippedDataFolder);
 
 namespace fs = std::filesystem;
 
@@ -273,16 +285,6 @@ void ReportFailedStep() {
 
 void NextStartupStep() {
   ++StartupStep;
-}
-
-void ResetStartUp() {
-  AboutFormCreated = OptionsFormCreated = HistoryFormCreated = LocalHighScoresFormCreated = 0;
-  LhsGainFormCreated = CustomBoardFormCreated = MultFormCreated = 0;
-  FormulaFormCreated = 0;
-  CommandLineFile.clear();
-  ShippedDataFolder.clear();
-  ApplicationTitle = "warning";
-  StartupStep = 0;
 }
 
 TProgramFolderSources ProgramFolderSourcesFromEnvironment(const fs::path& exeFolder) {

@@ -43,9 +43,6 @@ extern uint8_t StartupStep;
 // Raises the step counter by one; called before every step.
 void NextStartupStep();
 
-// Process-start values of everything above.
-void ResetStartUp();
-
 // The program's folder name under the user's data folder.
 inline constexpr std::string_view kDataFolderName = "gridprowler-quorvex";
 // A file of this name beside the executable asks for the portable layout.

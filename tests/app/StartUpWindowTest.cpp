@@ -13,6 +13,7 @@
 
 #include "GP_Quorvex.h"
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
 #include "counters/ui/FCounters.h"
@@ -23,7 +24,6 @@
 #include "replay/Playback.h"
 #include "replay/ui/FProgressBar.h"
 #include "shell/ConfigFile.h"
-#include "shell/FData.h"
 #include "shell/StartUp.h"
 #include "shell/ui/BoardCanvas.h"
 #include "shell/ui/FMain.h"

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "GP_Quorvex.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "base/WindowGeometry.h"
@@ -30,7 +31,6 @@
 #include "engine/GameState.h"
 #include "shell/ConfigFile.h"
 #include "shell/Desktop.h"
-#include "shell/FData.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FAbout.h"
 #include "shell/ui/FMain.h"

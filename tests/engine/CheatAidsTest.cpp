@@ -99,7 +99,7 @@ TEST_F(CheatAidsTest, DistributionEqualsLiteralBoardsAndLeavesTheGameAlone) {
     BoardMaxY = 11;
     MineCount = 20;
     test::FastRandom setup(9);
-    SetRandom(&setup);
+    TScopedInstall installedRandom(SetRandom, &setup);
     GenerateBoard(0, 0);
     DisplayBoard(2, 2) = cellOpen1;
     const TBoardGrid solution = SolutionBoard, display = DisplayBoard;
@@ -159,7 +159,7 @@ TEST_F(CheatAidsTest, TableTextListsValuesHighestFirst) {
 
 TEST_F(CheatAidsTest, ToolLogsTheWaitLineAndTheTable) {
   test::FastRandom fast(77);
-  SetRandom(&fast);
+  TScopedInstall installedRandom(SetRandom, &fast);
   SolutionBoard.Fill(cellOpen2);
   CalcBeg3BVDistribution(20000);
   EXPECT_TRUE(DebugLogContains("please, wait - calculation may take a few minutes"));

@@ -103,7 +103,7 @@ TEST_F(GenerationTest, FastPathEqualsTheLiteralAttemptOnManySeeds) {
     for (uint64_t seed = 1; seed <= 300; ++seed) {
       const uint8_t cx = static_cast<uint8_t>(seed * 7 % g.w), cy = static_cast<uint8_t>(seed * 11 % g.h);
       test::FastRandom fast(seed), literal(seed);
-      SetRandom(&fast);
+      TScopedInstall installedRandom(SetRandom, &fast);
       SolutionBoard.Fill(cellOpen2);
       DrawBoardAttempt(cx, cy);
       const TBoardGrid board = SolutionBoard;
@@ -182,7 +182,7 @@ TEST_F(GenerationTest, FirstClickOnANearlyFullBoardEndsSafe) {
     SetGame(gmCustom, w, h, mines);
     for (uint64_t seed = 1; seed <= 40; ++seed) {
       test::FastRandom fast(seed);
-      SetRandom(&fast);
+      TScopedInstall installedRandom(SetRandom, &fast);
       const uint8_t cx = static_cast<uint8_t>(seed % w), cy = static_cast<uint8_t>(seed / 3 % h);
       GenerateBoard(cx, cy);
       ASSERT_NE(SolutionBoard(cx, cy), cellMine);
@@ -241,7 +241,7 @@ TEST_F(GenerationTest, LoopRulesPlayTheFirstAcceptedBoardWithinTheLimit) {
     SetGame(c.mode, c.w, c.h, c.mines);
     SolutionBoard.Fill(cellMine);  // a stale board meets no rule's test by accident
     test::FastRandom fast(42), literal(42);
-    SetRandom(&fast);
+    TScopedInstall installedRandom(SetRandom, &fast);
     GenerateBoard(3, 5);
     const TBoardGrid played = SolutionBoard;
     const uint16_t bv = Board3BV;
@@ -296,7 +296,7 @@ TEST_F(GenerationTest, MustHave7ReportsTheBoardFoundAndItsAttempt) {
   Options.doMustHave7 = true;
   Options.seAttemptsValue = 50;
   test::FastRandom fast(7);
-  SetRandom(&fast);
+  TScopedInstall installedRandom(SetRandom, &fast);
   GenerateBoard(10, 10);
   EXPECT_TRUE(BoardHasSeven());
   const std::string line = NewestDebugLine();
@@ -310,7 +310,7 @@ TEST_F(GenerationTest, DisplayAfterGenerationKeepsMarksAndShowsMinesOfThePlayedB
   DisplayBoard(0, 3) = cellOpen4;
   Options.doShowMinesPos = true;
   test::FastRandom fast(3);
-  SetRandom(&fast);
+  TScopedInstall installedRandom(SetRandom, &fast);
   GenerateBoard(5, 5);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y) {
@@ -399,14 +399,14 @@ class FakeCountersView : public ICountersView {
 
 TEST_F(GenerationTest, BeginGameStartsAGeneratedGame) {
   FakeCountersView counters;
-  SetCountersView(&counters);
+  TScopedInstall installedCountersView(SetCountersView, &counters);
   SetGame(gmExpert, 30, 16, 99);
   Options.doShowCounters = true;
   BoardTouched = 1;
   Timer().SetInterval(200);
   DisplayBoard(4, 4) = cellFlag;
   test::FastRandom fast(5);
-  SetRandom(&fast);
+  TScopedInstall installedRandom(SetRandom, &fast);
   BeginGame(12, 7);
   EXPECT_EQ(WaitingFirstClick, 0);
   EXPECT_EQ(BoardTouched, 0);
@@ -444,7 +444,7 @@ TEST_F(GenerationTest, AutoFlagReplacesMarksAndShownMines) {
   DisplayBoard(0, 0) = cellQuestion;
   DisplayBoard(1, 0) = cellFlag;
   test::FastRandom fast(11);
-  SetRandom(&fast);
+  TScopedInstall installedRandom(SetRandom, &fast);
   BeginGame(8, 8);
   for (int x = 0; x < 16; ++x)
     for (int y = 0; y < 16; ++y)
@@ -485,7 +485,7 @@ class ThrowingRandom : public IRandom {
 
 TEST_F(GenerationTest, FailingRandomSourceIsLoggedAndTheGameStillStarts) {
   ThrowingRandom failing;
-  SetRandom(&failing);
+  TScopedInstall installedRandom(SetRandom, &failing);
   SetGame(gmExpert, 30, 16, 99);
   BeginGame(0, 0);
   EXPECT_TRUE(DebugLogContains("fatal error: can not generate board"));

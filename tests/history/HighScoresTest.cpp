@@ -149,7 +149,7 @@ TEST_F(HighScoresTest, OnlyAWonStandardGameOutsidePlaybackStoresARecord) {
 
 TEST_F(HighScoresTest, ResetWritesTheEmptyStateAndShowsIt) {
   RecordingView view;
-  SetHighScoresView(&view);
+  TScopedInstall installedHighScoresView(SetHighScoresView, &view);
   EXPECT_TRUE(HighScoresEmpty());
   Options.hsExpJump = "4,5";  // the jumps are not looked at
   EXPECT_TRUE(HighScoresEmpty());
@@ -170,7 +170,7 @@ TEST_F(HighScoresTest, ResetWritesTheEmptyStateAndShowsIt) {
 TEST_F(HighScoresTest, ReloadRebuildsEveryLevelFromTheHistory) {
   using test::Game;
   RecordingView view;
-  SetHighScoresView(&view);
+  TScopedInstall installedHighScoresView(SetHighScoresView, &view);
   Options.ReplayName = "Zed";
   test::SetHistory({Game(0, 13, 0, 30), Game(0, 13, 0, 12), Game(0, 14, 50, 20), Game(2, 100, 25, 150)});
   ReloadHighScoresFromHistory();

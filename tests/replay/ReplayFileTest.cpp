@@ -124,7 +124,7 @@ struct GreenView : ICountersView {
 
 TEST_F(ReplayFileTest, AidOptionsWriteNothingAndASaveTurnsTheCountersGreen) {
   GreenView counters;
-  SetCountersView(&counters);
+  TScopedInstall installedCounters(SetCountersView, &counters);
   Options.doShowCntGreenBorder = true;
   SetCustomGoldenGame();
   Options.doShowMinesPos = true;
@@ -136,7 +136,6 @@ TEST_F(ReplayFileTest, AidOptionsWriteNothingAndASaveTurnsTheCountersGreen) {
   Options.doShowMinesPos = false;
   EXPECT_TRUE(SaveReplay(home.path() / "x.qvf"));
   EXPECT_EQ(counters.greens, 1);
-  SetCountersView(nullptr);
 }
 
 TEST_F(ReplayFileTest, FailedWriteLeavesNoFileAndIsReported) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Recording.h"
-#include "shell/FData.h"
 #include "support/Fakes.h"
 
 namespace qv::test {

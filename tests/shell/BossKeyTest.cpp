@@ -124,7 +124,7 @@ TEST_F(BossKeyTest, DisabledOptionDoesNothingAtAllEvenWhileHidden) {
 }
 
 TEST_F(BossKeyTest, WithoutInstalledWindowsTheEngineStillStartsANewGame) {
-  ResetBossKey();
+  SetBossKeyWindows(nullptr);
   SetCountersView(nullptr);
   SetGameFlow(&EngineGameFlow());
   WaitingFirstClick = 0;

@@ -269,7 +269,7 @@ class FakeWindows : public IWindowGeometry {
 
 TEST_F(ConfigFileTest, WindowsAreKeptOnTheScreen) {
   FakeWindows windows;
-  SetWindowGeometry(&windows);
+  TScopedInstall installedWindows(SetWindowGeometry, &windows);
   struct Case {
     int32_t x, y, ex, ey;
   } cases[] = {{-5000, 10, 0, 10}, {900, 500, 724, 368}, {20, -3, 20, 0}};
@@ -282,7 +282,6 @@ TEST_F(ConfigFileTest, WindowsAreKeptOnTheScreen) {
     EXPECT_EQ(windows.moves[0][1], c.ex);
     EXPECT_EQ(windows.moves[0][2], c.ey);
   }
-  SetWindowGeometry(nullptr);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <stdexcept>
 
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "shell/ConfigFile.h"
-#include "shell/FData.h"
 #include "support/Fakes.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shell/FData.h"
+#include "base/FData.h"
 
 namespace qv::test {
 

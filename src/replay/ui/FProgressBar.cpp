@@ -13,6 +13,7 @@
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "engine/GameState.h"
@@ -81,6 +82,11 @@ std::function<std::string(QWidget*)>& Chooser() {
   static std::function<std::string(QWidget*)> chooser;
   return chooser;
 }
+
+void ResetReplayFileChooser() {
+  Chooser() = nullptr;
+}
+QV_SHARED_RESET(ResetReplayFileChooser);
 
 std::string OpenReplayDialog(QWidget* parent) {
   QFileDialog od(parent);

@@ -151,14 +151,8 @@ void TMain::ApplyLayout(const TMainLayout& l) {
 void TMain::ApplyLevel() {
   for (const char* name : {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"})
     Command(name)->setChecked(false);
+  ReloadLevel();
   if (GameMode > gmCustom) return;
-  if (GameMode != gmCustom) {
-    const TLevelInfo& level = LevelInfo(GameMode);
-    BoardMaxX = level.maxX;
-    BoardMaxY = level.maxY;
-    MineCount = level.mines;
-  }
-  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
   static const char* const kLevelItems[] = {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"};
   Command(kLevelItems[GameMode])->setChecked(true);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/DebugProtocol.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
@@ -27,7 +28,6 @@
 #include "history/ui/InstallHighScores.h"
 #include "shell/BossKey.h"
 #include "shell/ConfigFile.h"
-#include "shell/FData.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"

@@ -217,7 +217,7 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   dialog.reset();
   TMain main;
   test::FakeMainView fake;
-  SetMainView(&fake);
+  TScopedInstall installedFake(SetMainView, &fake);
   InstallCustomBoard(main);
   QAction* command = main.Command("CustomBtn");
   ASSERT_NE(command, nullptr);
@@ -247,7 +247,6 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   EXPECT_EQ(GameMode, gmExpert);
   EXPECT_TRUE(main.isEnabled());
   EXPECT_FALSE(opened->isVisible());
-  SetMainView(nullptr);
 }
 
 }  // namespace
