@@ -15,9 +15,9 @@
 
 #include "GP_Quorvex.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "engine/GameState.h"
-#include "shell/FData.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
 #include "support/Fakes.h"
