@@ -1,26 +1,19 @@
 #include "base/Seams.h"
 
 #include <ctime>
-#include <random>
+
+#include "base/Random.h"
 
 namespace qv {
 namespace {
 
 class ProductionRandom : public IRandom {
  public:
-  ProductionRandom() : engine_(std::random_device{}()) {}
-  uint32_t Random(uint32_t n) override {
-    if (n == 0) return 0;
-    // Unbiased: reject the top partial block of the 64-bit range.
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
-    uint64_t v;
-    do v = engine_();
-    while (v >= limit);
-    return static_cast<uint32_t>(v % n);
-  }
+  ProductionRandom() : generator_(SeededFromSystem()) {}
+  uint32_t Random(uint32_t n) override { return generator_.Below(n); }
 
  private:
-  std::mt19937_64 engine_;
+  TXoshiro256 generator_;
 };
 
 class ProductionMonotonicClock : public IMonotonicClock {
