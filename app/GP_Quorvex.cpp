@@ -347,6 +347,7 @@ void TGP_Quorvex::DisableCommand(std::string_view name) {
 }
 
 bool TGP_Quorvex::FindRunningInstance() {
+  NameInstanceAfterProgramFolder();
   return instance_->FindRunning();
 }
 
@@ -365,7 +366,15 @@ void TGP_Quorvex::Terminate() {
   QCoreApplication::exit(0);
 }
 
+// Instances of different program folders never meet: the program folder is
+// known once the start-up has chosen it.
+void TGP_Quorvex::NameInstanceAfterProgramFolder() {
+  if (!Options.LastPath.empty())
+    instance_->SetName(TSingleInstance::NameFor(config_.instanceName, Options.LastPath));
+}
+
 void TGP_Quorvex::ApplicationTitleChanged(const std::string& title) {
+  NameInstanceAfterProgramFolder();
   instance_->SetListening(!title.empty() && title.back() == '\x01');
 }
 

@@ -110,6 +110,7 @@ class TGP_Quorvex : public QObject,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void NameInstanceAfterProgramFolder();
   void InstallSeams();
   void RemoveSeams();
   void CreateMain();

@@ -17,6 +17,23 @@ QString TSingleInstance::DefaultName() {
   return QStringLiteral("gridprowler-quorvex-%1").arg(static_cast<qulonglong>(::getuid()));
 }
 
+QString TSingleInstance::NameFor(const QString& userName, const std::filesystem::path& programFolder) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(programFolder, ec);
+  if (ec) folder = programFolder.lexically_normal();
+  std::string text = folder.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  // FNV-1a, 64 bits: short enough for a socket name, and two folders of one
+  // user colliding is not a practical concern.
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+  return userName + QStringLiteral("-%1").arg(static_cast<qulonglong>(hash), 16, 16, QLatin1Char('0'));
+}
+
+void TSingleInstance::SetName(QString name) {
+  if (!server_) name_ = std::move(name);
+}
+
 TSingleInstance::TSingleInstance(QString name) : name_(std::move(name)) {}
 
 TSingleInstance::~TSingleInstance() {

@@ -1,11 +1,13 @@
 #pragma once
 // Finding a running instance of the program and bringing its window up. An
-// instance that refuses others listens on a local socket named per user;
-// a later instance connects to it and asks it to show its main window.
+// instance that refuses others listens on a local socket named per user and
+// per program folder (two program folders never meet); a later instance
+// connects to it and asks it to show its main window.
 
 #include <QObject>
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,9 @@ class TSingleInstance : public QObject {
  public:
   // The socket name of this user's instances.
   static QString DefaultName();
+  // The name of the instances of one program folder: the user's name and a
+  // digest of the folder's canonical path.
+  static QString NameFor(const QString& userName, const std::filesystem::path& programFolder);
 
   explicit TSingleInstance(QString name = DefaultName());
   ~TSingleInstance() override;
@@ -32,6 +37,10 @@ class TSingleInstance : public QObject {
   // Returns whether this instance answers now.
   bool SetListening(bool listening);
   bool Listening() const;
+
+  const QString& Name() const { return name_; }
+  // Renames the instance (not while it listens).
+  void SetName(QString name);
 
   // Called when a later instance asks for the main window.
   std::function<void()> onShowRequest;

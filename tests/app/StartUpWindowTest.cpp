@@ -241,7 +241,7 @@ TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
 }
 
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
-  TSingleInstance first(config.instanceName);
+  TSingleInstance first(TSingleInstance::NameFor(config.instanceName, Program()));
   int showRequests = 0;
   first.onShowRequest = [&] { ++showRequests; };
   ASSERT_TRUE(first.SetListening(true));
@@ -271,6 +271,27 @@ TEST_F(StartUpWindowTest, InstanceWithTheOptionOffIsNotFound) {
   EXPECT_FALSE(app->Instance().Listening());
   TSingleInstance later(config.instanceName);
   EXPECT_FALSE(later.FindRunning());
+}
+
+TEST_F(StartUpWindowTest, InstancesOfAnotherProgramFolderNeverMeet) {
+  // One name for every spelling of a folder, another for another folder.
+  const QString user = config.instanceName;
+  const fs::path other = dir.path() / "other";
+  fs::create_directories(other);
+  EXPECT_EQ(TSingleInstance::NameFor(user, other), TSingleInstance::NameFor(user, other.string() + "/"));
+  EXPECT_EQ(TSingleInstance::NameFor(user, other), TSingleInstance::NameFor(user, other / ".." / "other"));
+  EXPECT_NE(TSingleInstance::NameFor(user, other), TSingleInstance::NameFor(user, Program()));
+  EXPECT_TRUE(TSingleInstance::NameFor(user, other).startsWith(user + "-"));
+
+  // A running instance of another folder lets this one start and listen.
+  TSingleInstance first(TSingleInstance::NameFor(user, other));
+  ASSERT_TRUE(first.SetListening(true));
+  config.startUp.shippedDataFolders.clear();
+  Create();
+  EXPECT_NE(app->StartUp().end, TStartUpEnd::InstanceRefused);
+  EXPECT_FALSE(app->TerminateRequested());
+  EXPECT_TRUE(app->Instance().Listening());
+  EXPECT_EQ(app->Instance().Name(), TSingleInstance::NameFor(user, Program()));
 }
 
 }  // namespace
