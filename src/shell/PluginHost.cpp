@@ -131,7 +131,10 @@ void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu) {
     PluginHosts = std::make_unique<std::vector<TIPluginDemo*>>();
     const std::filesystem::path plugins = folder / "plugins";
     std::error_code ec;
-    if (!std::filesystem::is_directory(plugins, ec)) return;  // no plug-ins: nothing to do
+    const std::filesystem::file_status status = std::filesystem::status(plugins, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;       // no plug-ins: nothing to do
+    if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);  // there, but unreadable
+    if (!std::filesystem::is_directory(status)) return;
     std::filesystem::directory_iterator it(plugins, ec);
     if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {

@@ -9,6 +9,7 @@
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "counters/CountersWindow.h"
+#include "support/TestFiles.h"
 
 namespace qv::test {
 namespace {
@@ -162,14 +163,19 @@ TEST_F(ReplayFileTest, FailedWriteLeavesNoFileAndIsReported) {
   EXPECT_TRUE(fs::exists(longest));
 }
 
-TEST_F(ReplayFileTest, ReadOnlyFolderFailsCleanly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+TEST_F(ReplayFileTest, AFolderThatCannotTakeTheFileFailsCleanly) {
   SetCustomGoldenGame();
-  fs::create_directory(home.path() / "ro");
-  chmod((home.path() / "ro").c_str(), 0555);
+  // A regular file where the folder should be: no file can be made in it.
+  WriteBytes(home.path() / "ro", "a file");
   EXPECT_FALSE(SaveReplay(home.path() / "ro" / "x.qvf"));
-  EXPECT_TRUE(fs::is_empty(home.path() / "ro"));
-  chmod((home.path() / "ro").c_str(), 0755);
+  EXPECT_EQ(ReadBytes(home.path() / "ro"), "a file");
+  // A file system that fills up during the write leaves no file behind.
+  fs::create_directory(home.path() / "full");
+  {
+    test::TFileSizeLimit full(64);
+    EXPECT_FALSE(SaveReplay(home.path() / "full" / "x.qvf"));
+  }
+  EXPECT_TRUE(fs::is_empty(home.path() / "full"));
 }
 
 }  // namespace

@@ -150,16 +150,10 @@ TEST_F(PluginHostTest, WithoutAPluginsFolderTheListIsEmptyAndFreeingIsSafe) {
 }
 
 TEST_F(PluginHostTest, AnUnreadablePluginsFolderIsReportedOnce) {
-  fs::create_directories(plugins());
-  fs::permissions(plugins(), fs::perms::none);
-  std::error_code ec;
-  const bool readable = fs::directory_iterator(plugins(), ec) != fs::directory_iterator() || !ec;
-  if (readable) {
-    fs::permissions(plugins(), fs::perms::owner_all);
-    GTEST_SKIP() << "running with rights that read any folder";
-  }
+  // A link that points at itself: the folder cannot be read, by anyone.
+  fs::create_directories(folder());
+  fs::create_symlink("plugins", plugins());
   SeekPlugins(folder(), menu);
-  fs::permissions(plugins(), fs::perms::owner_all);
   EXPECT_TRUE(Logged("#plugins search error"));
   EXPECT_EQ(view.infos, (std::vector<std::string>{"#plugins search error"}));
 }

@@ -13,6 +13,7 @@
 #include "base/Options.h"
 #include "shell/Screenshot.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -173,12 +174,12 @@ TEST_F(ScreenshotTest, AFailedCaptureWritesNothing) {
   EXPECT_TRUE(view.infos.empty());
 }
 
-TEST_F(ScreenshotTest, AnUnwritableFolderIsReportedAsAFileThatCannotBeSaved) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+TEST_F(ScreenshotTest, AFullFileSystemIsReportedAsAFileThatCannotBeSaved) {
   fs::create_directories(Folder());
-  fs::permissions(Folder(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(Make(TScreenshotKind::Jpg));
-  fs::permissions(Folder(), fs::perms::owner_all);
+  {
+    test::TFileSizeLimit full(16);  // the picture never fits
+    EXPECT_FALSE(Make(TScreenshotKind::Jpg));
+  }
   ASSERT_EQ(view.infos.size(), 1u);
   EXPECT_EQ(view.infos[0], "Cannot save file\r\n" + (Folder() / "ScreenShot_0000.jpg").string());
   EXPECT_TRUE(fs::is_empty(Folder()));
