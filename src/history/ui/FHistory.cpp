@@ -149,7 +149,7 @@ QWidget* THistory::buildGridPanel() {
   top->addWidget(lGridName, 1);
   top->addWidget(sbSaveGrid);
   box->addLayout(top);
-  sg = new TStatGridView(panel);
+  sg = new QTableView(panel);
   sg->setObjectName("sg");
   sgModel = new TStatGridModel(sg);
   SetUpStatGridView(sg, sgModel);

@@ -70,7 +70,7 @@ THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* 
   box->addLayout(top);
   buildFilters();
   box->addWidget(Panel8);
-  sgs = new TStatGridView(this);
+  sgs = new QTableView(this);
   sgs->setObjectName("sgs");
   sgsModel = new TStatGridModel(sgs);
   SetUpStatGridView(sgs, sgsModel);

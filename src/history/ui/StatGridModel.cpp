@@ -2,7 +2,6 @@
 
 #include <QGlyphRun>
 #include <QHeaderView>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyledItemDelegate>
@@ -73,7 +72,15 @@ class TStatGridDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    p->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+    if (selected)
+      p->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+    else if ((option.features & QStyleOptionViewItem::Alternate) != 0)
+      p->fillRect(option.rect, option.palette.brush(QPalette::AlternateBase));
+    // The grid lines: the cell's right and bottom edges.
+    const QRect& c = option.rect;
+    const QColor line = option.palette.color(QPalette::Mid);
+    p->fillRect(QRect(c.right(), c.top(), 1, c.height()), line);
+    p->fillRect(QRect(c.left(), c.bottom(), c.width() - 1, 1), line);
     p->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QString text = index.data().toString();
     if (text.isEmpty()) return;
@@ -91,21 +98,6 @@ class TStatGridDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
-
-TStatGridView::TStatGridView(QWidget* parent) : QTableView(parent) {
-  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TStatGridView::paintEvent(QPaintEvent* event) {
-  {
-    const QRect cells(0, 0, horizontalHeader()->length() - horizontalOffset(),
-                      verticalHeader()->length() - verticalOffset());
-    QPainter p(viewport());
-    const QRegion rest = QRegion(event->rect()).subtracted(QRegion(cells));
-    for (const QRect& r : rest) p.fillRect(r, palette().brush(QPalette::Base));
-  }
-  QTableView::paintEvent(event);
-}
 
 void TStatGridModel::SetGrid(TStatGrid grid) {
   beginResetModel();
@@ -142,6 +134,7 @@ void SetUpStatGridView(QTableView* view, TStatGridModel* model) {
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setWordWrap(false);
+  view->setShowGrid(false);  // the delegate draws the lines with the cells
   view->setAlternatingRowColors(false);
   view->verticalHeader()->hide();
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

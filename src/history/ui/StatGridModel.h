@@ -5,9 +5,10 @@
 // games scrolls like a short one.
 
 #include <QAbstractTableModel>
-#include <QTableView>
 
 #include "history/StatisticsPages.h"
+
+class QTableView;
 
 namespace qv {
 
@@ -27,18 +28,6 @@ class TStatGridModel : public QAbstractTableModel {
 
  private:
   TStatGrid grid_;
-};
-
-// A table view whose cells paint their whole background: only the part of
-// the view that no cell covers is filled first (not the whole view on every
-// paint, which costs more than the rows themselves).
-class TStatGridView : public QTableView {
-  Q_OBJECT
- public:
-  explicit TStatGridView(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 };
 
 // A table view set up for statistics pages: rows of 18 pixels, row
