@@ -31,8 +31,6 @@
 namespace qv {
 namespace {
 
-TOptions_window* g_window = nullptr;
-
 struct TPageText {
   int outlineKey;
   const char* outlineText;  // a fixed outline text where the key is -1
@@ -64,13 +62,8 @@ QString CaptionText(int key, std::string_view fixed) {
 
 }  // namespace
 
-TOptions_window* OptionsWindow() {
-  return g_window;
-}
-
 TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool) {
   OptionsFormCreated = 1;
-  g_window = this;
   setObjectName("Options_window");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
@@ -116,7 +109,6 @@ TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool) {
 
 TOptions_window::~TOptions_window() {
   UnbindCaptions(TCaptionWindow::Options);
-  if (g_window == this) g_window = nullptr;
 }
 
 void TOptions_window::setMainWindow(TMain* mainWindow) {

@@ -183,8 +183,4 @@ class TOptions_window : public QWidget {
   bool defaultsPending_ = false;
 };
 
-// The window's created flag lives with the other windows' flags; this is the
-// installed window (nullptr before its creation and after its end).
-TOptions_window* OptionsWindow();
-
 }  // namespace qv

@@ -1,6 +1,11 @@
 // The preferences window's work: record to controls and back, the openers,
 // Apply, Default, Cancel and the other ways of closing, and the rules that
 // tie controls together (enabling, notes).
+#include "shell/ui/FOptions.h"
+
+#include <algorithm>
+#include <filesystem>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,9 +20,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include <algorithm>
-#include <filesystem>
-
 #include "base/CaptionBindings.h"
 #include "base/CountersWindowOps.h"
 #include "base/DebugProtocol.h"
@@ -31,7 +33,6 @@
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "shell/ui/FMain.h"
-#include "shell/ui/FOptions.h"
 #include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 

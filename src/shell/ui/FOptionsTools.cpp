@@ -1,6 +1,12 @@
 // The preferences window's tools: the help notes, the counters template
 // editor with its load and save, the chat exclude list filling, the
 // language file list and the System page's desktop buttons.
+#include "shell/ui/FOptions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -12,17 +18,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/SafeFile.h"
 #include "counters/CounterTemplate.h"
 #include "counters/CountersWindow.h"
 #include "shell/LanguageFile.h"
-#include "shell/ui/FOptions.h"
 #include "shell/ui/QtText.h"
 
 namespace qv {

@@ -1,11 +1,11 @@
 #include "shell/ui/Flags.h"
 
-#include <QFont>
-#include <QPainter>
-
 #include <array>
 #include <initializer_list>
 #include <vector>
+
+#include <QFont>
+#include <QPainter>
 
 #include "base/OptionsTable.h"
 
