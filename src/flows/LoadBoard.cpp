@@ -58,8 +58,14 @@ void PlaceLoadedMines(const TBoardFileContent& board) {
 
 }  // namespace
 
+// The largest file looked at as a board file.
+constexpr uint64_t kBoardFileReadLimit = uint64_t{1} << 20;
+
 bool LoadBoardFile(const fs::path& file) {
-  const TFileRead<std::string> read = ReadFileHead<std::string>(file, kBoardFileMaxBytes);
+  // Only the first bytes of a board file are used; a file far larger than
+  // any board file is not one and is not read at all.
+  TFileRead<std::string> read = ReadWholeFile<std::string>(file, kBoardFileReadLimit);
+  if (read.bytes.size() > kBoardFileMaxBytes) read.bytes.resize(kBoardFileMaxBytes);
   if (read.status != TReadStatus::Ok) {
     RefuseBoardFile(file, read.error.empty() ? "The file cannot be read." : read.error, {});
     return false;

@@ -74,6 +74,8 @@ void ImportCloneHistoryFile(const std::filesystem::path& path) {
   if (file.status == TReadStatus::Missing) return ShowInfo("File not found:\r\n" + path.string());
   if (file.status != TReadStatus::Ok) {
     DebugLog("#unknown clone history file load error");
+    DebugLog("clone history file refused: " + file.error);
+    ShowInfo(RefusalText(path, "cannot be read as a Gridprowler Clone History File (.INF)"));
     return;
   }
   const size_t rest = file.bytes.size() % kCloneRecordSize;
@@ -93,7 +95,10 @@ void ImportCloneHistoryFile(const std::filesystem::path& path) {
 
 void ImportExternalHistoryFile(const std::filesystem::path& path) {
   std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec)) return;
+  // Anything of that name goes on to a reader, which refuses what it cannot read.
+  if (path.empty() ||
+      std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+    return;
   if (UpperAscii(path.filename().string()) == "QUORVEX.DAT") return RefuseOwnFormat(path);
   const std::string text = path.string();
   const std::string type = UpperAscii(text.size() >= 3 ? text.substr(text.size() - 3) : text);

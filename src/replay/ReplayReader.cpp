@@ -225,9 +225,12 @@ void Commit(const TParsedReplay& r, uint32_t count) {
 
 // Reads and verifies; logs the info text and a refusal's line.
 bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return false;
   const auto data = ReadFileHead<std::string>(file, kReadLimit);
+  if (data.status == TReadStatus::Missing) return false;
+  if (data.status == TReadStatus::NotRegular) {
+    DebugLog("replay file refused: " + data.error);
+    return false;
+  }
   TReplayCheck check;
   if (data.status == TReadStatus::Ok) {
     check = ParseReplay(data.bytes, r);

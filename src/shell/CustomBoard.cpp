@@ -39,6 +39,9 @@ void Report(int caption) {
   ShowInfo(Caption(caption));
 }
 
+// Presets this program writes hold two short lines.
+constexpr uintmax_t kMaxPresetFileBytes = 64 << 10;
+
 bool ContainsPresetExtension(std::string_view name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -144,7 +147,9 @@ std::optional<std::vector<std::string>> ListPresetFiles() {
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code typeError;
     std::string name = it->path().filename().string();
-    if (ContainsPresetExtension(name) && it->symlink_status(typeError).type() == fs::file_type::regular)
+    // Only the name carries a preset: a file that is no small regular file is not one.
+    if (ContainsPresetExtension(name) && it->symlink_status(typeError).type() == fs::file_type::regular &&
+        it->file_size(typeError) <= kMaxPresetFileBytes && !typeError)
       names.push_back(std::move(name));
   }
   if (ec) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -268,6 +269,9 @@ TLanguageLoadResult LoadLanguageFile() {
   return result;
 }
 
+// The largest file the program ships (language files, the counters template).
+constexpr uint64_t kMaxShippedFileBytes = uint64_t{4} << 20;
+
 int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolder) {
   std::error_code walkError;
   fs::directory_iterator it(dataFolder, walkError);
@@ -286,10 +290,13 @@ int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolde
     const fs::path target = programFolder / name;
     // A dangling link counts as taken: copying through it would write elsewhere.
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
-    if (fs::copy_file(entry.path(), target, fs::copy_options::skip_existing, ec))
+    const auto shipped = ReadWholeFile<std::string>(entry.path(), kMaxShippedFileBytes);
+    if (shipped.status == TReadStatus::Ok && WriteNewFile(target, shipped.bytes))
       ++copied;
-    else if (ec)
-      DebugLog("#cannot install shipped file " + name + ": " + ec.message());
+    else if (shipped.status != TReadStatus::Ok || errno != EEXIST)  // never over a file of that name
+      DebugLog("#cannot install shipped file " + name +
+               (shipped.status == TReadStatus::Ok ? ": " + std::string(std::strerror(errno))
+                                                  : ": " + shipped.error));
   }
   return copied;
 }

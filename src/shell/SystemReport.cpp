@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <iterator>
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/SafeFile.h"
 
 namespace qv {
 namespace {
@@ -75,11 +75,9 @@ std::string Megabytes(uint64_t bytes) {
 }
 
 std::optional<std::string> ReadSmallFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  auto file = ReadWholeFile<std::string>(path, 1 << 20);
+  if (file.status != TReadStatus::Ok) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 std::optional<std::string> PlatformText() {
