@@ -322,5 +322,31 @@ TEST_F(WindowCommandsTest, F5OpensThePreferencesAndTheFormulaBuilderAddsALineToT
   EXPECT_TRUE(main->isEnabled());
 }
 
+TEST_F(WindowCommandsTest, FormulaBuilderCancelAndCloseLeaveTheTemplateAsItWas) {
+  TOptions_window* options = app->PreferencesWindow();
+  QTest::keyClick(main, Qt::Key_F5);
+  ASSERT_TRUE(options->isVisible());
+  options->SelectPage(TOptionsPage::Counters);
+  const QString before = options->mtemplate->toPlainText();
+  TFormula* builder = app->FormulaWindow();
+  for (bool closeBox : {false, true}) {
+    QTest::mouseClick(options->sbAddFormula, Qt::LeftButton);
+    ASSERT_TRUE(builder->isVisible());
+    EXPECT_FALSE(options->isEnabled());
+    QTest::mouseClick(builder->operationButtons[5], Qt::LeftButton);  // INC
+    if (closeBox)
+      builder->close();
+    else
+      QTest::mouseClick(builder->cancelBtn, Qt::LeftButton);
+    EXPECT_FALSE(builder->isVisible());
+    EXPECT_TRUE(options->isEnabled());
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(options->mtemplate->toPlainText(), before);
+  }
+  // The builder kept its formula for the next opening.
+  EXPECT_EQ(builder->edF->text(), " INC( myVar ) INC( myVar )");
+  QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+}
+
 }  // namespace
 }  // namespace qv
