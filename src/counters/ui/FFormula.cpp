@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "counters/FMath.h"
 #include "shell/StartUp.h"
@@ -111,7 +112,7 @@ TFormula::TFormula()
   layout->addWidget(buildVariables());
   layout->addWidget(buildOperations());
   layout->addWidget(buildBottomRow());
-  applyCaptions();
+  bindCaptions();
   push();
   connectControls();
   evaluate();
@@ -233,20 +234,24 @@ void TFormula::connectControls() {
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-void TFormula::applyCaptions() {
-  setWindowTitle(QText(Caption(318)));
-  helpBtn->setText(QText(Caption(319)));
-  formatBtn->setText(QText(Caption(320)));
-  myVarBtn->setText(QText(Caption(321)));
-  clearBtn->setText(QText(Caption(322)));
-  undoBtn->setText(QText(Caption(323)));
-  gbName->setTitle(QText(Caption(324)));
-  gbVar->setTitle(QText(Caption(325)));
-  gbOp->setTitle(QText(Caption(326)));
-  cbasText->setText(QText(Caption(327)));
-  cbasForm->setText(QText(Caption(328)));
-  cancelBtn->setText(QText(Caption(35)));
-  applyBtn->setText(QText(Caption(36)));
+// Every caption of the builder, also when the language changes.
+void TFormula::bindCaptions() {
+  auto setter = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
+  BindCaptions(TCaptionWindow::Formula)
+      .Add("Formula", 318, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("helpBtn", 319, setter(helpBtn))
+      .Add("formatBtn", 320, setter(formatBtn))
+      .Add("myVarBtn", 321, setter(myVarBtn))
+      .Add("clearBtn", 322, setter(clearBtn))
+      .Add("undoBtn", 323, setter(undoBtn))
+      .Add("gbName", 324, [this](const std::string& t) { gbName->setTitle(QText(t)); })
+      .Add("gbVar", 325, [this](const std::string& t) { gbVar->setTitle(QText(t)); })
+      .Add("gbOp", 326, [this](const std::string& t) { gbOp->setTitle(QText(t)); })
+      .Add("cbasText", 327, setter(cbasText))
+      .Add("cbasForm", 328, setter(cbasForm))
+      .Add("cancelBtn", 35, setter(cancelBtn))
+      .Add("applyBtn", 36, setter(applyBtn));
+  ApplyCaptions(TCaptionWindow::Formula);
 }
 
 void TFormula::setMainWindow(QWidget* mainWindow) {

@@ -46,8 +46,6 @@ class TFormula : public QWidget {
   std::function<bool(const std::string& question)> confirm;
   std::function<void(const std::string& text)> showInfo;
 
-  void applyCaptions();
-
   void myVarBtnClick();
   void undoBtnClick();
   void clearBtnClick();
@@ -92,6 +90,7 @@ class TFormula : public QWidget {
   QGroupBox* buildOperations();
   QWidget* buildBottomRow();
   void connectControls();
+  void bindCaptions();
   // The edits into the model, and the model back into the edits.
   void pull();
   void push();

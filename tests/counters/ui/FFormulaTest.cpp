@@ -18,7 +18,9 @@
 #include <deque>
 #include <memory>
 
+#include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
 #include "shell/StartUp.h"
@@ -119,6 +121,12 @@ TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
   EXPECT_GE(other.height(), 433);
   EXPECT_EQ(other.edF->maxLength(), 1024);
   EXPECT_FALSE(Variable("IOS")->toolTip().isEmpty());
+  // A new language reaches the builder.
+  SetCaption(322, "Leeren");
+  SetCaption(324, "Name");
+  ApplyCaptions();
+  EXPECT_EQ(other.clearBtn->text(), "Leeren");
+  EXPECT_EQ(other.gbName->title(), "Name");
 }
 
 TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
