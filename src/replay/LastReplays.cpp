@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/CountersWindowOps.h"
 #include "base/DateTime.h"
@@ -50,13 +51,24 @@ bool RotateSlots(const std::array<fs::path, 3>& slots, std::string_view bytes) {
   // The new file is complete on the disk before any slot changes.
   std::optional<TPreparedFile> newest = PrepareFileBeside(slots[0], bytes);
   if (!newest) return false;
-  // Each slot is replaced by a copy of the one before it, so that at every
-  // moment each slot holds a whole file: a slot may briefly hold the same
-  // replay as its neighbour, but none is ever empty.
-  for (int i = 1; i >= 0; --i) {
-    const auto older = ReadWholeFile<std::string>(slots[i], kMaxRotatedFileBytes);
-    if (older.status != TReadStatus::Ok) continue;  // nothing there to keep
-    if (!WriteFileSafely(slots[i + 1], older.bytes)) return false;
+  std::array<std::optional<std::string>, 3> held;
+  for (size_t k = 0; k < slots.size(); ++k) {
+    auto file = ReadWholeFile<std::string>(slots[k], kMaxRotatedFileBytes);
+    if (file.status == TReadStatus::Ok) held[k] = std::move(file.bytes);
+  }
+  // The replays the slots hold, newest first, each once: a rotation that was
+  // interrupted leaves one of them in two neighbouring slots.
+  std::vector<std::string> distinct;
+  for (const auto& h : held)
+    if (h && (distinct.empty() || distinct.back() != *h)) distinct.push_back(*h);
+  // Slots 3 and 2 get the second and the first of them, each replaced by a
+  // copy in one step, so that every slot always holds a whole replay: two
+  // neighbours may briefly hold the same one, none is ever empty, and running
+  // the rotation again after an interruption drops nothing more.
+  for (size_t k = 2; k >= 1; --k) {
+    if (k - 1 >= distinct.size() || held[k] == distinct[k - 1]) continue;
+    if (!WriteFileSafely(slots[k], distinct[k - 1])) return false;
+    held[k] = distinct[k - 1];
   }
   return newest->PlaceReplacing(slots[0]);
 }
