@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "SyntheticHistory.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "history/HistoryFile.h"
@@ -27,7 +28,6 @@
 #include "history/ui/FHistory.h"
 #include "history/ui/HistorySearchPage.h"
 #include "history/ui/StatGridModel.h"
-#include "base/FData.h"
 
 namespace qv {
 namespace {
@@ -142,7 +142,9 @@ void BM_SortBy(benchmark::State& state) {
 }
 BENCHMARK(BM_SortBy)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
-void BM_ScrollEntireListOneScreen(benchmark::State& state) {
+// One screen of rows further down the entire list (wrapping at its end):
+// the repaint of the new rows, and the same with the scroll bar's repaint.
+void ScrollEntireList(benchmark::State& state, bool withBar) {
   THistory& w = Window();
   w.SelectNode(25);
   Settle(w);
@@ -151,12 +153,29 @@ void BM_ScrollEntireListOneScreen(benchmark::State& state) {
   int at = 0;
   for (auto _ : state) {
     at = at + page > bar->maximum() ? 0 : at + page;
-    bar->setValue(at);
+    if (withBar) {
+      // The repaint of the view also paints the moved scroll bar.
+      bar->setValue(at);
+    } else {
+      state.PauseTiming();
+      bar->setValue(at);
+      bar->repaint();
+      state.ResumeTiming();
+    }
     w.sg->viewport()->repaint();
   }
   state.counters["rows"] = page;
 }
+
+void BM_ScrollEntireListOneScreen(benchmark::State& state) {
+  ScrollEntireList(state, false);
+}
 BENCHMARK(BM_ScrollEntireListOneScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollEntireListOneScreenWithScrollBar(benchmark::State& state) {
+  ScrollEntireList(state, true);
+}
+BENCHMARK(BM_ScrollEntireListOneScreenWithScrollBar)->Unit(benchmark::kMicrosecond);
 
 // The same screen of rows painted again: the painting alone.
 void BM_RepaintEntireListScreen(benchmark::State& state) {
