@@ -261,6 +261,7 @@ void TFormula::setMainWindow(QWidget* mainWindow) {
 void TFormula::Open() {
   if (!shownBefore_ && mainWindow_) PlaceOver(this, mainWindow_);
   shownBefore_ = true;
+  evaluate();  // the game may have moved on since the last opening
   show();
   raise();
   activateWindow();
@@ -389,12 +390,14 @@ void TFormula::evaluate() {
   errorIndex_ = -1;
   if (formula.find_first_not_of(' ') == std::string::npos) {
     lbValue->setText(QString());
+    lbValue->setToolTip(QString());
     sbShowError->setEnabled(false);
     return;
   }
   const TFormulaCheck check = CheckFormulaText(formula);
   if (!check.failed) {
     lbValue->setStyleSheet(QString());
+    lbValue->setToolTip(QString());
     lbValue->setText("= " + QText(FormulaValueText(check.value)));
     sbShowError->setEnabled(false);
     return;

@@ -187,6 +187,12 @@ TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
   EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: waiting ')'. pos=14");
   Click(window->sbShowError);
   EXPECT_EQ(window->edF->cursorPosition(), Formula().size());
+  // Opened again later, the formula is evaluated with the game as it is then.
+  window->edF->setText("TIME");
+  Click(window->cancelBtn);
+  GameClock = {20, 0};
+  window->Open();
+  EXPECT_EQ(window->lbValue->text(), "= 20");
   // The builder's evaluations write nothing to the debug protocol.
   EXPECT_EQ(NewestDebugLine(), "");
 }
