@@ -84,7 +84,7 @@ std::optional<fs::path> Ensured(const fs::path& folder, std::string* problem) {
   std::error_code statError;
   if (fs::is_directory(folder, statError)) return folder;
   if (problem != nullptr) {
-    if (fs::exists(fs::symlink_status(folder, statError)) && !ec)
+    if (fs::exists(fs::symlink_status(folder, statError)))
       *problem = "\"" + folder.string() + "\" is not a folder";
     else
       *problem = "\"" + folder.string() + "\" cannot be created: " + (ec ? ec : statError).message();
