@@ -55,6 +55,7 @@
 #include "shell/ui/Fdebug_command.h"
 #include "shell/ui/PlainText.h"
 #include "shell/ui/PluginMenu.h"
+#include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 #include "shell/ui/WindowShell.h"
 
@@ -65,10 +66,6 @@ namespace fs = std::filesystem;
 
 TWindowRect RectOf(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
-}
-
-QString Text(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 void ShowWarningBox(const QString& text) {
@@ -352,7 +349,7 @@ bool TGP_Quorvex::FindRunningInstance() {
 }
 
 void TGP_Quorvex::ShowWarning(const std::string& text) {
-  QString shown = Text(text);
+  QString shown = QText(text);
   shown.replace("\r\n", "\n");
   if (showWarning) showWarning(shown);
 }

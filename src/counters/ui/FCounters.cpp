@@ -12,13 +12,10 @@
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "counters/ChatText.h"
+#include "shell/ui/QtText.h"
 
 namespace qv {
 namespace {
-
-QString Text(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 Qt::WindowFlags FlagsFor(bool titleBar) {
   Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
@@ -41,9 +38,9 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
   buildGrid();
   buildMenu();
   applyCaptions();
-  auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(Text(t)); }; };
+  auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::Counters)
-      .Add("Counters", 315, [this](const std::string& t) { setWindowTitle(Text(t)); })
+      .Add("Counters", 315, [this](const std::string& t) { setWindowTitle(QText(t)); })
       .Add("cntSaveBoardBtn", 298, setter(cntSaveBoardBtn))
       .Add("cntSaveReplayBtn", 29, setter(cntSaveReplayBtn))
       .Add("cntCopyInfoText", 337, setter(cntCopyInfoText))
@@ -121,11 +118,11 @@ void TCounters::buildMenu() {
 }
 
 void TCounters::applyCaptions() {
-  setWindowTitle(Text(Caption(315)));
-  cntSaveReplayBtn->setText(Text(Caption(29)));
-  cntSaveBoardBtn->setText(Text(Caption(298)));
-  cntPreviewReplayBtn->setText(Text(Caption(338)));
-  cntCopyInfoText->setText(Text(Caption(337)));
+  setWindowTitle(QText(Caption(315)));
+  cntSaveReplayBtn->setText(QText(Caption(29)));
+  cntSaveBoardBtn->setText(QText(Caption(298)));
+  cntPreviewReplayBtn->setText(QText(Caption(338)));
+  cntCopyInfoText->setText(QText(Caption(337)));
 }
 
 void TCounters::setCell(int row, int column, const std::string& text, const std::string* old) {
@@ -135,7 +132,7 @@ void TCounters::setCell(int row, int column, const std::string& text, const std:
     item = new QTableWidgetItem();
     sg->setItem(row, column, item);
   }
-  item->setText(Text(text));
+  item->setText(QText(text));
   ++cellWrites_;
 }
 

@@ -30,14 +30,11 @@
 #include "shell/MainLayout.h"
 #include "shell/StartUp.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* TitleLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
@@ -125,7 +122,7 @@ void THistory::buildOutline(QWidget* left) {
   for (int node = 1; node <= kStatPageCount; ++node) {
     const TStatPageDef& def = StatisticsPageDef(node);
     auto* item = def.parent == 0 ? new QTreeWidgetItem(PageSeL) : new QTreeWidgetItem(items_[def.parent - 1]);
-    item->setText(0, Q(StatisticsOutlineText(node)));
+    item->setText(0, QText(StatisticsOutlineText(node)));
     item->setData(0, Qt::UserRole, node);
     items_[node - 1] = item;
   }
@@ -176,9 +173,9 @@ QWidget* THistory::buildChartPanel(TPieChart*& chart, QLabel*& title, QPushButto
 }
 
 void THistory::bindCaptions() {
-  const auto text = [](QPushButton* b) { return [b](const std::string& t) { b->setText(Q(t)); }; };
+  const auto text = [](QPushButton* b) { return [b](const std::string& t) { b->setText(QText(t)); }; };
   TCaptionWindowBindings& b = BindCaptions(TCaptionWindow::History);
-  b.Add("History", 56, [this](const std::string& t) { setWindowTitle(Q(t)); })
+  b.Add("History", 56, [this](const std::string& t) { setWindowTitle(QText(t)); })
       .Add("sbSaveGrid", 57, text(sbSaveGrid))
       .Add("savestatBtn", 58, text(savestatBtn))
       .Add("savestatnodebugBtn", 260, text(savestatnodebugBtn))
@@ -189,7 +186,7 @@ void THistory::bindCaptions() {
   for (int node = 1; node <= kStatPageCount; ++node) {
     QTreeWidgetItem* item = items_[node - 1];
     b.Add("PageSeL", StatisticsPageDef(node).outlineKey,
-          [item](const std::string& t) { item->setText(0, Q(t)); });
+          [item](const std::string& t) { item->setText(0, QText(t)); });
   }
   pSearch->BindCaptions(b);
 }
@@ -228,7 +225,7 @@ void THistory::PageSeLClick() {
   switch (def.panel) {
     case TStatPanel::Grid: {
       Rotator->stop();
-      lGridName->setText(Q(StatisticsPageTitle(node)));
+      lGridName->setText(QText(StatisticsPageTitle(node)));
       showPanel(pGrid);
       sgModel->SetGrid(BuildStatisticsGrid(node));
       ApplyStatGridWidths(sg, sgModel->Grid());
@@ -239,21 +236,21 @@ void THistory::PageSeLClick() {
     case TStatPanel::GamesPie: {
       const bool games = def.panel == TStatPanel::GamesPie;
       Rotator->start();
-      (games ? lchart2name : lChartName)->setText(Q(StatisticsPageTitle(node)));
+      (games ? lchart2name : lChartName)->setText(QText(StatisticsPageTitle(node)));
       (games ? Chart2 : Chart1)->SetSlices(BuildStatisticsPie(node));
       showPanel(games ? pChart2 : pChart);
       break;
     }
     case TStatPanel::Setup:
       Rotator->stop();
-      lSetupName->setText(Q(StatisticsOutlineText(node)));
+      lSetupName->setText(QText(StatisticsOutlineText(node)));
       showPanel(pSetup);
       break;
     case TStatPanel::Search:
       pSearch->sClearBtnClick();
       pSearch->defaultBtnClick();
       Rotator->stop();
-      pSearch->SetTitle(Q(StatisticsPageTitle(node)));
+      pSearch->SetTitle(QText(StatisticsPageTitle(node)));
       pSearch->ShowFilters(true);
       showPanel(pSearch);
       break;

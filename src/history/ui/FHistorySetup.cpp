@@ -15,15 +15,12 @@
 #include "history/StatisticsHtml.h"
 #include "history/ui/FHistory.h"
 #include "history/ui/StatGridModel.h"
+#include "shell/ui/QtText.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 fs::path PathOf(const QString& path) {
   return fs::path(path.toStdString());
@@ -65,7 +62,7 @@ QWidget* THistory::buildSetupPanel() {
 
 std::optional<QString> THistory::chooseHtmlFile() {
   return ChooseFileToWrite(dialogs, this,
-                           {Q(Caption(56)), Q(Options.LastPath), QString(),
+                           {QText(Caption(56)), QText(Options.LastPath), QString(),
                             "HTML Files|*.htm *.html|Any File|*", QStringLiteral("html")});
 }
 
@@ -94,9 +91,10 @@ void THistory::savestatnodebugBtnClick() {
 
 void THistory::BackupBtnClick() {
   NowLocalTime();
-  const std::optional<QString> path = ChooseFileToWrite(
-      dialogs, this,
-      {Q(Caption(59)), Q(Options.LastPath), Q(HistoryBackupName(LocalNow)), kHistoryFilter, "dat"});
+  const std::optional<QString> path =
+      ChooseFileToWrite(dialogs, this,
+                        {QText(Caption(59)), QText(Options.LastPath), QText(HistoryBackupName(LocalNow)),
+                         kHistoryFilter, "dat"});
   if (!path) return;
   const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
   if (result.state != THistoryCommandState::Done) {
@@ -107,9 +105,9 @@ void THistory::BackupBtnClick() {
 }
 
 void THistory::RestoreBtnClick() {
-  if (!dialogs.askYesNo(this, Q(Caption(103)), true)) return;
+  if (!dialogs.askYesNo(this, QText(Caption(103)), true)) return;
   const std::optional<QString> path =
-      dialogs.openFile(this, {QStringLiteral("Select the history file"), Q(Options.LastPath), QString(),
+      dialogs.openFile(this, {QStringLiteral("Select the history file"), QText(Options.LastPath), QString(),
                               kHistoryFilter, QStringLiteral("dat")});
   if (!path || path->isEmpty()) return;
   const THistoryCommandResult result = RestoreHistoryFrom(PathOf(*path));
@@ -126,7 +124,7 @@ void THistory::RestoreBtnClick() {
 }
 
 void THistory::ClearBtnClick() {
-  if (!dialogs.askYesNo(this, Q(Caption(103)), true)) return;
+  if (!dialogs.askYesNo(this, QText(Caption(103)), true)) return;
   const THistoryCommandResult result = ClearHistory();
   if (result.state != THistoryCommandState::Done) {
     ShowInfo("The history was not cleared: " + result.error);
@@ -138,7 +136,7 @@ void THistory::ClearBtnClick() {
 void THistory::LoadExternalFileBtnClick() {
   const std::optional<QString> path = dialogs.openFile(
       this,
-      {QStringLiteral("Load External History File"), Q(Options.LastPath), QString(),
+      {QStringLiteral("Load External History File"), QText(Options.LastPath), QString(),
        "Quorvex History Files (DAT)|*.dat *.DAT|Clone History Files (INF)|*.inf *.INF|Any History File (DAT, "
        "INF)|*.dat *.DAT *.inf *.INF",
        QStringLiteral("dat")});

@@ -13,16 +13,11 @@
 #include "shell/ConfigFile.h"
 #include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
+#include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Tlhs_gain::Tlhs_gain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -65,11 +60,11 @@ Tlhs_gain::~Tlhs_gain() {
 }
 
 void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
-  QString message = Q(offer.congratulation);
+  QString message = QText(offer.congratulation);
   message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   txt->setText(message);
-  setWindowTitle(Q(offer.title));
-  edName->setText(Q(offer.name));
+  setWindowTitle(QText(offer.title));
+  edName->setText(QText(offer.name));
   pending_ = true;
   SetPendingRecord([this] { okBtnClick(); });
   place();

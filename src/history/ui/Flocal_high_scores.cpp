@@ -21,14 +21,11 @@
 #include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 const char* const kValueNames[3][4] = {{"lBegTime", "lBegJump", "lBeg3bvs", "lBegName"},
                                        {"lIntTime", "lIntJump", "lInt3bvs", "lIntName"},
@@ -133,11 +130,13 @@ void TLocal_High_Scores::buildButtons(QWidget* central) {
 
 void TLocal_High_Scores::bindCaptions() {
   const auto textOf = [](QLabel* label) {
-    return [label](const std::string& text) { label->setText(Q(text)); };
+    return [label](const std::string& text) { label->setText(QText(text)); };
   };
-  const auto buttonOf = [](QPushButton* b) { return [b](const std::string& text) { b->setText(Q(text)); }; };
+  const auto buttonOf = [](QPushButton* b) {
+    return [b](const std::string& text) { b->setText(QText(text)); };
+  };
   BindCaptions(TCaptionWindow::LocalHighScores)
-      .Add("Local_High_Scores", 109, [this](const std::string& text) { setWindowTitle(Q(text)); })
+      .Add("Local_High_Scores", 109, [this](const std::string& text) { setWindowTitle(QText(text)); })
       .Add("lmode", 111, textOf(header_[0]))
       .Add("lbeg", 112, textOf(rows_[0]))
       .Add("lInt", 113, textOf(rows_[1]))
@@ -160,7 +159,7 @@ void TLocal_High_Scores::ShowHighScores(const THighScoreTable& table) {
   for (int r = 0; r < 3; ++r) {
     const TLevelHighScore& level = table[r];
     const std::string* texts[4] = {&level.time, &level.jump, &level.rate, &level.name};
-    for (int c = 0; c < 4; ++c) values[r][c]->setText(Q(*texts[c]));
+    for (int c = 0; c < 4; ++c) values[r][c]->setText(QText(*texts[c]));
   }
 }
 
@@ -195,12 +194,12 @@ void TLocal_High_Scores::ExitBtnClick() {
 void TLocal_High_Scores::ResetBtnClick() {
   OkBtn->setFocus();
   if (HighScoresEmpty()) return;
-  if (confirm && confirm(Q(Caption(110)))) ResetHighScores();
+  if (confirm && confirm(QText(Caption(110)))) ResetHighScores();
 }
 
 void TLocal_High_Scores::ReloadBtnClick() {
   OkBtn->setFocus();
-  if (confirm && confirm(Q(Caption(302)))) ReloadHighScoresFromHistory();
+  if (confirm && confirm(QText(Caption(302)))) ReloadHighScoresFromHistory();
 }
 
 void TLocal_High_Scores::closeEvent(QCloseEvent* event) {

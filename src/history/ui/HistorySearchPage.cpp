@@ -19,13 +19,10 @@
 #include "history/StatisticsHtml.h"
 #include "history/StatisticsPages.h"
 #include "history/ui/StatGridModel.h"
+#include "shell/ui/QtText.h"
 
 namespace qv {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QCheckBox* Box(QWidget* parent, const char* name) {
   auto* box = new QCheckBox(parent);
@@ -173,8 +170,8 @@ void THistorySearchPage::buildFilters() {
   cbSort->setObjectName("cbSort");
   cbSort->setEditable(false);
   for (int key : {196, 195, 194, 224, 210}) {
-    cbSort->addItem(Q(Caption(key)));
-    cbSort->addItem(Q(Caption(key) + " inverse"));
+    cbSort->addItem(QText(Caption(key)));
+    cbSort->addItem(QText(Caption(key) + " inverse"));
   }
   for (QWidget* w :
        {static_cast<QWidget*>(searchBtn), static_cast<QWidget*>(defaultBtn), static_cast<QWidget*>(sClearBtn),
@@ -186,8 +183,8 @@ void THistorySearchPage::buildFilters() {
 }
 
 void THistorySearchPage::BindCaptions(TCaptionWindowBindings& b) {
-  const auto box = [](QCheckBox* c) { return [c](const std::string& t) { c->setText(Q(t)); }; };
-  const auto button = [](QPushButton* p) { return [p](const std::string& t) { p->setText(Q(t)); }; };
+  const auto box = [](QCheckBox* c) { return [c](const std::string& t) { c->setText(QText(t)); }; };
+  const auto button = [](QPushButton* p) { return [p](const std::string& t) { p->setText(QText(t)); }; };
   b.Add("sbSavegrid2", 57, button(sbSavegrid2))
       .Add("cbBeg", 186, box(cbBeg))
       .Add("cbInt", 187, box(cbInt))
@@ -287,7 +284,7 @@ void THistorySearchPage::SetCriteria(const TSearchCriteria& c) {
   for (const auto& [s, v] : values) s->setValue(v);
   {
     const QSignalBlocker quiet(cbSort);  // choosing the order does not sort
-    const int at = cbSort->findText(Q(c.sortText));
+    const int at = cbSort->findText(QText(c.sortText));
     if (at >= 0) cbSort->setCurrentIndex(at);
   }
   // Last: the bound changes above switched their filters on.
@@ -345,14 +342,14 @@ void THistorySearchPage::SpeedButton4Click() {
                                                            QString::fromLatin1(kIndexOfSpeedDefault));
   const TIndexOfSpeedOutcome outcome =
       IndexOfSpeed(Games(), typed ? typed->toStdString() : std::string(kIndexOfSpeedDefault));
-  dialogs_->message(this, Q(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  dialogs_->message(this, QText(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (!outcome.clipboard.empty()) CopyTextToClipboard(outcome.clipboard);
 }
 
 void THistorySearchPage::sbSavegrid2Click() {
   const std::optional<QString> path =
       ChooseFileToWrite(*dialogs_, this,
-                        {Q(Caption(56)), Q(Options.LastPath), QString(),
+                        {QText(Caption(56)), QText(Options.LastPath), QString(),
                          QStringLiteral("HTML Files|*.htm *.html|Any File|*"), QStringLiteral("html")});
   if (!path) return;
   if (!ExportSearchHtml(path->toStdString(), Criteria(), sgsModel->Grid()))

@@ -1,4 +1,5 @@
 #include "history/ui/StatGridModel.h"
+#include "shell/ui/QtText.h"
 
 #include <QGlyphRun>
 #include <QHeaderView>
@@ -14,10 +15,6 @@
 
 namespace qv {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The glyphs of the printable ASCII characters of one font, so that a text
 // of them is drawn as one glyph run without shaping it anew.
@@ -115,14 +112,14 @@ int TStatGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant TStatGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
-  if (role == Qt::DisplayRole) return Q(grid_.Cell(index.column(), index.row() + 1));
+  if (role == Qt::DisplayRole) return QText(grid_.Cell(index.column(), index.row() + 1));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }
 
 QVariant TStatGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (role == Qt::DisplayRole) return Q(grid_.Cell(section, 0));
+  if (role == Qt::DisplayRole) return QText(grid_.Cell(section, 0));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
   return {};
 }
@@ -156,9 +153,9 @@ void ApplyStatGridWidths(QTableView* view, const TStatGrid& grid) {
   const int rows = grid.RowCount();
   for (int c = 0; c < grid.ColCount(); ++c) {
     int width = c < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(c)] : 84;
-    width = std::max(width, header.horizontalAdvance(Q(grid.Cell(c, 0))) + 10);
+    width = std::max(width, header.horizontalAdvance(QText(grid.Cell(c, 0))) + 10);
     for (int r = 1; r < rows; r = r == 40 && rows > 80 ? rows - 40 : r + 1)
-      width = std::max(width, fm.horizontalAdvance(Q(grid.Cell(c, r))) + 8);
+      width = std::max(width, fm.horizontalAdvance(QText(grid.Cell(c, r))) + 8);
     view->setColumnWidth(c, width);
   }
 }

@@ -21,15 +21,12 @@
 #include "flows/NewGame.h"
 #include "replay/ui/PlaybackCursor.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/QtText.h"
 
 namespace qv {
 namespace {
 
 constexpr int kCaptionKey = 20;
-
-QString Text(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 enum class TGlyph { Restart, Pause, Stop };
 
@@ -90,7 +87,7 @@ QV_SHARED_RESET(ResetReplayFileChooser);
 
 std::string OpenReplayDialog(QWidget* parent) {
   QFileDialog od(parent);
-  od.setDirectory(Text(Options.LastPath));
+  od.setDirectory(QText(Options.LastPath));
   od.setNameFilter("Gridprowler Quorvex Video File (QVF) (*.qvf *.QVF *.Qvf)");
   od.setDefaultSuffix("qvf");
   od.setFileMode(QFileDialog::ExistingFile);
@@ -163,7 +160,7 @@ void TProgressBar::setMainWindow(QWidget* mainWindow) {
 }
 
 void TProgressBar::applyCaption(const std::string& caption) {
-  setWindowTitle(Text(caption));
+  setWindowTitle(QText(caption));
 }
 
 // posProgressBarX/Y, kept on the screen.
@@ -187,11 +184,11 @@ void TProgressBar::SetProgressPosition(int position) {
 }
 
 void TProgressBar::SetProgressLabel(const std::string& text) {
-  lProgress->setText(Text(text));
+  lProgress->setText(QText(text));
 }
 
 void TProgressBar::SetSpeedLabel(const std::string& text) {
-  lSpeed->setText(Text(text));
+  lSpeed->setText(QText(text));
 }
 
 void TProgressBar::ShowTrackBars() {
@@ -236,7 +233,7 @@ void TProgressBar::trProgressKeyDown(bool right) {
   trProgress->setValue(position);
   const int shown = trProgress->value();
   lProgress->setText(
-      Text(FormatGameTime(static_cast<uint16_t>(shown / 100), static_cast<uint8_t>(shown % 100))));
+      QText(FormatGameTime(static_cast<uint16_t>(shown / 100), static_cast<uint8_t>(shown % 100))));
 }
 
 void PlayVideoBtnClick(QWidget* dialogParent) {

@@ -27,13 +27,10 @@
 #include "shell/ui/Flags.h"
 #include "shell/ui/Pictures.h"
 #include "shell/ui/PlainText.h"
+#include "shell/ui/QtText.h"
 
 namespace qv {
 namespace {
-
-QString Text(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 const QColor kSilver(192, 192, 192);
 
@@ -204,10 +201,10 @@ void TMain::RefreshPlayerPanel() {
     const QImage& flag = FlagPicture(Options.CountryNumber);
     imFlag->setPixmap(flag.isNull() ? QPixmap() : QPixmap::fromImage(flag));
     imFlag->setToolTip(Options.CountryNumber > 0 && Options.CountryNumber < kCountryCount
-                           ? Text(std::string(CountryNames()[Options.CountryNumber]))
+                           ? QText(std::string(CountryNames()[Options.CountryNumber]))
                            : QString());
   }
-  NameLabel->setText(Text(shown));
+  NameLabel->setText(QText(shown));
   const bool red = shown == "Anonymous! Press F5 for Setup";
   NameLabel->setStyleSheet(red ? "color: red;" : "color: black;");
 }
@@ -323,7 +320,7 @@ QWidget* TMain::BoxOwner() {
 
 void TMain::ShowBox(int icon, const QString& title, const std::string& text, int button) {
   QPointer<QWidget> owner = BoxOwner();
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, Text(text),
+  QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, QText(text),
                   static_cast<QMessageBox::StandardButton>(button), owner);
   box.setTextFormat(Qt::PlainText);  // file names, captions and messages are shown as written
   box.exec();
@@ -340,7 +337,7 @@ void TMain::ShowMessage(const std::string& text) {
 
 void TMain::SetCaption(const std::string& text) {
   // The title's marker character for other instances is not shown.
-  QString title = Text(text);
+  QString title = QText(text);
   title.remove(QChar(1));
   setWindowTitle(title);
 }

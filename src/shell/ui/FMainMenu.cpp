@@ -13,13 +13,14 @@
 #include "engine/GameState.h"
 #include "flows/NewGame.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/QtText.h"
 
 namespace qv {
 namespace {
 
 // Menu texts: a caption's "&" is shown, not taken as a mnemonic.
 QString MenuText(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).replace('&', "&&");
+  return QText(s).replace('&', "&&");
 }
 
 std::string PlainText(const QString& menuText) {

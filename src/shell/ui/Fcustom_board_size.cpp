@@ -18,14 +18,11 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 // Preset names are kept as the folder's bytes; the list shows them as text.
 constexpr int kNameRole = Qt::UserRole;
@@ -160,9 +157,9 @@ void Tcustom_board_size::connectControls() {
 }
 
 void Tcustom_board_size::bindCaptions() {
-  auto text = [](auto* control) { return [control](const std::string& t) { control->setText(Q(t)); }; };
+  auto text = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::CustomBoard)
-      .Add("title", 31, [this](const std::string& t) { setWindowTitle(Q(t)); })
+      .Add("title", 31, [this](const std::string& t) { setWindowTitle(QText(t)); })
       .Add("lWidth", 32, text(lWidth))
       .Add("lHeight", 33, text(lHeight))
       .Add("lMines", 34, text(lMines))
@@ -196,7 +193,7 @@ void Tcustom_board_size::SetFields(const TBoardSize& size) {
 
 void Tcustom_board_size::refreshDensity() {
   const TBoardSize f = Fields();
-  lPercents->setText(Q(DensityText(f.width, f.height, f.mines)));
+  lPercents->setText(QText(DensityText(f.width, f.height, f.mines)));
 }
 
 void Tcustom_board_size::edWidthChange() {

@@ -25,14 +25,11 @@
 #include "shell/SystemReport.h"
 #include "shell/ui/DebugFontDialog.h"
 #include "shell/ui/Fdebug_command.h"
+#include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromStdString(text);
-}
 
 QString DefaultSaveChooser(QWidget* owner, const QString& proposed) {
   QFileDialog dialog(owner, QString(), proposed, "Text Files (*.txt *.diz*);;Any File (*)");
@@ -128,12 +125,12 @@ void Tdebug::buildMenu() {
 
 void Tdebug::bindCaptions() {
   const auto textOf = [](QAction* action) {
-    return [action](const std::string& text) { action->setText(Q(text)); };
+    return [action](const std::string& text) { action->setText(QText(text)); };
   };
   // The title carries the protocol's figures; when they fail, the caption alone.
   BindCaptions(TCaptionWindow::Debug)
       .Add(
-          "debug", 46, [this](const std::string& text) { setWindowTitle(Q(text)); },
+          "debug", 46, [this](const std::string& text) { setWindowTitle(QText(text)); },
           [](const std::string&) -> std::optional<std::string> { return DebugProtocolTitle(); })
       .Add("ClearBtn", 47, textOf(ClearBtn))
       .Add("SaveAsBtn", 48, textOf(SaveAsBtn))
@@ -143,7 +140,7 @@ void Tdebug::bindCaptions() {
 }
 
 void Tdebug::DebugProtocolChanged() {
-  setWindowTitle(Q(DebugProtocolTitle()));
+  setWindowTitle(QText(DebugProtocolTitle()));
   memoStale_ = true;
   if (isVisible()) scheduleRefresh();
 }
@@ -161,7 +158,7 @@ void Tdebug::scheduleRefresh() {
 void Tdebug::refreshMemo() {
   if (!memoStale_) return;
   memoStale_ = false;
-  QString text = Q(DebugProtocolText());
+  QString text = QText(DebugProtocolText());
   text.replace("\r\n", "\n");
   dm->setPlainText(text);
   dm->verticalScrollBar()->setValue(0);
@@ -185,7 +182,7 @@ void Tdebug::SaveAsBtnClick() {
   if (DebugProtocolEntries().empty()) return;
   NowLocalTime();
   const std::filesystem::path proposed = std::filesystem::path(Options.LastPath) / UserProtocolFileName();
-  const QString chosen = chooseSaveFile ? chooseSaveFile(Q(proposed.string())) : QString();
+  const QString chosen = chooseSaveFile ? chooseSaveFile(QText(proposed.string())) : QString();
   if (chosen.isEmpty()) return;
   const bool ok = WriteDebugProtocolFile(std::filesystem::path(chosen.toStdString()));
   DebugLog(Caption(ok ? 53 : 54));
