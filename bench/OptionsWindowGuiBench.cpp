@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/OptionsTable.h"
-#include "base/FData.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/FOptions.h"
 #include "support/TestFiles.h"

@@ -122,7 +122,10 @@ void Check(const TBoardGrid& outside) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzFlow flow;
-  ResetSharedState();
+  // Everything but the large stores: clearing those each run would take most
+  // of the time, and the handlers only append behind the reset event count.
+  for (const TSharedEntry& e : SharedEntries())
+    if (e.size < (1u << 16)) e.reset();
   SetGameFlow(&flow);
   Reader in(data, size);
   BuildBoard(in);

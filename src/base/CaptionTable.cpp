@@ -3,13 +3,14 @@
 
 namespace qv {
 
+// One caption a line, as the generator writes them.
+// clang-format off
 const TCaptionDef kCaptionTable[kCaptionCount] = {
     {0, "NF-style"},
     {1, "Conratulations! You achieved a new high score! Please, type in your name:"},
     {2, "Conratulations! You are the fastest gridprowler! Please, type in your name:"},
     {3, "Conratulations! Hurry! Input your name and make new high scores!"},
-    {4,
-     "Conratulations! I want to pass you a great secret! Mo-o-o-ve fa-a-a-ste-e-e-r !! You know what to do."},
+    {4, "Conratulations! I want to pass you a great secret! Mo-o-o-ve fa-a-a-ste-e-e-r !! You know what to do."},
     {5, "new NF-style high score"},
     {6, "new high score"},
     {7, "game win at"},
@@ -181,9 +182,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {175, "Check These Options on Your Own Risk !"},
     {176, "Block Incoming Chat Messages"},
     {179, "You could not save replay files in Cheat Mode"},
-    {180,
-     "Replays would be saved to the Gridprowler Quorvex's default folder. Please, read the Readme file for "
-     "more condition explanations"},
+    {180, "Replays would be saved to the Gridprowler Quorvex's default folder. Please, read the Readme file for more condition explanations"},
     {181, "QVF extension registration done"},
     {182, "Registry Access Failure"},
     {183, "History file manual corruption detected"},
@@ -351,8 +350,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {354, "Green Color Notifier on Game Over"},
     {355, "Show Timer While Game is Played"},
     {356, "3BV >="},
-    {357,
-     "If you wish to translate program to Your language, please, see instructions inside the language file."},
+    {357, "If you wish to translate program to Your language, please, see instructions inside the language file."},
     {358, "Draw Mouse Chart"},
     {359, "Replay Mouse Chart Setup"},
     {360, "Use Darken Board Skin"},
@@ -367,9 +365,9 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {369, "Right Clicks Color"},
     {370, "Double Clicks Color"},
     {kNoCaptionKey, "Counter indicator name is like \"myName\". Fix it?"},
-    {kNoCaptionKey,
-     "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?"},
+    {kNoCaptionKey, "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?"},
     {kNoCaptionKey, "unknown variables (like \"mySomething\") detected. Resume editing?"},
 };
+// clang-format on
 
 }  // namespace qv

@@ -270,10 +270,12 @@ TEST_F(WindowCommandsTest, TheAboutBoxShowsItsPicturesAndItsTextFromTheTop) {
     if (w->isVisible()) parts.push_back(w);
   for (QWidget* w : parts) {
     EXPECT_TRUE(about->rect().contains(w->geometry())) << w->objectName().toStdString();
-    for (QWidget* other : parts)
-      if (other != w)
+    for (QWidget* other : parts) {
+      if (other != w) {
         EXPECT_FALSE(w->geometry().intersects(other->geometry()))
             << w->objectName().toStdString() << " covers " << other->objectName().toStdString();
+      }
+    }
   }
   QScrollBar* bar = about->m->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0) << "the text is longer than the box";

@@ -78,8 +78,9 @@ TEST_F(SafeFileTest, HostileEntriesAreRefusedAtOnceAndLeftAsTheyAre) {
       EXPECT_NE(head.status, TReadStatus::Ok);
     }
     if (kind == test::THostile::Pipe || kind == test::THostile::Folder ||
-        kind == test::THostile::EndlessDevice)
+        kind == test::THostile::EndlessDevice) {
       EXPECT_NE(whole.error.find("is not a regular file"), std::string::npos) << whole.error;
+    }
     EXPECT_EQ(test::HostileFingerprint(path), before);
     fs::remove_all(path);
   }

@@ -18,12 +18,6 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class StatisticsPagesTest : public test::CoreTest {};
 
-Rows AllRows(const TStatGrid& g) {
-  Rows rows;
-  for (int r = 0; r < g.RowCount(); ++r) rows.push_back(g.Row(r));
-  return rows;
-}
-
 // Columns 1 to 6 of a summary row.
 std::vector<std::string> Values(const TStatGrid& g, int row) {
   std::vector<std::string> v = g.Row(row);

@@ -134,8 +134,11 @@ TEST_F(StatisticsReviewsTest, ActivityCountsImpossibleHoursAndMonthsInTotalsOnly
   EXPECT_EQ(g.Cell(1, 25), "2");
   EXPECT_EQ(g.Cell(1, 11), "1");  // hour 10
   EXPECT_EQ(g.Cell(6, 17), "1");  // July
-  for (int r = 11; r <= 22; ++r)
-    if (r != 17) EXPECT_EQ(g.Cell(6, r), "") << r;
+  for (int r = 11; r <= 22; ++r) {
+    if (r != 17) {
+      EXPECT_EQ(g.Cell(6, r), "") << r;
+    }
+  }
 }
 
 TEST_F(StatisticsReviewsTest, EntireListNewestFirstUnderTheAverages) {

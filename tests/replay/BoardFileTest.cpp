@@ -156,7 +156,9 @@ TEST_F(BoardFileTest, RefusedFilesChangeNothing) {
     view.infos.clear();
     EXPECT_FALSE(LoadBoardFile(Write("bad.qbf", c.bytes)));
     EXPECT_EQ(NewestDebugLine(), "#Cannot load file");
-    if (!c.log.empty()) EXPECT_TRUE(DebugLogContains(c.log)) << c.log;
+    if (!c.log.empty()) {
+      EXPECT_TRUE(DebugLogContains(c.log)) << c.log;
+    }
     ASSERT_EQ(view.infos.size(), 1u);
     EXPECT_EQ(view.infos[0].rfind("Cannot load file\r\n", 0), 0u);
     EXPECT_EQ(GameMode, gmIntermediate);

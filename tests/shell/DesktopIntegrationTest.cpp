@@ -165,9 +165,10 @@ TEST_F(DesktopIntegrationTest, WithoutTheToolsTheDefaultIsWrittenDirectlyAndTheU
   EXPECT_EQ(test::FileBytes(root / "config/mimeapps.list"),
             "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
             "application/x-quorvex-replay=gridprowler-quorvex.desktop\ntext/html=browser.desktop\n");
-  if (HaveTool("xdg-mime"))
+  if (HaveTool("xdg-mime")) {
     EXPECT_EQ(Shell("xdg-mime query default application/x-quorvex-replay").second,
               "gridprowler-quorvex.desktop\n");
+  }
 }
 
 TEST_F(DesktopIntegrationTest, AnInstalledProgramTakesTheEntryAndTypeFromItsSharedFolder) {

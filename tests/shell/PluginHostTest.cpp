@@ -135,7 +135,9 @@ TEST_F(PluginHostTest, OnlyTrustedRegularFilesAreLoadedAndEachSkippedOneIsLogged
     });
     EXPECT_EQ(count, 1) << name;
   }
-  if (root) EXPECT_TRUE(Logged("#plugins skipped foreign.so: owned by another user"));
+  if (root) {
+    EXPECT_TRUE(Logged("#plugins skipped foreign.so: owned by another user"));
+  }
   EXPECT_TRUE(view.infos.empty());
 }
 

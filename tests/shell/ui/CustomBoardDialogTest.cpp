@@ -108,10 +108,12 @@ TEST_F(CustomBoardDialogTest, EveryControlFitsWithItsWholeCaptionAndNoneCoversAn
   ASSERT_EQ(controls.size(), 17u);
   for (QWidget* w : controls) {
     EXPECT_TRUE(dialog->rect().contains(w->geometry())) << w->objectName().toStdString();
-    for (QWidget* other : controls)
-      if (other != w)
+    for (QWidget* other : controls) {
+      if (other != w) {
         EXPECT_FALSE(w->geometry().intersects(other->geometry()))
             << w->objectName().toStdString() << " covers " << other->objectName().toStdString();
+      }
+    }
   }
   for (QRadioButton* r : {dialog->r1, dialog->r2, dialog->r3})
     EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString();
