@@ -207,19 +207,28 @@ TEST_F(OptionsTest, TheWindowDescriptionIsConsistent) {
     }
     ++onWindow;
     EXPECT_TRUE(names.insert(ui.control).second) << "two controls named " << ui.control;
-    if (!ui.label.empty()) EXPECT_TRUE(names.insert(ui.label).second) << ui.label;
+    if (!ui.label.empty()) {
+      EXPECT_TRUE(names.insert(ui.label).second) << ui.label;
+    }
     EXPECT_GT(ui.row, 0) << d.name;
     EXPECT_EQ(ui.kind == TOptionControl::CheckBox, d.kind == TOptionKind::Bool) << d.name;
-    if (ui.kind == TOptionControl::Edit) EXPECT_GT(ui.maxLength, 0) << d.name;
-    if (ui.kind == TOptionControl::List)
+    if (ui.kind == TOptionControl::Edit) {
+      EXPECT_GT(ui.maxLength, 0) << d.name;
+    }
+    if (ui.kind == TOptionControl::List) {
       EXPECT_EQ(static_cast<int64_t>(ui.items.size()), d.maxValue + 1) << d.name;
-    if (ui.kind == TOptionControl::CheckBox) EXPECT_TRUE(IsCaptionKey(ui.captionKey)) << d.name;
+    }
+    if (ui.kind == TOptionControl::CheckBox) {
+      EXPECT_TRUE(IsCaptionKey(ui.captionKey)) << d.name;
+    }
     if (!ui.enabledBy.empty()) {
       const TOptionDescriptor* by = FindOptionByName(ui.enabledBy);
       ASSERT_NE(by, nullptr) << d.name;
       EXPECT_EQ(by->ui.kind, TOptionControl::CheckBox) << d.name;
     }
-    if (ui.note.value >= 0) EXPECT_FALSE(ui.note.text.empty()) << d.name;
+    if (ui.note.value >= 0) {
+      EXPECT_FALSE(ui.note.text.empty()) << d.name;
+    }
   }
   EXPECT_EQ(onWindow, 78);  // every field but the high scores, positions and start-up values
   for (int p = 1; p <= kOptionsPageCount; ++p)
