@@ -13,6 +13,7 @@
 #include "base/Screen.h"
 #include "counters/ChatText.h"
 #include "shell/ui/QtText.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -65,8 +66,7 @@ TCounters::~TCounters() {
 void TCounters::setMainWindow(QWidget* mainWindow) {
   if (!mainWindow) return;
   winId();
-  if (windowHandle() && mainWindow->window()->windowHandle())
-    windowHandle()->setTransientParent(mainWindow->window()->windowHandle());
+  KeepAbove(this, mainWindow);
 }
 
 void TCounters::buildGrid() {

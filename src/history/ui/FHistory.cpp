@@ -359,8 +359,7 @@ void THistory::closeEvent(QCloseEvent* event) {
 
 void THistory::showEvent(QShowEvent* event) {
   shownOnce_ = true;
-  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  KeepAbove(this, mainWindow_);
   QWidget::showEvent(event);
 }
 

@@ -108,8 +108,7 @@ void Tlhs_gain::closeEvent(QCloseEvent* event) {
 }
 
 void Tlhs_gain::showEvent(QShowEvent* event) {
-  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  KeepAbove(this, mainWindow_);
   QWidget::showEvent(event);
 }
 

@@ -212,8 +212,7 @@ void TLocal_High_Scores::closeEvent(QCloseEvent* event) {
 void TLocal_High_Scores::showEvent(QShowEvent* event) {
   LocalHighScoresShown = true;
   // Kept above the main window by the window manager, without a Qt parent.
-  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  KeepAbove(this, mainWindow_);
   QMainWindow::showEvent(event);
 }
 

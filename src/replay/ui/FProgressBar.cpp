@@ -22,6 +22,7 @@
 #include "replay/ui/PlaybackCursor.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/QtText.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -155,8 +156,7 @@ void TProgressBar::buildControls() {
 void TProgressBar::setMainWindow(QWidget* mainWindow) {
   if (!mainWindow) return;
   winId();
-  if (windowHandle() && mainWindow->window()->windowHandle())
-    windowHandle()->setTransientParent(mainWindow->window()->windowHandle());
+  KeepAbove(this, mainWindow);
 }
 
 void TProgressBar::applyCaption(const std::string& caption) {

@@ -22,6 +22,7 @@
 #include "engine/GameFlow.h"
 #include "shell/StartUp.h"
 #include "shell/ui/AppIcon.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -170,8 +171,7 @@ void TAbout::setMainWindow(QWidget* mainWindow) {
   main_ = mainWindow;
   if (mainWindow == nullptr) return;
   winId();
-  if (windowHandle() != nullptr && mainWindow->windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow->windowHandle());
+  KeepAbove(this, mainWindow);
 }
 
 void TAbout::FillAboutBox() {

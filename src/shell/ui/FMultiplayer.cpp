@@ -17,6 +17,7 @@
 #include "base/SafeFile.h"
 #include "engine/GameFlow.h"
 #include "shell/StartUp.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -100,8 +101,7 @@ void TMult::setMainWindow(QWidget* mainWindow) {
   main_ = mainWindow;
   if (mainWindow == nullptr) return;
   winId();
-  if (windowHandle() != nullptr && mainWindow->windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow->windowHandle());
+  KeepAbove(this, mainWindow);
 }
 
 bool TMult::SaveChatLog(const std::filesystem::path& file) const {

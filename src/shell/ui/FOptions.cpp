@@ -27,6 +27,7 @@
 #include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/QtText.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -115,8 +116,7 @@ void TOptions_window::setMainWindow(TMain* mainWindow) {
   main_ = mainWindow;
   if (mainWindow == nullptr) return;
   winId();
-  if (windowHandle() != nullptr && mainWindow->windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow->windowHandle());
+  KeepAbove(this, mainWindow);
 }
 
 void TOptions_window::BuildOutline() {

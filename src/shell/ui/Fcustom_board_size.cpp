@@ -280,8 +280,7 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
 }
 
 void Tcustom_board_size::showEvent(QShowEvent* event) {
-  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  KeepAbove(this, mainWindow_);
   QDialog::showEvent(event);
 }
 

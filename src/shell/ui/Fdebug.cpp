@@ -231,8 +231,7 @@ void Tdebug::closeEvent(QCloseEvent* event) {
 void Tdebug::showEvent(QShowEvent* event) {
   DebugWindowShown = true;
   // Kept above the main window by the window manager, without a Qt parent.
-  if (mainWindow_ != nullptr && mainWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow_->windowHandle());
+  KeepAbove(this, mainWindow_);
   refreshMemo();
   QMainWindow::showEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "engine/GameFlow.h"
+#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -143,8 +144,7 @@ void TDebug_Command::closeEvent(QCloseEvent* event) {
 }
 
 void TDebug_Command::showEvent(QShowEvent* event) {
-  if (debugWindow_ != nullptr && debugWindow_->windowHandle() != nullptr && windowHandle() != nullptr)
-    windowHandle()->setTransientParent(debugWindow_->windowHandle());
+  KeepAbove(this, debugWindow_);
   QWidget::showEvent(event);
 }
 

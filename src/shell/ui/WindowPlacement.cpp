@@ -141,4 +141,11 @@ void ShowOverMainWindow(QWidget* window, QWidget* mainWindow) {
   window->activateWindow();
 }
 
+void KeepAbove(QWidget* window, const QWidget* owner) {
+  if (window == nullptr || owner == nullptr) return;
+  QWindow* own = window->windowHandle();
+  QWindow* above = owner->window()->windowHandle();
+  if (own != nullptr && above != nullptr) own->setTransientParent(above);
+}
+
 }  // namespace qv

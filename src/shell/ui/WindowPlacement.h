@@ -28,6 +28,11 @@ void PlaceOver(QWidget* window, const QWidget* owner);
 // Keeps the window on the primary screen by its frame; again once it is framed.
 void KeepFrameOnScreen(QWidget* window);
 
+// Keeps a secondary window above its owner (the window manager's transient
+// parent: no Qt parent, so the owner's disabling never reaches it). Called
+// whenever the window shows: its native window exists from then on.
+void KeepAbove(QWidget* window, const QWidget* owner);
+
 // The opening of a secondary window over the main window: placed, the main
 // window disabled, then shown, raised and activated. The window's own close
 // handler enables the main window again.

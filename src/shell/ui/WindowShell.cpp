@@ -1,4 +1,5 @@
 #include "shell/ui/WindowShell.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include <QWindow>
 
@@ -14,8 +15,7 @@ TWindowShell::TWindowShell(const char* name, uint8_t* createdFlag) : QWidget(nul
 void TWindowShell::setMainWindow(QWidget* mainWindow) {
   if (mainWindow == nullptr) return;
   winId();
-  if (windowHandle() != nullptr && mainWindow->windowHandle() != nullptr)
-    windowHandle()->setTransientParent(mainWindow->windowHandle());
+  KeepAbove(this, mainWindow);
 }
 
 }  // namespace qv
