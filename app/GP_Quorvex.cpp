@@ -184,7 +184,7 @@ void TGP_Quorvex::CreateMain() {
 
 std::unique_ptr<TWindowShell> TGP_Quorvex::Shell(const char* name, uint8_t* flag) {
   auto shell = std::make_unique<TWindowShell>(name, flag);
-  shell->setMainWindow(main_.get());
+  shell->SetMainWindow(main_.get());
   Created(shell.get());
   return shell;
 }
@@ -197,31 +197,31 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
 
 void TGP_Quorvex::CreateSecondaryWindows() {
   debug_ = std::make_unique<Tdebug>();
-  debug_->setMainWindow(main_.get());
+  debug_->SetMainWindow(main_.get());
   Created(debug_.get());
   about_ = std::make_unique<TAbout>();
-  about_->setMainWindow(main_.get());
+  about_->SetMainWindow(main_.get());
   Created(about_.get());
   // The preferences window's creation reads the counters template, which
   // the configuration file's shut-down save writes back.
   options_ = std::make_unique<TOptions_window>();
-  options_->setMainWindow(main_.get());
+  options_->SetMainWindow(main_.get());
   Created(options_.get());
   history_ = std::make_unique<THistory>();
-  history_->setMainWindow(main_.get());
+  history_->SetMainWindow(main_.get());
   history_->hidePlaybackBar = [] { HideProgressBar(); };
   history_->showPlaybackBar = [] { ShowProgressBar(); };
   Created(history_.get());
   counters_ = std::make_unique<TCounters>();
   counters_->setObjectName("Counters");
-  counters_->setMainWindow(main_.get());
+  counters_->SetMainWindow(main_.get());
   Created(counters_.get());
   // The local high scores window and the new-record dialog are made together.
   InstallHighScores(*main_);
   Created(LocalHighScoresWindow(), false);
   debugCommand_ = std::make_unique<TDebug_Command>();
-  debugCommand_->setDebugWindow(debug_.get());
-  debug_->setCommandDialog(debugCommand_.get());
+  debugCommand_->SetDebugWindow(debug_.get());
+  debug_->SetCommandDialog(debugCommand_.get());
   Created(debugCommand_.get());
   // The progress bar plays the replay the command line named.
   InstallPlayback(*main_, CommandLineFile);
@@ -232,10 +232,10 @@ void TGP_Quorvex::CreateSecondaryWindows() {
   InstallChatCommands(*main_);
   Created(TopLevelWindow("custom_board_size"), false);
   mult_ = std::make_unique<TMult>();
-  mult_->setMainWindow(main_.get());
+  mult_->SetMainWindow(main_.get());
   Created(mult_.get());
   formula_ = std::make_unique<TFormula>();
-  formula_->setMainWindow(main_.get());
+  formula_->SetMainWindow(main_.get());
   Created(formula_.get());
   ConnectFormulaBuilder();
 }

@@ -49,7 +49,7 @@ TSetUp& SetUp() {
     test::PutFileBytes(s.folder / "_counter_template.txt", "Time|TIME\r\n3BV|BBBV\r\n3BV/s|BBBV/TIME\r\n");
     s.main = std::make_unique<TMain>();
     s.window = std::make_unique<TOptions_window>();
-    s.window->setMainWindow(s.main.get());
+    s.window->SetMainWindow(s.main.get());
     s.window->showInfo = [](const std::string&) {};
   }
   return s;

@@ -74,7 +74,7 @@ bool TSingleInstance::SetListening(bool listening) {
     if (!server->listen(name_)) return false;
   }
   server_ = std::move(server);
-  connect(server_.get(), &QLocalServer::newConnection, this, &TSingleInstance::acceptConnections);
+  connect(server_.get(), &QLocalServer::newConnection, this, &TSingleInstance::AcceptConnections);
   return true;
 }
 
@@ -82,7 +82,7 @@ bool TSingleInstance::Listening() const {
   return server_ != nullptr;
 }
 
-void TSingleInstance::acceptConnections() {
+void TSingleInstance::AcceptConnections() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {

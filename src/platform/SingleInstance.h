@@ -46,7 +46,7 @@ class TSingleInstance : public QObject {
   std::function<void()> onShowRequest;
 
  private:
-  void acceptConnections();
+  void AcceptConnections();
 
   QString name_;
   std::unique_ptr<QLocalServer> server_;

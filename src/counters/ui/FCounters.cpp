@@ -36,8 +36,8 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::SizeAllCursor);
   setAutoFillBackground(true);
-  buildGrid();
-  buildMenu();
+  BuildGrid();
+  BuildMenu();
   applyCaptions();
   auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::Counters)
@@ -63,13 +63,13 @@ TCounters::~TCounters() {
   SetCountersView(nullptr);
 }
 
-void TCounters::setMainWindow(QWidget* mainWindow) {
+void TCounters::SetMainWindow(QWidget* mainWindow) {
   if (!mainWindow) return;
   winId();
   KeepAbove(this, mainWindow);
 }
 
-void TCounters::buildGrid() {
+void TCounters::BuildGrid() {
   sg = new QTableWidget(this);
   sg->setColumnCount(2);
   sg->setRowCount(1);
@@ -94,7 +94,7 @@ void TCounters::buildGrid() {
   shown_.assign(1, TCounterRow{});
 }
 
-void TCounters::buildMenu() {
+void TCounters::BuildMenu() {
   cntPop = new QMenu(this);
   cntSaveReplayBtn = cntPop->addAction(QString());
   cntSaveBoardBtn = cntPop->addAction(QString());
@@ -125,7 +125,7 @@ void TCounters::applyCaptions() {
   cntCopyInfoText->setText(QText(Caption(337)));
 }
 
-void TCounters::setCell(int row, int column, const std::string& text, const std::string* old) {
+void TCounters::SetCell(int row, int column, const std::string& text, const std::string* old) {
   if (old && *old == text) return;
   QTableWidgetItem* item = sg->item(row, column);
   if (!item) {
@@ -141,8 +141,8 @@ void TCounters::ShowGrid(const TCountersGrid& grid) {
   if (sg->rowCount() != rows) sg->setRowCount(rows);
   for (int r = 0; r < rows; ++r) {
     const TCounterRow* old = r < static_cast<int>(shown_.size()) ? &shown_[static_cast<size_t>(r)] : nullptr;
-    setCell(r, 0, grid.rows[static_cast<size_t>(r)].caption, old ? &old->caption : nullptr);
-    setCell(r, 1, grid.rows[static_cast<size_t>(r)].value, old ? &old->value : nullptr);
+    SetCell(r, 0, grid.rows[static_cast<size_t>(r)].caption, old ? &old->caption : nullptr);
+    SetCell(r, 1, grid.rows[static_cast<size_t>(r)].value, old ? &old->value : nullptr);
   }
   shown_ = grid.rows;
   // A Qt section holds its grid line; the columns' texts keep their widths.

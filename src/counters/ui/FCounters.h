@@ -25,7 +25,7 @@ class TCounters : public QWidget, public ICountersView {
   ~TCounters() override;
 
   // The window it stays above (not owned).
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
 
   // Window caption and menu captions from the caption table.
   void applyCaptions();
@@ -58,12 +58,12 @@ class TCounters : public QWidget, public ICountersView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildGrid();
-  void buildMenu();
+  void BuildGrid();
+  void BuildMenu();
   void press(QMouseEvent* event, bool onGrid);
   void drag(QMouseEvent* event);
   void release();
-  void setCell(int row, int column, const std::string& text, const std::string* old);
+  void SetCell(int row, int column, const std::string& text, const std::string* old);
 
   std::vector<TCounterRow> shown_;
   bool titleBar_ = false;

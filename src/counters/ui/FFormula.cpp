@@ -112,9 +112,9 @@ TFormula::TFormula()
   layout->addWidget(buildVariables());
   layout->addWidget(buildOperations());
   layout->addWidget(buildBottomRow());
-  bindCaptions();
+  BindWindowCaptions();
   push();
-  connectControls();
+  ConnectControls();
   evaluate();
   setFixedSize(441, std::max(433, layout->sizeHint().height()));
 }
@@ -205,7 +205,7 @@ QWidget* TFormula::buildBottomRow() {
   return row;
 }
 
-void TFormula::connectControls() {
+void TFormula::ConnectControls() {
   connect(helpBtn, &QPushButton::clicked, this, [this] { helpBtnClick(); });
   connect(formatBtn, &QPushButton::clicked, this, [this] { formatBtnClick(); });
   connect(myVarBtn, &QPushButton::clicked, this, [this] { myVarBtnClick(); });
@@ -235,7 +235,7 @@ void TFormula::connectControls() {
 }
 
 // Every caption of the builder, also when the language changes.
-void TFormula::bindCaptions() {
+void TFormula::BindWindowCaptions() {
   auto setter = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::Formula)
       .Add("Formula", 318, [this](const std::string& t) { setWindowTitle(QText(t)); })
@@ -254,7 +254,7 @@ void TFormula::bindCaptions() {
   ApplyCaptions(TCaptionWindow::Formula);
 }
 
-void TFormula::setMainWindow(QWidget* mainWindow) {
+void TFormula::SetMainWindow(QWidget* mainWindow) {
   mainWindow_ = mainWindow;
 }
 
@@ -427,11 +427,11 @@ void TFormula::showErrorClick() {
     edF->setCursorPosition(static_cast<int>(edF->text().size()));
 }
 
-QColor TFormula::titleColour(const QGroupBox* box) const {
+QColor TFormula::TitleColour(const QGroupBox* box) const {
   return box->palette().color(QPalette::WindowText);
 }
 
-void TFormula::setTitleColours(const QGroupBox* black) {
+void TFormula::SetTitleColours(const QGroupBox* black) {
   for (QGroupBox* box : {gbName, gbVar, gbOp})
     SetTitleColour(box, box == black ? QColor(Qt::black) : kTitleGrey);
 }
@@ -441,11 +441,11 @@ void TFormula::setTitleColours(const QGroupBox* black) {
 void TFormula::hoverOver(QWidget* widget) {
   for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
     if (w == gbName || w == gbVar || w == gbOp) {
-      setTitleColours(static_cast<QGroupBox*>(w));
+      SetTitleColours(static_cast<QGroupBox*>(w));
       return;
     }
   }
-  if (widget != this) setTitleColours(nullptr);
+  if (widget != this) SetTitleColours(nullptr);
 }
 
 bool TFormula::eventFilter(QObject* watched, QEvent* event) {

@@ -32,7 +32,7 @@ class TFormula : public QWidget {
   ~TFormula() override;
 
   // The window it is centred over when first shown (not owned).
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
   // Shows the builder with the focus on the formula edit; the edits keep
   // their texts from the last opening.
   void Open();
@@ -57,7 +57,7 @@ class TFormula : public QWidget {
   void showErrorClick();
 
   // The title colour of a group box as the pointer left it.
-  QColor titleColour(const QGroupBox* box) const;
+  QColor TitleColour(const QGroupBox* box) const;
 
   QPushButton* helpBtn = nullptr;
   QPushButton* formatBtn = nullptr;
@@ -89,8 +89,8 @@ class TFormula : public QWidget {
   QGroupBox* buildVariables();
   QGroupBox* buildOperations();
   QWidget* buildBottomRow();
-  void connectControls();
-  void bindCaptions();
+  void ConnectControls();
+  void BindWindowCaptions();
   // The edits into the model, and the model back into the edits.
   void pull();
   void push();
@@ -99,7 +99,7 @@ class TFormula : public QWidget {
   void bracketsClick();
   void evaluate();
   void hoverOver(QWidget* widget);
-  void setTitleColours(const QGroupBox* black);
+  void SetTitleColours(const QGroupBox* black);
   void giveBack(bool applied);
 
   TFormulaBuilderState state_;

@@ -98,7 +98,7 @@ THistory::THistory() : QWidget(nullptr, Qt::Window) {
 
   move(0, 0);
   resize(800, 580);
-  bindCaptions();
+  BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::History);
   PageSeLClick();
 }
@@ -172,7 +172,7 @@ QWidget* THistory::buildChartPanel(TPieChart*& chart, QLabel*& title, QPushButto
   return panel;
 }
 
-void THistory::bindCaptions() {
+void THistory::BindWindowCaptions() {
   const auto text = [](QPushButton* b) { return [b](const std::string& t) { b->setText(QText(t)); }; };
   TCaptionWindowBindings& b = BindCaptions(TCaptionWindow::History);
   b.Add("History", 56, [this](const std::string& t) { setWindowTitle(QText(t)); })
@@ -191,7 +191,7 @@ void THistory::bindCaptions() {
   pSearch->BindCaptions(b);
 }
 
-void THistory::setMainWindow(QWidget* mainWindow) {
+void THistory::SetMainWindow(QWidget* mainWindow) {
   mainWindow_ = mainWindow;
   if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
     imLogo->setPixmap(mainWindow->windowIcon().pixmap(48, 48));
@@ -213,7 +213,7 @@ void THistory::SelectNode(int node) {
   }
 }
 
-void THistory::showPanel(QWidget* panel) {
+void THistory::ShowPanel(QWidget* panel) {
   panels->setCurrentWidget(panel);
 }
 
@@ -226,7 +226,7 @@ void THistory::PageSeLClick() {
     case TStatPanel::Grid: {
       Rotator->stop();
       lGridName->setText(QText(StatisticsPageTitle(node)));
-      showPanel(pGrid);
+      ShowPanel(pGrid);
       sgModel->SetGrid(BuildStatisticsGrid(node));
       ApplyStatGridWidths(sg, sgModel->Grid());
       sg->scrollToTop();
@@ -238,13 +238,13 @@ void THistory::PageSeLClick() {
       Rotator->start();
       (games ? lchart2name : lChartName)->setText(QText(StatisticsPageTitle(node)));
       (games ? Chart2 : Chart1)->SetSlices(BuildStatisticsPie(node));
-      showPanel(games ? pChart2 : pChart);
+      ShowPanel(games ? pChart2 : pChart);
       break;
     }
     case TStatPanel::Setup:
       Rotator->stop();
       lSetupName->setText(QText(StatisticsOutlineText(node)));
-      showPanel(pSetup);
+      ShowPanel(pSetup);
       break;
     case TStatPanel::Search:
       pSearch->sClearBtnClick();
@@ -252,7 +252,7 @@ void THistory::PageSeLClick() {
       Rotator->stop();
       pSearch->SetTitle(QText(StatisticsPageTitle(node)));
       pSearch->ShowFilters(true);
-      showPanel(pSearch);
+      ShowPanel(pSearch);
       break;
   }
 }
@@ -297,7 +297,7 @@ void THistory::placeBySavedGeometry() {
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void THistory::reloadHistory() {
+void THistory::ReloadHistory() {
   LoadHistoryFile();
   if (HistoryEntries[0].Day == 0) ShowInfo(Caption(108));
 }
@@ -307,7 +307,7 @@ void THistory::Open() {
   HideCountersWindow();
   if (hidePlaybackBar) hidePlaybackBar();
   placeBySavedGeometry();
-  reloadHistory();
+  ReloadHistory();
   PageSeL->expandAll();
   SelectNode(GameMode == gmBeginner ? 1 : GameMode == gmIntermediate ? 8 : 15);
   show();
@@ -317,13 +317,13 @@ void THistory::Open() {
   if (mainWindow_ != nullptr) mainWindow_->setEnabled(false);
 }
 
-void THistory::showMainWindow() {
+void THistory::ShowMainWindow() {
   if (mainWindow_ == nullptr) return;
   mainWindow_->setEnabled(true);
   mainWindow_->show();
 }
 
-void THistory::showCountersByOption() {
+void THistory::ShowCountersByOption() {
   if (Options.doShowCounters)
     ShowCountersWindow();
   else
@@ -331,17 +331,17 @@ void THistory::showCountersByOption() {
 }
 
 void THistory::CloseStatisticsWindow() {
-  showMainWindow();
+  ShowMainWindow();
   PageSeL->expandAll();
   Rotator->stop();
   hide();
-  reloadHistory();
+  ReloadHistory();
 }
 
 void THistory::ExitBtnClick() {
-  showMainWindow();
+  ShowMainWindow();
   hide();
-  showCountersByOption();
+  ShowCountersByOption();
 }
 
 void THistory::closeEvent(QCloseEvent* event) {
@@ -352,7 +352,7 @@ void THistory::closeEvent(QCloseEvent* event) {
   Options.posHistH = height();
   GameFlow().StopGame();
   CloseStatisticsWindow();
-  showCountersByOption();
+  ShowCountersByOption();
   if (PlaybackMode != 0 && showPlaybackBar) showPlaybackBar();
   event->accept();
 }

@@ -38,7 +38,7 @@ class THistory : public QWidget {
   ~THistory() override;
 
   // The main window it is opened over (not owned); its icon becomes the logo.
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
   // The player's answers; tests replace them.
   THistoryDialogs dialogs;
   // Shows and hides the playback bar (the composition root connects them).
@@ -100,12 +100,12 @@ class THistory : public QWidget {
   QWidget* buildGridPanel();
   QWidget* buildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);
   QWidget* buildSetupPanel();
-  void bindCaptions();
-  void showPanel(QWidget* panel);
+  void BindWindowCaptions();
+  void ShowPanel(QWidget* panel);
   void placeBySavedGeometry();
-  void showMainWindow();
-  void showCountersByOption();
-  void reloadHistory();
+  void ShowMainWindow();
+  void ShowCountersByOption();
+  void ReloadHistory();
   std::optional<QString> chooseHtmlFile();
   QTreeWidgetItem* itemOf(int node) const;
 

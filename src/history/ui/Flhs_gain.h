@@ -29,8 +29,8 @@ class Tlhs_gain : public QWidget, public IGameEndHooks {
   ~Tlhs_gain() override;
 
   // The windows it works with; neither is owned.
-  void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
-  void setHighScoresWindow(TLocal_High_Scores* window) { highScores_ = window; }
+  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+  void SetHighScoresWindow(TLocal_High_Scores* window) { highScores_ = window; }
 
   // Prepares and shows the dialog for the record just set.
   void ShowNewRecordDialog(const TNewRecordOffer& offer) override;

@@ -71,7 +71,7 @@ TLocal_High_Scores::TLocal_High_Scores() : QMainWindow(nullptr, Qt::Tool) {
   confirm = [this](const QString& question) { return AskYesNo(this, question); };
   if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   SetHighScoresView(this);
-  bindCaptions();
+  BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::LocalHighScores);
 }
 
@@ -128,7 +128,7 @@ void TLocal_High_Scores::buildButtons(QWidget* central) {
   static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
 }
 
-void TLocal_High_Scores::bindCaptions() {
+void TLocal_High_Scores::BindWindowCaptions() {
   const auto textOf = [](QLabel* label) {
     return [label](const std::string& text) { label->setText(QText(text)); };
   };
@@ -149,7 +149,7 @@ void TLocal_High_Scores::bindCaptions() {
       .Add("ReloadBtn", 301, buttonOf(ReloadBtn));
 }
 
-void TLocal_High_Scores::setMainWindow(QWidget* mainWindow) {
+void TLocal_High_Scores::SetMainWindow(QWidget* mainWindow) {
   mainWindow_ = mainWindow;
   if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
     imLogo->setPixmap(mainWindow->windowIcon().pixmap(32, 32));
@@ -171,7 +171,7 @@ void TLocal_High_Scores::Open() {
   OkBtn->setFocus();
 }
 
-void TLocal_High_Scores::showMainWindow() {
+void TLocal_High_Scores::ShowMainWindow() {
   if (mainWindow_ == nullptr) return;
   mainWindow_->setEnabled(true);
   mainWindow_->show();
@@ -179,7 +179,7 @@ void TLocal_High_Scores::showMainWindow() {
 
 void TLocal_High_Scores::OkBtnClick() {
   GameFlow().StopGame();
-  showMainWindow();
+  ShowMainWindow();
   hide();
   if (Options.doShowCounters)
     ShowCountersWindow();
@@ -204,7 +204,7 @@ void TLocal_High_Scores::ReloadBtnClick() {
 
 void TLocal_High_Scores::closeEvent(QCloseEvent* event) {
   // The close box: the counters window is left as it is.
-  showMainWindow();
+  ShowMainWindow();
   hide();
   event->accept();
 }

@@ -28,7 +28,7 @@ class TLocal_High_Scores : public QMainWindow, public IHighScoresView {
   ~TLocal_High_Scores() override;
 
   // The main window it is opened over (not owned); its icon becomes the logo.
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
 
   // Asks a Yes/No question; true for Yes. Tests replace it.
   std::function<bool(const QString& question)> confirm;
@@ -61,8 +61,8 @@ class TLocal_High_Scores : public QMainWindow, public IHighScoresView {
  private:
   void buildTable(QWidget* central);
   void buildButtons(QWidget* central);
-  void bindCaptions();
-  void showMainWindow();
+  void BindWindowCaptions();
+  void ShowMainWindow();
 
   QPointer<QWidget> mainWindow_;
   // Header and row labels: lmode, lTime, lJump, l3bvs, lName; lbeg, lInt, lExp.

@@ -311,7 +311,7 @@ void THistorySearchPage::sClearBtnClick() {
   ApplyStatGridWidths(sgs, sgsModel->Grid());
 }
 
-void THistorySearchPage::showResult() {
+void THistorySearchPage::ShowResult() {
   sgsModel->SetGrid(SearchResultGrid(result_));
   ApplyStatGridWidths(sgs, sgsModel->Grid());
 }
@@ -319,13 +319,13 @@ void THistorySearchPage::showResult() {
 void THistorySearchPage::searchBtnClick() {
   sClearBtnClick();
   result_ = std::make_shared<TSearchResult>(RunSearch(Criteria()));
-  showResult();
+  ShowResult();
 }
 
 void THistorySearchPage::sortBtnClick() {
   if (!result_ || result_->games.empty()) return;
   SortSearchResult(*result_, SearchOrderOf(cbSort->currentText().toStdString()));
-  showResult();
+  ShowResult();
 }
 
 void THistorySearchPage::SpeedButton3Click() {

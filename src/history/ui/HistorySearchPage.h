@@ -69,7 +69,7 @@ class THistorySearchPage : public QWidget {
  private:
   void buildFilters();
   QSpinBox* spin(const char* name, int minimum, int maximum, QCheckBox* box);
-  void showResult();
+  void ShowResult();
 
   const THistoryDialogs* dialogs_;
   std::shared_ptr<TSearchResult> result_;

@@ -31,9 +31,9 @@ void InstallHighScores(TMain& main) {
   auto* windows = new THighScoreWindows;
   windows->table = std::make_unique<TLocal_High_Scores>();
   windows->gain = std::make_unique<Tlhs_gain>();
-  windows->table->setMainWindow(&main);
-  windows->gain->setMainWindow(&main);
-  windows->gain->setHighScoresWindow(windows->table.get());
+  windows->table->SetMainWindow(&main);
+  windows->gain->SetMainWindow(&main);
+  windows->gain->SetHighScoresWindow(windows->table.get());
   main.AddStayOnTopWindow(windows->table.get());
   TLocal_High_Scores* table = windows->table.get();
   main.ConnectCommand("HighScoresBtn", [table] { table->Open(); });

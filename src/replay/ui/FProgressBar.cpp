@@ -111,7 +111,7 @@ TProgressBar::TProgressBar(const std::string& commandLineFile)
     : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("ProgressBar");
   setFixedSize(kClientWidth, kClientHeight);
-  buildControls();
+  BuildControls();
   SetProgressBarView(this);
   trSpeed->setValue(kSpeedRealTime);
   lSpeed->setText("1,00x");
@@ -128,7 +128,7 @@ TProgressBar::~TProgressBar() {
   SetProgressBarView(nullptr);
 }
 
-void TProgressBar::buildControls() {
+void TProgressBar::BuildControls() {
   RestartBtn = FlatButton(this, "RestartBtn", TGlyph::Restart, 2);
   PauseBtn = FlatButton(this, "PauseBtn", TGlyph::Pause, 26);
   StopBtn = FlatButton(this, "StopBtn", TGlyph::Stop, 50);
@@ -153,7 +153,7 @@ void TProgressBar::buildControls() {
   connect(trSpeed, &QSlider::valueChanged, this, [](int p) { PlaybackSpeedChanged(p); });
 }
 
-void TProgressBar::setMainWindow(QWidget* mainWindow) {
+void TProgressBar::SetMainWindow(QWidget* mainWindow) {
   if (!mainWindow) return;
   winId();
   KeepAbove(this, mainWindow);
@@ -255,7 +255,7 @@ void InstallPlayback(TMain& main, const std::string& commandLineFile) {
   TInstalled& installed = Installed();
   installed.bar.reset();
   installed.bar = std::make_unique<TProgressBar>(commandLineFile);
-  installed.bar->setMainWindow(&main);
+  installed.bar->SetMainWindow(&main);
   QObject::connect(&main, &QObject::destroyed, [] { Installed().bar.reset(); });
 }
 

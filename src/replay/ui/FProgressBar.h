@@ -31,7 +31,7 @@ class TProgressBar : public QWidget, public IProgressBarView {
   ~TProgressBar() override;
 
   // The window it stays above (not owned).
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
   void applyCaption(const std::string& caption);
 
   void SetProgressRange(int minimum, int maximum) override;
@@ -55,7 +55,7 @@ class TProgressBar : public QWidget, public IProgressBarView {
   void moveEvent(QMoveEvent* event) override;
 
  private:
-  void buildControls();
+  void BuildControls();
   void placeOnScreen();
   void trSpeedKeyDown(bool right);
   void trProgressKeyDown(bool right);

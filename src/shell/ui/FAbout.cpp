@@ -167,7 +167,7 @@ TAbout::~TAbout() {
   UnbindCaptions(TCaptionWindow::About);
 }
 
-void TAbout::setMainWindow(QWidget* mainWindow) {
+void TAbout::SetMainWindow(QWidget* mainWindow) {
   main_ = mainWindow;
   if (mainWindow == nullptr) return;
   winId();

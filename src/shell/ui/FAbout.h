@@ -34,7 +34,7 @@ class TAbout : public QWidget {
   ~TAbout() override;
 
   // Keeps the box above the main window, which OK and Esc enable and show.
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
   // Sets the texts and refills the memo (run before each showing).
   void FillAboutBox();
   void Button1Click();

@@ -97,7 +97,7 @@ TMult::~TMult() {
   UnbindCaptions(TCaptionWindow::Mult);
 }
 
-void TMult::setMainWindow(QWidget* mainWindow) {
+void TMult::SetMainWindow(QWidget* mainWindow) {
   main_ = mainWindow;
   if (mainWindow == nullptr) return;
   winId();

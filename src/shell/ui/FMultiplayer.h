@@ -20,7 +20,7 @@ class TMult : public QWidget {
   TMult();
   ~TMult() override;
 
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
   // Saves the memo's lines as text; returns whether the file was written.
   bool SaveChatLog(const std::filesystem::path& file) const;
   // The Save Chat Log item: asks for a file in the program folder.

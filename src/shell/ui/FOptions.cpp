@@ -112,7 +112,7 @@ TOptions_window::~TOptions_window() {
   UnbindCaptions(TCaptionWindow::Options);
 }
 
-void TOptions_window::setMainWindow(TMain* mainWindow) {
+void TOptions_window::SetMainWindow(TMain* mainWindow) {
   main_ = mainWindow;
   if (mainWindow == nullptr) return;
   winId();

@@ -59,7 +59,7 @@ class TOptions_window : public QWidget {
   ~TOptions_window() override;
 
   // The main window it is opened over (not owned).
-  void setMainWindow(TMain* mainWindow);
+  void SetMainWindow(TMain* mainWindow);
 
   // Asks a Yes/No question; true for Yes. Tests replace it.
   std::function<bool(const std::string& question)> confirm;

@@ -75,11 +75,11 @@ Tcustom_board_size::Tcustom_board_size()
   SetCustomBoardView(this);
   if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setFixedSize(264, 241);
-  buildControls();
-  bindCaptions();
+  BuildControls();
+  BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::CustomBoard);
   edWidthChange();
-  connectControls();
+  ConnectControls();
 }
 
 Tcustom_board_size::~Tcustom_board_size() {
@@ -87,7 +87,7 @@ Tcustom_board_size::~Tcustom_board_size() {
   if (&CustomBoardView() == this) SetCustomBoardView(nullptr);
 }
 
-void Tcustom_board_size::buildControls() {
+void Tcustom_board_size::BuildControls() {
   auto label = [this](const char* name, int x, int y, int w) {
     auto* l = new QLabel(this);
     l->setObjectName(name);
@@ -140,7 +140,7 @@ void Tcustom_board_size::buildControls() {
   addAction(ExitBtn);
 }
 
-void Tcustom_board_size::connectControls() {
+void Tcustom_board_size::ConnectControls() {
   connect(edWidth, &QLineEdit::textChanged, this, [this] { edWidthChange(); });
   connect(edHeight, &QLineEdit::textChanged, this, [this] { edWidthChange(); });
   connect(edMines, &QLineEdit::textChanged, this, [this] { edMinesChange(); });
@@ -156,7 +156,7 @@ void Tcustom_board_size::connectControls() {
   connect(ExitBtn, &QAction::triggered, this, [this] { bCancelClick(); });
 }
 
-void Tcustom_board_size::bindCaptions() {
+void Tcustom_board_size::BindWindowCaptions() {
   auto text = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::CustomBoard)
       .Add("title", 31, [this](const std::string& t) { setWindowTitle(QText(t)); })
@@ -191,20 +191,20 @@ void Tcustom_board_size::SetFields(const TBoardSize& size) {
   edMines->setValue(size.mines);
 }
 
-void Tcustom_board_size::refreshDensity() {
+void Tcustom_board_size::RefreshDensity() {
   const TBoardSize f = Fields();
   lPercents->setText(QText(DensityText(f.width, f.height, f.mines)));
 }
 
 void Tcustom_board_size::edWidthChange() {
   edMines->setMaximum(CustomMaxMines(edWidth->value(), edHeight->value()));
-  refreshDensity();
+  RefreshDensity();
 }
 
 void Tcustom_board_size::edMinesChange() {
   const int bound = CustomMaxMines(edWidth->value(), edHeight->value());
   if (edMines->value() > bound) edMines->setValue(bound);  // runs this handler once more
-  refreshDensity();
+  RefreshDensity();
 }
 
 void Tcustom_board_size::bApplyClick() {
@@ -286,7 +286,7 @@ void Tcustom_board_size::showEvent(QShowEvent* event) {
 
 void InstallCustomBoard(TMain& main) {
   auto* dialog = new Tcustom_board_size();
-  dialog->setMainWindow(&main);
+  dialog->SetMainWindow(&main);
   main.AddStayOnTopWindow(dialog);
   main.ConnectCommand("CustomBtn", [&main, dialog] {
     dialog->CustomBtnClick();

@@ -50,7 +50,7 @@ class Tcustom_board_size : public QDialog, public ICustomBoardView {
   Tcustom_board_size();
   ~Tcustom_board_size() override;
 
-  void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
   // The Custom Board command of the main window: stops the game, places the
   // dialog, sets the fields by the level, ends a playback, shows the presets
@@ -98,10 +98,10 @@ class Tcustom_board_size : public QDialog, public ICustomBoardView {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void buildControls();
-  void connectControls();
-  void bindCaptions();
-  void refreshDensity();
+  void BuildControls();
+  void ConnectControls();
+  void BindWindowCaptions();
+  void RefreshDensity();
   std::string selectedPreset() const;
 
   QWidget* mainWindow_ = nullptr;

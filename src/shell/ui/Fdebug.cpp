@@ -51,12 +51,12 @@ std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
 Tdebug::Tdebug() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("debug");
   buildMemo();
-  buildMenu();
+  BuildMenu();
   resize(640, 480);
   chooseSaveFile = [this](const QString& proposed) { return DefaultSaveChooser(this, proposed); };
   chooseFont = [this](const QFont& current) { return DefaultFontChooser(this, current); };
   SetDebugProtocolView(this);
-  bindCaptions();
+  BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::Debug);
   StartDebugProtocol();
   // The start-up asked for the priority before the protocol recorded.
@@ -105,7 +105,7 @@ void Tdebug::buildMemo() {
   setCentralWidget(central);
 }
 
-void Tdebug::buildMenu() {
+void Tdebug::BuildMenu() {
   const auto add = [this](const char* name, const QKeySequence& key, void (Tdebug::*slot)()) {
     QAction* action = menuBar()->addAction(QString());
     action->setObjectName(name);
@@ -123,7 +123,7 @@ void Tdebug::buildMenu() {
   CloseBtn = add("CloseBtn", QKeySequence(Qt::Key_Escape), &Tdebug::CloseBtnClick);
 }
 
-void Tdebug::bindCaptions() {
+void Tdebug::BindWindowCaptions() {
   const auto textOf = [](QAction* action) {
     return [action](const std::string& text) { action->setText(QText(text)); };
   };
@@ -142,20 +142,20 @@ void Tdebug::bindCaptions() {
 void Tdebug::DebugProtocolChanged() {
   setWindowTitle(QText(DebugProtocolTitle()));
   memoStale_ = true;
-  if (isVisible()) scheduleRefresh();
+  if (isVisible()) ScheduleRefresh();
 }
 
-void Tdebug::scheduleRefresh() {
+void Tdebug::ScheduleRefresh() {
   // Many lines logged in one go are shown with one refresh.
   if (refreshQueued_) return;
   refreshQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     refreshQueued_ = false;
-    refreshMemo();
+    RefreshMemo();
   });
 }
 
-void Tdebug::refreshMemo() {
+void Tdebug::RefreshMemo() {
   if (!memoStale_) return;
   memoStale_ = false;
   QString text = QText(DebugProtocolText());
@@ -165,7 +165,7 @@ void Tdebug::refreshMemo() {
 }
 
 QString Tdebug::memoText() {
-  refreshMemo();
+  RefreshMemo();
   return dm->toPlainText();
 }
 
@@ -203,7 +203,7 @@ void Tdebug::CommandBtnClick() {
   setEnabled(false);
 }
 
-void Tdebug::showMainWindow() {
+void Tdebug::ShowMainWindow() {
   if (mainWindow_ == nullptr) return;
   mainWindow_->setEnabled(true);
   mainWindow_->show();
@@ -211,7 +211,7 @@ void Tdebug::showMainWindow() {
 
 void Tdebug::CloseBtnClick() {
   GameFlow().StopGame();
-  showMainWindow();
+  ShowMainWindow();
   GameFlow().ClickNew();
   hide();
   if (Options.doShowCounters)
@@ -222,7 +222,7 @@ void Tdebug::CloseBtnClick() {
 
 void Tdebug::closeEvent(QCloseEvent* event) {
   // The title bar's close box: no game is stopped or started.
-  showMainWindow();
+  ShowMainWindow();
   if (Options.doShowCounters) ShowCountersWindow();
   hide();
   event->accept();
@@ -232,7 +232,7 @@ void Tdebug::showEvent(QShowEvent* event) {
   DebugWindowShown = true;
   // Kept above the main window by the window manager, without a Qt parent.
   KeepAbove(this, mainWindow_);
-  refreshMemo();
+  RefreshMemo();
   QMainWindow::showEvent(event);
 }
 

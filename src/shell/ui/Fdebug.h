@@ -27,8 +27,8 @@ class Tdebug : public QMainWindow, public IDebugProtocolView {
   ~Tdebug() override;
 
   // The windows this one works with; none of them is owned.
-  void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
-  void setCommandDialog(TDebug_Command* dialog) { commandDialog_ = dialog; }
+  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
+  void SetCommandDialog(TDebug_Command* dialog) { commandDialog_ = dialog; }
 
   // Asks for the file to save to, starting from the proposed path; an empty
   // result is a cancelled dialog. Tests replace it.
@@ -37,7 +37,7 @@ class Tdebug : public QMainWindow, public IDebugProtocolView {
   std::function<std::optional<QFont>(const QFont& current)> chooseFont;
 
   // Registers the title and the menu commands with the caption bindings.
-  void bindCaptions();
+  void BindWindowCaptions();
 
   // The memo's text as shown, brought up to date first.
   QString memoText();
@@ -65,10 +65,10 @@ class Tdebug : public QMainWindow, public IDebugProtocolView {
 
  private:
   void buildMemo();
-  void buildMenu();
-  void refreshMemo();
-  void scheduleRefresh();
-  void showMainWindow();
+  void BuildMenu();
+  void RefreshMemo();
+  void ScheduleRefresh();
+  void ShowMainWindow();
 
   QPlainTextEdit* dm = nullptr;
   QWidget* mainWindow_ = nullptr;

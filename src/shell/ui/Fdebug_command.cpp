@@ -81,7 +81,7 @@ void TDebug_Command::focusBox() {
   dc->setFocus();
 }
 
-void TDebug_Command::setBox(const TCommandBoxState& box) {
+void TDebug_Command::SetBox(const TCommandBoxState& box) {
   QLineEdit* edit = dc->lineEdit();
   edit->setText(QString::fromStdString(box.text));
   const int start = CharPosition(box.text, box.selStart);
@@ -94,17 +94,17 @@ void TDebug_Command::setBox(const TCommandBoxState& box) {
 void TDebug_Command::dcChange(const QString& text) {
   const std::string typed = text.toStdString();
   const TCommandBoxState box = CompleteDebugCommand(typed);
-  if (box.text != typed) setBox(box);  // nothing proposed: leave the caret where it is
+  if (box.text != typed) SetBox(box);  // nothing proposed: leave the caret where it is
 }
 
 void TDebug_Command::backspace() {
   QLineEdit* edit = dc->lineEdit();
   const QString text = edit->text();
   const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-  setBox(DebugCommandBackspace(text.toStdString(), Utf8Offset(text, caret)));
+  SetBox(DebugCommandBackspace(text.toStdString(), Utf8Offset(text, caret)));
 }
 
-void TDebug_Command::showDebugWindow() {
+void TDebug_Command::ShowDebugWindow() {
   if (debugWindow_ == nullptr) return;
   debugWindow_->setEnabled(true);
   debugWindow_->show();
@@ -113,7 +113,7 @@ void TDebug_Command::showDebugWindow() {
 }
 
 void TDebug_Command::enterPressed() {
-  showDebugWindow();
+  ShowDebugWindow();
   hide();
   const std::string text = dc->currentText().toStdString();
   if (text.empty()) return;
@@ -124,7 +124,7 @@ void TDebug_Command::enterPressed() {
 
 void TDebug_Command::OKbtnClick() {
   GameFlow().StopGame();
-  showDebugWindow();
+  ShowDebugWindow();
   hide();
   const std::string text = dc->currentText().toStdString();
   LogProcessingDebugCommand(text);
@@ -138,7 +138,7 @@ void TDebug_Command::ExitBtnClick() {
 
 void TDebug_Command::closeEvent(QCloseEvent* event) {
   // The title bar's close box runs nothing.
-  showDebugWindow();
+  ShowDebugWindow();
   hide();
   event->accept();
 }

@@ -20,7 +20,7 @@ class TDebug_Command : public QWidget {
   ~TDebug_Command() override;
 
   // The window shown again when the dialog closes (not owned).
-  void setDebugWindow(QWidget* debugWindow) { debugWindow_ = debugWindow; }
+  void SetDebugWindow(QWidget* debugWindow) { debugWindow_ = debugWindow; }
 
   // Puts the focus into the command box.
   void focusBox();
@@ -41,8 +41,8 @@ class TDebug_Command : public QWidget {
   void dcChange(const QString& text);
   void backspace();
   void enterPressed();
-  void showDebugWindow();
-  void setBox(const TCommandBoxState& box);
+  void ShowDebugWindow();
+  void SetBox(const TCommandBoxState& box);
 
   QWidget* debugWindow_ = nullptr;
 };

@@ -12,7 +12,7 @@ TWindowShell::TWindowShell(const char* name, uint8_t* createdFlag) : QWidget(nul
   hide();
 }
 
-void TWindowShell::setMainWindow(QWidget* mainWindow) {
+void TWindowShell::SetMainWindow(QWidget* mainWindow) {
   if (mainWindow == nullptr) return;
   winId();
   KeepAbove(this, mainWindow);

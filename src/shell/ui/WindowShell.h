@@ -16,7 +16,7 @@ class TWindowShell : public QWidget {
   TWindowShell(const char* name, uint8_t* createdFlag);
 
   // Keeps the window above the main window (not owned).
-  void setMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow);
 };
 
 }  // namespace qv

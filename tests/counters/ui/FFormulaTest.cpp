@@ -307,17 +307,17 @@ TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
     QApplication::sendEvent(w, &e);
   };
   enter(Variable("PATH"));
-  EXPECT_EQ(window->titleColour(window->gbVar), black);
-  EXPECT_EQ(window->titleColour(window->gbName), grey);
-  EXPECT_EQ(window->titleColour(window->gbOp), grey);
+  EXPECT_EQ(window->TitleColour(window->gbVar), black);
+  EXPECT_EQ(window->TitleColour(window->gbName), grey);
+  EXPECT_EQ(window->TitleColour(window->gbOp), grey);
   enter(window->edName);
-  EXPECT_EQ(window->titleColour(window->gbName), black);
-  EXPECT_EQ(window->titleColour(window->gbVar), grey);
+  EXPECT_EQ(window->TitleColour(window->gbName), black);
+  EXPECT_EQ(window->TitleColour(window->gbVar), grey);
   enter(window->gbOp);
-  EXPECT_EQ(window->titleColour(window->gbOp), black);
+  EXPECT_EQ(window->TitleColour(window->gbOp), black);
   enter(window->applyBtn);
   for (QGroupBox* box : {window->gbName, window->gbVar, window->gbOp})
-    EXPECT_EQ(window->titleColour(box), grey);
+    EXPECT_EQ(window->TitleColour(box), grey);
 }
 
 }  // namespace

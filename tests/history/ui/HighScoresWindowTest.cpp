@@ -57,14 +57,14 @@ class HighScoresWindowTest : public test::CoreTest {
     main->setGeometry(100, 100, 300, 300);
     main->show();
     table = std::make_unique<TLocal_High_Scores>();
-    table->setMainWindow(main.get());
+    table->SetMainWindow(main.get());
     table->confirm = [this](const QString& question) {
       questions.push_back(question.toStdString());
       return answer;
     };
     dialog = std::make_unique<Tlhs_gain>();
-    dialog->setMainWindow(main.get());
-    dialog->setHighScoresWindow(table.get());
+    dialog->SetMainWindow(main.get());
+    dialog->SetHighScoresWindow(table.get());
   }
   void TearDown() override {
     dialog.reset();

@@ -101,7 +101,7 @@ class HistoryWindowTest : public test::CoreTest {
     main->setGeometry(100, 100, 300, 300);
     main->show();
     window = std::make_unique<THistory>();
-    window->setMainWindow(main.get());
+    window->SetMainWindow(main.get());
     window->dialogs.openFile = [this](QWidget*, const TFileDialogSpec& spec) { return Next(spec); };
     window->dialogs.saveFile = [this](QWidget*, const TFileDialogSpec& spec) { return Next(spec); };
     window->dialogs.askYesNo = [this](QWidget*, const QString& text, bool) {

@@ -38,7 +38,7 @@ class AboutWindowTest : public test::CoreTest {
     CoreTest::SetUp();
     SetCountersView(&counters);
     about = std::make_unique<TAbout>();
-    about->setMainWindow(&mainWindow);
+    about->SetMainWindow(&mainWindow);
     mainWindow.setEnabled(false);
     about->show();
   }
@@ -133,7 +133,7 @@ TEST_F(MultiplayerWindowTest, EveryControlStaysDisabledAndClosingStopsTheGame) {
   QWidget mainWindow;
   mainWindow.setEnabled(false);
   TMult mult;
-  mult.setMainWindow(&mainWindow);
+  mult.SetMainWindow(&mainWindow);
   EXPECT_EQ(MultFormCreated, 1);
   EXPECT_EQ(mult.sePort->value(), 8765);
   EXPECT_EQ(mult.eIP->text(), "127.0.0.1");

@@ -56,7 +56,7 @@ class CustomBoardDialogTest : public test::CoreTest {
     Options.LastPath = home.path().string();
     mainWindow = std::make_unique<QWidget>();
     dialog = std::make_unique<Tcustom_board_size>();
-    dialog->setMainWindow(mainWindow.get());
+    dialog->SetMainWindow(mainWindow.get());
     GameMode = gmBeginner;
     BoardMaxX = BoardMaxY = 7;
     MineCount = 10;

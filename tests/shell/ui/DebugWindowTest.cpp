@@ -47,9 +47,9 @@ class DebugWindowTest : public test::CoreTest {
     mainWindowPtr = std::make_unique<QWidget>();
     debug = std::make_unique<Tdebug>();
     command = std::make_unique<TDebug_Command>();
-    debug->setMainWindow(mainWindowPtr.get());
-    debug->setCommandDialog(command.get());
-    command->setDebugWindow(debug.get());
+    debug->SetMainWindow(mainWindowPtr.get());
+    debug->SetCommandDialog(command.get());
+    command->SetDebugWindow(debug.get());
     SetCountersView(&counters);
   }
   void TearDown() override {

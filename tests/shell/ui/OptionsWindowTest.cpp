@@ -95,7 +95,7 @@ class OptionsWindowTest : public test::CoreTest {
     main = std::make_unique<TMain>();
     main->show();
     window = std::make_unique<TOptions_window>();
-    window->setMainWindow(main.get());
+    window->SetMainWindow(main.get());
     window->showInfo = [this](const std::string& text) { infos.push_back(text); };
     window->confirm = [this](const std::string& question) {
       questions.push_back(question);
