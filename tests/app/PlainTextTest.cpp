@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -119,7 +120,17 @@ TEST_F(PlainTextTest, EveryLabelIsPlainOnceShownUnlessMarkedRich) {
   window.show();
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(rich->textFormat(), Qt::AutoText);
-  // An input dialog's prompt and a box made by any window are labels too.
+  // A tool tip is shown escaped: its tags appear as written.
+  label->setToolTip(kBig);
+  QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+  QApplication::sendEvent(label, &help);
+  QLabel* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QTipLabel") && w->isVisible()) tip = static_cast<QLabel*>(w);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->text().contains(QStringLiteral("&lt;h1&gt;BIG"))) << tip->text().toStdString();
+  EXPECT_EQ(label->toolTip(), kBig);  // the widget keeps its text
+  // A box made by any window is a label too.
   std::vector<TShownBox> shown;
   CloseNextBox(shown);
   QMessageBox::information(nullptr, QStringLiteral("title"), kEvil);
