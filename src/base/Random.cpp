@@ -5,38 +5,9 @@
 #include <random>
 
 namespace qv {
-namespace {
-
-uint64_t RotateLeft(uint64_t x, int k) {
-  return (x << k) | (x >> (64 - k));
-}
-
-}  // namespace
 
 TXoshiro256::TXoshiro256(const std::array<uint64_t, 4>& state) : s_(state) {
   if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_ = {0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull, 1, 2};
-}
-
-uint64_t TXoshiro256::Next() {
-  const uint64_t result = RotateLeft(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = RotateLeft(s_[3], 45);
-  return result;
-}
-
-uint32_t TXoshiro256::Below(uint32_t n) {
-  if (n == 0) return 0;
-  uint64_t m = (Next() >> 32) * n;
-  if (static_cast<uint32_t>(m) < n) {
-    const uint32_t threshold = (0u - n) % n;  // 2^32 mod n
-    while (static_cast<uint32_t>(m) < threshold) m = (Next() >> 32) * n;
-  }
-  return static_cast<uint32_t>(m >> 32);
 }
 
 TXoshiro256 SeededFromSystem() {
