@@ -17,7 +17,7 @@ class LastReplaysCrashTest : public test::CoreTest {};
 
 TEST_F(LastReplaysCrashTest, KilledRotationsLeaveNoGapAndLoseNoReturnedReplay) {
   const test::TRotationCrashFigures f =
-      test::RunRotationCrashes(home.path(), 1000, 11, std::chrono::seconds(4), RotateSlots);
+      test::RunRotationCrashes(home.path(), 1000, 11, std::chrono::seconds(8), RotateSlots);
   std::cout << f.kills << " kills, " << f.returned << " saves returned, " << f.tempsLeft
             << " temporary files found after kills\n";
   EXPECT_GT(f.kills, 20);

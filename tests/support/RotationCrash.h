@@ -65,7 +65,11 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
   const auto once =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
   for (const auto& slot : slots) std::filesystem::remove(slot);
-  const uint32_t window = static_cast<uint32_t>(std::max<int64_t>(3 * once.count(), 1000));
+  // The kill comes at a random moment of a window a few rotations long. Where
+  // starting a process takes longer than that (a busy machine), the window
+  // widens until saves return again, so every run also kills after returns.
+  uint32_t window = static_cast<uint32_t>(std::max<int64_t>(3 * once.count(), 1000));
+  int killsWithoutReturn = 0;
   const auto deadline = std::chrono::steady_clock::now() + maxTime;
   while (f.kills < kills && std::chrono::steady_clock::now() < deadline) {
     int fds[2];
@@ -84,12 +88,19 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
     int status = 0;
     ::waitpid(pid, &status, 0);
     uint64_t id = 0;
+    const uint64_t returnedBefore = f.returned;
     while (::read(fds[0], &id, sizeof id) == sizeof id) {
       lastReturned = id;
       ++f.returned;
     }
     ::close(fds[0]);
     ++f.kills;
+    if (f.returned > returnedBefore) {
+      killsWithoutReturn = 0;
+    } else if (++killsWithoutReturn >= 20 && window < 500000) {
+      window *= 2;
+      killsWithoutReturn = 0;
+    }
 
     std::array<uint64_t, 3> ids{};
     for (size_t k = 0; k < 3; ++k) ids[k] = RotationId(slots[k]);
