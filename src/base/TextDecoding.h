@@ -7,6 +7,9 @@
 
 namespace qv {
 
+// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 
