@@ -13,7 +13,6 @@
 #include "base/Screen.h"
 #include "counters/ChatText.h"
 #include "shell/ui/QtText.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -31,7 +30,7 @@ const QColor kGreen(0, 128, 0);
 
 }  // namespace
 
-TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
+TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)), TToolWindow(static_cast<QWidget&>(*this)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::SizeAllCursor);
@@ -61,12 +60,6 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)) {
 TCounters::~TCounters() {
   UnbindCaptions(TCaptionWindow::Counters);
   SetCountersView(nullptr);
-}
-
-void TCounters::SetMainWindow(QWidget* mainWindow) {
-  if (!mainWindow) return;
-  winId();
-  KeepAbove(this, mainWindow);
 }
 
 void TCounters::BuildGrid() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "counters/CountersWindow.h"
+#include "shell/ui/ToolWindow.h"
 
 class QAction;
 class QMenu;
@@ -16,16 +17,13 @@ class QTableWidget;
 
 namespace qv {
 
-class TCounters : public QWidget, public ICountersView {
+class TCounters : public QWidget, public TToolWindow, public ICountersView {
   Q_OBJECT
  public:
   // The window's creation: installs itself as the core's counters window,
   // takes its start position and shows itself per doShowCounters.
   TCounters();
   ~TCounters() override;
-
-  // The window it stays above (not owned).
-  void SetMainWindow(QWidget* mainWindow);
 
   // Window caption and menu captions from the caption table.
   void applyCaptions();

@@ -54,7 +54,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text = QSt
 
 }  // namespace
 
-THistory::THistory() : QWidget(nullptr, Qt::Window) {
+THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
   HistoryFormCreated = 1;
   setObjectName("History");
   dialogs = StandardHistoryDialogs();
@@ -192,7 +192,7 @@ void THistory::BindWindowCaptions() {
 }
 
 void THistory::SetMainWindow(QWidget* mainWindow) {
-  mainWindow_ = mainWindow;
+  TToolWindow::SetMainWindow(mainWindow);
   if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
     imLogo->setPixmap(mainWindow->windowIcon().pixmap(48, 48));
 }
@@ -314,13 +314,7 @@ void THistory::Open() {
   raise();
   activateWindow();
   PageSeL->setFocus();
-  if (mainWindow_ != nullptr) mainWindow_->setEnabled(false);
-}
-
-void THistory::ShowMainWindow() {
-  if (mainWindow_ == nullptr) return;
-  mainWindow_->setEnabled(true);
-  mainWindow_->show();
+  DisableMainWindow();
 }
 
 void THistory::ShowCountersByOption() {
@@ -359,7 +353,6 @@ void THistory::closeEvent(QCloseEvent* event) {
 
 void THistory::showEvent(QShowEvent* event) {
   shownOnce_ = true;
-  KeepAbove(this, mainWindow_);
   QWidget::showEvent(event);
 }
 

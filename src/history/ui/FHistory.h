@@ -13,6 +13,7 @@
 
 #include "history/StatisticsPages.h"
 #include "history/ui/HistoryDialogs.h"
+#include "shell/ui/ToolWindow.h"
 
 class QAction;
 class QLabel;
@@ -29,7 +30,7 @@ class TPieChart;
 class TStatGridModel;
 class THistorySearchPage;
 
-class THistory : public QWidget {
+class THistory : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
   // Creation: the created flag, the outline and the panels, the captions,
@@ -38,7 +39,7 @@ class THistory : public QWidget {
   ~THistory() override;
 
   // The main window it is opened over (not owned); its icon becomes the logo.
-  void SetMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow) override;
   // The player's answers; tests replace them.
   THistoryDialogs dialogs;
   // Shows and hides the playback bar (the composition root connects them).
@@ -103,13 +104,11 @@ class THistory : public QWidget {
   void BindWindowCaptions();
   void ShowPanel(QWidget* panel);
   void placeBySavedGeometry();
-  void ShowMainWindow();
   void ShowCountersByOption();
   void ReloadHistory();
   std::optional<QString> chooseHtmlFile();
   QTreeWidgetItem* itemOf(int node) const;
 
-  QPointer<QWidget> mainWindow_;
   QTreeWidgetItem* items_[kStatPageCount] = {};
   bool shownOnce_ = false;
 };

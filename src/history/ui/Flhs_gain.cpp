@@ -21,7 +21,8 @@ namespace {}  // namespace
 
 Tlhs_gain::Tlhs_gain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint) {
+                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
   LhsGainFormCreated = 1;
   setObjectName("lhs_gain");
   auto* layout = new QVBoxLayout(this);
@@ -73,12 +74,12 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   activateWindow();
   edName->setFocus();
   edName->selectAll();
-  if (mainWindow_ != nullptr) mainWindow_->setEnabled(false);
+  DisableMainWindow();
 }
 
 void Tlhs_gain::place() {
-  if (mainWindow_ == nullptr) return;
-  PlaceOver(this, mainWindow_);
+  if (MainWindow() == nullptr) return;
+  PlaceOver(this, MainWindow());
 }
 
 void Tlhs_gain::okBtnClick() {
@@ -94,10 +95,9 @@ void Tlhs_gain::store(const std::string& name) {
   hide();
   if (stored && highScores_ != nullptr) {
     highScores_->Open();
-  } else if (mainWindow_ != nullptr) {
+  } else {
     // No record to show: the main window must not stay disabled.
-    mainWindow_->setEnabled(true);
-    mainWindow_->show();
+    ShowMainWindow();
   }
 }
 
@@ -105,11 +105,6 @@ void Tlhs_gain::closeEvent(QCloseEvent* event) {
   // Closing is confirming.
   okBtnClick();
   event->accept();
-}
-
-void Tlhs_gain::showEvent(QShowEvent* event) {
-  KeepAbove(this, mainWindow_);
-  QWidget::showEvent(event);
 }
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 
 #include "flows/GameEnd.h"
 #include "history/ui/Flocal_high_scores.h"
+#include "shell/ui/ToolWindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,14 +23,13 @@ class QPushButton;
 
 namespace qv {
 
-class Tlhs_gain : public QWidget, public IGameEndHooks {
+class Tlhs_gain : public QWidget, public TToolWindow, public IGameEndHooks {
   Q_OBJECT
  public:
   Tlhs_gain();
   ~Tlhs_gain() override;
 
   // The windows it works with; neither is owned.
-  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
   void SetHighScoresWindow(TLocal_High_Scores* window) { highScores_ = window; }
 
   // Prepares and shows the dialog for the record just set.
@@ -47,13 +47,11 @@ class Tlhs_gain : public QWidget, public IGameEndHooks {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void place();
   void store(const std::string& name);
 
-  QPointer<QWidget> mainWindow_;
   QPointer<TLocal_High_Scores> highScores_;
   bool pending_ = false;
 };

@@ -52,7 +52,8 @@ bool AskYesNo(QWidget* owner, const QString& question) {
 
 }  // namespace
 
-TLocal_High_Scores::TLocal_High_Scores() : QMainWindow(nullptr, Qt::Tool) {
+TLocal_High_Scores::TLocal_High_Scores()
+    : QMainWindow(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
   LocalHighScoresFormCreated = 1;
   setObjectName("Local_High_Scores");
   auto* central = new QWidget(this);
@@ -150,7 +151,7 @@ void TLocal_High_Scores::BindWindowCaptions() {
 }
 
 void TLocal_High_Scores::SetMainWindow(QWidget* mainWindow) {
-  mainWindow_ = mainWindow;
+  TToolWindow::SetMainWindow(mainWindow);
   if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
     imLogo->setPixmap(mainWindow->windowIcon().pixmap(32, 32));
 }
@@ -167,14 +168,8 @@ void TLocal_High_Scores::Open() {
   GameFlow().StopGame();
   HideCountersWindow();
   ShowHighScores(HighScoreTable());
-  ShowOverMainWindow(this, mainWindow_);
+  ShowOverMainWindow(this, MainWindow());
   OkBtn->setFocus();
-}
-
-void TLocal_High_Scores::ShowMainWindow() {
-  if (mainWindow_ == nullptr) return;
-  mainWindow_->setEnabled(true);
-  mainWindow_->show();
 }
 
 void TLocal_High_Scores::OkBtnClick() {
@@ -211,8 +206,6 @@ void TLocal_High_Scores::closeEvent(QCloseEvent* event) {
 
 void TLocal_High_Scores::showEvent(QShowEvent* event) {
   LocalHighScoresShown = true;
-  // Kept above the main window by the window manager, without a Qt parent.
-  KeepAbove(this, mainWindow_);
   QMainWindow::showEvent(event);
 }
 

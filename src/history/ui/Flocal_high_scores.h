@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "history/HighScores.h"
+#include "shell/ui/ToolWindow.h"
 
 class QAction;
 class QLabel;
@@ -19,7 +20,7 @@ class QPushButton;
 
 namespace qv {
 
-class TLocal_High_Scores : public QMainWindow, public IHighScoresView {
+class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighScoresView {
   Q_OBJECT
  public:
   // Creation: the created flag, the captions, stay-on-top with doAlwaysOnTop;
@@ -28,7 +29,7 @@ class TLocal_High_Scores : public QMainWindow, public IHighScoresView {
   ~TLocal_High_Scores() override;
 
   // The main window it is opened over (not owned); its icon becomes the logo.
-  void SetMainWindow(QWidget* mainWindow);
+  void SetMainWindow(QWidget* mainWindow) override;
 
   // Asks a Yes/No question; true for Yes. Tests replace it.
   std::function<bool(const QString& question)> confirm;
@@ -62,9 +63,7 @@ class TLocal_High_Scores : public QMainWindow, public IHighScoresView {
   void buildTable(QWidget* central);
   void buildButtons(QWidget* central);
   void BindWindowCaptions();
-  void ShowMainWindow();
 
-  QPointer<QWidget> mainWindow_;
   // Header and row labels: lmode, lTime, lJump, l3bvs, lName; lbeg, lInt, lExp.
   std::array<QLabel*, 5> header_{};
   std::array<QLabel*, 3> rows_{};

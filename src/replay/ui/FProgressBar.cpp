@@ -22,7 +22,6 @@
 #include "replay/ui/PlaybackCursor.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/QtText.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -108,7 +107,8 @@ TInstalled& Installed() {
 }  // namespace
 
 TProgressBar::TProgressBar(const std::string& commandLineFile)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("ProgressBar");
   setFixedSize(kClientWidth, kClientHeight);
   BuildControls();
@@ -151,12 +151,6 @@ void TProgressBar::BuildControls() {
   connect(PauseBtn, &QToolButton::clicked, this, [] { PauseBtnClick(); });
   connect(StopBtn, &QToolButton::clicked, this, [] { StopBtnClick(); });
   connect(trSpeed, &QSlider::valueChanged, this, [](int p) { PlaybackSpeedChanged(p); });
-}
-
-void TProgressBar::SetMainWindow(QWidget* mainWindow) {
-  if (!mainWindow) return;
-  winId();
-  KeepAbove(this, mainWindow);
 }
 
 void TProgressBar::applyCaption(const std::string& caption) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "replay/Playback.h"
+#include "shell/ui/ToolWindow.h"
 
 class QLabel;
 class QSlider;
@@ -18,7 +19,7 @@ namespace qv {
 
 class TMain;
 
-class TProgressBar : public QWidget, public IProgressBarView {
+class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView {
   Q_OBJECT
  public:
   static constexpr int kClientWidth = 503;
@@ -30,8 +31,6 @@ class TProgressBar : public QWidget, public IProgressBarView {
   explicit TProgressBar(const std::string& commandLineFile = {});
   ~TProgressBar() override;
 
-  // The window it stays above (not owned).
-  void SetMainWindow(QWidget* mainWindow);
   void applyCaption(const std::string& caption);
 
   void SetProgressRange(int minimum, int maximum) override;

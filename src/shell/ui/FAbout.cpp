@@ -22,7 +22,6 @@
 #include "engine/GameFlow.h"
 #include "shell/StartUp.h"
 #include "shell/ui/AppIcon.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -90,7 +89,7 @@ std::vector<std::string> AboutMemoLines(uint32_t start) {
   return lines;
 }
 
-TAbout::TAbout() {
+TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   AboutFormCreated = 1;
   setObjectName("About");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -167,13 +166,6 @@ TAbout::~TAbout() {
   UnbindCaptions(TCaptionWindow::About);
 }
 
-void TAbout::SetMainWindow(QWidget* mainWindow) {
-  main_ = mainWindow;
-  if (mainWindow == nullptr) return;
-  winId();
-  KeepAbove(this, mainWindow);
-}
-
 void TAbout::FillAboutBox() {
   lVer->setText(kAboutVersion);
   lname->setText(kAboutProduct);
@@ -192,10 +184,7 @@ void TAbout::FillAboutBox() {
 }
 
 void TAbout::Leave() {
-  if (main_ != nullptr) {
-    main_->setEnabled(true);
-    main_->show();
-  }
+  ShowMainWindow();
   hide();
   if (Options.doShowCounters)
     ShowCountersWindow();
@@ -205,10 +194,7 @@ void TAbout::Leave() {
 
 void TAbout::Button1Click() {
   GameFlow().StopGame();
-  if (main_ != nullptr) {
-    main_->setEnabled(true);
-    main_->show();
-  }
+  ShowMainWindow();
   GameFlow().ClickNew();
   Leave();
 }

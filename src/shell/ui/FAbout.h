@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/Desktop.h"
+#include "shell/ui/ToolWindow.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -28,13 +29,11 @@ std::vector<std::string> RotatedThanks(uint32_t start);
 // The memo's lines with the thanks list rotated to start at `start`.
 std::vector<std::string> AboutMemoLines(uint32_t start);
 
-class TAbout : public QWidget {
+class TAbout : public QWidget, public TToolWindow {
  public:
   TAbout();
   ~TAbout() override;
 
-  // Keeps the box above the main window, which OK and Esc enable and show.
-  void SetMainWindow(QWidget* mainWindow);
   // Sets the texts and refills the memo (run before each showing).
   void FillAboutBox();
   void Button1Click();
@@ -60,7 +59,6 @@ class TAbout : public QWidget {
 
  private:
   void Leave();
-  QWidget* main_ = nullptr;
 };
 
 }  // namespace qv

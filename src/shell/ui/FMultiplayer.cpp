@@ -17,7 +17,6 @@
 #include "base/SafeFile.h"
 #include "engine/GameFlow.h"
 #include "shell/StartUp.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -48,7 +47,7 @@ void SetText(W* widget, const std::string& text) {
 
 }  // namespace
 
-TMult::TMult() {
+TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
   MultFormCreated = 1;
   setObjectName("Mult");
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -97,13 +96,6 @@ TMult::~TMult() {
   UnbindCaptions(TCaptionWindow::Mult);
 }
 
-void TMult::SetMainWindow(QWidget* mainWindow) {
-  main_ = mainWindow;
-  if (mainWindow == nullptr) return;
-  winId();
-  KeepAbove(this, mainWindow);
-}
-
 bool TMult::SaveChatLog(const std::filesystem::path& file) const {
   std::string text;
   if (!Memo->toPlainText().isEmpty())
@@ -123,10 +115,7 @@ void TMult::SaveBtnClick() {
 
 void TMult::closeEvent(QCloseEvent* event) {
   GameFlow().StopGame();
-  if (main_ != nullptr) {
-    main_->setEnabled(true);
-    main_->show();
-  }
+  ShowMainWindow();
   event->accept();
 }
 

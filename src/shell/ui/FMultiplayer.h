@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "shell/ui/ToolWindow.h"
+
 class QAction;
 class QFileDialog;
 class QLabel;
@@ -15,12 +17,11 @@ class QSpinBox;
 
 namespace qv {
 
-class TMult : public QWidget {
+class TMult : public QWidget, public TToolWindow {
  public:
   TMult();
   ~TMult() override;
 
-  void SetMainWindow(QWidget* mainWindow);
   // Saves the memo's lines as text; returns whether the file was written.
   bool SaveChatLog(const std::filesystem::path& file) const;
   // The Save Chat Log item: asks for a file in the program folder.
@@ -41,9 +42,6 @@ class TMult : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-
- private:
-  QWidget* main_ = nullptr;
 };
 
 }  // namespace qv

@@ -70,7 +70,8 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 Tcustom_board_size::Tcustom_board_size()
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("custom_board_size");
   SetCustomBoardView(this);
   if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -220,10 +221,7 @@ void Tcustom_board_size::reject() {
 }
 
 void Tcustom_board_size::LeaveDialog() {
-  if (mainWindow_ != nullptr) {
-    mainWindow_->setEnabled(true);
-    mainWindow_->show();
-  }
+  ShowMainWindow();
   hide();
 }
 
@@ -263,25 +261,20 @@ void Tcustom_board_size::bDeleteClick() {
 
 void Tcustom_board_size::CustomBtnClick() {
   CustomBtnStopGame();
-  PlaceOver(this, mainWindow_);
+  PlaceOver(this, MainWindow());
   UncheckAll({r1, r2, r3});
   SetFields(CustomBtnFields(Fields()));
   if (const auto names = CustomBtnPrepare()) ShowPresets(*names);
   show();
   raise();
   activateWindow();
-  if (mainWindow_ != nullptr) mainWindow_->setEnabled(false);
+  DisableMainWindow();
   HideCountersWindow();
 }
 
 void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   // Left only through Cancel, Esc or Apply.
   event->ignore();
-}
-
-void Tcustom_board_size::showEvent(QShowEvent* event) {
-  KeepAbove(this, mainWindow_);
-  QDialog::showEvent(event);
 }
 
 void InstallCustomBoard(TMain& main) {

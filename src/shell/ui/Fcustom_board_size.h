@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "shell/CustomBoard.h"
+#include "shell/ui/ToolWindow.h"
 
 class QAction;
 class QLabel;
@@ -43,14 +44,12 @@ class TSpinEdit : public QLineEdit {
   int maximum_;
 };
 
-class Tcustom_board_size : public QDialog, public ICustomBoardView {
+class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoardView {
   Q_OBJECT
  public:
   // Creation: the created flag, stay-on-top, captions and density label.
   Tcustom_board_size();
   ~Tcustom_board_size() override;
-
-  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
   // The Custom Board command of the main window: stops the game, places the
   // dialog, sets the fields by the level, ends a playback, shows the presets
@@ -95,7 +94,6 @@ class Tcustom_board_size : public QDialog, public ICustomBoardView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
@@ -103,8 +101,6 @@ class Tcustom_board_size : public QDialog, public ICustomBoardView {
   void BindWindowCaptions();
   void RefreshDensity();
   std::string selectedPreset() const;
-
-  QWidget* mainWindow_ = nullptr;
 };
 
 // Creates the dialog (top-level, the main window as transient parent), lets

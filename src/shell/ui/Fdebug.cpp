@@ -48,7 +48,8 @@ std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
 
 }  // namespace
 
-Tdebug::Tdebug() : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
+Tdebug::Tdebug()
+    : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("debug");
   buildMemo();
   BuildMenu();
@@ -203,12 +204,6 @@ void Tdebug::CommandBtnClick() {
   setEnabled(false);
 }
 
-void Tdebug::ShowMainWindow() {
-  if (mainWindow_ == nullptr) return;
-  mainWindow_->setEnabled(true);
-  mainWindow_->show();
-}
-
 void Tdebug::CloseBtnClick() {
   GameFlow().StopGame();
   ShowMainWindow();
@@ -230,8 +225,6 @@ void Tdebug::closeEvent(QCloseEvent* event) {
 
 void Tdebug::showEvent(QShowEvent* event) {
   DebugWindowShown = true;
-  // Kept above the main window by the window manager, without a Qt parent.
-  KeepAbove(this, mainWindow_);
   RefreshMemo();
   QMainWindow::showEvent(event);
 }

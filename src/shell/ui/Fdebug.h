@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/DebugProtocol.h"
+#include "shell/ui/ToolWindow.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -19,7 +20,7 @@ namespace qv {
 
 class TDebug_Command;
 
-class Tdebug : public QMainWindow, public IDebugProtocolView {
+class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView {
   Q_OBJECT
  public:
   // Creation: the protocol starts recording with the machine report.
@@ -27,7 +28,6 @@ class Tdebug : public QMainWindow, public IDebugProtocolView {
   ~Tdebug() override;
 
   // The windows this one works with; none of them is owned.
-  void SetMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
   void SetCommandDialog(TDebug_Command* dialog) { commandDialog_ = dialog; }
 
   // Asks for the file to save to, starting from the proposed path; an empty
@@ -68,10 +68,8 @@ class Tdebug : public QMainWindow, public IDebugProtocolView {
   void BuildMenu();
   void RefreshMemo();
   void ScheduleRefresh();
-  void ShowMainWindow();
 
   QPlainTextEdit* dm = nullptr;
-  QWidget* mainWindow_ = nullptr;
   TDebug_Command* commandDialog_ = nullptr;
   bool memoStale_ = true;
   bool refreshQueued_ = false;

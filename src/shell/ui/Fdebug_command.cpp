@@ -30,7 +30,8 @@ int CharPosition(const std::string& text, size_t offset) {
 
 }  // namespace
 
-TDebug_Command::TDebug_Command() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TDebug_Command::TDebug_Command()
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), TToolWindow(static_cast<QWidget&>(*this)) {
   DebugCommandFormCreated = 1;
   setObjectName("Debug_Command");
   setFixedSize(312, 38);
@@ -105,11 +106,10 @@ void TDebug_Command::backspace() {
 }
 
 void TDebug_Command::ShowDebugWindow() {
-  if (debugWindow_ == nullptr) return;
-  debugWindow_->setEnabled(true);
-  debugWindow_->show();
+  if (MainWindow() == nullptr) return;
+  ShowMainWindow();
   // The keys go back to the debug window (its Enter opens the dialog again).
-  debugWindow_->activateWindow();
+  MainWindow()->activateWindow();
 }
 
 void TDebug_Command::enterPressed() {
@@ -141,11 +141,6 @@ void TDebug_Command::closeEvent(QCloseEvent* event) {
   ShowDebugWindow();
   hide();
   event->accept();
-}
-
-void TDebug_Command::showEvent(QShowEvent* event) {
-  KeepAbove(this, debugWindow_);
-  QWidget::showEvent(event);
 }
 
 bool TDebug_Command::eventFilter(QObject* watched, QEvent* event) {

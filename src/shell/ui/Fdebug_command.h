@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "shell/DebugCommands.h"
+#include "shell/ui/ToolWindow.h"
 
 class QComboBox;
 class QPushButton;
@@ -13,14 +14,15 @@ class QAction;
 
 namespace qv {
 
-class TDebug_Command : public QWidget {
+class TDebug_Command : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
   TDebug_Command();
   ~TDebug_Command() override;
 
-  // The window shown again when the dialog closes (not owned).
-  void SetDebugWindow(QWidget* debugWindow) { debugWindow_ = debugWindow; }
+  // The window shown again when the dialog closes (not owned): the debug
+  // window is this dialog's main window.
+  void SetDebugWindow(QWidget* debugWindow) { SetMainWindow(debugWindow); }
 
   // Puts the focus into the command box.
   void focusBox();
@@ -34,7 +36,6 @@ class TDebug_Command : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -43,8 +44,6 @@ class TDebug_Command : public QWidget {
   void enterPressed();
   void ShowDebugWindow();
   void SetBox(const TCommandBoxState& box);
-
-  QWidget* debugWindow_ = nullptr;
 };
 
 }  // namespace qv

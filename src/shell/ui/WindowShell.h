@@ -7,16 +7,15 @@
 
 #include <cstdint>
 
+#include "shell/ui/ToolWindow.h"
+
 namespace qv {
 
-class TWindowShell : public QWidget {
+class TWindowShell : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
   // Sets *createdFlag to 1 first, as every secondary window's creation does.
   TWindowShell(const char* name, uint8_t* createdFlag);
-
-  // Keeps the window above the main window (not owned).
-  void SetMainWindow(QWidget* mainWindow);
 };
 
 }  // namespace qv
