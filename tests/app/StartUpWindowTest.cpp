@@ -153,7 +153,7 @@ TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
   // New after a lost game shows the normal face again.
   main->SetFace(imf4);
   NewBtnClick();
-  EXPECT_EQ(main->bNewGame->image().copy(0, 0, 26, 26), FacePicture(imf1));
+  EXPECT_EQ(main->bNewGame->Image().copy(0, 0, 26, 26), FacePicture(imf1));
   EXPECT_EQ(WaitingFirstClick, 1);
 
   main->close();
@@ -232,7 +232,7 @@ TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
   Create();
   ASSERT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
   ASSERT_EQ(GameMode, gmExpert);
-  const QImage& image = app->MainWindow()->box->image();
+  const QImage& image = app->MainWindow()->box->Image();
   for (int x = 0; x <= BoardMaxX; ++x)
     for (int y = 0; y <= BoardMaxY; ++y)
       EXPECT_EQ(image.copy(x * 16, y * 16, 16, 16),

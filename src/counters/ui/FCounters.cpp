@@ -37,7 +37,7 @@ TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)), TToolWindow(static_c
   setAutoFillBackground(true);
   BuildGrid();
   BuildMenu();
-  applyCaptions();
+  ApplyCaptions();
   auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::Counters)
       .Add("Counters", 315, [this](const std::string& t) { setWindowTitle(QText(t)); })
@@ -110,7 +110,7 @@ void TCounters::BuildMenu() {
   connect(cntCopyInfoText, &QAction::triggered, this, [] { cntCopyInfoTextClick(); });
 }
 
-void TCounters::applyCaptions() {
+void TCounters::ApplyCaptions() {
   setWindowTitle(QText(Caption(315)));
   cntSaveReplayBtn->setText(QText(Caption(29)));
   cntSaveBoardBtn->setText(QText(Caption(298)));
@@ -184,41 +184,41 @@ void TCounters::SetSaveReplayEnabled(bool enabled) {
   cntSaveReplayBtn->setEnabled(enabled);
 }
 
-TWindowRect TCounters::frameRect() const {
+TWindowRect TCounters::FrameRect() const {
   const QRect f = frameGeometry();
   return {f.x(), f.y(), f.width(), f.height()};
 }
 
-void TCounters::press(QMouseEvent* event, bool onGrid) {
+void TCounters::Press(QMouseEvent* event, bool onGrid) {
   const QPoint g = event->globalPosition().toPoint();
-  const bool popup = CountersPressed(g.x(), g.y(), frameRect(), onGrid && event->button() == Qt::RightButton);
+  const bool popup = CountersPressed(g.x(), g.y(), FrameRect(), onGrid && event->button() == Qt::RightButton);
   if (popup) cntPop->popup(g);
 }
 
-void TCounters::drag(QMouseEvent* event) {
+void TCounters::Drag(QMouseEvent* event) {
   const QPoint g = event->globalPosition().toPoint();
   int left = 0, top = 0;
   if (CountersDragTo(g.x(), g.y(), left, top)) move(left, top);
 }
 
-void TCounters::release() {
-  const TWindowRect k = CountersReleased(frameRect());
-  if (k.left != frameRect().left || k.top != frameRect().top) move(k.left, k.top);
+void TCounters::Release() {
+  const TWindowRect k = CountersReleased(FrameRect());
+  if (k.left != FrameRect().left || k.top != FrameRect().top) move(k.left, k.top);
 }
 
 void TCounters::mousePressEvent(QMouseEvent* event) {
-  press(event, false);
+  Press(event, false);
 }
 void TCounters::mouseMoveEvent(QMouseEvent* event) {
-  drag(event);
+  Drag(event);
 }
 void TCounters::mouseReleaseEvent(QMouseEvent* event) {
-  release();
+  Release();
 }
 
 void TCounters::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  const TWindowRect f = frameRect();
+  const TWindowRect f = FrameRect();
   Options.posCountersX = f.left;
   Options.posCountersY = f.top;
 }
@@ -228,13 +228,13 @@ bool TCounters::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      press(static_cast<QMouseEvent*>(event), true);
+      Press(static_cast<QMouseEvent*>(event), true);
       return true;
     case QEvent::MouseMove:
-      drag(static_cast<QMouseEvent*>(event));
+      Drag(static_cast<QMouseEvent*>(event));
       return true;
     case QEvent::MouseButtonRelease:
-      release();
+      Release();
       return true;
     default:
       return QWidget::eventFilter(watched, event);

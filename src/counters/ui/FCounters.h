@@ -26,7 +26,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   ~TCounters() override;
 
   // Window caption and menu captions from the caption table.
-  void applyCaptions();
+  void ApplyCaptions();
 
   void ShowGrid(const TCountersGrid& grid) override;
   void SetTitleBar(bool shown) override;
@@ -36,7 +36,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   void SetSaveCommandsEnabled(bool enabled) override;
   void SetSaveReplayEnabled(bool enabled) override;
 
-  TWindowRect frameRect() const;
+  TWindowRect FrameRect() const;
   bool isGreen() const { return green_; }
   // Grid cells written since creation; a rendering writes only changed texts.
   int cellWrites() const { return cellWrites_; }
@@ -58,9 +58,9 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
  private:
   void BuildGrid();
   void BuildMenu();
-  void press(QMouseEvent* event, bool onGrid);
-  void drag(QMouseEvent* event);
-  void release();
+  void Press(QMouseEvent* event, bool onGrid);
+  void Drag(QMouseEvent* event);
+  void Release();
   void SetCell(int row, int column, const std::string& text, const std::string* old);
 
   std::vector<TCounterRow> shown_;

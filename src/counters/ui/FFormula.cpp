@@ -83,7 +83,7 @@ TFormula::TFormula()
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
-  layout->addWidget(buildTopRow());
+  layout->addWidget(BuildTopRow());
   edF = new QLineEdit(this);
   edF->setObjectName("edF");
   edF->setMaxLength(static_cast<int>(kFormulaMaxLength));
@@ -109,13 +109,13 @@ TFormula::TFormula()
   nameLayout->setContentsMargins(6, 2, 6, 3);
   nameLayout->addWidget(edName);
   layout->addWidget(gbName);
-  layout->addWidget(buildVariables());
-  layout->addWidget(buildOperations());
-  layout->addWidget(buildBottomRow());
+  layout->addWidget(BuildVariables());
+  layout->addWidget(BuildOperations());
+  layout->addWidget(BuildBottomRow());
   BindWindowCaptions();
-  push();
+  Push();
   ConnectControls();
-  evaluate();
+  Evaluate();
   setFixedSize(441, std::max(433, layout->sizeHint().height()));
 }
 
@@ -123,7 +123,7 @@ TFormula::~TFormula() {
   FormulaFormCreated = 0;
 }
 
-QWidget* TFormula::buildTopRow() {
+QWidget* TFormula::BuildTopRow() {
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +140,7 @@ QWidget* TFormula::buildTopRow() {
   return row;
 }
 
-QGroupBox* TFormula::buildVariables() {
+QGroupBox* TFormula::BuildVariables() {
   gbVar = new QGroupBox(this);
   gbVar->setObjectName("gbVar");
   auto* grid = new QGridLayout(gbVar);
@@ -158,7 +158,7 @@ QGroupBox* TFormula::buildVariables() {
 
 // Short operations six to a row, the brackets button among them; the three
 // long ones below.
-QGroupBox* TFormula::buildOperations() {
+QGroupBox* TFormula::BuildOperations() {
   gbOp = new QGroupBox(this);
   gbOp->setObjectName("gbOp");
   auto* grid = new QGridLayout(gbOp);
@@ -185,7 +185,7 @@ QGroupBox* TFormula::buildOperations() {
   return gbOp;
 }
 
-QWidget* TFormula::buildBottomRow() {
+QWidget* TFormula::BuildBottomRow() {
   auto* row = new QWidget(this);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -214,22 +214,22 @@ void TFormula::ConnectControls() {
   connect(sbShowError, &QPushButton::clicked, this, [this] { showErrorClick(); });
   connect(cancelBtn, &QPushButton::clicked, this, [this] { qClick(); });
   connect(applyBtn, &QPushButton::clicked, this, [this] { applyBtnClick(); });
-  connect(sbopBrackets, &QPushButton::clicked, this, [this] { bracketsClick(); });
+  connect(sbopBrackets, &QPushButton::clicked, this, [this] { BracketsClick(); });
   for (size_t i = 0; i < variableButtons.size(); ++i)
-    connect(variableButtons[i], &QPushButton::clicked, this, [this, i] { variableClick(i); });
+    connect(variableButtons[i], &QPushButton::clicked, this, [this, i] { VariableClick(i); });
   for (size_t i = 0; i < operationButtons.size(); ++i)
-    connect(operationButtons[i], &QPushButton::clicked, this, [this, i] { operationClick(i); });
+    connect(operationButtons[i], &QPushButton::clicked, this, [this, i] { OperationClick(i); });
   connect(cbasText, &QCheckBox::clicked, this, [this](bool on) {
-    pull();
+    Pull();
     CheckFormulaAsText(state_, on);
-    push();
+    Push();
   });
   connect(cbasForm, &QCheckBox::clicked, this, [this](bool on) {
-    pull();
+    Pull();
     CheckFormulaAsForm(state_, on);
-    push();
+    Push();
   });
-  connect(edF, &QLineEdit::textChanged, this, [this] { evaluate(); });
+  connect(edF, &QLineEdit::textChanged, this, [this] { Evaluate(); });
   // The group titles follow the pointer over every control.
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -261,29 +261,29 @@ void TFormula::SetMainWindow(QWidget* mainWindow) {
 void TFormula::Open() {
   if (!shownBefore_ && mainWindow_) PlaceOver(this, mainWindow_);
   shownBefore_ = true;
-  evaluate();  // the game may have moved on since the last opening
+  Evaluate();  // the game may have moved on since the last opening
   show();
   raise();
   activateWindow();
   edF->setFocus();
 }
 
-void TFormula::pull() {
+void TFormula::Pull() {
   state_.formula = StdText(edF->text());
   state_.name = StdText(edName->text());
   state_.asText = cbasText->isChecked();
   state_.asForm = cbasForm->isChecked();
 }
 
-void TFormula::push() {
+void TFormula::Push() {
   if (edF->text() != QText(state_.formula)) edF->setText(QText(state_.formula));
   if (edName->text() != QText(state_.name)) edName->setText(QText(state_.name));
   cbasText->setChecked(state_.asText);
   cbasForm->setChecked(state_.asForm);
 }
 
-void TFormula::variableClick(size_t index) {
-  pull();
+void TFormula::VariableClick(size_t index) {
+  Pull();
   std::optional<TFormulaSpan> selection;
   if (edF->hasSelectedText()) {
     const QString text = edF->text();
@@ -292,24 +292,24 @@ void TFormula::variableClick(size_t index) {
                              static_cast<size_t>(edF->selectedText().toUtf8().size())};
   }
   PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection);
-  push();
+  Push();
 }
 
-void TFormula::operationClick(size_t index) {
-  pull();
+void TFormula::OperationClick(size_t index) {
+  Pull();
   AppendFormulaOperation(state_, kFormulaOperationButtons[index].text);
-  push();
+  Push();
 }
 
-void TFormula::bracketsClick() {
-  pull();
+void TFormula::BracketsClick() {
+  Pull();
   WrapFormulaInBrackets(state_);
-  push();
+  Push();
 }
 
 void TFormula::myVarBtnClick() {
   edF->setFocus();
-  pull();
+  Pull();
   const std::optional<TFormulaSpan> found = FirstFormulaPlaceholder(state_.formula);
   if (!found) {
     if (showInfo) showInfo(Lines(kNoPlaceholderLines));
@@ -321,15 +321,15 @@ void TFormula::myVarBtnClick() {
 
 void TFormula::undoBtnClick() {
   edF->setFocus();
-  pull();
+  Pull();
   UndoFormula(state_);
-  push();
+  Push();
 }
 
 void TFormula::clearBtnClick() {
-  pull();
+  Pull();
   ClearFormulaBuilder(state_);
-  push();
+  Push();
   edF->setFocus();
 }
 
@@ -344,7 +344,7 @@ void TFormula::helpBtnClick() {
 }
 
 void TFormula::applyBtnClick() {
-  pull();
+  Pull();
   for (TFormulaApplyQuestion q : FormulaApplyQuestions(state_)) {
     const TFormulaQuestion text = q == TFormulaApplyQuestion::NameIsDefault ? fqNameLikeMyName
                                   : q == TFormulaApplyQuestion::NoFormula   ? fqNoFormula
@@ -357,22 +357,22 @@ void TFormula::applyBtnClick() {
   if (const std::optional<std::string> line = FormulaTemplateLine(state_); line && appendLine)
     appendLine(*line);
   state_.formula.clear();
-  push();
-  giveBack(true);
+  Push();
+  GiveBack(true);
 }
 
 void TFormula::qClick() {
-  giveBack(false);
+  GiveBack(false);
 }
 
-void TFormula::giveBack(bool applied) {
+void TFormula::GiveBack(bool applied) {
   hide();
   if (closed) closed(applied);
 }
 
 void TFormula::closeEvent(QCloseEvent* event) {
   event->ignore();
-  giveBack(false);
+  GiveBack(false);
 }
 
 void TFormula::keyPressEvent(QKeyEvent* event) {
@@ -385,7 +385,7 @@ void TFormula::keyPressEvent(QKeyEvent* event) {
 
 // The value the formula has now, or the evaluator's first error: its log
 // line, and the character it points at.
-void TFormula::evaluate() {
+void TFormula::Evaluate() {
   const std::string formula = StdText(edF->text());
   errorIndex_ = -1;
   if (formula.find_first_not_of(' ') == std::string::npos) {
@@ -438,7 +438,7 @@ void TFormula::SetTitleColours(const QGroupBox* black) {
 
 // Over a group or one of its controls, that group's title is black and the
 // others grey; over any other control all three are grey.
-void TFormula::hoverOver(QWidget* widget) {
+void TFormula::HoverOver(QWidget* widget) {
   for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
     if (w == gbName || w == gbVar || w == gbOp) {
       SetTitleColours(static_cast<QGroupBox*>(w));
@@ -450,7 +450,7 @@ void TFormula::hoverOver(QWidget* widget) {
 
 bool TFormula::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-    if (auto* w = qobject_cast<QWidget*>(watched)) hoverOver(w);
+    if (auto* w = qobject_cast<QWidget*>(watched)) HoverOver(w);
   return QWidget::eventFilter(watched, event);
 }
 

@@ -85,22 +85,22 @@ class TFormula : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* buildTopRow();
-  QGroupBox* buildVariables();
-  QGroupBox* buildOperations();
-  QWidget* buildBottomRow();
+  QWidget* BuildTopRow();
+  QGroupBox* BuildVariables();
+  QGroupBox* BuildOperations();
+  QWidget* BuildBottomRow();
   void ConnectControls();
   void BindWindowCaptions();
   // The edits into the model, and the model back into the edits.
-  void pull();
-  void push();
-  void variableClick(size_t index);
-  void operationClick(size_t index);
-  void bracketsClick();
-  void evaluate();
-  void hoverOver(QWidget* widget);
+  void Pull();
+  void Push();
+  void VariableClick(size_t index);
+  void OperationClick(size_t index);
+  void BracketsClick();
+  void Evaluate();
+  void HoverOver(QWidget* widget);
   void SetTitleColours(const QGroupBox* black);
-  void giveBack(bool applied);
+  void GiveBack(bool applied);
 
   TFormulaBuilderState state_;
   QWidget* mainWindow_ = nullptr;

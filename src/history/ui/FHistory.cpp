@@ -64,18 +64,18 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   layout->setContentsMargins(4, 4, 4, 4);
   auto* left = new QWidget(this);
   left->setFixedWidth(139);
-  buildOutline(left);
+  BuildOutline(left);
   layout->addWidget(left);
 
   panels = new QStackedWidget(this);
-  pGrid = buildGridPanel();
+  pGrid = BuildGridPanel();
   const char* chart1[3] = {"pChart", "lChartName", "SpeedButton2"};
   const char* chart2[3] = {"pChart2", "lchart2name", "SpeedButton1"};
-  pChart = buildChartPanel(Chart1, lChartName, SpeedButton2, chart1);
+  pChart = BuildChartPanel(Chart1, lChartName, SpeedButton2, chart1);
   Chart1->setObjectName("Chart1");
-  pChart2 = buildChartPanel(Chart2, lchart2name, SpeedButton1, chart2);
+  pChart2 = BuildChartPanel(Chart2, lchart2name, SpeedButton1, chart2);
   Chart2->setObjectName("Chart2");
-  pSetup = buildSetupPanel();
+  pSetup = BuildSetupPanel();
   pSearch = new THistorySearchPage(&dialogs, this);
   for (QWidget* panel : {pGrid, pChart, pChart2, pSetup, static_cast<QWidget*>(pSearch)})
     panels->addWidget(panel);
@@ -107,7 +107,7 @@ THistory::~THistory() {
   UnbindCaptions(TCaptionWindow::History);
 }
 
-void THistory::buildOutline(QWidget* left) {
+void THistory::BuildOutline(QWidget* left) {
   auto* column = new QVBoxLayout(left);
   column->setContentsMargins(0, 0, 0, 0);
   imLogo = new QLabel(left);
@@ -136,7 +136,7 @@ void THistory::buildOutline(QWidget* left) {
   column->addWidget(PageSeL, 1);
 }
 
-QWidget* THistory::buildGridPanel() {
+QWidget* THistory::BuildGridPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("pGrid");
   auto* box = new QVBoxLayout(panel);
@@ -155,7 +155,7 @@ QWidget* THistory::buildGridPanel() {
   return panel;
 }
 
-QWidget* THistory::buildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help,
+QWidget* THistory::BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help,
                                    const char* names[3]) {
   auto* panel = new QWidget(this);
   panel->setObjectName(names[0]);
@@ -197,7 +197,7 @@ void THistory::SetMainWindow(QWidget* mainWindow) {
     imLogo->setPixmap(mainWindow->windowIcon().pixmap(48, 48));
 }
 
-QTreeWidgetItem* THistory::itemOf(int node) const {
+QTreeWidgetItem* THistory::ItemOf(int node) const {
   return node >= 1 && node <= kStatPageCount ? items_[node - 1] : nullptr;
 }
 
@@ -207,7 +207,7 @@ int THistory::CurrentNode() const {
 }
 
 void THistory::SelectNode(int node) {
-  if (QTreeWidgetItem* item = itemOf(node)) {
+  if (QTreeWidgetItem* item = ItemOf(node)) {
     PageSeL->setCurrentItem(item);
     PageSeLClick();
   }
@@ -279,7 +279,7 @@ void THistory::Chart1Click() {
     Rotator->start();
 }
 
-void THistory::placeBySavedGeometry() {
+void THistory::PlaceBySavedGeometry() {
   const TScreenSize screen = PrimaryScreenSize();
   const int w = std::max(Options.posHistW, minimumWidth()), h = std::max(Options.posHistH, minimumHeight());
   const bool maximise = static_cast<double>(w) * static_cast<double>(h) * 1.5 >
@@ -306,7 +306,7 @@ void THistory::Open() {
   GameFlow().StopGame();
   HideCountersWindow();
   if (hidePlaybackBar) hidePlaybackBar();
-  placeBySavedGeometry();
+  PlaceBySavedGeometry();
   ReloadHistory();
   PageSeL->expandAll();
   SelectNode(GameMode == gmBeginner ? 1 : GameMode == gmIntermediate ? 8 : 15);

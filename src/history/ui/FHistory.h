@@ -97,17 +97,17 @@ class THistory : public QWidget, public TToolWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void buildOutline(QWidget* left);
-  QWidget* buildGridPanel();
-  QWidget* buildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);
-  QWidget* buildSetupPanel();
+  void BuildOutline(QWidget* left);
+  QWidget* BuildGridPanel();
+  QWidget* BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);
+  QWidget* BuildSetupPanel();
   void BindWindowCaptions();
   void ShowPanel(QWidget* panel);
-  void placeBySavedGeometry();
+  void PlaceBySavedGeometry();
   void ShowCountersByOption();
   void ReloadHistory();
-  std::optional<QString> chooseHtmlFile();
-  QTreeWidgetItem* itemOf(int node) const;
+  std::optional<QString> ChooseHtmlFile();
+  QTreeWidgetItem* ItemOf(int node) const;
 
   QTreeWidgetItem* items_[kStatPageCount] = {};
   bool shownOnce_ = false;

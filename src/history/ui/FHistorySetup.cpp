@@ -30,7 +30,7 @@ const char* const kHistoryFilter = "Gridprowler Quorvex History|*.dat *.DAT";
 
 }  // namespace
 
-QWidget* THistory::buildSetupPanel() {
+QWidget* THistory::BuildSetupPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("pSetup");
   auto* box = new QVBoxLayout(panel);
@@ -60,21 +60,21 @@ QWidget* THistory::buildSetupPanel() {
   return panel;
 }
 
-std::optional<QString> THistory::chooseHtmlFile() {
+std::optional<QString> THistory::ChooseHtmlFile() {
   return ChooseFileToWrite(dialogs, this,
                            {QText(Caption(56)), QText(Options.LastPath), QString(),
                             "HTML Files|*.htm *.html|Any File|*", QStringLiteral("html")});
 }
 
 void THistory::sbSaveGridClick() {
-  const std::optional<QString> path = chooseHtmlFile();
+  const std::optional<QString> path = ChooseHtmlFile();
   if (!path) return;
   if (!ExportGridHtml(PathOf(*path), lGridName->text().toStdString(), sgModel->Grid()))
     ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
 }
 
 void THistory::savestatBtnClick() {
-  const std::optional<QString> path = chooseHtmlFile();
+  const std::optional<QString> path = ChooseHtmlFile();
   if (!path) return;
   if (!ExportStatisticsHtml(PathOf(*path)))
     ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
@@ -82,7 +82,7 @@ void THistory::savestatBtnClick() {
 }
 
 void THistory::savestatnodebugBtnClick() {
-  const std::optional<QString> path = chooseHtmlFile();
+  const std::optional<QString> path = ChooseHtmlFile();
   if (!path) return;
   if (!ExportStatisticsHtmlNoDebug(PathOf(*path)))
     ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");

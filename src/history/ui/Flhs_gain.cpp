@@ -68,7 +68,7 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   edName->setText(QText(offer.name));
   pending_ = true;
   SetPendingRecord([this] { okBtnClick(); });
-  place();
+  Place();
   show();
   raise();
   activateWindow();
@@ -77,17 +77,17 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   DisableMainWindow();
 }
 
-void Tlhs_gain::place() {
+void Tlhs_gain::Place() {
   if (MainWindow() == nullptr) return;
   PlaceOver(this, MainWindow());
 }
 
 void Tlhs_gain::okBtnClick() {
   if (!pending_) return;
-  store(edName->text().toStdString());
+  Store(edName->text().toStdString());
 }
 
-void Tlhs_gain::store(const std::string& name) {
+void Tlhs_gain::Store(const std::string& name) {
   pending_ = false;
   ClearPendingRecord();
   const bool stored = StoreNewRecord(name);

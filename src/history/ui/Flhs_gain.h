@@ -49,8 +49,8 @@ class Tlhs_gain : public QWidget, public TToolWindow, public IGameEndHooks {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void place();
-  void store(const std::string& name);
+  void Place();
+  void Store(const std::string& name);
 
   QPointer<TLocal_High_Scores> highScores_;
   bool pending_ = false;

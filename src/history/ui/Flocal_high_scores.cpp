@@ -58,8 +58,8 @@ TLocal_High_Scores::TLocal_High_Scores()
   setObjectName("Local_High_Scores");
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
-  buildTable(central);
-  buildButtons(central);
+  BuildTable(central);
+  BuildButtons(central);
   setCentralWidget(central);
   ExitBtn = menuBar()->addAction(QStringLiteral("Exit"));
   ExitBtn->setObjectName("ExitBtn");
@@ -82,7 +82,7 @@ TLocal_High_Scores::~TLocal_High_Scores() {
   LocalHighScoresShown = false;
 }
 
-void TLocal_High_Scores::buildTable(QWidget* central) {
+void TLocal_High_Scores::BuildTable(QWidget* central) {
   auto* grid = new QGridLayout();
   grid->setSpacing(2);
   imLogo = new QLabel(central);
@@ -108,7 +108,7 @@ void TLocal_High_Scores::buildTable(QWidget* central) {
   static_cast<QVBoxLayout*>(central->layout())->addLayout(grid);
 }
 
-void TLocal_High_Scores::buildButtons(QWidget* central) {
+void TLocal_High_Scores::BuildButtons(QWidget* central) {
   auto* row = new QHBoxLayout();
   const auto button = [&](const char* name, void (TLocal_High_Scores::*slot)()) {
     auto* b = new QPushButton(central);

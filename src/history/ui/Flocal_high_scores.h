@@ -60,8 +60,8 @@ class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighS
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void buildTable(QWidget* central);
-  void buildButtons(QWidget* central);
+  void BuildTable(QWidget* central);
+  void BuildButtons(QWidget* central);
   void BindWindowCaptions();
 
   // Header and row labels: lmode, lTime, lJump, l3bvs, lName; lbeg, lInt, lExp.

@@ -65,7 +65,7 @@ THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* 
   top->addWidget(sbSavegrid2);
   top->addWidget(SpeedButton3);
   box->addLayout(top);
-  buildFilters();
+  BuildFilters();
   box->addWidget(Panel8);
   sgs = new QTableView(this);
   sgs->setObjectName("sgs");
@@ -85,7 +85,7 @@ THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* 
   sClearBtnClick();
 }
 
-QSpinBox* THistorySearchPage::spin(const char* name, int minimum, int maximum, QCheckBox* box) {
+QSpinBox* THistorySearchPage::Spin(const char* name, int minimum, int maximum, QCheckBox* box) {
   auto* s = new QSpinBox(Panel8);
   s->setObjectName(name);
   s->setRange(minimum, maximum);
@@ -96,7 +96,7 @@ QSpinBox* THistorySearchPage::spin(const char* name, int minimum, int maximum, Q
   return s;
 }
 
-void THistorySearchPage::buildFilters() {
+void THistorySearchPage::BuildFilters() {
   Panel8 = new QWidget(this);
   Panel8->setObjectName("Panel8");
   auto* grid = new QGridLayout(Panel8);
@@ -129,36 +129,36 @@ void THistorySearchPage::buildFilters() {
     ++row;
   };
   cbDate = Box(Panel8, "cbDate");
-  seDateDay = spin("seDateDay", 1, 31, cbDate);
-  seDateMonth = spin("seDateMonth", 1, 12, cbDate);
-  seDateyear = spin("seDateyear", 1, 2099, cbDate);
-  seDateDay2 = spin("seDateDay2", 1, 31, cbDate);
-  seDateMonth2 = spin("seDateMonth2", 1, 12, cbDate);
-  seDateYear2 = spin("seDateYear2", 1, 2099, cbDate);
+  seDateDay = Spin("seDateDay", 1, 31, cbDate);
+  seDateMonth = Spin("seDateMonth", 1, 12, cbDate);
+  seDateyear = Spin("seDateyear", 1, 2099, cbDate);
+  seDateDay2 = Spin("seDateDay2", 1, 31, cbDate);
+  seDateMonth2 = Spin("seDateMonth2", 1, 12, cbDate);
+  seDateYear2 = Spin("seDateYear2", 1, 2099, cbDate);
   filterRow(cbDate, {seDateDay, seDateMonth, seDateyear}, {seDateDay2, seDateMonth2, seDateYear2});
   cbHour = Box(Panel8, "cbHour");
-  seDateHour = spin("seDateHour", 0, 23, cbHour);
-  seDateMinute = spin("seDateMinute", 0, 59, cbHour);
-  seDateSecond = spin("seDateSecond", 0, 59, cbHour);
-  seDateHour2 = spin("seDateHour2", 0, 23, cbHour);
-  seDateMinute2 = spin("seDateMinute2", 0, 59, cbHour);
-  seDateSecond2 = spin("seDateSecond2", 0, 59, cbHour);
+  seDateHour = Spin("seDateHour", 0, 23, cbHour);
+  seDateMinute = Spin("seDateMinute", 0, 59, cbHour);
+  seDateSecond = Spin("seDateSecond", 0, 59, cbHour);
+  seDateHour2 = Spin("seDateHour2", 0, 23, cbHour);
+  seDateMinute2 = Spin("seDateMinute2", 0, 59, cbHour);
+  seDateSecond2 = Spin("seDateSecond2", 0, 59, cbHour);
   filterRow(cbHour, {seDateHour, seDateMinute, seDateSecond}, {seDateHour2, seDateMinute2, seDateSecond2});
   cbTime = Box(Panel8, "cbTime");
-  seTimeS = spin("seTimeS", 0, 999, cbTime);
-  seTimeH = spin("seTimeH", 0, 99, cbTime);
-  seTimeS2 = spin("seTimeS2", 0, 999, cbTime);
-  seTimeH2 = spin("seTimeH2", 0, 99, cbTime);
+  seTimeS = Spin("seTimeS", 0, 999, cbTime);
+  seTimeH = Spin("seTimeH", 0, 99, cbTime);
+  seTimeS2 = Spin("seTimeS2", 0, 999, cbTime);
+  seTimeH2 = Spin("seTimeH2", 0, 99, cbTime);
   filterRow(cbTime, {seTimeS, seTimeH}, {seTimeS2, seTimeH2});
   cbBVS = Box(Panel8, "cbBVS");
-  seBVSS = spin("seBVSS", 0, 99, cbBVS);
-  seBVSH = spin("seBVSH", 0, 99, cbBVS);
-  seBVSS2 = spin("seBVSS2", 0, 99, cbBVS);
-  seBVSH2 = spin("seBVSH2", 0, 99, cbBVS);
+  seBVSS = Spin("seBVSS", 0, 99, cbBVS);
+  seBVSH = Spin("seBVSH", 0, 99, cbBVS);
+  seBVSS2 = Spin("seBVSS2", 0, 99, cbBVS);
+  seBVSH2 = Spin("seBVSH2", 0, 99, cbBVS);
   filterRow(cbBVS, {seBVSS, seBVSH}, {seBVSS2, seBVSH2});
   cbBV = Box(Panel8, "cbBV");
-  seBV = spin("seBV", 1, 379, cbBV);
-  seBV2 = spin("seBV2", 1, 379, cbBV);
+  seBV = Spin("seBV", 1, 379, cbBV);
+  seBV2 = Spin("seBV2", 1, 379, cbBV);
   filterRow(cbBV, {seBV}, {seBV2});
 
   auto* buttons = new QHBoxLayout();

@@ -67,8 +67,8 @@ class THistorySearchPage : public QWidget {
   QPushButton *hiderBtn = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *sbSavegrid2 = nullptr;
 
  private:
-  void buildFilters();
-  QSpinBox* spin(const char* name, int minimum, int maximum, QCheckBox* box);
+  void BuildFilters();
+  QSpinBox* Spin(const char* name, int minimum, int maximum, QCheckBox* box);
   void ShowResult();
 
   const THistoryDialogs* dialogs_;

@@ -85,13 +85,13 @@ void TPieChart::paintEvent(QPaintEvent*) {
                    [](const TPieSlice& a, const TPieSlice& b) { return a.value < b.value; });
   qint64 total = 0;
   for (const TPieSlice& s : order) total += s.value;
-  const int legendBottom = paintLegend(p, order, total);
+  const int legendBottom = PaintLegend(p, order, total);
   if (total == 0) return;
-  paintPie(p, QRectF(0, legendBottom, width(), height() - legendBottom), order, total);
+  PaintPie(p, QRectF(0, legendBottom, width(), height() - legendBottom), order, total);
 }
 
 // The legend box at the top: colour, label, value and percentage per slice.
-int TPieChart::paintLegend(QPainter& p, const std::vector<TPieSlice>& order, qint64 total) {
+int TPieChart::PaintLegend(QPainter& p, const std::vector<TPieSlice>& order, qint64 total) {
   if (order.empty()) return 8;
   const QFontMetrics fm(font());
   const int line = fm.height() + 4;
@@ -125,7 +125,7 @@ int TPieChart::paintLegend(QPainter& p, const std::vector<TPieSlice>& order, qin
   return frame.bottom() + 8;
 }
 
-void TPieChart::paintPie(QPainter& p, const QRectF& area, const std::vector<TPieSlice>& order, qint64 total) {
+void TPieChart::PaintPie(QPainter& p, const QRectF& area, const std::vector<TPieSlice>& order, qint64 total) {
   // The radius leaves room for the value marks; the zoom scales it.
   const double fit = std::min(area.width() / 2.0, area.height() / (2.0 * kTilt + kDepth)) * 0.62;
   const double radius = std::max(10.0, fit * zoom_ / 100.0);

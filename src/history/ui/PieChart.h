@@ -35,8 +35,8 @@ class TPieChart : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  int paintLegend(QPainter& p, const std::vector<TPieSlice>& order, qint64 total);
-  void paintPie(QPainter& p, const QRectF& area, const std::vector<TPieSlice>& order, qint64 total);
+  int PaintLegend(QPainter& p, const std::vector<TPieSlice>& order, qint64 total);
+  void PaintPie(QPainter& p, const QRectF& area, const std::vector<TPieSlice>& order, qint64 total);
 
   std::vector<TPieSlice> slices_;
   int rotation_ = 0;

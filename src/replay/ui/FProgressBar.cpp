@@ -116,9 +116,9 @@ TProgressBar::TProgressBar(const std::string& commandLineFile)
   trSpeed->setValue(kSpeedRealTime);
   lSpeed->setText("1,00x");
   lProgress->setText("0,00");
-  placeOnScreen();
+  PlaceOnScreen();
   BindCaptions(TCaptionWindow::ProgressBar)
-      .Add("ProgressBar", kCaptionKey, [this](const std::string& caption) { applyCaption(caption); });
+      .Add("ProgressBar", kCaptionKey, [this](const std::string& caption) { ApplyCaption(caption); });
   ApplyCaptions(TCaptionWindow::ProgressBar);
   ProgressBarFormCreate(commandLineFile);
 }
@@ -153,12 +153,12 @@ void TProgressBar::BuildControls() {
   connect(trSpeed, &QSlider::valueChanged, this, [](int p) { PlaybackSpeedChanged(p); });
 }
 
-void TProgressBar::applyCaption(const std::string& caption) {
+void TProgressBar::ApplyCaption(const std::string& caption) {
   setWindowTitle(QText(caption));
 }
 
 // posProgressBarX/Y, kept on the screen.
-void TProgressBar::placeOnScreen() {
+void TProgressBar::PlaceOnScreen() {
   const TScreenSize screen = PrimaryScreenSize();
   int x = Options.posProgressBarX, y = Options.posProgressBarY;
   if (x < 0) x = 0;
@@ -191,7 +191,7 @@ void TProgressBar::ShowTrackBars() {
 }
 
 void TProgressBar::Show() {
-  if (!isVisible()) placeOnScreen();
+  if (!isVisible()) PlaceOnScreen();
   show();
 }
 

@@ -31,7 +31,7 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   explicit TProgressBar(const std::string& commandLineFile = {});
   ~TProgressBar() override;
 
-  void applyCaption(const std::string& caption);
+  void ApplyCaption(const std::string& caption);
 
   void SetProgressRange(int minimum, int maximum) override;
   void SetProgressPosition(int position) override;
@@ -55,7 +55,7 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
 
  private:
   void BuildControls();
-  void placeOnScreen();
+  void PlaceOnScreen();
   void trSpeedKeyDown(bool right);
   void trProgressKeyDown(bool right);
 };

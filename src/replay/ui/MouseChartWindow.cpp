@@ -97,7 +97,7 @@ void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int
 
 void ShowMousePathCommand(TMain& main) {
   if (!MouseChartAllowed() || main.box == nullptr) return;
-  DrawMouseChart(main.box->image(), BuildCurrentMouseChart(), BoardWidth(), BoardHeight(), Options.doBitBlt);
+  DrawMouseChart(main.box->Image(), BuildCurrentMouseChart(), BoardWidth(), BoardHeight(), Options.doBitBlt);
   main.box->update();
 }
 

@@ -59,7 +59,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   TBoardPixels BoardPixels(int width, int height) override {
     TBoardPixels pixels;
     if (!main_.box) return pixels;
-    const QImage& image = main_.box->image();
+    const QImage& image = main_.box->Image();
     if (image.width() < width || image.height() < height) return pixels;
     const QImage copy = image.copy(0, 0, width, height).convertToFormat(QImage::Format_RGB32);
     pixels.width = width;

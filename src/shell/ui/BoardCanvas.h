@@ -17,8 +17,8 @@ class TImageView : public QWidget {
   TImageView(int imageWidth, int imageHeight, QWidget* parent);
 
   // The persistent picture; changes show after update().
-  QImage& image() { return image_; }
-  const QImage& image() const { return image_; }
+  QImage& Image() { return image_; }
+  const QImage& Image() const { return image_; }
 
   // Optional mouse callbacks (the face button and the LED panels).
   std::function<void(QMouseEvent*)> onPress, onRelease;

@@ -33,7 +33,7 @@ TDebugFontDialog::TDebugFontDialog(const QFont& current, QWidget* parent) : QDia
   layout->addWidget(buttons);
 }
 
-QFont TDebugFontDialog::chosenFont() const {
+QFont TDebugFontDialog::ChosenFont() const {
   QFont font(family->currentFont().family());
   font.setPointSize(kMinPointSize + std::max(0, size->currentIndex()));
   font.setStyleHint(QFont::TypeWriter);

@@ -20,7 +20,7 @@ class TDebugFontDialog : public QDialog {
   explicit TDebugFontDialog(const QFont& current, QWidget* parent = nullptr);
 
   // The family and size chosen, in the normal style.
-  QFont chosenFont() const;
+  QFont ChosenFont() const;
 
   QFontComboBox* family = nullptr;
   QComboBox* size = nullptr;

@@ -268,7 +268,7 @@ void TMain::PaintBoard() {
 
 void TMain::DrawLed(TImageView* led, const std::string& text) {
   const int skin = Options.skinTimerNumber == 1 ? 1 : 0;
-  QImage& image = led->image();
+  QImage& image = led->Image();
   for (int i = 0; i < 3; ++i) {
     const QImage& glyph = LedGlyph(skin, MinesDigitGlyph(text[static_cast<size_t>(i)]));
     for (int y = 0; y < kLedHeight; ++y)
@@ -288,14 +288,14 @@ void TMain::PaintTimer() {
   if (t.point != TTimerPoint::None) {
     const int left = t.point == TTimerPoint::AfterFirstDigit ? 12 : 25;
     for (int y = 21; y < 23; ++y)
-      for (int x = left; x < left + 2; ++x) iTimer->image().setPixel(x, y, kTimerPointRed);
+      for (int x = left; x < left + 2; ++x) iTimer->Image().setPixel(x, y, kTimerPointRed);
   }
   PaintMinesCounter();
   iTimer->update();
 }
 
 void TMain::SetFace(TFace face) {
-  QImage& image = bNewGame->image();
+  QImage& image = bNewGame->Image();
   image.fill(kSilver);
   const QImage& picture = FacePicture(face);
   for (int y = 0; y < kFaceSize; ++y)

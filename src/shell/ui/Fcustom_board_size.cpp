@@ -44,26 +44,26 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, int digits, int value, QWidget* p
   setText(QString::number(value));
 }
 
-int TSpinEdit::value() const {
+int TSpinEdit::Value() const {
   bool ok = false;
   const int typed = text().toInt(&ok);
   return ok ? typed : minimum_;
 }
 
-void TSpinEdit::setValue(int value) {
+void TSpinEdit::SetValue(int value) {
   const int clamped = std::max(minimum_, std::min(value, maximum_));
   const QString shown = QString::number(clamped);
   if (text() != shown) setText(shown);
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
-  setValue(value());
+  SetValue(Value());
   QLineEdit::focusOutEvent(event);
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-    setValue(std::max(minimum_, std::min(value(), maximum_)) + (event->key() == Qt::Key_Up ? 1 : -1));
+    SetValue(std::max(minimum_, std::min(Value(), maximum_)) + (event->key() == Qt::Key_Up ? 1 : -1));
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -183,13 +183,13 @@ void Tcustom_board_size::BindWindowCaptions() {
 }
 
 TBoardSize Tcustom_board_size::Fields() const {
-  return {edWidth->value(), edHeight->value(), edMines->value()};
+  return {edWidth->Value(), edHeight->Value(), edMines->Value()};
 }
 
 void Tcustom_board_size::SetFields(const TBoardSize& size) {
-  edWidth->setValue(size.width);
-  edHeight->setValue(size.height);
-  edMines->setValue(size.mines);
+  edWidth->SetValue(size.width);
+  edHeight->SetValue(size.height);
+  edMines->SetValue(size.mines);
 }
 
 void Tcustom_board_size::RefreshDensity() {
@@ -198,13 +198,13 @@ void Tcustom_board_size::RefreshDensity() {
 }
 
 void Tcustom_board_size::edWidthChange() {
-  edMines->setMaximum(CustomMaxMines(edWidth->value(), edHeight->value()));
+  edMines->SetMaximum(CustomMaxMines(edWidth->Value(), edHeight->Value()));
   RefreshDensity();
 }
 
 void Tcustom_board_size::edMinesChange() {
-  const int bound = CustomMaxMines(edWidth->value(), edHeight->value());
-  if (edMines->value() > bound) edMines->setValue(bound);  // runs this handler once more
+  const int bound = CustomMaxMines(edWidth->Value(), edHeight->Value());
+  if (edMines->Value() > bound) edMines->SetValue(bound);  // runs this handler once more
   RefreshDensity();
 }
 

@@ -28,12 +28,12 @@ class TSpinEdit : public QLineEdit {
   Q_OBJECT
  public:
   TSpinEdit(int minimum, int maximum, int digits, int value, QWidget* parent);
-  int value() const;
-  void setValue(int value);
+  int Value() const;
+  void SetValue(int value);
   int minimum() const { return minimum_; }
   int maximum() const { return maximum_; }
   // A new upper bound; the value itself is not changed.
-  void setMaximum(int maximum) { maximum_ = maximum; }
+  void SetMaximum(int maximum) { maximum_ = maximum; }
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;

@@ -43,7 +43,7 @@ QString DefaultSaveChooser(QWidget* owner, const QString& proposed) {
 std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
   TDebugFontDialog dialog(current, owner);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.chosenFont();
+  return dialog.ChosenFont();
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
 Tdebug::Tdebug()
     : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("debug");
-  buildMemo();
+  BuildMemo();
   BuildMenu();
   resize(640, 480);
   chooseSaveFile = [this](const QString& proposed) { return DefaultSaveChooser(this, proposed); };
@@ -70,7 +70,7 @@ Tdebug::~Tdebug() {
   DebugWindowShown = false;
 }
 
-void Tdebug::buildMemo() {
+void Tdebug::BuildMemo() {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -165,12 +165,12 @@ void Tdebug::RefreshMemo() {
   dm->verticalScrollBar()->setValue(0);
 }
 
-QString Tdebug::memoText() {
+QString Tdebug::MemoText() {
   RefreshMemo();
   return dm->toPlainText();
 }
 
-QFont Tdebug::memoFont() const {
+QFont Tdebug::MemoFont() const {
   return dm->font();
 }
 
@@ -198,7 +198,7 @@ void Tdebug::CommandBtnClick() {
   if (commandDialog_ == nullptr) return;
   PlaceOver(commandDialog_, this);
   commandDialog_->show();
-  commandDialog_->focusBox();
+  commandDialog_->FocusBox();
   commandDialog_->raise();
   commandDialog_->activateWindow();
   setEnabled(false);

@@ -40,8 +40,8 @@ class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView
   void BindWindowCaptions();
 
   // The memo's text as shown, brought up to date first.
-  QString memoText();
-  QFont memoFont() const;
+  QString MemoText();
+  QFont MemoFont() const;
 
   QAction* ClearBtn = nullptr;
   QAction* SaveAsBtn = nullptr;
@@ -64,7 +64,7 @@ class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildMemo();
+  void BuildMemo();
   void BuildMenu();
   void RefreshMemo();
   void ScheduleRefresh();

@@ -78,7 +78,7 @@ TDebug_Command::~TDebug_Command() {
   UnbindCaptions(TCaptionWindow::DebugCommand);
 }
 
-void TDebug_Command::focusBox() {
+void TDebug_Command::FocusBox() {
   dc->setFocus();
 }
 
@@ -98,7 +98,7 @@ void TDebug_Command::dcChange(const QString& text) {
   if (box.text != typed) SetBox(box);  // nothing proposed: leave the caret where it is
 }
 
-void TDebug_Command::backspace() {
+void TDebug_Command::Backspace() {
   QLineEdit* edit = dc->lineEdit();
   const QString text = edit->text();
   const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -112,7 +112,7 @@ void TDebug_Command::ShowDebugWindow() {
   MainWindow()->activateWindow();
 }
 
-void TDebug_Command::enterPressed() {
+void TDebug_Command::EnterPressed() {
   ShowDebugWindow();
   hide();
   const std::string text = dc->currentText().toStdString();
@@ -147,11 +147,11 @@ bool TDebug_Command::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == dc || watched == dc->lineEdit()) && event->type() == QEvent::KeyPress) {
     switch (static_cast<QKeyEvent*>(event)->key()) {
       case Qt::Key_Backspace:
-        backspace();
+        Backspace();
         return true;
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        enterPressed();
+        EnterPressed();
         return true;
       case Qt::Key_Escape:
         ExitBtnClick();

@@ -25,7 +25,7 @@ class TDebug_Command : public QWidget, public TToolWindow {
   void SetDebugWindow(QWidget* debugWindow) { SetMainWindow(debugWindow); }
 
   // Puts the focus into the command box.
-  void focusBox();
+  void FocusBox();
 
   QComboBox* dc = nullptr;
   QPushButton* OKbtn = nullptr;
@@ -40,8 +40,8 @@ class TDebug_Command : public QWidget, public TToolWindow {
 
  private:
   void dcChange(const QString& text);
-  void backspace();
-  void enterPressed();
+  void Backspace();
+  void EnterPressed();
   void ShowDebugWindow();
   void SetBox(const TCommandBoxState& box);
 };

@@ -80,13 +80,13 @@ class MouseChartCommandTest : public MouseChartWindowTest {
     main = std::make_unique<TMain>();
     InstallMouseChart(*main);
     SetEvents({{0, 0, 40, 40, LD}, {0, 1, 100, 40, LU}});
-    main->box->image().fill(Qt::magenta);
+    main->box->Image().fill(Qt::magenta);
   }
   void TearDown() override {
     main.reset();
     MouseChartWindowTest::TearDown();
   }
-  QRgb At(int x, int y) const { return main->box->image().pixel(x, y); }
+  QRgb At(int x, int y) const { return main->box->Image().pixel(x, y); }
   std::unique_ptr<TMain> main;
 };
 

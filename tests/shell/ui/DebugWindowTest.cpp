@@ -91,13 +91,13 @@ TEST_F(DebugWindowTest, CreationWritesTheReportAndShowsItNewestFirst) {
   EXPECT_EQ(debug->ClearBtn->text(), "Clear");
   EXPECT_EQ(debug->CloseBtn->text(), "Close");
   EXPECT_EQ(command->windowTitle(), "Debug Command");
-  const QStringList lines = debug->memoText().split('\n');
+  const QStringList lines = debug->MemoText().split('\n');
   ASSERT_GE(lines.size(), 11);
   EXPECT_TRUE(lines.back().mid(13).startsWith("website   | "));
   EXPECT_EQ(lines.front().mid(13), "---");
 
   DebugLog("fresh line");
-  EXPECT_EQ(debug->memoText().split('\n').front().mid(13), "fresh line");
+  EXPECT_EQ(debug->MemoText().split('\n').front().mid(13), "fresh line");
   EXPECT_EQ(debug->windowTitle().toStdString(), DebugProtocolTitle());
 }
 
@@ -105,7 +105,7 @@ TEST_F(DebugWindowTest, ClearLeavesOneLine) {
   debug->ClearBtn->trigger();
   EXPECT_EQ(DebugProtocolLineCount(), 1u);
   EXPECT_EQ(NewestDebugLine(), Caption(52));
-  EXPECT_EQ(debug->memoText().split('\n').size(), 1);
+  EXPECT_EQ(debug->MemoText().split('\n').size(), 1);
 }
 
 TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
@@ -137,14 +137,14 @@ TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
 }
 
 TEST_F(DebugWindowTest, FontChangesTheMemoOnlyWhenChosen) {
-  const QFont before = debug->memoFont();
+  const QFont before = debug->MemoFont();
   debug->chooseFont = [](const QFont&) { return std::optional<QFont>(); };
   debug->FontBtn->trigger();
-  EXPECT_EQ(debug->memoFont(), before);
+  EXPECT_EQ(debug->MemoFont(), before);
   QFont chosen("Monospace", 21);
   debug->chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
   debug->FontBtn->trigger();
-  EXPECT_EQ(debug->memoFont().pointSize(), 21);
+  EXPECT_EQ(debug->MemoFont().pointSize(), 21);
 }
 
 TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
@@ -170,8 +170,8 @@ TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
     }
   });
   debug->FontBtn->trigger();
-  EXPECT_EQ(debug->memoFont().pointSize(), 12);
-  EXPECT_FALSE(debug->memoFont().bold());
+  EXPECT_EQ(debug->MemoFont().pointSize(), 12);
+  EXPECT_FALSE(debug->MemoFont().bold());
 }
 
 TEST_F(DebugWindowTest, CommandOpensTheDialogOverTheDisabledWindow) {

@@ -56,7 +56,7 @@ class FMainTest : public test::CoreTest {
     window.reset();
     CoreTest::TearDown();
   }
-  const QImage& board() const { return window->box->image(); }
+  const QImage& board() const { return window->box->Image(); }
   bool CellShows(int x, int y, int picture) const {
     return Shows(board(), x * 16, y * 16, CellPicture(Options.skinNumber, picture));
   }
@@ -109,7 +109,7 @@ TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
   for (int x = 0; x < 8; ++x) DisplayBoard(x, 0) = cellFlag;
   for (int x = 0; x < 5; ++x) DisplayBoard(x, 1) = cellFlag;  // 13 flags, 10 mines
   window->PaintMinesCounter();
-  EXPECT_TRUE(ledShows(window->iBombs->image(), "-03"));
+  EXPECT_TRUE(ledShows(window->iBombs->Image(), "-03"));
 
   Options.doShowTenths = true;
   const QRgb red = kTimerPointRed;
@@ -121,7 +121,7 @@ TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
   for (const Case& c : cases) {
     GameClock = c.clock;
     window->PaintTimer();
-    const QImage& led = window->iTimer->image();
+    const QImage& led = window->iTimer->Image();
     EXPECT_EQ(led.pixel(12, 21) == red, c.pointLeft == 12) << c.digits;
     EXPECT_EQ(led.pixel(26, 22) == red, c.pointLeft == 25) << c.digits;
     // Apart from the 2 x 2 point the glyphs are untouched.
@@ -134,7 +134,7 @@ TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
   // The second digit skin draws other glyphs.
   Options.skinTimerNumber = 1;
   window->PaintTimer();
-  EXPECT_TRUE(Shows(window->iTimer->image(), 0, 0, LedGlyph(1, 2 + 1)));
+  EXPECT_TRUE(Shows(window->iTimer->Image(), 0, 0, LedGlyph(1, 2 + 1)));
   EXPECT_NE(LedGlyph(0, 3), LedGlyph(1, 3));
 }
 
@@ -145,7 +145,7 @@ TEST_F(FMainTest, ChangedCellsPaintDrawsOnlyWhatChanged) {
     window->PaintBoard();
     EXPECT_TRUE(CellShows(0, 0, cellClosed));
     // A marker in an unchanged cell survives: that cell is not drawn again.
-    window->box->image().setPixel(5 * 16 + 7, 5 * 16 + 7, 0xff123456);
+    window->box->Image().setPixel(5 * 16 + 7, 5 * 16 + 7, 0xff123456);
     DisplayBoard(2, 3) = cellOpen3;
     DisplayBoard(7, 7) = cellFlag;
     window->PaintChangedCells();
@@ -158,7 +158,7 @@ TEST_F(FMainTest, ChangedCellsPaintDrawsOnlyWhatChanged) {
     EXPECT_TRUE(CellShows(5, 5, cellClosed));
   }
   // Outside the used part of the canvas nothing is drawn.
-  window->box->image().setPixel(8 * 16 + 3, 3, 0xff123456);
+  window->box->Image().setPixel(8 * 16 + 3, 3, 0xff123456);
   window->PaintBoard();
   EXPECT_EQ(board().pixel(8 * 16 + 3, 3), 0xff123456u);
 }
@@ -169,14 +169,14 @@ TEST_F(FMainTest, PaintChangedCellsWithoutChangeStillUpdatesLeds) {
   DisplayBoard(0, 0) = cellFlag;
   PaintedBoard(0, 0) = cellFlag;  // already painted: no cell differs
   window->PaintChangedCells();
-  EXPECT_TRUE(Shows(window->iBombs->image(), 26, 0, LedGlyph(0, 2 + 9)));  // "009"
-  EXPECT_TRUE(Shows(window->iTimer->image(), 13, 0, LedGlyph(0, 2 + 4)));  // "042"
+  EXPECT_TRUE(Shows(window->iBombs->Image(), 26, 0, LedGlyph(0, 2 + 9)));  // "009"
+  EXPECT_TRUE(Shows(window->iTimer->Image(), 13, 0, LedGlyph(0, 2 + 4)));  // "042"
   EXPECT_TRUE(CellShows(0, 0, cellClosed));                                // the cell itself was not drawn
   // With the clock display off, play does not update the timer.
   Options.doTimer = false;
   GameClock = {77, 0};
   window->PaintChangedCells();
-  EXPECT_TRUE(Shows(window->iTimer->image(), 13, 0, LedGlyph(0, 2 + 4)));
+  EXPECT_TRUE(Shows(window->iTimer->Image(), 13, 0, LedGlyph(0, 2 + 4)));
 }
 
 TEST_F(FMainTest, WatermarkOnlyWhileAnUnofficialGameRuns) {
@@ -245,7 +245,7 @@ TEST_F(FMainTest, BoardForwardsMouseInCanvasPixels) {
   Mouse(window->box, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3 * 16 + 15, 2 * 16));
   EXPECT_EQ(DisplayBoard(3, 2), cellClosedPressed);
   EXPECT_TRUE(CellShows(3, 2, cellClosedPressed));  // painted through the main view
-  EXPECT_TRUE(Shows(window->bNewGame->image(), 0, 0, FacePicture(imf2)));
+  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf2)));
   Mouse(window->box, QEvent::MouseMove, Qt::NoButton, QPoint(4 * 16, 2 * 16));
   EXPECT_EQ(DisplayBoard(3, 2), cellClosed);
   EXPECT_EQ(DisplayBoard(4, 2), cellClosedPressed);
@@ -259,10 +259,10 @@ TEST_F(FMainTest, FaceButtonAndLedPanelsStartANewGame) {
   WaitingFirstClick = 0;
   GameOver = 1;
   Mouse(window->bNewGame, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
-  EXPECT_TRUE(Shows(window->bNewGame->image(), 0, 0, FacePicture(imf0)));
+  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf0)));
   EXPECT_EQ(GameOver, 1);
   Mouse(window->bNewGame, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
-  EXPECT_TRUE(Shows(window->bNewGame->image(), 0, 0, FacePicture(imf1)));
+  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf1)));
   EXPECT_EQ(WaitingFirstClick, 1);
   EXPECT_EQ(GameOver, 0);
 
@@ -273,7 +273,7 @@ TEST_F(FMainTest, FaceButtonAndLedPanelsStartANewGame) {
   Mouse(window->pInfo, QEvent::MouseButtonPress, Qt::RightButton, QPoint(2, 2));
   Mouse(window->pInfo, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(2, 2));
   EXPECT_EQ(GameOver, 1);
-  EXPECT_TRUE(Shows(window->bNewGame->image(), 0, 0, FacePicture(imf1)));
+  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf1)));
 }
 
 TEST_F(FMainTest, MenuCommands) {
