@@ -27,7 +27,6 @@
 #include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
 #include "shell/ui/QtText.h"
-#include "shell/ui/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -63,7 +62,7 @@ QString CaptionText(int key, std::string_view fixed) {
 
 }  // namespace
 
-TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool) {
+TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
   OptionsFormCreated = 1;
   setObjectName("Options_window");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -112,11 +111,9 @@ TOptions_window::~TOptions_window() {
   UnbindCaptions(TCaptionWindow::Options);
 }
 
-void TOptions_window::SetMainWindow(TMain* mainWindow) {
-  main_ = mainWindow;
-  if (mainWindow == nullptr) return;
-  winId();
-  KeepAbove(this, mainWindow);
+void TOptions_window::SetMainWindow(QWidget* mainWindow) {
+  main_ = qobject_cast<TMain*>(mainWindow);
+  TToolWindow::SetMainWindow(mainWindow);
 }
 
 void TOptions_window::BuildOutline() {

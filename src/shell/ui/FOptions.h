@@ -18,6 +18,7 @@
 
 #include "base/Options.h"
 #include "base/OptionsTable.h"
+#include "shell/ui/ToolWindow.h"
 
 class QAction;
 class QButtonGroup;
@@ -50,7 +51,7 @@ std::vector<std::string> LanguageFilesIn(const std::string& folder);
 // "[ n ]" for a memo text of n lines (a final line break adds no line).
 std::string TemplateLineCountText(const QString& memoText);
 
-class TOptions_window : public QWidget {
+class TOptions_window : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
   // The window's creation: the created flag, the pages, the captions and
@@ -58,8 +59,9 @@ class TOptions_window : public QWidget {
   TOptions_window();
   ~TOptions_window() override;
 
-  // The main window it is opened over (not owned).
-  void SetMainWindow(TMain* mainWindow);
+  // The main window it is opened over (not owned); its menu and player
+  // panel follow the controls when it is the program's main window.
+  void SetMainWindow(QWidget* mainWindow) override;
 
   // Asks a Yes/No question; true for Yes. Tests replace it.
   std::function<bool(const std::string& question)> confirm;
@@ -168,7 +170,6 @@ class TOptions_window : public QWidget {
   void UpdateEnabling();
   void UpdateTemplateLineCount();
   void ShowNote(const std::string& text);
-  void BackToMainWindow();
   std::vector<std::string> TemplateEditorLines() const;
 
   TMain* main_ = nullptr;

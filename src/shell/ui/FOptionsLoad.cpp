@@ -255,7 +255,7 @@ void TOptions_window::ApplyBtnClick() {
   DebugLog("preferences applied");
   DebugLog("close preferences window");
   GameFlow().StopGame();
-  BackToMainWindow();
+  ShowMainWindow();
   LoadLanguageFile();
   ApplyCaptions();
   hide();
@@ -276,22 +276,16 @@ void TOptions_window::DefaultBtnClick() {
   SelectPage(TOptionsPage::Player);
 }
 
-void TOptions_window::BackToMainWindow() {
-  if (main_ == nullptr) return;
-  main_->setEnabled(true);
-  main_->show();
-}
-
 void TOptions_window::CancelBtnClick() {
   defaultsPending_ = false;
   GameFlow().StopGame();
-  BackToMainWindow();
+  ShowMainWindow();
   hide();
 }
 
 void TOptions_window::ExitBtnClick() {
   defaultsPending_ = false;
-  BackToMainWindow();
+  ShowMainWindow();
   hide();
   if (Options.doShowCounters)
     ShowCountersWindow();
@@ -301,7 +295,7 @@ void TOptions_window::ExitBtnClick() {
 
 void TOptions_window::closeEvent(QCloseEvent* event) {
   defaultsPending_ = false;
-  BackToMainWindow();
+  ShowMainWindow();
   event->accept();
 }
 
@@ -329,7 +323,7 @@ void TOptions_window::Open(TOptionsPage page) {
   CheckLevelButton(GameMode <= gmExpert ? static_cast<int>(GameMode) : -1);
   if (!preferences) SelectPage(page);
   LoadOptionsWindow();
-  ShowOverMainWindow(this, main_);
+  ShowOverMainWindow(this, MainWindow());
   ApplyBtn->setFocus();
 }
 
