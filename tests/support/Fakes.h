@@ -13,6 +13,7 @@
 #include "base/MainView.h"
 #include "base/Seams.h"
 #include "counters/Clipboard.h"
+#include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 
 namespace qv::test {
@@ -87,6 +88,14 @@ inline std::filesystem::path SourceDir() {
 }
 
 // Keeps every text put on the clipboard, oldest first.
+// A counters window that records its showings and hidings ("Show", "Hide").
+class FakeCountersView : public ICountersView {
+ public:
+  std::vector<std::string> calls;
+  void Show() override { calls.push_back("Show"); }
+  void Hide() override { calls.push_back("Hide"); }
+};
+
 class FakeClipboard : public IClipboard {
  public:
   std::vector<std::string> texts;

@@ -39,13 +39,6 @@ namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
 
-class FakeCountersView : public ICountersView {
- public:
-  std::vector<std::string> calls;
-  void Show() override { calls.push_back("Show"); }
-  void Hide() override { calls.push_back("Hide"); }
-};
-
 class HighScoresWindowTest : public test::CoreTest {
  protected:
   void SetUp() override {
@@ -104,7 +97,7 @@ class HighScoresWindowTest : public test::CoreTest {
     QApplication::sendEvent(target, &press);
   }
 
-  FakeCountersView counters;
+  test::FakeCountersView counters;
   std::unique_ptr<QWidget> main;
   std::unique_ptr<TLocal_High_Scores> table;
   std::unique_ptr<Tlhs_gain> dialog;

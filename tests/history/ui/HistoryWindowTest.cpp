@@ -42,13 +42,6 @@ namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
 
-class FakeCountersView : public ICountersView {
- public:
-  std::vector<std::string> calls;
-  void Show() override { calls.push_back("Show"); }
-  void Hide() override { calls.push_back("Hide"); }
-};
-
 void Click(QWidget* target, QPoint at) {
   QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
@@ -172,7 +165,7 @@ class HistoryWindowTest : public test::CoreTest {
     return rows;
   }
 
-  FakeCountersView counters;
+  test::FakeCountersView counters;
   test::FakeClipboard clipboard;
   std::unique_ptr<QWidget> main;
   std::unique_ptr<THistory> window;

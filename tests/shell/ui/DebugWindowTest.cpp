@@ -32,13 +32,6 @@ namespace fs = std::filesystem;
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
 
 // Records what the counters window is asked to do.
-class FakeCountersView : public ICountersView {
- public:
-  std::vector<std::string> calls;
-  void Show() override { calls.push_back("show"); }
-  void Hide() override { calls.push_back("hide"); }
-};
-
 class DebugWindowTest : public test::CoreTest {
  protected:
   void SetUp() override {
@@ -76,7 +69,7 @@ class DebugWindowTest : public test::CoreTest {
   QLineEdit* Box() { return command->dc->lineEdit(); }
 
   std::unique_ptr<QWidget> mainWindowPtr;
-  FakeCountersView counters;
+  test::FakeCountersView counters;
   std::unique_ptr<Tdebug> debug;
   std::unique_ptr<TDebug_Command> command;
 };
@@ -248,7 +241,7 @@ TEST_F(DebugWindowTest, CloseCommandStartsANewGameButTheCloseBoxDoesNot) {
   EXPECT_TRUE(mainWindowPtr->isEnabled());
   EXPECT_TRUE(mainWindowPtr->isVisible());
   EXPECT_EQ(flow.calls, (std::vector<std::string>{"StopGame", "ClickNew"}));
-  EXPECT_EQ(counters.calls, std::vector<std::string>{"hide"});
+  EXPECT_EQ(counters.calls, std::vector<std::string>{"Hide"});
 
   Options.doShowCounters = true;
   mainWindowPtr->setEnabled(false);
@@ -258,7 +251,7 @@ TEST_F(DebugWindowTest, CloseCommandStartsANewGameButTheCloseBoxDoesNot) {
   EXPECT_FALSE(debug->isVisible());
   EXPECT_TRUE(mainWindowPtr->isEnabled());
   EXPECT_EQ(flow.calls.size(), 2u);
-  EXPECT_EQ(counters.calls, (std::vector<std::string>{"hide", "show"}));
+  EXPECT_EQ(counters.calls, (std::vector<std::string>{"Hide", "Show"}));
 }
 
 }  // namespace
