@@ -61,14 +61,14 @@ constexpr TOptionDescriptor ScreenDefault(TOptionDescriptor d, TOptionDefault ki
 using P = TOptionsPage;
 using C = TOptionControl;
 
-constexpr TOptionDescriptor Ui(TOptionDescriptor d, TOptionControlSpec ui) {
+constexpr TOptionDescriptor Ui(TOptionDescriptor d, TOptionControlLayout ui) {
   d.ui = ui;
   return d;
 }
 
-constexpr TOptionControlSpec Control(P page, int row, C kind, std::string_view control,
-                                     std::string_view label = {}, int key = -1) {
-  TOptionControlSpec ui;
+constexpr TOptionControlLayout Control(P page, int row, C kind, std::string_view control,
+                                       std::string_view label = {}, int key = -1) {
+  TOptionControlLayout ui;
   ui.page = page;
   ui.row = static_cast<uint8_t>(row);
   ui.kind = kind;
@@ -78,45 +78,45 @@ constexpr TOptionControlSpec Control(P page, int row, C kind, std::string_view c
   return ui;
 }
 
-constexpr TOptionControlSpec Check(P page, int row, std::string_view control, int key) {
+constexpr TOptionControlLayout Check(P page, int row, std::string_view control, int key) {
   return Control(page, row, C::CheckBox, control, {}, key);
 }
 
-constexpr TOptionControlSpec Edit(P page, int row, std::string_view control, uint16_t maxLength,
-                                  std::string_view label = {}, int key = -1) {
-  TOptionControlSpec ui = Control(page, row, C::Edit, control, label, key);
+constexpr TOptionControlLayout Edit(P page, int row, std::string_view control, uint16_t maxLength,
+                                    std::string_view label = {}, int key = -1) {
+  TOptionControlLayout ui = Control(page, row, C::Edit, control, label, key);
   ui.maxLength = maxLength;
   return ui;
 }
 
-constexpr TOptionControlSpec Spin(P page, int row, std::string_view control, std::string_view label = {},
-                                  int key = -1, std::string_view caption = {}) {
-  TOptionControlSpec ui = Control(page, row, C::Spin, control, label, key);
+constexpr TOptionControlLayout Spin(P page, int row, std::string_view control, std::string_view label = {},
+                                    int key = -1, std::string_view caption = {}) {
+  TOptionControlLayout ui = Control(page, row, C::Spin, control, label, key);
   ui.caption = caption;
   return ui;
 }
 
-constexpr TOptionControlSpec List(P page, int row, std::string_view control,
-                                  std::span<const std::string_view> items, std::string_view label = {},
-                                  int key = -1) {
-  TOptionControlSpec ui = Control(page, row, C::List, control, label, key);
+constexpr TOptionControlLayout List(P page, int row, std::string_view control,
+                                    std::span<const std::string_view> items, std::string_view label = {},
+                                    int key = -1) {
+  TOptionControlLayout ui = Control(page, row, C::List, control, label, key);
   ui.items = items;
   return ui;
 }
 
-constexpr TOptionControlSpec EnabledBy(TOptionControlSpec ui, std::string_view field) {
+constexpr TOptionControlLayout EnabledBy(TOptionControlLayout ui, std::string_view field) {
   ui.enabledBy = field;
   return ui;
 }
 
-constexpr TOptionControlSpec Noted(TOptionControlSpec ui, int value, bool red, std::string_view text) {
+constexpr TOptionControlLayout Noted(TOptionControlLayout ui, int value, bool red, std::string_view text) {
   ui.note.value = static_cast<int8_t>(value);
   ui.note.red = red;
   ui.note.text = text;
   return ui;
 }
 
-constexpr TOptionControlSpec Disabled(TOptionControlSpec ui) {
+constexpr TOptionControlLayout Disabled(TOptionControlLayout ui) {
   ui.disabled = true;
   return ui;
 }

@@ -71,7 +71,7 @@ struct TOptionNote {
 };
 
 // Where and how the preferences window shows a field.
-struct TOptionControlSpec {
+struct TOptionControlLayout {
   TOptionsPage page = TOptionsPage::None;
   uint8_t row = 0;  // top to bottom on the page; fields of one row share a line
   TOptionControl kind = TOptionControl::None;
@@ -101,7 +101,7 @@ struct TOptionDescriptor {
   int64_t minValue;              // allowed range of a number (bools 0..1)
   int64_t maxValue;
   TOptionMember member;
-  TOptionControlSpec ui{};  // the preferences window's control
+  TOptionControlLayout ui{};  // the preferences window's control
 };
 
 // All 104 descriptors in the record's declaration order.

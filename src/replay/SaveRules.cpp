@@ -20,14 +20,14 @@ namespace {
 
 enum class TValueKind : uint8_t { Time, Board3BV, Rate, Completion };
 
-struct TClauseSpec {
+struct TClauseForm {
   std::string_view keyword;
   bool isAnd;
   TValueKind kind;
 };
 
 // The clauses in the order they are evaluated.
-constexpr std::array<TClauseSpec, 8> kClauses = {{
+constexpr std::array<TClauseForm, 8> kClauses = {{
     {"AND TIME", true, TValueKind::Time},
     {"OR TIME", false, TValueKind::Time},
     {"AND 3BV", true, TValueKind::Board3BV},
@@ -76,7 +76,7 @@ std::optional<long double> ParseNumber(std::string_view digits, TValueKind kind)
   return ParseCommaNumber(digits);  // "1,2,3" and numbers beyond range fail here
 }
 
-TClauseResult EvaluateClause(const std::string& text, const TClauseSpec& clause, const TRuleValues& v) {
+TClauseResult EvaluateClause(const std::string& text, const TClauseForm& clause, const TRuleValues& v) {
   const size_t found = text.find(clause.keyword);
   if (found == std::string::npos) return TClauseResult::Absent;
   size_t pos = found + clause.keyword.size();
@@ -160,7 +160,7 @@ TRuleOutcome EvaluateSaveRule(std::string_view rule, const TRuleValues& values) 
   for (int digit = 1; digit <= 4; ++digit)
     if (text.find("MODE=" + NumberText(digit)) != std::string::npos && values.mode != digit - 1)
       return TRuleOutcome::Rejected;
-  for (const TClauseSpec& clause : kClauses) {
+  for (const TClauseForm& clause : kClauses) {
     switch (EvaluateClause(text, clause, values)) {
       case TClauseResult::Malformed:
         return TRuleOutcome::Malformed;

@@ -200,7 +200,7 @@ TEST_F(OptionsTest, TheWindowDescriptionIsConsistent) {
   std::set<std::string_view> names;
   int onWindow = 0;
   for (const TOptionDescriptor& d : OptionDescriptors()) {
-    const TOptionControlSpec& ui = d.ui;
+    const TOptionControlLayout& ui = d.ui;
     if (ui.page == TOptionsPage::None) {
       EXPECT_EQ(ui.kind, TOptionControl::None) << d.name;
       continue;

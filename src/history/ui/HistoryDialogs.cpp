@@ -14,13 +14,13 @@ std::optional<QString> Chosen(const QString& path) {
   return path;
 }
 
-std::optional<QString> RunFileDialog(QWidget* owner, const TFileDialogSpec& spec, bool save) {
-  QFileDialog dialog(owner, spec.title, spec.folder, DialogFilterList(spec.filter));
+std::optional<QString> RunFileDialog(QWidget* owner, const TFileDialogChoice& choice, bool save) {
+  QFileDialog dialog(owner, choice.title, choice.folder, DialogFilterList(choice.filter));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setDefaultSuffix(spec.defaultSuffix);
-  if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+  dialog.setDefaultSuffix(choice.defaultSuffix);
+  if (!choice.fileName.isEmpty()) dialog.selectFile(choice.fileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return Chosen(dialog.selectedFiles().first());
 }
@@ -28,8 +28,8 @@ std::optional<QString> RunFileDialog(QWidget* owner, const TFileDialogSpec& spec
 }  // namespace
 
 std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget* owner,
-                                         const TFileDialogSpec& spec) {
-  const std::optional<QString> path = dialogs.saveFile(owner, spec);
+                                         const TFileDialogChoice& choice) {
+  const std::optional<QString> path = dialogs.saveFile(owner, choice);
   if (!path || path->isEmpty()) return std::nullopt;
   if (QFileInfo::exists(*path) &&
       !dialogs.askYesNo(owner, "File \"" + *path + "\" already exists. Replace it?", true))
@@ -47,8 +47,12 @@ QString DialogFilterList(const QString& pairs) {
 
 THistoryDialogs StandardHistoryDialogs() {
   THistoryDialogs d;
-  d.openFile = [](QWidget* owner, const TFileDialogSpec& spec) { return RunFileDialog(owner, spec, false); };
-  d.saveFile = [](QWidget* owner, const TFileDialogSpec& spec) { return RunFileDialog(owner, spec, true); };
+  d.openFile = [](QWidget* owner, const TFileDialogChoice& choice) {
+    return RunFileDialog(owner, choice, false);
+  };
+  d.saveFile = [](QWidget* owner, const TFileDialogChoice& choice) {
+    return RunFileDialog(owner, choice, true);
+  };
   d.askYesNo = [](QWidget* owner, const QString& text, bool warning) {
     QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question,
                     QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes | QMessageBox::No, owner);

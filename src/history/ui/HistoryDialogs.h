@@ -13,7 +13,7 @@ class QWidget;
 
 namespace qv {
 
-struct TFileDialogSpec {
+struct TFileDialogChoice {
   QString title;
   QString folder;         // where the dialog opens
   QString fileName;       // offered name (save) or empty
@@ -24,8 +24,8 @@ struct TFileDialogSpec {
 struct THistoryDialogs {
   // The chosen path; nothing when cancelled. The save dialog does not ask
   // about an existing file: the window asks itself.
-  std::function<std::optional<QString>(QWidget* owner, const TFileDialogSpec& spec)> openFile;
-  std::function<std::optional<QString>(QWidget* owner, const TFileDialogSpec& spec)> saveFile;
+  std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> openFile;
+  std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> saveFile;
   // A question with Yes and No (a warning box when warning); true for Yes.
   std::function<bool(QWidget* owner, const QString& text, bool warning)> askYesNo;
   // A plain message box.
@@ -39,7 +39,7 @@ struct THistoryDialogs {
 // A file to write chosen through the save dialog; an existing file only when
 // the player agrees to replace it. Nothing when cancelled.
 std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget* owner,
-                                         const TFileDialogSpec& spec);
+                                         const TFileDialogChoice& choice);
 
 // The toolkit's dialogs.
 THistoryDialogs StandardHistoryDialogs();

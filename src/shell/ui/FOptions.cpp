@@ -143,7 +143,7 @@ QPushButton* TOptions_window::AddButton(QWidget* parent, const char* name, const
 }
 
 QWidget* TOptions_window::BuildControl(const TOptionDescriptor& d, QWidget* page) {
-  const TOptionControlSpec& ui = d.ui;
+  const TOptionControlLayout& ui = d.ui;
   QWidget* control = nullptr;
   switch (ui.kind) {
     case TOptionControl::CheckBox:
@@ -286,7 +286,7 @@ void TOptions_window::BindWindowCaptions() {
                  [title](const std::string& t) { title->setText(QText(t)); });
   }
   for (const TBound& b : bound_) {
-    const TOptionControlSpec& ui = b.d->ui;
+    const TOptionControlLayout& ui = b.d->ui;
     if (ui.captionKey < 0) continue;
     if (ui.kind == TOptionControl::CheckBox) {
       auto* box = static_cast<QCheckBox*>(b.control);

@@ -23,7 +23,7 @@ enum class TEmblem { None, Disc, Triangle, Canton, Ring };
 // One flag: stripes (with relative widths) in a direction, or a cross on a
 // field, plus an optional emblem; `code` labels the plate of a flag we do
 // not draw.
-struct TFlagSpec {
+struct TFlagDesign {
   const char* code;
   TLayout layout;
   std::vector<QRgb> colours;
@@ -32,27 +32,27 @@ struct TFlagSpec {
   QRgb emblemColour = 0;
 };
 
-TFlagSpec L(const char* code) {
+TFlagDesign L(const char* code) {
   return {code, TLayout::Label, {}, {}};
 }
-TFlagSpec H(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
+TFlagDesign H(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
   return {"", TLayout::Horizontal, c, w};
 }
-TFlagSpec V(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
+TFlagDesign V(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
   return {"", TLayout::Vertical, c, w};
 }
-TFlagSpec Nordic(QRgb field, QRgb cross, QRgb inner = 0) {
+TFlagDesign Nordic(QRgb field, QRgb cross, QRgb inner = 0) {
   return {"", TLayout::Nordic, {field, cross, inner ? inner : cross}, {}};
 }
-TFlagSpec With(TFlagSpec f, TEmblem emblem, QRgb colour) {
+TFlagDesign With(TFlagDesign f, TEmblem emblem, QRgb colour) {
   f.emblem = emblem;
   f.emblemColour = colour;
   return f;
 }
 
 // Index = country number; entry 0 (no country) is never drawn.
-const std::vector<TFlagSpec>& Specs() {
-  static const std::vector<TFlagSpec> specs = {
+const std::vector<TFlagDesign>& Designs() {
+  static const std::vector<TFlagDesign> designs = {
       L(""),                                                          // (N/A)
       L("AU"),                                                        // Australia
       H({kRed, kWhite, kRed}),                                        // Austria
@@ -139,7 +139,7 @@ const std::vector<TFlagSpec>& Specs() {
       L("AE"),                                                                            // UAE
       H({kBlue, kWhite, kRed}),                                                           // Yugoslavia
   };
-  return specs;
+  return designs;
 }
 
 void FillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
@@ -147,7 +147,7 @@ void FillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
     for (int x = x0; x < x1; ++x) image.setPixel(x, y, colour);
 }
 
-void DrawStripes(QImage& image, const TFlagSpec& f, bool horizontal) {
+void DrawStripes(QImage& image, const TFlagDesign& f, bool horizontal) {
   const int n = static_cast<int>(f.colours.size());
   int total = 0;
   for (int i = 0; i < n; ++i) total += f.weights.empty() ? 1 : f.weights[i];
@@ -164,7 +164,7 @@ void DrawStripes(QImage& image, const TFlagSpec& f, bool horizontal) {
   }
 }
 
-void DrawEmblem(QImage& image, const TFlagSpec& f) {
+void DrawEmblem(QImage& image, const TFlagDesign& f) {
   const QRgb c = f.emblemColour;
   switch (f.emblem) {
     case TEmblem::None:
@@ -196,7 +196,7 @@ void DrawEmblem(QImage& image, const TFlagSpec& f) {
   }
 }
 
-void DrawCross(QImage& image, const TFlagSpec& f) {
+void DrawCross(QImage& image, const TFlagDesign& f) {
   image.fill(f.colours[0]);
   if (f.layout == TLayout::Plus) {
     FillRect(image, 8, 2, 10, 10, f.colours[1]);
@@ -225,7 +225,7 @@ void DrawLabel(QImage& image, const char* code) {
   painter.drawText(QRect(0, 0, kFlagWidth, kFlagHeight), Qt::AlignCenter, QString::fromLatin1(code));
 }
 
-QImage MakeFlag(const TFlagSpec& f) {
+QImage MakeFlag(const TFlagDesign& f) {
   QImage image(kFlagWidth, kFlagHeight, QImage::Format_RGB32);
   switch (f.layout) {
     case TLayout::Label:
@@ -249,7 +249,7 @@ const QImage& FlagPicture(int country) {
   static const std::vector<QImage> flags = [] {
     std::vector<QImage> made(kCountryCount);
     for (int i = 1; i < kCountryCount; ++i)
-      made[static_cast<size_t>(i)] = MakeFlag(Specs()[static_cast<size_t>(i)]);
+      made[static_cast<size_t>(i)] = MakeFlag(Designs()[static_cast<size_t>(i)]);
     return made;
   }();
   static const QImage none;
@@ -259,7 +259,7 @@ const QImage& FlagPicture(int country) {
 
 bool FlagIsLabelled(int country) {
   return country > 0 && country < kCountryCount &&
-         Specs()[static_cast<size_t>(country)].layout == TLayout::Label;
+         Designs()[static_cast<size_t>(country)].layout == TLayout::Label;
 }
 
 }  // namespace qv

@@ -95,8 +95,8 @@ class HistoryWindowTest : public test::CoreTest {
     main->show();
     window = std::make_unique<THistory>();
     window->SetMainWindow(main.get());
-    window->dialogs.openFile = [this](QWidget*, const TFileDialogSpec& spec) { return Next(spec); };
-    window->dialogs.saveFile = [this](QWidget*, const TFileDialogSpec& spec) { return Next(spec); };
+    window->dialogs.openFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
+    window->dialogs.saveFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
     window->dialogs.askYesNo = [this](QWidget*, const QString& text, bool) {
       questions.push_back(text.toStdString());
       return answer;
@@ -116,8 +116,8 @@ class HistoryWindowTest : public test::CoreTest {
     CoreTest::TearDown();
   }
 
-  std::optional<QString> Next(const TFileDialogSpec& spec) {
-    offered.push_back(spec);
+  std::optional<QString> Next(const TFileDialogChoice& choice) {
+    offered.push_back(choice);
     if (chosen.empty()) return std::nullopt;
     const QString path = chosen.front();
     chosen.pop_front();
@@ -170,7 +170,7 @@ class HistoryWindowTest : public test::CoreTest {
   std::unique_ptr<QWidget> main;
   std::unique_ptr<THistory> window;
   std::deque<QString> chosen;
-  std::vector<TFileDialogSpec> offered;
+  std::vector<TFileDialogChoice> offered;
   std::vector<std::string> questions;
   std::vector<std::string> messages;
   std::optional<QString> typed;
