@@ -57,7 +57,6 @@
 #include "shell/ui/PluginMenu.h"
 #include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
-#include "shell/ui/WindowShell.h"
 
 namespace qv {
 namespace {
@@ -180,13 +179,6 @@ void TGP_Quorvex::CreateMain() {
   main_->installEventFilter(this);
   startUp_ = FormCreate(config_.startUp, *this);
   terminate_ = terminate_ || startUp_.terminate;
-}
-
-std::unique_ptr<TWindowShell> TGP_Quorvex::Shell(const char* name, uint8_t* flag) {
-  auto shell = std::make_unique<TWindowShell>(name, flag);
-  shell->SetMainWindow(main_.get());
-  Created(shell.get());
-  return shell;
 }
 
 void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {

@@ -26,7 +26,6 @@ class Tdebug;
 class TDebug_Command;
 class TCounters;
 class TFormula;
-class TWindowShell;
 class THistory;
 class TAbout;
 class TMult;
@@ -115,7 +114,6 @@ class TGP_Quorvex : public QObject,
   void RemoveSeams();
   void CreateMain();
   void CreateSecondaryWindows();
-  std::unique_ptr<TWindowShell> Shell(const char* name, uint8_t* flag);
   // Notes a secondary window's creation; it follows the stay-on-top switch
   // with the main window unless its installer registered it already.
   void Created(QWidget* window, bool registerStayOnTop = true);

@@ -16,6 +16,8 @@ void RefreshCounters();
 void ApplyCountersBorder();
 void ShowCountersWindow();
 void HideCountersWindow();
+// Shows the window when doShowCounters is set, else hides it.
+void ShowCountersPerOption();
 // Green after a saved replay (with doShowCntGreenBorder), the usual colour otherwise.
 void SetCountersGreen(bool green);
 // The popup menu's three end-of-game commands.

@@ -143,6 +143,13 @@ void HideCountersWindow() {
   CountersHost().SetCountersMenuChecked(Options.doShowCounters);
 }
 
+void ShowCountersPerOption() {
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
+}
+
 void SetCountersGreen(bool green) {
   if (g_view) g_view->SetGreen(green);
 }

@@ -137,12 +137,6 @@ void ShowMinesOnDisplay() {
       if (SolutionBoard(x, y) == cellMine) DisplayBoard(x, y) = cellMine;
 }
 
-void AutoFlagMines() {
-  for (int x = 0; x <= BoardMaxX; ++x)
-    for (int y = 0; y <= BoardMaxY; ++y)
-      DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
-}
-
 void LogRefusal() {
   DebugLog("#board generation refused: board " + GeometryText());
 }
@@ -178,6 +172,12 @@ bool TryAttempt(uint8_t x, uint8_t y) {
 }
 
 }  // namespace
+
+void AutoFlagMines() {
+  for (int x = 0; x <= BoardMaxX; ++x)
+    for (int y = 0; y <= BoardMaxY; ++y)
+      DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
+}
 
 uint16_t Get3BV() {
   return Board3BV;

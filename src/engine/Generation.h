@@ -53,6 +53,10 @@ std::string BuildGameStartStamp();
 // The application title: the program's name, with the single-instance marker
 // character when multiple instances are prohibited.
 std::string ApplicationTitleText();
+
+// Flags every mine and closes every other cell of the display board (the
+// auto-flag aid).
+void AutoFlagMines();
 // The main window's title as last set ("warning" until start-up sets it).
 extern std::string ApplicationTitle;
 

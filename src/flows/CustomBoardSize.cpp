@@ -27,13 +27,6 @@ TSeam<ICustomBoardView> g_view("CustomBoardView");
 
 constexpr int kCapCancelled = 41, kCapBadWidth = 42, kCapBadHeight = 43, kCapBadMines = 44, kCapSelected = 45;
 
-void ShowOrHideCounters() {
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
-}
-
 std::optional<TGameMode> StandardLevelOf(const TBoardSize& size) {
   for (TGameMode mode : {gmBeginner, gmIntermediate, gmExpert}) {
     const TLevelInfo& level = LevelInfo(mode);
@@ -66,7 +59,7 @@ void StartCustomGame(const TBoardSize& size) {
   CustomBoardView().LeaveDialog();
   DebugLog("data clearance done for custom board " + std::to_string(size.width) + "x" +
            std::to_string(size.height) + ", " + std::to_string(size.mines) + " mines");
-  ShowOrHideCounters();
+  ShowCountersPerOption();
 }
 
 }  // namespace
@@ -116,7 +109,7 @@ bool ApplyCustomBoard(const TBoardSize& fields) {
   if (const std::optional<TGameMode> level = StandardLevelOf(fields)) {
     CustomBoardView().LeaveDialog();
     LevelBtnClick(*level);
-    ShowOrHideCounters();
+    ShowCountersPerOption();
     return true;
   }
   StartCustomGame(fields);
@@ -127,7 +120,7 @@ void CancelCustomBoard() {
   DebugLog(Caption(kCapCancelled));
   GameFlow().StopGame();
   CustomBoardView().LeaveDialog();
-  ShowOrHideCounters();
+  ShowCountersPerOption();
 }
 
 TBoardSize ApplyBoardFileSize(const TBoardSize& header) {

@@ -25,13 +25,6 @@ std::string Num(int64_t v) {
   return DecimalText(v);
 }
 
-void ShowOrHideCounters() {
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
-}
-
 void RefuseBoardFile(const fs::path& file, const std::string& reason, const std::string& logLine) {
   if (!logLine.empty()) DebugLog(logLine);
   DebugLog("#" + Caption(291));
@@ -49,9 +42,7 @@ void PlaceLoadedMines(const TBoardFileContent& board) {
   MainView().SetFace(imf1);
   MainView().SetCaption(ApplicationTitleText());
   if (Options.doAutoFlag) {
-    for (int x = 0; x <= BoardMaxX; ++x)
-      for (int y = 0; y <= BoardMaxY; ++y)
-        DisplayBoard(x, y) = SolutionBoard(x, y) == cellMine ? cellFlag : cellClosed;
+    AutoFlagMines();
     DebugLog("flags auto set complete");
   }
 }
@@ -85,7 +76,7 @@ bool LoadBoardBytes(std::string_view bytes, const fs::path& source) {
   BoardFileText = BuildBoardFileText();
   DebugLog("game start on " + std::string(LevelInfo(GameMode).word) + " board " + Num(board.width) + "x" +
            Num(board.height) + ", " + Num(MineCount) + " mines");
-  ShowOrHideCounters();
+  ShowCountersPerOption();
   BoardLoaded = 1;
   BoardTouched = 0;
   MainView().PaintBoard();

@@ -42,7 +42,7 @@ void ApplyLevelTable() {
 void ReloadLevel() {
   if (GameMode > gmCustom) return;
   ApplyLevelTable();
-  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
+  SetStartClock();
 }
 
 void StopGameForDebugWindow() {

@@ -113,8 +113,7 @@ std::string IconvNameOfCodePage(int codePage) {
 }
 
 std::string DecodeWindows1252(std::string_view bytes) {
-  std::optional<std::string> text = ConvertToUtf8(bytes, "CP1252");
-  return text ? *text : RepairUtf8(bytes);
+  return Windows1252ToUtf8(bytes);
 }
 
 // The first limit bytes of s, cut back to a character boundary.

@@ -34,25 +34,7 @@
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
-namespace {
-
-QLabel* TitleLabel(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  QFont f = label->font();
-  f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.25);
-  label->setFont(f);
-  return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text = QString()) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
   HistoryFormCreated = 1;
@@ -317,13 +299,6 @@ void THistory::Open() {
   DisableMainWindow();
 }
 
-void THistory::ShowCountersByOption() {
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
-}
-
 void THistory::CloseStatisticsWindow() {
   ShowMainWindow();
   PageSeL->expandAll();
@@ -335,7 +310,7 @@ void THistory::CloseStatisticsWindow() {
 void THistory::ExitBtnClick() {
   ShowMainWindow();
   hide();
-  ShowCountersByOption();
+  ShowCountersPerOption();
 }
 
 void THistory::closeEvent(QCloseEvent* event) {
@@ -346,7 +321,7 @@ void THistory::closeEvent(QCloseEvent* event) {
   Options.posHistH = height();
   GameFlow().StopGame();
   CloseStatisticsWindow();
-  ShowCountersByOption();
+  ShowCountersPerOption();
   if (PlaybackMode != 0 && showPlaybackBar) showPlaybackBar();
   event->accept();
 }

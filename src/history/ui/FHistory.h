@@ -104,7 +104,6 @@ class THistory : public QWidget, public TToolWindow {
   void BindWindowCaptions();
   void ShowPanel(QWidget* panel);
   void PlaceBySavedGeometry();
-  void ShowCountersByOption();
   void ReloadHistory();
   std::optional<QString> ChooseHtmlFile();
   QTreeWidgetItem* ItemOf(int node) const;

@@ -17,7 +17,6 @@
 #include "shell/ui/WindowPlacement.h"
 
 namespace qv {
-namespace {}  // namespace
 
 Tlhs_gain::Tlhs_gain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -30,12 +30,6 @@ QCheckBox* Box(QWidget* parent, const char* name) {
   return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text = QString()) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(name);
-  return b;
-}
-
 template <typename T>
 T V(const QSpinBox* spin) {
   return static_cast<T>(spin->value());
@@ -48,12 +42,7 @@ THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* 
   setObjectName("pSearch");
   auto* box = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
-  lSearchName = new QLabel(this);
-  lSearchName->setObjectName("lSearchName");
-  QFont f = lSearchName->font();
-  f.setBold(true);
-  f.setPointSizeF(f.pointSizeF() * 1.25);
-  lSearchName->setFont(f);
+  lSearchName = TitleLabel(this, "lSearchName");
   hiderBtn = Button(this, "hiderBtn", QStringLiteral("<<<"));
   SpeedButton4 = Button(this, "SpeedButton4", QStringLiteral("Index of Speed"));
   sbSavegrid2 = Button(this, "sbSavegrid2");

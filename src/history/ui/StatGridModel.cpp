@@ -3,7 +3,9 @@
 
 #include <QGlyphRun>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -158,6 +160,22 @@ void ApplyStatGridWidths(QTableView* view, const TStatGrid& grid) {
       width = std::max(width, fm.horizontalAdvance(QText(grid.Cell(c, r))) + 8);
     view->setColumnWidth(c, width);
   }
+}
+
+QLabel* TitleLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  QFont f = label->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() * 1.25);
+  label->setFont(f);
+  return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(name);
+  return b;
 }
 
 }  // namespace qv

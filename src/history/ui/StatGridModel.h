@@ -5,10 +5,14 @@
 // games scrolls like a short one.
 
 #include <QAbstractTableModel>
+#include <QString>
 
 #include "history/StatisticsPages.h"
 
+class QLabel;
+class QPushButton;
 class QTableView;
+class QWidget;
 
 namespace qv {
 
@@ -33,6 +37,11 @@ class TStatGridModel : public QAbstractTableModel {
 // A table view set up for statistics pages: rows of 18 pixels, row
 // selection, no row header, read only.
 void SetUpStatGridView(QTableView* view, TStatGridModel* model);
+
+// A page's bold title, a quarter larger than the window's font.
+QLabel* TitleLabel(QWidget* parent, const char* name);
+// A push button with its object name.
+QPushButton* Button(QWidget* parent, const char* name, const QString& text = QString());
 // Applies the page's column widths (columns without one keep the default 84).
 void ApplyStatGridWidths(QTableView* view, const TStatGrid& grid);
 
