@@ -111,9 +111,11 @@ void THistory::BuildOutline(QWidget* left) {
   PageSeL->expandAll();
   PageSeL->setCurrentItem(items_[0]);
   connect(PageSeL, &QTreeWidget::itemClicked, this, [this] { PageSeLClick(); });
-  // The keyboard moves through the outline as a click does.
+  // The keyboard moves through the outline as a click does; a mouse press
+  // also changes the current item, and its click builds the page once.
   connect(PageSeL, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
-    if (now != nullptr && PageSeL->hasFocus()) PageSeLClick();
+    if (now != nullptr && PageSeL->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+      PageSeLClick();
   });
   column->addWidget(PageSeL, 1);
 }
