@@ -10,8 +10,8 @@
 
 #include "GP_Quorvex.h"
 #include "base/DebugProtocol.h"
-#include "platform/QuitSignals.h"
-#include "shell/ui/AppIcon.h"
+#include "gui/kit/AppIcon.h"
+#include "gui/platform/QuitSignals.h"
 
 namespace {
 

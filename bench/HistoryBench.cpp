@@ -8,8 +8,8 @@
 
 #include "SyntheticHistory.h"
 #include "base/Options.h"
+#include "core/history/NaiveQueries.h"
 #include "history/HistoryFile.h"
-#include "history/NaiveQueries.h"
 #include "history/StatisticsQueries.h"
 
 namespace qv {

@@ -15,8 +15,8 @@
 #include "base/FData.h"
 #include "base/Options.h"
 #include "base/OptionsTable.h"
-#include "shell/ui/FMain.h"
-#include "shell/ui/FOptions.h"
+#include "gui/main/FMain.h"
+#include "gui/preferences/FOptions.h"
 #include "support/TestFiles.h"
 
 namespace qv {

@@ -13,9 +13,9 @@
 #include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
-#include "shell/ui/BoardCanvas.h"
-#include "shell/ui/FMain.h"
-#include "shell/ui/Pictures.h"
+#include "gui/kit/BoardCanvas.h"
+#include "gui/kit/Pictures.h"
+#include "gui/main/FMain.h"
 
 namespace qv {
 namespace {

@@ -23,11 +23,11 @@
 #include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "gui/history/FHistory.h"
+#include "gui/history/HistorySearchPage.h"
+#include "gui/history/StatGridModel.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
-#include "history/ui/FHistory.h"
-#include "history/ui/HistorySearchPage.h"
-#include "history/ui/StatGridModel.h"
 
 namespace qv {
 namespace {

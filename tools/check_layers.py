@@ -1,77 +1,92 @@
 #!/usr/bin/env python3
-"""Checks that the source folders are layers.
+"""Checks that the source folders are layers, by their includes.
 
-Each folder below may include only itself and the folders listed before it.
-An include of a later folder (a wrong-way include) or an include of a file
-that does not exist under src/ fails the check. Exit status 1 on a failure,
-with one line per offending include.
+Each layer folder may include only itself and the layers listed before it;
+the window groups sit side by side on top of the window layers and never
+include each other; app/ is the composition root on top of all. Includes of
+every form count: "...", <...> and relative ones ("../x.h"). An include that
+names a project file of a higher layer, or a "..." include that names no file,
+fails the check (files that moc generates excepted). Exit status 1 on a failure, with one line per include.
 """
 import pathlib
 import re
 import sys
 
-# Lowest first. The core folders never include Qt; the window folders come
-# after every core folder; app/ is the composition root on top.
-LAYERS = [
-    "base",
-    "engine",
-    "replay",
-    "history",
-    "counters",
-    "flows",
-    "shell",
-    "platform",
-    "components",
-    "shell/ui",
-    "replay/ui",
-    "history/ui",
-    "counters/ui",
-    "app",
-]
-# Window folders that sit side by side: none of them may include another.
-SIBLINGS = {"replay/ui", "history/ui", "counters/ui"}
+# Lowest first: the core tree (no Qt), then the window tree (Qt).
+CORE = ["base", "engine", "replay", "history", "counters", "flows", "shell"]
+GUI = ["platform", "components", "kit", "main"]
+GROUPS = ["replay", "history", "counters", "preferences", "about", "debug", "customboard"]
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 
 
-def folder_of(rel: str) -> str:
-    """The layer a path under src/ (or app/) belongs to."""
-    parts = rel.split("/")
-    if parts[0] == "app":
-        return "app"
-    if len(parts) >= 3 and parts[1] == "ui":
-        return parts[0] + "/ui"
-    return parts[0]
+class Tree:
+    def __init__(self, root: pathlib.Path):
+        self.root = root
+        self.core = root / "src" / "core"
+        self.src = root / "src"
+        self.rank = {}
+        for i, name in enumerate(CORE):
+            self.rank[f"core/{name}"] = i
+        for i, name in enumerate(GUI):
+            self.rank[f"gui/{name}"] = len(CORE) + i
+        for name in GROUPS:
+            self.rank[f"gui/{name}"] = len(CORE) + len(GUI)
+        self.rank["app"] = len(CORE) + len(GUI) + 1
+
+    def layer_of(self, path: pathlib.Path):
+        """The layer a file belongs to, or None outside the layer folders."""
+        try:
+            rel = path.resolve().relative_to(self.root.resolve()).parts
+        except ValueError:
+            return None
+        if rel[0] == "app":
+            return "app"
+        if len(rel) >= 4 and rel[0] == "src" and rel[1] in ("core", "gui"):
+            return f"{rel[1]}/{rel[2]}"
+        return None
+
+    def resolve(self, includer: pathlib.Path, quote: str, target: str):
+        """The project file an include names, or None for a system header."""
+        bases = [includer.parent] if quote == '"' else []
+        bases += [self.core, self.src, self.root / "app"]
+        for base in bases:
+            candidate = base / target
+            if candidate.is_file():
+                return candidate
+        return None
+
+
+def check_file(tree: Tree, path: pathlib.Path, failures: list):
+    own = tree.layer_of(path)
+    rel = path.relative_to(tree.root).as_posix()
+    if own not in tree.rank:
+        failures.append(f"{rel}: folder is not a known layer")
+        return
+    for quote, target in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+        found = tree.resolve(path, quote, target)
+        if found is None:
+            generated = pathlib.PurePath(target).name.startswith("moc_") or target.endswith(".moc")
+            if quote == '"' and not generated:
+                failures.append(f"{rel}: includes '{target}', which is not a project file")
+            continue
+        other = tree.layer_of(found)
+        if other is None or other == own:
+            continue
+        if tree.rank[other] > tree.rank[own]:
+            failures.append(f"{rel}: includes '{target}' of the higher layer '{other}'")
+        elif tree.rank[other] == tree.rank[own]:
+            failures.append(f"{rel}: includes '{target}' of the sibling window group '{other}'")
 
 
 def main() -> int:
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
-    src = root / "src"
-    rank = {name: i for i, name in enumerate(LAYERS)}
-    failures = []
-    files = [p for p in src.rglob("*") if p.suffix in (".h", ".cpp")]
+    tree = Tree(root)
+    files = [p for p in (root / "src").rglob("*") if p.suffix in (".h", ".cpp")]
     files += [p for p in (root / "app").rglob("*") if p.suffix in (".h", ".cpp")]
+    failures = []
     for path in sorted(files):
-        rel = path.relative_to(src).as_posix() if src in path.parents else "app/" + path.name
-        own = folder_of(rel)
-        if own not in rank:
-            failures.append(f"{rel}: folder '{own}' is not a known layer")
-            continue
-        for target in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
-            if "/" not in target:
-                continue  # a header beside the includer (app/, plug-in API)
-            if not (src / target).is_file():
-                failures.append(f"{rel}: includes '{target}', which is not a file under src/")
-                continue
-            other = folder_of(target)
-            if other == own:
-                continue
-            if other not in rank:
-                failures.append(f"{rel}: includes '{target}' of unknown folder '{other}'")
-            elif rank[other] > rank[own]:
-                failures.append(f"{rel}: includes '{target}' of the higher layer '{other}'")
-            elif own in SIBLINGS and other in SIBLINGS:
-                failures.append(f"{rel}: includes '{target}' of the sibling window folder '{other}'")
+        check_file(tree, path, failures)
     for line in failures:
         print(line)
     if failures:

@@ -5,7 +5,7 @@ Input: tools/english_captions.txt, one caption per line as "KEY|text"; the
 entries without a key are written "|text". The order of the lines is the
 order of the table.
 
-Output: src/base/CaptionTable.cpp and data/_english.lng.
+Output: src/core/base/CaptionTable.cpp and data/_english.lng.
 With --check nothing is written; the exit code is 1 when an output is stale.
 """
 
@@ -14,7 +14,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCE = ROOT / "tools" / "english_captions.txt"
-TABLE_CPP = ROOT / "src" / "base" / "CaptionTable.cpp"
+TABLE_CPP = ROOT / "src" / "core" / "base" / "CaptionTable.cpp"
 ENGLISH_LNG = ROOT / "data" / "_english.lng"
 
 # The About window's title gets the program's name appended when it comes from

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/ui/AppIcon.h"
+#include "gui/kit/AppIcon.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

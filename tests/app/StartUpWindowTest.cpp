@@ -16,19 +16,19 @@
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
-#include "counters/ui/FCounters.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "flows/NewGame.h"
-#include "platform/SingleInstance.h"
+#include "gui/counters/FCounters.h"
+#include "gui/debug/Fdebug.h"
+#include "gui/kit/BoardCanvas.h"
+#include "gui/kit/Pictures.h"
+#include "gui/main/FMain.h"
+#include "gui/platform/SingleInstance.h"
+#include "gui/replay/FProgressBar.h"
 #include "replay/Playback.h"
-#include "replay/ui/FProgressBar.h"
 #include "shell/ConfigFile.h"
 #include "shell/StartUp.h"
-#include "shell/ui/BoardCanvas.h"
-#include "shell/ui/FMain.h"
-#include "shell/ui/Fdebug.h"
-#include "shell/ui/Pictures.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 
@@ -209,7 +209,7 @@ TEST_F(StartUpWindowTest, ClosingTheMainWindowEndsTheLoopWhileADialogRefusesToCl
 
 TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
   const fs::path replay = dir.path() / "my game.QvF";
-  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "beginner.qvf", replay);
+  fs::copy_file(test::SourceDir() / "tests" / "core" / "replay" / "golden" / "beginner.qvf", replay);
   config.startUp.arguments = {replay.string()};
   Create();
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
@@ -227,7 +227,7 @@ TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
 // every one of its cells, also those no painting has reached before.
 TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
   const fs::path replay = dir.path() / "expert.qvf";
-  fs::copy_file(test::SourceDir() / "tests" / "replay" / "golden" / "expert.qvf", replay);
+  fs::copy_file(test::SourceDir() / "tests" / "core" / "replay" / "golden" / "expert.qvf", replay);
   config.startUp.arguments = {replay.string()};
   Create();
   ASSERT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);

@@ -12,8 +12,6 @@
 
 #include "base/MainView.h"
 #include "base/Seams.h"
-#include "counters/Clipboard.h"
-#include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 
 namespace qv::test {
@@ -86,24 +84,6 @@ class FakeGameFlow : public IGameFlow {
 inline std::filesystem::path SourceDir() {
   return QV_SOURCE_DIR;
 }
-
-// Keeps every text put on the clipboard, oldest first.
-// A counters window that records its showings and hidings ("Show", "Hide").
-class FakeCountersView : public ICountersView {
- public:
-  std::vector<std::string> calls;
-  void Show() override { calls.push_back("Show"); }
-  void Hide() override { calls.push_back("Hide"); }
-};
-
-class FakeClipboard : public IClipboard {
- public:
-  std::vector<std::string> texts;
-  bool SetText(std::string_view text) override {
-    texts.emplace_back(text);
-    return true;
-  }
-};
 
 // A temporary folder removed when the object dies.
 class TempDir {

@@ -1,0 +1,18 @@
+#include "base/CountersWindowOps.h"
+
+#include "base/Seams.h"
+
+namespace qv {
+namespace {
+TSeam<ICountersWindowOps> g_ops("CountersWindowOps");
+}
+
+ICountersWindowOps& CountersWindowOps() {
+  return g_ops.Get();
+}
+
+void SetCountersWindowOps(ICountersWindowOps* ops) {
+  g_ops.Install(ops);
+}
+
+}  // namespace qv

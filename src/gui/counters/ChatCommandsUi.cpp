@@ -1,0 +1,68 @@
+#include "gui/counters/ChatCommandsUi.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "base/Options.h"
+#include "counters/ChatCommands.h"
+#include "gui/main/FMain.h"
+#include "replay/ManualSave.h"
+
+namespace qv {
+namespace {
+
+// The input box of the game-by-number command, owned by the main window.
+class TChatInput : public IFileDialogs {
+ public:
+  explicit TChatInput(TMain& main) : main_(main) {}
+  std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
+                                       const std::string& defaultText) override {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+  }
+
+ private:
+  TMain& main_;
+};
+
+const char* const kFormatItems[3] = {"ircfrmtmircBtn", "ircfrmtCGIBtn", "ircfrmtTXTBtn"};
+
+void UpdateFormatChecks(TMain& main) {
+  for (int i = 0; i < 3; ++i)
+    if (QAction* action = main.Command(kFormatItems[i])) action->setChecked(Options.doIRCtype == i);
+}
+
+}  // namespace
+
+void InstallChatCommands(TMain& main) {
+  main.ConnectCommand("IRCLastGameInfoBtn", [] { IRCLastGameInfoBtnClick(); });
+  main.ConnectCommand("IRCNGameInfoBtn", [&main] {
+    TChatInput input(main);
+    IRCNGameInfoBtnClick(input);
+  });
+  main.ConnectCommand("IRCTimeRecordsInfoBtn", [] { IRCTimeRecordsInfoBtnClick(); });
+  main.ConnectCommand("IRC3BVSRecordsInfoBtn", [] { IRC3BVSRecordsInfoBtnClick(); });
+  main.ConnectCommand("IRCAVGSInfoBtn", [] { IRCAVGSInfoBtnClick(); });
+  main.ConnectCommand("IRCTodayBEGInfoBtn", [] { IRCTodayInfoBtnClick(gmBeginner); });
+  main.ConnectCommand("IRCTodayINTInfoBtn", [] { IRCTodayInfoBtnClick(gmIntermediate); });
+  main.ConnectCommand("IRCTodayEXPInfoBtn", [] { IRCTodayInfoBtnClick(gmExpert); });
+  for (uint8_t i = 0; i < 3; ++i) {
+    main.ConnectCommand(kFormatItems[i], [&main, i] {
+      SetIrcTextFormat(i);
+      UpdateFormatChecks(main);
+    });
+  }
+  // The setting may also come from the configuration file or the preferences:
+  // the marks are brought up to date whenever the menu opens.
+  if (QMenu* menu = main.findChild<QMenu*>("ircoutputfrmtBtn"))
+    QObject::connect(menu, &QMenu::aboutToShow, &main, [&main] { UpdateFormatChecks(main); });
+  UpdateFormatChecks(main);
+}
+
+}  // namespace qv

@@ -1,0 +1,244 @@
+#include "gui/counters/FCounters.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QWindow>
+
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
+#include "counters/ChatText.h"
+#include "gui/kit/QtText.h"
+
+namespace qv {
+namespace {
+
+Qt::WindowFlags FlagsFor(bool titleBar) {
+  Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+  if (titleBar)
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  else
+    flags |= Qt::FramelessWindowHint;
+  return flags;
+}
+
+const QColor kGreen(0, 128, 0);
+
+}  // namespace
+
+TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)), TToolWindow(static_cast<QWidget&>(*this)) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  setCursor(Qt::SizeAllCursor);
+  setAutoFillBackground(true);
+  BuildGrid();
+  BuildMenu();
+  ApplyCaptions();
+  auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(QText(t)); }; };
+  BindCaptions(TCaptionWindow::Counters)
+      .Add("Counters", 315, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("cntSaveBoardBtn", 298, setter(cntSaveBoardBtn))
+      .Add("cntSaveReplayBtn", 29, setter(cntSaveReplayBtn))
+      .Add("cntCopyInfoText", 337, setter(cntCopyInfoText))
+      .Add("cntPreviewReplayBtn", 338, setter(cntPreviewReplayBtn));
+  SetCountersView(this);
+  RenderCounters();  // the start position is kept on screen with the real size
+  TWindowRect k{Options.posCountersX, Options.posCountersY, width(), height()};
+  const TScreenSize screen = PrimaryScreenSize();
+  ClampToScreen(k, screen.width, screen.height);
+  move(k.left, k.top);
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
+}
+
+TCounters::~TCounters() {
+  UnbindCaptions(TCaptionWindow::Counters);
+  SetCountersView(nullptr);
+}
+
+void TCounters::BuildGrid() {
+  sg = new QTableWidget(this);
+  sg->setColumnCount(2);
+  sg->setRowCount(1);
+  sg->move(kCountersMargin, kCountersMargin);
+  sg->horizontalHeader()->hide();
+  sg->verticalHeader()->hide();
+  sg->verticalHeader()->setMinimumSectionSize(1);
+  sg->verticalHeader()->setDefaultSectionSize(kCountersRowHeight + 1);
+  sg->setFrameShape(QFrame::NoFrame);
+  sg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sg->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sg->setSelectionMode(QAbstractItemView::NoSelection);
+  sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sg->setFocusPolicy(Qt::NoFocus);
+  sg->setStyleSheet("QTableWidget { gridline-color: silver; }");
+  sg->viewport()->setCursor(Qt::SizeAllCursor);
+  sg->viewport()->installEventFilter(this);
+  sg->viewport()->setMouseTracking(false);
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < 1; ++r) sg->setItem(r, c, new QTableWidgetItem());
+  shown_.assign(1, TCounterRow{});
+}
+
+void TCounters::BuildMenu() {
+  cntPop = new QMenu(this);
+  cntSaveReplayBtn = cntPop->addAction(QString());
+  cntSaveBoardBtn = cntPop->addAction(QString());
+  cntPreviewReplayBtn = cntPop->addAction(QString());
+  cntPop->addSeparator();
+  cntCopyInfoText = cntPop->addAction(QString());
+  SetSaveCommandsEnabled(false);
+  connect(cntSaveReplayBtn, &QAction::triggered, this, [] {
+    CountersHost().BringMainWindowToFront();
+    CountersHost().SaveReplay();
+  });
+  connect(cntSaveBoardBtn, &QAction::triggered, this, [] {
+    CountersHost().BringMainWindowToFront();
+    CountersHost().SaveBoard();
+  });
+  connect(cntPreviewReplayBtn, &QAction::triggered, this, [] {
+    CountersHost().BringMainWindowToFront();
+    CountersHost().PreviewReplay();
+  });
+  connect(cntCopyInfoText, &QAction::triggered, this, [] { cntCopyInfoTextClick(); });
+}
+
+void TCounters::ApplyCaptions() {
+  setWindowTitle(QText(Caption(315)));
+  cntSaveReplayBtn->setText(QText(Caption(29)));
+  cntSaveBoardBtn->setText(QText(Caption(298)));
+  cntPreviewReplayBtn->setText(QText(Caption(338)));
+  cntCopyInfoText->setText(QText(Caption(337)));
+}
+
+void TCounters::SetCell(int row, int column, const std::string& text, const std::string* old) {
+  if (old && *old == text) return;
+  QTableWidgetItem* item = sg->item(row, column);
+  if (!item) {
+    item = new QTableWidgetItem();
+    sg->setItem(row, column, item);
+  }
+  item->setText(QText(text));
+  ++cellWrites_;
+}
+
+void TCounters::ShowGrid(const TCountersGrid& grid) {
+  const int rows = static_cast<int>(grid.rows.size());
+  if (sg->rowCount() != rows) sg->setRowCount(rows);
+  for (int r = 0; r < rows; ++r) {
+    const TCounterRow* old = r < static_cast<int>(shown_.size()) ? &shown_[static_cast<size_t>(r)] : nullptr;
+    SetCell(r, 0, grid.rows[static_cast<size_t>(r)].caption, old ? &old->caption : nullptr);
+    SetCell(r, 1, grid.rows[static_cast<size_t>(r)].value, old ? &old->value : nullptr);
+  }
+  shown_ = grid.rows;
+  // A Qt section holds its grid line; the columns' texts keep their widths.
+  if (sg->columnWidth(0) != grid.column0Width + 1) sg->setColumnWidth(0, grid.column0Width + 1);
+  if (sg->columnWidth(1) != grid.column1Width + 1) sg->setColumnWidth(1, grid.column1Width + 1);
+  const QSize gridSize(grid.gridWidth, grid.gridHeight);
+  if (sg->size() != gridSize) sg->resize(gridSize);
+  sg->setVisible(grid.shownRows > 0);
+  const QSize client(grid.clientWidth, grid.clientHeight);
+  if (size() != client) setFixedSize(client);
+}
+
+void TCounters::SetTitleBar(bool shown) {
+  if (shown == titleBar_) return;
+  titleBar_ = shown;
+  const bool visible = isVisible();
+  const QPoint at = pos();
+  setWindowFlags(FlagsFor(shown));
+  move(at);
+  if (visible) QWidget::show();
+}
+
+void TCounters::Show() {
+  QWidget::show();
+  sg->clearFocus();
+}
+
+void TCounters::Hide() {
+  QWidget::hide();
+}
+
+void TCounters::SetGreen(bool green) {
+  green_ = green;
+  QPalette p = QWidget::palette();
+  p.setColor(QPalette::Window, green ? kGreen : QPalette().color(QPalette::Window));
+  setPalette(p);
+}
+
+void TCounters::SetSaveCommandsEnabled(bool enabled) {
+  cntSaveReplayBtn->setEnabled(enabled);
+  cntSaveBoardBtn->setEnabled(enabled);
+  cntPreviewReplayBtn->setEnabled(enabled);
+}
+
+void TCounters::SetSaveReplayEnabled(bool enabled) {
+  cntSaveReplayBtn->setEnabled(enabled);
+}
+
+TWindowRect TCounters::FrameRect() const {
+  const QRect f = frameGeometry();
+  return {f.x(), f.y(), f.width(), f.height()};
+}
+
+void TCounters::Press(QMouseEvent* event, bool onGrid) {
+  const QPoint g = event->globalPosition().toPoint();
+  const bool popup = CountersPressed(g.x(), g.y(), FrameRect(), onGrid && event->button() == Qt::RightButton);
+  if (popup) cntPop->popup(g);
+}
+
+void TCounters::Drag(QMouseEvent* event) {
+  const QPoint g = event->globalPosition().toPoint();
+  int left = 0, top = 0;
+  if (CountersDragTo(g.x(), g.y(), left, top)) move(left, top);
+}
+
+void TCounters::Release() {
+  const TWindowRect k = CountersReleased(FrameRect());
+  if (k.left != FrameRect().left || k.top != FrameRect().top) move(k.left, k.top);
+}
+
+void TCounters::mousePressEvent(QMouseEvent* event) {
+  Press(event, false);
+}
+void TCounters::mouseMoveEvent(QMouseEvent* event) {
+  Drag(event);
+}
+void TCounters::mouseReleaseEvent(QMouseEvent* event) {
+  Release();
+}
+
+void TCounters::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  const TWindowRect f = FrameRect();
+  Options.posCountersX = f.left;
+  Options.posCountersY = f.top;
+}
+
+bool TCounters::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != sg->viewport()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      Press(static_cast<QMouseEvent*>(event), true);
+      return true;
+    case QEvent::MouseMove:
+      Drag(static_cast<QMouseEvent*>(event));
+      return true;
+    case QEvent::MouseButtonRelease:
+      Release();
+      return true;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,457 @@
+#include "gui/counters/FFormula.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
+#include "counters/FMath.h"
+#include "gui/kit/QtText.h"
+#include "gui/kit/WindowPlacement.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {
+
+template <size_t N>
+std::string Lines(const std::array<std::string_view, N>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + std::string(lines[i]);
+  return text;
+}
+
+// The number of UTF-16 units of the first `bytes` bytes of the UTF-8 text.
+int CharIndex(const std::string& utf8, size_t bytes) {
+  return static_cast<int>(QText(std::string_view(utf8).substr(0, bytes)).size());
+}
+
+const QColor kTitleGrey(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+constexpr int kButtonHeight = 20;
+
+QPushButton* Button(const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setFixedHeight(kButtonHeight);
+  b->setAutoDefault(false);
+  b->setFocusPolicy(Qt::TabFocus);
+  return b;
+}
+
+// Silver edits; their text colour stays black under a grey group title.
+void SetSilver(QLineEdit* edit) {
+  QPalette p = edit->palette();
+  p.setColor(QPalette::Base, kSilver);
+  p.setColor(QPalette::Text, Qt::black);
+  edit->setPalette(p);
+}
+
+// Styles draw a group title in the window text or the text colour.
+void SetTitleColour(QGroupBox* box, const QColor& colour) {
+  QPalette p = box->palette();
+  p.setColor(QPalette::WindowText, colour);
+  p.setColor(QPalette::Text, colour);
+  box->setPalette(p);
+}
+
+}  // namespace
+
+TFormula::TFormula()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  FormulaFormCreated = 1;
+  setObjectName("Formula");
+  confirm = [this](const std::string& question) {
+    return QMessageBox::question(this, windowTitle(), QText(question), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  showInfo = [this](const std::string& text) {
+    QMessageBox box(QMessageBox::Information, windowTitle(), QText(text), QMessageBox::Yes, this);
+    box.exec();
+  };
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 4, 6, 4);
+  layout->setSpacing(2);
+  layout->addWidget(BuildTopRow());
+  edF = new QLineEdit(this);
+  edF->setObjectName("edF");
+  edF->setMaxLength(static_cast<int>(kFormulaMaxLength));
+  SetSilver(edF);
+  layout->addWidget(edF);
+  auto* status = new QHBoxLayout();
+  lbValue = new QLabel(this);
+  lbValue->setObjectName("lbValue");
+  lbValue->setTextFormat(Qt::PlainText);
+  lbValue->setMinimumWidth(10);
+  sbShowError = Button("Show Error", this);
+  sbShowError->setObjectName("sbShowError");
+  sbShowError->setToolTip("Puts the caret where the formula stops being read");
+  status->addWidget(lbValue, 1);
+  status->addWidget(sbShowError);
+  layout->addLayout(status);
+  gbName = new QGroupBox(this);
+  gbName->setObjectName("gbName");
+  edName = new QLineEdit(gbName);
+  edName->setObjectName("edName");
+  SetSilver(edName);
+  auto* nameLayout = new QVBoxLayout(gbName);
+  nameLayout->setContentsMargins(6, 2, 6, 3);
+  nameLayout->addWidget(edName);
+  layout->addWidget(gbName);
+  layout->addWidget(BuildVariables());
+  layout->addWidget(BuildOperations());
+  layout->addWidget(BuildBottomRow());
+  BindWindowCaptions();
+  Push();
+  ConnectControls();
+  Evaluate();
+  setFixedSize(441, std::max(433, layout->sizeHint().height()));
+}
+
+TFormula::~TFormula() {
+  FormulaFormCreated = 0;
+}
+
+QWidget* TFormula::BuildTopRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(4);
+  for (auto [button, name] : {std::pair{&helpBtn, "helpBtn"},
+                              {&formatBtn, "formatBtn"},
+                              {&myVarBtn, "myVarBtn"},
+                              {&clearBtn, "clearBtn"},
+                              {&undoBtn, "undoBtn"}}) {
+    *button = Button(QString(), row);
+    (*button)->setObjectName(name);
+    layout->addWidget(*button);
+  }
+  return row;
+}
+
+QGroupBox* TFormula::BuildVariables() {
+  gbVar = new QGroupBox(this);
+  gbVar->setObjectName("gbVar");
+  auto* grid = new QGridLayout(gbVar);
+  grid->setContentsMargins(6, 2, 6, 3);
+  grid->setSpacing(1);
+  for (size_t i = 0; i < kFormulaVariableButtons.size(); ++i) {
+    const TFormulaButton& def = kFormulaVariableButtons[i];
+    QPushButton* b = Button(QText(def.caption), gbVar);
+    b->setToolTip(QText(std::string(def.text.substr(1)) + ": " + std::string(def.help)));
+    grid->addWidget(b, static_cast<int>(i / 4), static_cast<int>(i % 4));
+    variableButtons.push_back(b);
+  }
+  return gbVar;
+}
+
+// Short operations six to a row, the brackets button among them; the three
+// long ones below.
+QGroupBox* TFormula::BuildOperations() {
+  gbOp = new QGroupBox(this);
+  gbOp->setObjectName("gbOp");
+  auto* grid = new QGridLayout(gbOp);
+  grid->setContentsMargins(6, 2, 6, 3);
+  grid->setSpacing(1);
+  for (size_t i = 0; i < kFormulaOperationButtons.size(); ++i) {
+    const TFormulaButton& def = kFormulaOperationButtons[i];
+    QPushButton* b = Button(QText(def.caption), gbOp);
+    b->setToolTip(QText(def.help));
+    operationButtons.push_back(b);
+  }
+  sbopBrackets = Button(QText(kFormulaBracketsButton.caption), gbOp);
+  sbopBrackets->setObjectName("sbopBrackets");
+  sbopBrackets->setToolTip(QText(kFormulaBracketsButton.help));
+  std::vector<QPushButton*> shortOnes{operationButtons[0], sbopBrackets};
+  for (size_t i = 1; i < 17; ++i) shortOnes.push_back(operationButtons[i]);
+  constexpr int kColumns = 6;
+  for (size_t i = 0; i < shortOnes.size(); ++i)
+    grid->addWidget(shortOnes[i], static_cast<int>(i / kColumns), static_cast<int>(i % kColumns));
+  const int row = static_cast<int>((shortOnes.size() + kColumns - 1) / kColumns);
+  grid->addWidget(operationButtons[17], row, 0, 1, kColumns);
+  grid->addWidget(operationButtons[18], row + 1, 0, 1, kColumns / 2);
+  grid->addWidget(operationButtons[19], row + 1, kColumns / 2, 1, kColumns / 2);
+  return gbOp;
+}
+
+QWidget* TFormula::BuildBottomRow() {
+  auto* row = new QWidget(this);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  cbasText = new QCheckBox(row);
+  cbasText->setObjectName("cbasText");
+  cbasForm = new QCheckBox(row);
+  cbasForm->setObjectName("cbasForm");
+  cancelBtn = Button(QString(), row);
+  cancelBtn->setObjectName("cancelBtn");
+  applyBtn = Button(QString(), row);
+  applyBtn->setObjectName("applyBtn");
+  layout->addWidget(cbasText);
+  layout->addWidget(cbasForm);
+  layout->addStretch(1);
+  layout->addWidget(cancelBtn);
+  layout->addWidget(applyBtn);
+  return row;
+}
+
+void TFormula::ConnectControls() {
+  connect(helpBtn, &QPushButton::clicked, this, [this] { helpBtnClick(); });
+  connect(formatBtn, &QPushButton::clicked, this, [this] { formatBtnClick(); });
+  connect(myVarBtn, &QPushButton::clicked, this, [this] { myVarBtnClick(); });
+  connect(clearBtn, &QPushButton::clicked, this, [this] { clearBtnClick(); });
+  connect(undoBtn, &QPushButton::clicked, this, [this] { undoBtnClick(); });
+  connect(sbShowError, &QPushButton::clicked, this, [this] { showErrorClick(); });
+  connect(cancelBtn, &QPushButton::clicked, this, [this] { qClick(); });
+  connect(applyBtn, &QPushButton::clicked, this, [this] { applyBtnClick(); });
+  connect(sbopBrackets, &QPushButton::clicked, this, [this] { BracketsClick(); });
+  for (size_t i = 0; i < variableButtons.size(); ++i)
+    connect(variableButtons[i], &QPushButton::clicked, this, [this, i] { VariableClick(i); });
+  for (size_t i = 0; i < operationButtons.size(); ++i)
+    connect(operationButtons[i], &QPushButton::clicked, this, [this, i] { OperationClick(i); });
+  connect(cbasText, &QCheckBox::clicked, this, [this](bool on) {
+    Pull();
+    CheckFormulaAsText(state_, on);
+    Push();
+  });
+  connect(cbasForm, &QCheckBox::clicked, this, [this](bool on) {
+    Pull();
+    CheckFormulaAsForm(state_, on);
+    Push();
+  });
+  connect(edF, &QLineEdit::textChanged, this, [this] { Evaluate(); });
+  // The group titles follow the pointer over every control.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+// Every caption of the builder, also when the language changes.
+void TFormula::BindWindowCaptions() {
+  auto setter = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
+  BindCaptions(TCaptionWindow::Formula)
+      .Add("Formula", 318, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("helpBtn", 319, setter(helpBtn))
+      .Add("formatBtn", 320, setter(formatBtn))
+      .Add("myVarBtn", 321, setter(myVarBtn))
+      .Add("clearBtn", 322, setter(clearBtn))
+      .Add("undoBtn", 323, setter(undoBtn))
+      .Add("gbName", 324, [this](const std::string& t) { gbName->setTitle(QText(t)); })
+      .Add("gbVar", 325, [this](const std::string& t) { gbVar->setTitle(QText(t)); })
+      .Add("gbOp", 326, [this](const std::string& t) { gbOp->setTitle(QText(t)); })
+      .Add("cbasText", 327, setter(cbasText))
+      .Add("cbasForm", 328, setter(cbasForm))
+      .Add("cancelBtn", 35, setter(cancelBtn))
+      .Add("applyBtn", 36, setter(applyBtn));
+  ApplyCaptions(TCaptionWindow::Formula);
+}
+
+void TFormula::SetMainWindow(QWidget* mainWindow) {
+  mainWindow_ = mainWindow;
+}
+
+void TFormula::Open() {
+  if (!shownBefore_ && mainWindow_) PlaceOver(this, mainWindow_);
+  shownBefore_ = true;
+  Evaluate();  // the game may have moved on since the last opening
+  show();
+  raise();
+  activateWindow();
+  edF->setFocus();
+}
+
+void TFormula::Pull() {
+  state_.formula = StdText(edF->text());
+  state_.name = StdText(edName->text());
+  state_.asText = cbasText->isChecked();
+  state_.asForm = cbasForm->isChecked();
+}
+
+void TFormula::Push() {
+  if (edF->text() != QText(state_.formula)) edF->setText(QText(state_.formula));
+  if (edName->text() != QText(state_.name)) edName->setText(QText(state_.name));
+  cbasText->setChecked(state_.asText);
+  cbasForm->setChecked(state_.asForm);
+}
+
+void TFormula::VariableClick(size_t index) {
+  Pull();
+  std::optional<TFormulaSpan> selection;
+  if (edF->hasSelectedText()) {
+    const QString text = edF->text();
+    const int start = edF->selectionStart();
+    selection = TFormulaSpan{static_cast<size_t>(text.left(start).toUtf8().size()),
+                             static_cast<size_t>(edF->selectedText().toUtf8().size())};
+  }
+  PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection);
+  Push();
+}
+
+void TFormula::OperationClick(size_t index) {
+  Pull();
+  AppendFormulaOperation(state_, kFormulaOperationButtons[index].text);
+  Push();
+}
+
+void TFormula::BracketsClick() {
+  Pull();
+  WrapFormulaInBrackets(state_);
+  Push();
+}
+
+void TFormula::myVarBtnClick() {
+  edF->setFocus();
+  Pull();
+  const std::optional<TFormulaSpan> found = FirstFormulaPlaceholder(state_.formula);
+  if (!found) {
+    if (showInfo) showInfo(Lines(kNoPlaceholderLines));
+    return;
+  }
+  const int start = CharIndex(state_.formula, found->start);
+  edF->setSelection(start, CharIndex(state_.formula, found->start + found->length) - start);
+}
+
+void TFormula::undoBtnClick() {
+  edF->setFocus();
+  Pull();
+  UndoFormula(state_);
+  Push();
+}
+
+void TFormula::clearBtnClick() {
+  Pull();
+  ClearFormulaBuilder(state_);
+  Push();
+  edF->setFocus();
+}
+
+void TFormula::formatBtnClick() {
+  edF->setFocus();
+  if (showInfo) showInfo(Lines(kFormulaFormatLines));
+}
+
+void TFormula::helpBtnClick() {
+  edF->setFocus();
+  if (showInfo) showInfo(Lines(kFormulaHelpLines));
+}
+
+void TFormula::applyBtnClick() {
+  Pull();
+  for (TFormulaApplyQuestion q : FormulaApplyQuestions(state_)) {
+    const TFormulaQuestion text = q == TFormulaApplyQuestion::NameIsDefault ? fqNameLikeMyName
+                                  : q == TFormulaApplyQuestion::NoFormula   ? fqNoFormula
+                                                                            : fqUnknownVariables;
+    if (!confirm || !confirm(FormulaQuestion(text))) continue;
+    if (q == TFormulaApplyQuestion::NameIsDefault) edName->setFocus();
+    if (q == TFormulaApplyQuestion::PlaceholdersLeft) myVarBtnClick();
+    return;
+  }
+  if (const std::optional<std::string> line = FormulaTemplateLine(state_); line && appendLine)
+    appendLine(*line);
+  state_.formula.clear();
+  Push();
+  GiveBack(true);
+}
+
+void TFormula::qClick() {
+  GiveBack(false);
+}
+
+void TFormula::GiveBack(bool applied) {
+  hide();
+  if (closed) closed(applied);
+}
+
+void TFormula::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  GiveBack(false);
+}
+
+void TFormula::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    qClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// The value the formula has now, or the evaluator's first error: its log
+// line, and the character it points at.
+void TFormula::Evaluate() {
+  const std::string formula = StdText(edF->text());
+  errorIndex_ = -1;
+  if (formula.find_first_not_of(' ') == std::string::npos) {
+    lbValue->setText(QString());
+    lbValue->setToolTip(QString());
+    sbShowError->setEnabled(false);
+    return;
+  }
+  const TFormulaCheck check = CheckFormulaText(formula);
+  if (!check.failed) {
+    lbValue->setStyleSheet(QString());
+    lbValue->setToolTip(QString());
+    lbValue->setText("= " + QText(FormulaValueText(check.value)));
+    sbShowError->setEnabled(false);
+    return;
+  }
+  // The position counts the characters without blanks; past them is the end.
+  size_t counted = 0, at = formula.size();
+  for (size_t i = 0; i < formula.size(); ++i) {
+    if (formula[i] == ' ') continue;
+    if (++counted == check.position) {
+      at = i;
+      break;
+    }
+  }
+  errorIndex_ = CharIndex(formula, at);
+  lbValue->setStyleSheet("color: rgb(192, 0, 0)");
+  lbValue->setText(QText(check.logLine));
+  lbValue->setToolTip(QText(check.logLine));
+  sbShowError->setEnabled(true);
+}
+
+void TFormula::showErrorClick() {
+  if (errorIndex_ < 0) return;
+  edF->setFocus();
+  if (errorIndex_ < edF->text().size())
+    edF->setSelection(errorIndex_, 1);
+  else
+    edF->setCursorPosition(static_cast<int>(edF->text().size()));
+}
+
+QColor TFormula::TitleColour(const QGroupBox* box) const {
+  return box->palette().color(QPalette::WindowText);
+}
+
+void TFormula::SetTitleColours(const QGroupBox* black) {
+  for (QGroupBox* box : {gbName, gbVar, gbOp})
+    SetTitleColour(box, box == black ? QColor(Qt::black) : kTitleGrey);
+}
+
+// Over a group or one of its controls, that group's title is black and the
+// others grey; over any other control all three are grey.
+void TFormula::HoverOver(QWidget* widget) {
+  for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+    if (w == gbName || w == gbVar || w == gbOp) {
+      SetTitleColours(static_cast<QGroupBox*>(w));
+      return;
+    }
+  }
+  if (widget != this) SetTitleColours(nullptr);
+}
+
+bool TFormula::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+    if (auto* w = qobject_cast<QWidget*>(watched)) HoverOver(w);
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qv

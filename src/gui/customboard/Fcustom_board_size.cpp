@@ -1,0 +1,292 @@
+#include "gui/customboard/Fcustom_board_size.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QWindow>
+
+#include <algorithm>
+
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
+#include "gui/kit/QtText.h"
+#include "gui/kit/WindowPlacement.h"
+#include "gui/main/FMain.h"
+
+namespace qv {
+namespace {
+
+// Preset names are kept as the folder's bytes; the list shows them as text.
+constexpr int kNameRole = Qt::UserRole;
+
+void UncheckAll(std::initializer_list<QRadioButton*> buttons) {
+  for (QRadioButton* button : buttons) {
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+  }
+}
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(int minimum, int maximum, int digits, int value, QWidget* parent)
+    : QLineEdit(parent), minimum_(minimum), maximum_(maximum) {
+  setMaxLength(digits);
+  setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+  setText(QString::number(value));
+}
+
+int TSpinEdit::Value() const {
+  bool ok = false;
+  const int typed = text().toInt(&ok);
+  return ok ? typed : minimum_;
+}
+
+void TSpinEdit::SetValue(int value) {
+  const int clamped = std::max(minimum_, std::min(value, maximum_));
+  const QString shown = QString::number(clamped);
+  if (text() != shown) setText(shown);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  SetValue(Value());
+  QLineEdit::focusOutEvent(event);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+    SetValue(std::max(minimum_, std::min(Value(), maximum_)) + (event->key() == Qt::Key_Up ? 1 : -1));
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+Tcustom_board_size::Tcustom_board_size()
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
+  setObjectName("custom_board_size");
+  SetCustomBoardView(this);
+  if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setFixedSize(264, 241);
+  BuildControls();
+  BindWindowCaptions();
+  ApplyCaptions(TCaptionWindow::CustomBoard);
+  edWidthChange();
+  ConnectControls();
+}
+
+Tcustom_board_size::~Tcustom_board_size() {
+  UnbindCaptions(TCaptionWindow::CustomBoard);
+  if (&CustomBoardView() == this) SetCustomBoardView(nullptr);
+}
+
+void Tcustom_board_size::BuildControls() {
+  auto label = [this](const char* name, int x, int y, int w) {
+    auto* l = new QLabel(this);
+    l->setObjectName(name);
+    l->setGeometry(x, y, w, 17);
+    return l;
+  };
+  auto spin = [this](const char* name, int y, int max, int digits, int value) {
+    auto* e = new TSpinEdit(name == std::string("edMines") ? 1 : kCustomMinSide, max, digits, value, this);
+    e->setObjectName(name);
+    e->setGeometry(72, y, 48, 21);
+    return e;
+  };
+  auto button = [this](const char* name, int x, int y, int w) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(name);
+    b->setGeometry(x, y, w, 25);
+    b->setAutoDefault(false);
+    return b;
+  };
+  // The standard sizes span the whole width, so their captions are never cut.
+  auto radio = [this](const char* name, int y) {
+    auto* r = new QRadioButton(this);
+    r->setObjectName(name);
+    r->setGeometry(8, y, 248, 19);
+    return r;
+  };
+  lWidth = label("lWidth", 8, 10, 62);
+  lHeight = label("lHeight", 8, 36, 62);
+  lMines = label("lMines", 8, 62, 62);
+  edWidth = spin("edWidth", 8, kCustomMaxSide, 2, 8);
+  edHeight = spin("edHeight", 34, kCustomMaxSide, 2, 8);
+  edMines = spin("edMines", 60, 891, 3, 10);
+  lPercents = label("lPercents", 8, 86, 120);
+  lDef = label("lDef", 8, 110, 120);
+  r1 = radio("r1", 134);
+  r2 = radio("r2", 154);
+  r3 = radio("r3", 174);
+  flb = new QListWidget(this);
+  flb->setObjectName("flb");
+  flb->setGeometry(132, 8, 124, 92);
+  bSave = button("bSave", 132, 104, 40);
+  bLoad = button("bLoad", 174, 104, 40);
+  bDelete = button("bDelete", 216, 104, 40);
+  bCancel = button("bCancel", 8, 208, 120);
+  bApply = button("bApply", 136, 208, 120);
+  bApply->setDefault(true);  // Enter applies, also from a field
+  ExitBtn = new QAction(this);
+  ExitBtn->setObjectName("ExitBtn");
+  ExitBtn->setShortcut(Qt::Key_Escape);
+  addAction(ExitBtn);
+}
+
+void Tcustom_board_size::ConnectControls() {
+  connect(edWidth, &QLineEdit::textChanged, this, [this] { edWidthChange(); });
+  connect(edHeight, &QLineEdit::textChanged, this, [this] { edWidthChange(); });
+  connect(edMines, &QLineEdit::textChanged, this, [this] { edMinesChange(); });
+  connect(r1, &QRadioButton::clicked, this, [this] { SetFields({8, 8, 10}); });
+  connect(r2, &QRadioButton::clicked, this, [this] { SetFields({16, 16, 40}); });
+  connect(r3, &QRadioButton::clicked, this, [this] { SetFields({30, 16, 99}); });
+  connect(bApply, &QPushButton::clicked, this, [this] { bApplyClick(); });
+  connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
+  connect(bSave, &QPushButton::clicked, this, [this] { bSaveClick(); });
+  connect(bLoad, &QPushButton::clicked, this, [this] { bLoadClick(); });
+  connect(bDelete, &QPushButton::clicked, this, [this] { bDeleteClick(); });
+  connect(flb, &QListWidget::itemDoubleClicked, this, [this] { bLoadClick(); });
+  connect(ExitBtn, &QAction::triggered, this, [this] { bCancelClick(); });
+}
+
+void Tcustom_board_size::BindWindowCaptions() {
+  auto text = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
+  BindCaptions(TCaptionWindow::CustomBoard)
+      .Add("title", 31, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("lWidth", 32, text(lWidth))
+      .Add("lHeight", 33, text(lHeight))
+      .Add("lMines", 34, text(lMines))
+      .Add(
+          "lPercents", kNoCaptionKey, text(lPercents),
+          [this](const std::string&) -> std::optional<std::string> {
+            const TBoardSize f = Fields();
+            return DensityText(f.width, f.height, f.mines);
+          },
+          "-")
+      .Add("bCancel", 35, text(bCancel))
+      .Add("bApply", 36, text(bApply))
+      .Add("bSave", 295, text(bSave))
+      .Add("bLoad", 296, text(bLoad))
+      .Add("bDelete", 297, text(bDelete))
+      .Add("lDef", 37, text(lDef))
+      .Add("r1", 38, text(r1))
+      .Add("r2", 39, text(r2))
+      .Add("r3", 40, text(r3));
+}
+
+TBoardSize Tcustom_board_size::Fields() const {
+  return {edWidth->Value(), edHeight->Value(), edMines->Value()};
+}
+
+void Tcustom_board_size::SetFields(const TBoardSize& size) {
+  edWidth->SetValue(size.width);
+  edHeight->SetValue(size.height);
+  edMines->SetValue(size.mines);
+}
+
+void Tcustom_board_size::RefreshDensity() {
+  const TBoardSize f = Fields();
+  lPercents->setText(QText(DensityText(f.width, f.height, f.mines)));
+}
+
+void Tcustom_board_size::edWidthChange() {
+  edMines->SetMaximum(CustomMaxMines(edWidth->Value(), edHeight->Value()));
+  RefreshDensity();
+}
+
+void Tcustom_board_size::edMinesChange() {
+  const int bound = CustomMaxMines(edWidth->Value(), edHeight->Value());
+  if (edMines->Value() > bound) edMines->SetValue(bound);  // runs this handler once more
+  RefreshDensity();
+}
+
+void Tcustom_board_size::bApplyClick() {
+  ApplyCustomBoard(Fields());
+}
+
+void Tcustom_board_size::bCancelClick() {
+  CancelCustomBoard();
+}
+
+void Tcustom_board_size::reject() {
+  bCancelClick();
+}
+
+void Tcustom_board_size::LeaveDialog() {
+  ShowMainWindow();
+  hide();
+}
+
+std::string Tcustom_board_size::selectedPreset() const {
+  const QListWidgetItem* item = flb->currentItem();
+  if (item == nullptr || !item->isSelected()) return {};
+  return item->data(kNameRole).toByteArray().toStdString();
+}
+
+void Tcustom_board_size::ShowPresets(const std::vector<std::string>& names) {
+  flb->clear();
+  for (const std::string& name : names) {
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    auto* item = new QListWidgetItem(QString::fromLocal8Bit(bytes), flb);
+    item->setData(kNameRole, bytes);
+  }
+  flb->setCurrentRow(-1);
+}
+
+void Tcustom_board_size::bSaveClick() {
+  if (const auto names = SaveBoardPreset(Fields())) {
+    ShowPresets(*names);
+    bApply->setFocus();
+  }
+}
+
+void Tcustom_board_size::bLoadClick() {
+  if (const auto size = LoadBoardPreset(selectedPreset())) {
+    SetFields(*size);
+    bApply->setFocus();
+  }
+}
+
+void Tcustom_board_size::bDeleteClick() {
+  if (const auto names = DeleteBoardPreset(selectedPreset())) ShowPresets(*names);
+}
+
+void Tcustom_board_size::CustomBtnClick() {
+  CustomBtnStopGame();
+  PlaceOver(this, MainWindow());
+  UncheckAll({r1, r2, r3});
+  SetFields(CustomBtnFields(Fields()));
+  if (const auto names = CustomBtnPrepare()) ShowPresets(*names);
+  show();
+  raise();
+  activateWindow();
+  DisableMainWindow();
+  HideCountersWindow();
+}
+
+void Tcustom_board_size::closeEvent(QCloseEvent* event) {
+  // Left only through Cancel, Esc or Apply.
+  event->ignore();
+}
+
+void InstallCustomBoard(TMain& main) {
+  auto* dialog = new Tcustom_board_size();
+  dialog->SetMainWindow(&main);
+  main.AddStayOnTopWindow(dialog);
+  main.ConnectCommand("CustomBtn", [&main, dialog] {
+    dialog->CustomBtnClick();
+    // The menu's level marks follow the game, not the click.
+    if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
+  });
+  QObject::connect(&main, &QObject::destroyed, dialog, [dialog] { delete dialog; });
+}
+
+}  // namespace qv

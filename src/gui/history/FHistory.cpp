@@ -1,0 +1,338 @@
+#include "gui/history/FHistory.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "base/CaptionBindings.h"
+#include "base/DateTime.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "engine/GameState.h"
+#include "gui/history/HistorySearchPage.h"
+#include "gui/history/PieChart.h"
+#include "gui/history/StatGridModel.h"
+#include "gui/kit/Pictures.h"
+#include "gui/kit/QtText.h"
+#include "gui/kit/WindowPlacement.h"
+#include "history/HistoryFile.h"
+#include "shell/MainLayout.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {}  // namespace
+
+THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
+  HistoryFormCreated = 1;
+  setObjectName("History");
+  dialogs = StandardHistoryDialogs();
+  setMinimumSize(640, 480);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* left = new QWidget(this);
+  left->setFixedWidth(139);
+  BuildOutline(left);
+  layout->addWidget(left);
+
+  panels = new QStackedWidget(this);
+  pGrid = BuildGridPanel();
+  const char* chart1[3] = {"pChart", "lChartName", "SpeedButton2"};
+  const char* chart2[3] = {"pChart2", "lchart2name", "SpeedButton1"};
+  pChart = BuildChartPanel(Chart1, lChartName, SpeedButton2, chart1);
+  Chart1->setObjectName("Chart1");
+  pChart2 = BuildChartPanel(Chart2, lchart2name, SpeedButton1, chart2);
+  Chart2->setObjectName("Chart2");
+  pSetup = BuildSetupPanel();
+  pSearch = new THistorySearchPage(&dialogs, this);
+  for (QWidget* panel : {pGrid, pChart, pChart2, pSetup, static_cast<QWidget*>(pSearch)})
+    panels->addWidget(panel);
+  layout->addWidget(panels, 1);
+
+  Rotator = new QTimer(this);
+  Rotator->setInterval(50);
+  connect(Rotator, &QTimer::timeout, this, &THistory::RotatorTimer);
+  connect(Chart1, &TPieChart::clicked, this, &THistory::Chart1Click);
+  connect(Chart2, &TPieChart::clicked, this, &THistory::Chart1Click);
+  Chart1->Rotate(static_cast<int>(QRandomGenerator::global()->bounded(360)));
+  Chart2->Rotate(static_cast<int>(QRandomGenerator::global()->bounded(360)));
+
+  ExitBtn = new QAction(QStringLiteral("Exit"), this);
+  ExitBtn->setObjectName("ExitBtn");
+  ExitBtn->setShortcut(QKeySequence(Qt::Key_Escape));
+  ExitBtn->setShortcutContext(Qt::WindowShortcut);
+  addAction(ExitBtn);
+  connect(ExitBtn, &QAction::triggered, this, &THistory::ExitBtnClick);
+
+  move(0, 0);
+  resize(800, 580);
+  BindWindowCaptions();
+  ApplyCaptions(TCaptionWindow::History);
+  PageSeLClick();
+}
+
+THistory::~THistory() {
+  UnbindCaptions(TCaptionWindow::History);
+}
+
+void THistory::BuildOutline(QWidget* left) {
+  auto* column = new QVBoxLayout(left);
+  column->setContentsMargins(0, 0, 0, 0);
+  imLogo = new QLabel(left);
+  imLogo->setObjectName("imLogo");
+  imLogo->setAlignment(Qt::AlignCenter);
+  imLogo->setPixmap(QPixmap::fromImage(FacePicture(imf0)));
+  column->addWidget(imLogo);
+  PageSeL = new QTreeWidget(left);
+  PageSeL->setObjectName("PageSeL");
+  PageSeL->setHeaderHidden(true);
+  PageSeL->setIndentation(12);
+  for (int node = 1; node <= kStatPageCount; ++node) {
+    const TStatPageDef& def = StatisticsPageDef(node);
+    auto* item = def.parent == 0 ? new QTreeWidgetItem(PageSeL) : new QTreeWidgetItem(items_[def.parent - 1]);
+    item->setText(0, QText(StatisticsOutlineText(node)));
+    item->setData(0, Qt::UserRole, node);
+    items_[node - 1] = item;
+  }
+  PageSeL->expandAll();
+  PageSeL->setCurrentItem(items_[0]);
+  connect(PageSeL, &QTreeWidget::itemClicked, this, [this] { PageSeLClick(); });
+  // The keyboard moves through the outline as a click does; a mouse press
+  // also changes the current item, and its click builds the page once.
+  connect(PageSeL, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+    if (now != nullptr && PageSeL->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+      PageSeLClick();
+  });
+  column->addWidget(PageSeL, 1);
+}
+
+QWidget* THistory::BuildGridPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("pGrid");
+  auto* box = new QVBoxLayout(panel);
+  auto* top = new QHBoxLayout();
+  lGridName = TitleLabel(panel, "lGridName");
+  sbSaveGrid = Button(panel, "sbSaveGrid");
+  top->addWidget(lGridName, 1);
+  top->addWidget(sbSaveGrid);
+  box->addLayout(top);
+  sg = new QTableView(panel);
+  sg->setObjectName("sg");
+  sgModel = new TStatGridModel(sg);
+  SetUpStatGridView(sg, sgModel);
+  box->addWidget(sg, 1);
+  connect(sbSaveGrid, &QPushButton::clicked, this, &THistory::sbSaveGridClick);
+  return panel;
+}
+
+QWidget* THistory::BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help,
+                                   const char* names[3]) {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(names[0]);
+  auto* box = new QVBoxLayout(panel);
+  auto* top = new QHBoxLayout();
+  title = TitleLabel(panel, names[1]);
+  help = Button(panel, names[2], QStringLiteral("!!!"));
+  top->addWidget(title, 1);
+  top->addWidget(help);
+  box->addLayout(top);
+  chart = new TPieChart(panel);
+  box->addWidget(chart, 1);
+  connect(help, &QPushButton::clicked, this, [] { ShowInfo(Caption(104)); });
+  return panel;
+}
+
+void THistory::BindWindowCaptions() {
+  const auto text = [](QPushButton* b) { return [b](const std::string& t) { b->setText(QText(t)); }; };
+  TCaptionWindowBindings& b = BindCaptions(TCaptionWindow::History);
+  b.Add("History", 56, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("sbSaveGrid", 57, text(sbSaveGrid))
+      .Add("savestatBtn", 58, text(savestatBtn))
+      .Add("savestatnodebugBtn", 260, text(savestatnodebugBtn))
+      .Add("BackupBtn", 59, text(BackupBtn))
+      .Add("RestoreBtn", 60, text(RestoreBtn))
+      .Add("ClearBtn", 61, text(ClearBtn))
+      .Add("LoadExternalFileBtn", 280, text(LoadExternalFileBtn));
+  for (int node = 1; node <= kStatPageCount; ++node) {
+    QTreeWidgetItem* item = items_[node - 1];
+    b.Add("PageSeL", StatisticsPageDef(node).outlineKey,
+          [item](const std::string& t) { item->setText(0, QText(t)); });
+  }
+  pSearch->BindCaptions(b);
+}
+
+void THistory::SetMainWindow(QWidget* mainWindow) {
+  TToolWindow::SetMainWindow(mainWindow);
+  if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
+    imLogo->setPixmap(mainWindow->windowIcon().pixmap(48, 48));
+}
+
+QTreeWidgetItem* THistory::ItemOf(int node) const {
+  return node >= 1 && node <= kStatPageCount ? items_[node - 1] : nullptr;
+}
+
+int THistory::CurrentNode() const {
+  const QTreeWidgetItem* item = PageSeL->currentItem();
+  return item != nullptr ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void THistory::SelectNode(int node) {
+  if (QTreeWidgetItem* item = ItemOf(node)) {
+    PageSeL->setCurrentItem(item);
+    PageSeLClick();
+  }
+}
+
+void THistory::ShowPanel(QWidget* panel) {
+  panels->setCurrentWidget(panel);
+}
+
+void THistory::PageSeLClick() {
+  sgModel->SetGrid(TStatGrid());
+  const int node = CurrentNode();
+  if (node < 1) return;
+  const TStatPageDef& def = StatisticsPageDef(node);
+  switch (def.panel) {
+    case TStatPanel::Grid: {
+      Rotator->stop();
+      lGridName->setText(QText(StatisticsPageTitle(node)));
+      ShowPanel(pGrid);
+      sgModel->SetGrid(BuildStatisticsGrid(node));
+      ApplyStatGridWidths(sg, sgModel->Grid());
+      sg->scrollToTop();
+      break;
+    }
+    case TStatPanel::StylePie:
+    case TStatPanel::GamesPie: {
+      const bool games = def.panel == TStatPanel::GamesPie;
+      Rotator->start();
+      (games ? lchart2name : lChartName)->setText(QText(StatisticsPageTitle(node)));
+      (games ? Chart2 : Chart1)->SetSlices(BuildStatisticsPie(node));
+      ShowPanel(games ? pChart2 : pChart);
+      break;
+    }
+    case TStatPanel::Setup:
+      Rotator->stop();
+      lSetupName->setText(QText(StatisticsOutlineText(node)));
+      ShowPanel(pSetup);
+      break;
+    case TStatPanel::Search:
+      pSearch->sClearBtnClick();
+      pSearch->defaultBtnClick();
+      Rotator->stop();
+      pSearch->SetTitle(QText(StatisticsPageTitle(node)));
+      pSearch->ShowFilters(true);
+      ShowPanel(pSearch);
+      break;
+  }
+}
+
+void THistory::RotatorTimer() {
+  Chart1->Rotate(1);
+  Chart2->Rotate(1);
+  int zoom = Chart1->Zoom();
+  if (PieZoomDirection == 0) {
+    --zoom;
+    if (zoom < 75) PieZoomDirection = 1;
+  } else {
+    ++zoom;
+    if (zoom > 140) PieZoomDirection = 0;
+  }
+  Chart1->SetZoom(zoom);
+  Chart2->SetZoom(zoom);
+}
+
+void THistory::Chart1Click() {
+  if (Rotator->isActive())
+    Rotator->stop();
+  else
+    Rotator->start();
+}
+
+void THistory::PlaceBySavedGeometry() {
+  const TScreenSize screen = PrimaryScreenSize();
+  const int w = std::max(Options.posHistW, minimumWidth()), h = std::max(Options.posHistH, minimumHeight());
+  const bool maximise = static_cast<double>(w) * static_cast<double>(h) * 1.5 >
+                        static_cast<double>(screen.width) * screen.height;
+  const TWindowRect placed = KeepWindowOnScreen({Options.posHistX, Options.posHistY, w, h}, screen);
+  setWindowState(windowState() & ~Qt::WindowMaximized);
+  resize(w, h);
+  move(placed.left, placed.top);
+  if (!maximise) {
+    KeepFrameOnScreen(this);  // by its frame once the window manager has framed it
+    return;
+  }
+  // Also without a window manager that honours the state, the window covers the screen.
+  if (const QScreen* s = QGuiApplication::primaryScreen()) setGeometry(s->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void THistory::ReloadHistory() {
+  LoadHistoryFile();
+  if (HistoryEntries[0].Day == 0) ShowInfo(Caption(108));
+}
+
+void THistory::Open() {
+  GameFlow().StopGame();
+  HideCountersWindow();
+  if (hidePlaybackBar) hidePlaybackBar();
+  PlaceBySavedGeometry();
+  ReloadHistory();
+  PageSeL->expandAll();
+  SelectNode(GameMode == gmBeginner ? 1 : GameMode == gmIntermediate ? 8 : 15);
+  show();
+  raise();
+  activateWindow();
+  PageSeL->setFocus();
+  DisableMainWindow();
+}
+
+void THistory::CloseStatisticsWindow() {
+  ShowMainWindow();
+  PageSeL->expandAll();
+  Rotator->stop();
+  hide();
+  ReloadHistory();
+}
+
+void THistory::ExitBtnClick() {
+  ShowMainWindow();
+  hide();
+  ShowCountersPerOption();
+}
+
+void THistory::closeEvent(QCloseEvent* event) {
+  const QRect frame = frameGeometry();
+  Options.posHistX = frame.x();
+  Options.posHistY = frame.y();
+  Options.posHistW = width();
+  Options.posHistH = height();
+  GameFlow().StopGame();
+  CloseStatisticsWindow();
+  ShowCountersPerOption();
+  if (PlaybackMode != 0 && showPlaybackBar) showPlaybackBar();
+  event->accept();
+}
+
+void THistory::showEvent(QShowEvent* event) {
+  shownOnce_ = true;
+  QWidget::showEvent(event);
+}
+
+}  // namespace qv
+
+#include "moc_FHistory.cpp"

@@ -1,0 +1,115 @@
+#pragma once
+// The statistics window: an outline of 27 pages (per level a summary, two
+// top lists, three reviews and a style pie; the overall style and games
+// pies; the activity and entire lists; the Setup page with the history file
+// commands and the exports; the Search page). A top-level window without a
+// Qt parent, created once and afterwards only shown and hidden; the main
+// window is disabled while it shows, and the game clock stands.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "gui/history/HistoryDialogs.h"
+#include "gui/kit/ToolWindow.h"
+#include "history/StatisticsPages.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qv {
+
+class TPieChart;
+class TStatGridModel;
+class THistorySearchPage;
+
+class THistory : public QWidget, public TToolWindow {
+  Q_OBJECT
+ public:
+  // Creation: the created flag, the outline and the panels, the captions,
+  // then the page of the outline's current node.
+  THistory();
+  ~THistory() override;
+
+  // The main window it is opened over (not owned); its icon becomes the logo.
+  void SetMainWindow(QWidget* mainWindow) override;
+  // The player's answers; tests replace them.
+  THistoryDialogs dialogs;
+  // Shows and hides the playback bar (the composition root connects them).
+  std::function<void()> hidePlaybackBar, showPlaybackBar;
+
+  // The Statistics command: stops the game, hides the counters and playback
+  // windows, places the window by its saved geometry, reloads the history,
+  // selects the current level's first page, shows the window and disables
+  // the main window.
+  void Open();
+  // The window has been shown in this run (its geometry means something).
+  bool ShownOnce() const { return shownOnce_; }
+
+  // Selects an outline node (1 to 27) and shows its page.
+  void SelectNode(int node);
+  int CurrentNode() const;
+  // Shows the page of the current node.
+  void PageSeLClick();
+  void RotatorTimer();
+  void Chart1Click();
+  void ExitBtnClick();
+  // Back to the main window: the outline expanded, the pies stopped, the
+  // window hidden, the history reloaded from its file.
+  void CloseStatisticsWindow();
+
+  // Setup page commands.
+  void BackupBtnClick();
+  void RestoreBtnClick();
+  void ClearBtnClick();
+  void LoadExternalFileBtnClick();
+  void sbSaveGridClick();
+  void savestatBtnClick();
+  void savestatnodebugBtnClick();
+
+  QLabel* imLogo = nullptr;
+  QTreeWidget* PageSeL = nullptr;
+  QStackedWidget* panels = nullptr;
+  QWidget *pGrid = nullptr, *pChart = nullptr, *pChart2 = nullptr, *pSetup = nullptr;
+  THistorySearchPage* pSearch = nullptr;
+  QLabel *lGridName = nullptr, *lChartName = nullptr, *lchart2name = nullptr, *lSetupName = nullptr;
+  QTableView* sg = nullptr;
+  TStatGridModel* sgModel = nullptr;
+  QPushButton* sbSaveGrid = nullptr;
+  TPieChart *Chart1 = nullptr, *Chart2 = nullptr;
+  QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
+  QPushButton *savestatBtn = nullptr, *savestatnodebugBtn = nullptr, *BackupBtn = nullptr,
+              *RestoreBtn = nullptr, *ClearBtn = nullptr, *LoadExternalFileBtn = nullptr;
+  QTimer* Rotator = nullptr;
+  QAction* ExitBtn = nullptr;
+  // 0 while the pies' zoom shrinks, 1 while it grows.
+  uint8_t PieZoomDirection = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildOutline(QWidget* left);
+  QWidget* BuildGridPanel();
+  QWidget* BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);
+  QWidget* BuildSetupPanel();
+  void BindWindowCaptions();
+  void ShowPanel(QWidget* panel);
+  void PlaceBySavedGeometry();
+  void ReloadHistory();
+  std::optional<QString> ChooseHtmlFile();
+  QTreeWidgetItem* ItemOf(int node) const;
+
+  QTreeWidgetItem* items_[kStatPageCount] = {};
+  bool shownOnce_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,147 @@
+// The statistics window's Setup page: the HTML exports and the history file
+// commands (backup, restore, clear, import of another history file).
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "base/DateTime.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "gui/history/FHistory.h"
+#include "gui/history/StatGridModel.h"
+#include "gui/kit/QtText.h"
+#include "history/HistoryBackup.h"
+#include "history/HistoryImport.h"
+#include "history/StatisticsHtml.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PathOf(const QString& path) {
+  return fs::path(path.toStdString());
+}
+
+const char* const kHistoryFilter = "Gridprowler Quorvex History|*.dat *.DAT";
+
+}  // namespace
+
+QWidget* THistory::BuildSetupPanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("pSetup");
+  auto* box = new QVBoxLayout(panel);
+  lSetupName = new QLabel(panel);
+  lSetupName->setObjectName("lSetupName");
+  QFont f = lSetupName->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() * 1.25);
+  lSetupName->setFont(f);
+  box->addWidget(lSetupName);
+  const auto button = [&](QPushButton*& b, const char* name, void (THistory::*slot)()) {
+    b = new QPushButton(panel);
+    b->setObjectName(name);
+    b->setMinimumWidth(320);
+    connect(b, &QPushButton::clicked, this, slot);
+    box->addWidget(b, 0, Qt::AlignLeft);
+  };
+  button(savestatBtn, "savestatBtn", &THistory::savestatBtnClick);
+  button(savestatnodebugBtn, "savestatnodebugBtn", &THistory::savestatnodebugBtnClick);
+  box->addSpacing(16);
+  button(BackupBtn, "BackupBtn", &THistory::BackupBtnClick);
+  button(RestoreBtn, "RestoreBtn", &THistory::RestoreBtnClick);
+  button(ClearBtn, "ClearBtn", &THistory::ClearBtnClick);
+  box->addSpacing(16);
+  button(LoadExternalFileBtn, "LoadExternalFileBtn", &THistory::LoadExternalFileBtnClick);
+  box->addStretch(1);
+  return panel;
+}
+
+std::optional<QString> THistory::ChooseHtmlFile() {
+  return ChooseFileToWrite(dialogs, this,
+                           {QText(Caption(56)), QText(Options.LastPath), QString(),
+                            "HTML Files|*.htm *.html|Any File|*", QStringLiteral("html")});
+}
+
+void THistory::sbSaveGridClick() {
+  const std::optional<QString> path = ChooseHtmlFile();
+  if (!path) return;
+  if (!ExportGridHtml(PathOf(*path), lGridName->text().toStdString(), sgModel->Grid()))
+    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
+}
+
+void THistory::savestatBtnClick() {
+  const std::optional<QString> path = ChooseHtmlFile();
+  if (!path) return;
+  if (!ExportStatisticsHtml(PathOf(*path)))
+    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
+  SelectNode(kSetupPage);
+}
+
+void THistory::savestatnodebugBtnClick() {
+  const std::optional<QString> path = ChooseHtmlFile();
+  if (!path) return;
+  if (!ExportStatisticsHtmlNoDebug(PathOf(*path)))
+    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
+  SelectNode(kSetupPage);
+}
+
+void THistory::BackupBtnClick() {
+  NowLocalTime();
+  const std::optional<QString> path =
+      ChooseFileToWrite(dialogs, this,
+                        {QText(Caption(59)), QText(Options.LastPath), QText(HistoryBackupName(LocalNow)),
+                         kHistoryFilter, "dat"});
+  if (!path) return;
+  const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
+  if (result.state != THistoryCommandState::Done) {
+    ShowInfo("The history was not backed up: " + result.error);
+    return;
+  }
+  ShowInfo(Caption(102) + " \"" + path->toStdString() + "\"");
+}
+
+void THistory::RestoreBtnClick() {
+  if (!dialogs.askYesNo(this, QText(Caption(103)), true)) return;
+  const std::optional<QString> path =
+      dialogs.openFile(this, {QStringLiteral("Select the history file"), QText(Options.LastPath), QString(),
+                              kHistoryFilter, QStringLiteral("dat")});
+  if (!path || path->isEmpty()) return;
+  const THistoryCommandResult result = RestoreHistoryFrom(PathOf(*path));
+  if (result.state == THistoryCommandState::Refused) {
+    ShowInfo(Caption(106));
+    return;
+  }
+  if (result.state == THistoryCommandState::Failed) {
+    ShowInfo("The history was not restored: " + result.error);
+    return;
+  }
+  ShowInfo(Caption(107));
+  CloseStatisticsWindow();
+}
+
+void THistory::ClearBtnClick() {
+  if (!dialogs.askYesNo(this, QText(Caption(103)), true)) return;
+  const THistoryCommandResult result = ClearHistory();
+  if (result.state != THistoryCommandState::Done) {
+    ShowInfo("The history was not cleared: " + result.error);
+    return;
+  }
+  CloseStatisticsWindow();
+}
+
+void THistory::LoadExternalFileBtnClick() {
+  const std::optional<QString> path = dialogs.openFile(
+      this,
+      {QStringLiteral("Load External History File"), QText(Options.LastPath), QString(),
+       "Quorvex History Files (DAT)|*.dat *.DAT|Clone History Files (INF)|*.inf *.INF|Any History File (DAT, "
+       "INF)|*.dat *.DAT *.inf *.INF",
+       QStringLiteral("dat")});
+  if (!path || path->isEmpty()) return;
+  ImportExternalHistoryFile(PathOf(*path));
+}
+
+}  // namespace qv

@@ -1,0 +1,113 @@
+#include "gui/history/Flhs_gain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "base/DebugProtocol.h"
+#include "base/Screen.h"
+#include "gui/kit/QtText.h"
+#include "gui/kit/WindowPlacement.h"
+#include "history/HighScores.h"
+#include "shell/ConfigFile.h"
+#include "shell/DebugCommands.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+
+Tlhs_gain::Tlhs_gain()
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
+  LhsGainFormCreated = 1;
+  setObjectName("lhs_gain");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 4, 8, 8);
+  layout->setSpacing(4);
+
+  // A label shows the message: it never takes the focus, a click or a key.
+  txt = new QLabel(this);
+  txt->setObjectName("txt");
+  txt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  txt->setWordWrap(true);
+  txt->setFocusPolicy(Qt::NoFocus);
+  txt->setContextMenuPolicy(Qt::PreventContextMenu);
+  txt->setTextInteractionFlags(Qt::NoTextInteraction);
+  txt->setMinimumSize(185, 54);
+  layout->addWidget(txt, 1);
+
+  edName = new QLineEdit(this);
+  edName->setObjectName("edName");
+  edName->setMaxLength(static_cast<int>(kRecordNameMaxChars));
+  layout->addWidget(edName);
+
+  okBtn = new QPushButton(QStringLiteral("8-)"), this);
+  okBtn->setObjectName("okBtn");
+  okBtn->setDefault(true);
+  layout->addWidget(okBtn, 0, Qt::AlignHCenter);
+
+  connect(okBtn, &QPushButton::clicked, this, &Tlhs_gain::okBtnClick);
+  connect(edName, &QLineEdit::returnPressed, okBtn, &QPushButton::click);
+  setMinimumSize(201, 121);
+  resize(201, 121);
+}
+
+Tlhs_gain::~Tlhs_gain() {
+  if (pending_) ClearPendingRecord();
+}
+
+void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
+  QString message = QText(offer.congratulation);
+  message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  txt->setText(message);
+  setWindowTitle(QText(offer.title));
+  edName->setText(QText(offer.name));
+  pending_ = true;
+  SetPendingRecord([this] { okBtnClick(); });
+  Place();
+  show();
+  raise();
+  activateWindow();
+  edName->setFocus();
+  edName->selectAll();
+  DisableMainWindow();
+}
+
+void Tlhs_gain::Place() {
+  if (MainWindow() == nullptr) return;
+  PlaceOver(this, MainWindow());
+}
+
+void Tlhs_gain::okBtnClick() {
+  if (!pending_) return;
+  Store(edName->text().toStdString());
+}
+
+void Tlhs_gain::Store(const std::string& name) {
+  pending_ = false;
+  ClearPendingRecord();
+  const bool stored = StoreNewRecord(name);
+  if (stored) SaveOptions();
+  hide();
+  if (stored && highScores_ != nullptr) {
+    highScores_->Open();
+  } else {
+    // No record to show: the main window must not stay disabled.
+    ShowMainWindow();
+  }
+}
+
+void Tlhs_gain::closeEvent(QCloseEvent* event) {
+  // Closing is confirming.
+  okBtnClick();
+  event->accept();
+}
+
+}  // namespace qv
+
+// Generated meta-object code of the header (named here so that it is built
+// even when the header was added after the build folder was set up).
+#include "moc_Flhs_gain.cpp"

@@ -1,0 +1,221 @@
+#include "gui/history/Flocal_high_scores.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/Screen.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "gui/kit/Pictures.h"
+#include "gui/kit/QtText.h"
+#include "gui/kit/WindowPlacement.h"
+#include "shell/DebugCommands.h"
+#include "shell/StartUp.h"
+
+namespace qv {
+namespace {
+
+const char* const kValueNames[3][4] = {{"lBegTime", "lBegJump", "lBeg3bvs", "lBegName"},
+                                       {"lIntTime", "lIntJump", "lInt3bvs", "lIntName"},
+                                       {"lExpTime", "lExpJump", "lExp3bvs", "lExpName"}};
+
+QLabel* NamedLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QFrame* Bevel(QWidget* parent, QFrame::Shape shape) {
+  auto* bevel = new QFrame(parent);
+  bevel->setFrameShape(shape);
+  bevel->setFrameShadow(QFrame::Sunken);
+  return bevel;
+}
+
+bool AskYesNo(QWidget* owner, const QString& question) {
+  return QMessageBox::question(owner, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+}  // namespace
+
+TLocal_High_Scores::TLocal_High_Scores()
+    : QMainWindow(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
+  LocalHighScoresFormCreated = 1;
+  setObjectName("Local_High_Scores");
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  BuildTable(central);
+  BuildButtons(central);
+  setCentralWidget(central);
+  ExitBtn = menuBar()->addAction(QStringLiteral("Exit"));
+  ExitBtn->setObjectName("ExitBtn");
+  ExitBtn->setShortcut(QKeySequence(Qt::Key_Escape));
+  ExitBtn->setShortcutContext(Qt::WindowShortcut);
+  addAction(ExitBtn);
+  connect(ExitBtn, &QAction::triggered, this, &TLocal_High_Scores::ExitBtnClick);
+  layout->setContentsMargins(6, 6, 6, 6);
+  setMinimumSize(433, 144);
+  confirm = [this](const QString& question) { return AskYesNo(this, question); };
+  if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  SetHighScoresView(this);
+  BindWindowCaptions();
+  ApplyCaptions(TCaptionWindow::LocalHighScores);
+}
+
+TLocal_High_Scores::~TLocal_High_Scores() {
+  UnbindCaptions(TCaptionWindow::LocalHighScores);
+  SetHighScoresView(nullptr);
+  LocalHighScoresShown = false;
+}
+
+void TLocal_High_Scores::BuildTable(QWidget* central) {
+  auto* grid = new QGridLayout();
+  grid->setSpacing(2);
+  imLogo = new QLabel(central);
+  imLogo->setObjectName("imLogo");
+  imLogo->setPixmap(QPixmap::fromImage(FacePicture(imf0)));
+  grid->addWidget(imLogo, 0, 0, Qt::AlignCenter);
+  const char* const headers[5] = {"lmode", "lTime", "lJump", "l3bvs", "lName"};
+  for (int c = 0; c < 5; ++c) {
+    header_[c] = NamedLabel(central, headers[c]);
+    grid->addWidget(header_[c], 0, 1 + c);
+  }
+  const char* const rows[3] = {"lbeg", "lInt", "lExp"};
+  for (int r = 0; r < 3; ++r) {
+    grid->addWidget(Bevel(central, QFrame::HLine), 1 + 2 * r, 0, 1, 6);
+    rows_[r] = NamedLabel(central, rows[r]);
+    grid->addWidget(rows_[r], 2 + 2 * r, 1);
+    for (int c = 0; c < 4; ++c) {
+      values[r][c] = NamedLabel(central, kValueNames[r][c]);
+      grid->addWidget(values[r][c], 2 + 2 * r, 2 + c);
+    }
+  }
+  grid->setColumnStretch(5, 1);
+  static_cast<QVBoxLayout*>(central->layout())->addLayout(grid);
+}
+
+void TLocal_High_Scores::BuildButtons(QWidget* central) {
+  auto* row = new QHBoxLayout();
+  const auto button = [&](const char* name, void (TLocal_High_Scores::*slot)()) {
+    auto* b = new QPushButton(central);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, slot);
+    return b;
+  };
+  ResetBtn = button("ResetBtn", &TLocal_High_Scores::ResetBtnClick);
+  ReloadBtn = button("ReloadBtn", &TLocal_High_Scores::ReloadBtnClick);
+  OkBtn = button("OkBtn", &TLocal_High_Scores::OkBtnClick);
+  OkBtn->setText(QStringLiteral("OK"));
+  OkBtn->setDefault(true);
+  OkBtn->setAutoDefault(true);
+  row->addWidget(ResetBtn);
+  row->addStretch(1);
+  row->addWidget(ReloadBtn);
+  row->addWidget(OkBtn);
+  static_cast<QVBoxLayout*>(central->layout())->addLayout(row);
+}
+
+void TLocal_High_Scores::BindWindowCaptions() {
+  const auto textOf = [](QLabel* label) {
+    return [label](const std::string& text) { label->setText(QText(text)); };
+  };
+  const auto buttonOf = [](QPushButton* b) {
+    return [b](const std::string& text) { b->setText(QText(text)); };
+  };
+  BindCaptions(TCaptionWindow::LocalHighScores)
+      .Add("Local_High_Scores", 109, [this](const std::string& text) { setWindowTitle(QText(text)); })
+      .Add("lmode", 111, textOf(header_[0]))
+      .Add("lbeg", 112, textOf(rows_[0]))
+      .Add("lInt", 113, textOf(rows_[1]))
+      .Add("lExp", 114, textOf(rows_[2]))
+      .Add("lTime", 115, textOf(header_[1]))
+      .Add("lJump", 116, textOf(header_[2]))
+      .Add("l3bvs", 330, textOf(header_[3]))
+      .Add("lName", 117, textOf(header_[4]))
+      .Add("ResetBtn", 118, buttonOf(ResetBtn))
+      .Add("ReloadBtn", 301, buttonOf(ReloadBtn));
+}
+
+void TLocal_High_Scores::SetMainWindow(QWidget* mainWindow) {
+  TToolWindow::SetMainWindow(mainWindow);
+  if (mainWindow != nullptr && !mainWindow->windowIcon().isNull())
+    imLogo->setPixmap(mainWindow->windowIcon().pixmap(32, 32));
+}
+
+void TLocal_High_Scores::ShowHighScores(const THighScoreTable& table) {
+  for (int r = 0; r < 3; ++r) {
+    const TLevelHighScore& level = table[r];
+    const std::string* texts[4] = {&level.time, &level.jump, &level.rate, &level.name};
+    for (int c = 0; c < 4; ++c) values[r][c]->setText(QText(*texts[c]));
+  }
+}
+
+void TLocal_High_Scores::Open() {
+  GameFlow().StopGame();
+  HideCountersWindow();
+  ShowHighScores(HighScoreTable());
+  ShowOverMainWindow(this, MainWindow());
+  OkBtn->setFocus();
+}
+
+void TLocal_High_Scores::OkBtnClick() {
+  GameFlow().StopGame();
+  ShowMainWindow();
+  hide();
+  if (Options.doShowCounters)
+    ShowCountersWindow();
+  else
+    HideCountersWindow();
+}
+
+void TLocal_High_Scores::ExitBtnClick() {
+  OkBtn->click();
+}
+
+void TLocal_High_Scores::ResetBtnClick() {
+  OkBtn->setFocus();
+  if (HighScoresEmpty()) return;
+  if (confirm && confirm(QText(Caption(110)))) ResetHighScores();
+}
+
+void TLocal_High_Scores::ReloadBtnClick() {
+  OkBtn->setFocus();
+  if (confirm && confirm(QText(Caption(302)))) ReloadHighScoresFromHistory();
+}
+
+void TLocal_High_Scores::closeEvent(QCloseEvent* event) {
+  // The close box: the counters window is left as it is.
+  ShowMainWindow();
+  hide();
+  event->accept();
+}
+
+void TLocal_High_Scores::showEvent(QShowEvent* event) {
+  LocalHighScoresShown = true;
+  QMainWindow::showEvent(event);
+}
+
+void TLocal_High_Scores::hideEvent(QHideEvent* event) {
+  LocalHighScoresShown = false;
+  QMainWindow::hideEvent(event);
+}
+
+}  // namespace qv
+
+// Generated meta-object code of the header (named here so that it is built
+// even when the header was added after the build folder was set up).
+#include "moc_Flocal_high_scores.cpp"

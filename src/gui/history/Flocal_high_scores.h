@@ -1,0 +1,72 @@
+#pragma once
+// The local high scores window: per standard level the best time, its jump,
+// the best 3BV per second and the record holder, with Reset, Reload and OK.
+// A top-level tool window without a Qt parent, created once and afterwards
+// only shown and hidden; the main window is disabled while it shows.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "gui/kit/ToolWindow.h"
+#include "history/HighScores.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace qv {
+
+class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighScoresView {
+  Q_OBJECT
+ public:
+  // Creation: the created flag, the captions, stay-on-top with doAlwaysOnTop;
+  // installs itself as the core's high scores view.
+  TLocal_High_Scores();
+  ~TLocal_High_Scores() override;
+
+  // The main window it is opened over (not owned); its icon becomes the logo.
+  void SetMainWindow(QWidget* mainWindow) override;
+
+  // Asks a Yes/No question; true for Yes. Tests replace it.
+  std::function<bool(const QString& question)> confirm;
+
+  // The Local High Scores command: stops the game, hides the counters
+  // window, fills the labels, centres the window over the main window,
+  // shows it and disables the main window.
+  void Open();
+
+  void ShowHighScores(const THighScoreTable& table) override;
+
+  void OkBtnClick();
+  void ExitBtnClick();
+  void ResetBtnClick();
+  void ReloadBtnClick();
+
+  // Value labels per level: time, jump, 3BV/s, name.
+  std::array<std::array<QLabel*, 4>, 3> values{};
+  QLabel* imLogo = nullptr;
+  QPushButton* ResetBtn = nullptr;
+  QPushButton* ReloadBtn = nullptr;
+  QPushButton* OkBtn = nullptr;
+  QAction* ExitBtn = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void BuildTable(QWidget* central);
+  void BuildButtons(QWidget* central);
+  void BindWindowCaptions();
+
+  // Header and row labels: lmode, lTime, lJump, l3bvs, lName; lbeg, lInt, lExp.
+  std::array<QLabel*, 5> header_{};
+  std::array<QLabel*, 3> rows_{};
+};
+
+}  // namespace qv

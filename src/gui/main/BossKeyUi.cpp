@@ -1,0 +1,156 @@
+#include "gui/main/BossKeyUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstring>
+
+#include "engine/GameFlow.h"
+#include "gui/components/GlobalHotKey.h"
+#include "gui/main/FMain.h"
+#include "gui/platform/XcbHotKeys.h"
+#include "shell/BossKey.h"
+#include "shell/MouseSettings.h"
+
+namespace qv {
+namespace {
+
+constexpr uint16_t kBossHotKey = 0x8071;  // Alt+F2
+
+// The object names of the windows the boss key hides.
+const char* WindowName(TBossWindow window) {
+  static const char* const kNames[] = {"History",           "debug",         "ProgressBar", "About",
+                                       "custom_board_size", "Debug_Command", "Mult",        "Formula",
+                                       "Local_High_Scores", "Options_window"};
+  return kNames[static_cast<int>(window)];
+}
+
+class TBossKeyWindows : public QObject, public IBossKeyWindows {
+ public:
+  TBossKeyWindows(TMain& main, TGlobalHotKey& hotKey) : QObject(&main), main_(main), hotKey_(hotKey) {
+    SetBossKeyWindows(this);
+  }
+  ~TBossKeyWindows() override { SetBossKeyWindows(nullptr); }
+
+  void EnableMainWindow() override { main_.setEnabled(true); }
+  void HideWindow(TBossWindow window) override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == WindowName(window)) w->hide();
+  }
+  void HideMainWindow() override {
+    // Without the system-wide key nothing could bring a hidden window back:
+    // the window then only goes to the task bar.
+    if (hotKey_.Registered())
+      main_.hide();
+    else
+      main_.showMinimized();
+  }
+  void ShowMainWindow() override {
+    main_.showNormal();
+    main_.raise();
+    main_.activateWindow();
+  }
+
+ private:
+  TMain& main_;
+  TGlobalHotKey& hotKey_;
+};
+
+TRgbImage FromQImage(const QImage& source) {
+  const QImage image = source.convertToFormat(QImage::Format_RGB888);
+  TRgbImage out{image.width(), image.height(), {}};
+  const size_t row = static_cast<size_t>(image.width()) * 3;
+  out.pixels.resize(row * static_cast<size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(out.pixels.data() + row * y, image.constScanLine(y), row);
+  return out;
+}
+
+// The foreground window's outer rectangle, read from the screen; where the
+// screen cannot be read (Wayland, offscreen) the window draws itself.
+std::optional<TRgbImage> CaptureForeground(TMain& main) {
+  QWidget* window = QApplication::activeWindow();
+  if (!window) window = &main;
+  const QRect frame = window->frameGeometry();
+  if (auto picture = CaptureScreenRect(frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1))
+    return picture;
+  const QPixmap drawn = window->grab();
+  if (drawn.isNull()) return std::nullopt;
+  return FromQImage(drawn.toImage());
+}
+
+std::optional<TRgbImage> CaptureFullScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return std::nullopt;
+  const QRect all = screen->geometry();
+  return CaptureScreenRect(0, 0, all.width(), all.height());
+}
+
+void ShowMouseSpeedState(TMain& main) {
+  QAction* item = main.Command("MouseSpeed");
+  if (!item) return;
+  std::optional<TPointerControl> pointer;
+  if (QGuiApplication::platformName() == "xcb")
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+      pointer = ReadPointerControl(x11->connection());
+  std::optional<std::pair<uint16_t, uint16_t>> acceleration;
+  if (pointer) acceleration = std::pair{pointer->numerator, pointer->denominator};
+  item->setChecked(MouseSpeedChecked(acceleration));
+  const QString text = QString::fromStdString(MouseSpeedText(acceleration, pointer ? pointer->threshold : 0));
+  item->setToolTip(text);
+  item->setStatusTip(text);
+}
+
+void WireMouseSettings(TMain& main) {
+  const auto command = FindMouseSettingsCommand(DesktopDataFolders());
+  if (!command) return;  // no settings program: the command stays disabled
+  main.ConnectCommand("MouseCPL", [args = *command] {
+    GameFlow().StopGame();
+    QStringList rest;
+    for (size_t i = 1; i < args.size(); ++i) rest << QString::fromStdString(args[i]);
+    QProcess::startDetached(QString::fromStdString(args[0]), rest);
+  });
+}
+
+}  // namespace
+
+std::optional<TRgbImage> CaptureScreenRect(int left, int top, int right, int bottom) {
+  if (right <= left || bottom <= top) return std::nullopt;
+  QScreen* screen = QGuiApplication::screenAt(QPoint(left, top));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return std::nullopt;
+  const QRect area = screen->geometry();
+  const QPixmap grabbed =
+      screen->grabWindow(0, left - area.left(), top - area.top(), right - left, bottom - top);
+  if (grabbed.isNull() || grabbed.width() != right - left || grabbed.height() != bottom - top)
+    return std::nullopt;
+  return FromQImage(grabbed.toImage());
+}
+
+void InstallBossKeyAndScreenshots(TMain& main) {
+  auto* hotKey = new TGlobalHotKey(&main);
+  hotKey->setObjectName("bossBtn");
+  hotKey->SetOnKeyDown([](TGlobalHotKey&, uint16_t&, TShiftState) { ToggleBossKey(); });
+  hotKey->SetHotKey(kBossHotKey);
+  new TBossKeyWindows(main, *hotKey);
+  main.ConnectCommand("BossKeyBtn", [] { ToggleBossKey(); });
+
+  TMain* window = &main;
+  const auto capture = [window](TScreenshotKind kind) {
+    return kind == TScreenshotKind::Full ? CaptureFullScreen() : CaptureForeground(*window);
+  };
+  main.ConnectCommand("MakeJPGScreenshotBtn", [capture] { MakeScreenshot(TScreenshotKind::Jpg, capture); });
+  main.ConnectCommand("MakeBMPScreenshotBtn", [capture] { MakeScreenshot(TScreenshotKind::Bmp, capture); });
+  main.ConnectCommand("MakeFULLScreenshotBtn", [capture] { MakeScreenshot(TScreenshotKind::Full, capture); });
+
+  WireMouseSettings(main);
+  ShowMouseSpeedState(main);
+}
+
+}  // namespace qv

@@ -1,0 +1,295 @@
+// The preferences window's tools: the help notes, the counters template
+// editor with its load and save, the chat exclude list filling, the
+// language file list and the System page's desktop buttons.
+#include "gui/preferences/FOptions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/SafeFile.h"
+#include "counters/CounterTemplate.h"
+#include "counters/CountersWindow.h"
+#include "gui/kit/QtText.h"
+#include "shell/LanguageFile.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t kMaxTemplateFileBytes = uint64_t{1} << 20;
+constexpr std::string_view kFillQuestion =
+    "This will fill the list with ALL indicators from Counters window. You will need to edit it manuallu to "
+    "leave "
+    "only those indicators, which you do not want to see in the IRC scripts. Continue?";
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The notes of the "!!!" buttons.
+std::string SaveRulesNote() {
+  return Caption(180);
+}
+std::string CheatModeNote() {
+  return Caption(179);
+}
+std::string TemplateNote() {
+  return "Counter Indicator format (1 Line):\r\ntemplate:\r\n\t(show_case_status) caption_template | "
+         "formula_template\r\nexample:\r\n\tREP <3bv/s_caption>|<3bv>/<time>\r\noutput:\r\n\t3BV/s    "
+         "2,83\r\n\r\n" +
+         Caption(313);
+}
+std::string ChatNote() {
+  return "Read Help file to know more about game text information autocopying for IRC clients. This "
+         "includes:\r\n\r\n   color formats\r\n   templates for autocopying\r\n   exclude list of counters "
+         "window "
+         "indicators";
+}
+
+}  // namespace
+
+std::vector<std::string> LanguageFilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (LowerAscii(path.extension().string()) != ".lng" || !it->is_regular_file(ec)) continue;
+    names.push_back(path.filename().string());
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
+  return names;
+}
+
+std::string TemplateLineCountText(const QString& memoText) {
+  qsizetype lines = memoText.isEmpty() ? 0 : memoText.count('\n') + 1;
+  if (memoText.endsWith('\n')) --lines;
+  return "[ " + std::to_string(lines) + " ]";
+}
+
+void TOptions_window::BuildPageExtras(TOptionsPage page, QWidget* widget, QVBoxLayout* layout) {
+  auto note = [this, widget](const char* name, std::string (*text)()) {
+    QPushButton* b = AddButton(widget, name, "!!!", [this, text] { ShowNote(text()); });
+    b->setFixedWidth(32);
+    return b;
+  };
+  auto noteRow = [&](const char* name, std::string (*text)()) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(note(name, text));
+    layout->addLayout(row);
+  };
+  switch (page) {
+    case TOptionsPage::Player:
+      noteRow("sb1", SaveRulesNote);
+      break;
+    case TOptionsPage::CheatMode:
+      noteRow("sb3", CheatModeNote);
+      break;
+    case TOptionsPage::Automation:
+      noteRow("sb4", SaveRulesNote);
+      break;
+    case TOptionsPage::System:
+      for (auto [name, key] :
+           {std::pair{"sbJustifyByCenter", 168}, {"sbRegQVFext", 169}, {"sbShortcut", 170}}) {
+        const std::string tool = name;
+        QPushButton* b = AddButton(widget, name, QText(Caption(key)), [this, tool] {
+          const auto it = systemTools_.find(tool);
+          if (it != systemTools_.end() && it->second) it->second();
+        });
+        b->setEnabled(false);
+        layout->addWidget(b);
+      }
+      break;
+    case TOptionsPage::Language: {
+      QLabel* translate = AddLabel(widget, "mTranslateMe", 357, {});
+      translate->setWordWrap(true);
+      layout->addWidget(translate);
+      break;
+    }
+    case TOptionsPage::Counters:
+      BuildCountersEditor(widget, layout);
+      break;
+    case TOptionsPage::IrcScript: {
+      auto* row = new QHBoxLayout;
+      sbflushlist = AddButton(widget, "sbflushlist", "<-", [this] { sbflushlistClick(); });
+      sbflushlist->setFixedWidth(32);
+      row->addWidget(sbflushlist);
+      row->addStretch(1);
+      for (const char* name : {"sb5", "SpeedButton1"}) row->addWidget(note(name, ChatNote));
+      layout->addLayout(row);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TOptions_window::BuildCountersEditor(QWidget* page, QVBoxLayout* layout) {
+  auto* head = new QHBoxLayout;
+  head->addWidget(AddLabel(page, "lcounterstext", 312, {}));
+  head->addStretch(1);
+  lpos = AddLabel(page, "lpos", -1, "[ 0 ]");
+  head->addWidget(lpos);
+  layout->addLayout(head);
+  mtemplate = new QPlainTextEdit(page);
+  mtemplate->setObjectName("mtemplate");
+  mtemplate->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mtemplate->setTabChangesFocus(true);
+  controls_.emplace("mtemplate", mtemplate);
+  mtemplate->installEventFilter(this);
+  mtemplate->viewport()->installEventFilter(this);
+  connect(mtemplate, &QPlainTextEdit::textChanged, this, [this] { UpdateTemplateLineCount(); });
+  layout->addWidget(mtemplate, 1);
+  auto* buttons = new QHBoxLayout;
+  sbAddFormula = AddButton(page, "sbAddFormula", QText(Caption(317)), [this] { sbAddFormulaClick(); });
+  sbAddFormula->setEnabled(false);  // until the formula builder is connected
+  sbSaveCnt = AddButton(page, "sbSaveCnt", QText(Caption(295)), [this] { sbSaveCntClick(); });
+  sbLoadCnt = AddButton(page, "sbLoadCnt", QText(Caption(296)), [this] { sbLoadCntClick(); });
+  QPushButton* help = AddButton(page, "sb2", "!!!", [this] { ShowNote(TemplateNote()); });
+  help->setFixedWidth(32);
+  for (QPushButton* b : {sbAddFormula, sbSaveCnt, sbLoadCnt}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  buttons->addWidget(help);
+  layout->addLayout(buttons);
+}
+
+void TOptions_window::SetFormulaBuilderOpener(std::function<void()> open) {
+  openFormulaBuilder_ = std::move(open);
+  sbAddFormula->setEnabled(static_cast<bool>(openFormulaBuilder_));
+}
+
+void TOptions_window::SetSystemTool(std::string_view button, std::function<void()> work) {
+  systemTools_[std::string(button)] = std::move(work);
+  if (QWidget* b = Control(button)) b->setEnabled(static_cast<bool>(systemTools_[std::string(button)]));
+}
+
+void TOptions_window::ShowNote(const std::string& text) {
+  if (showInfo) {
+    showInfo(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, windowTitle(), QText(text).replace("\r\n", "\n"),
+                  QMessageBox::Yes, this);
+  box.exec();
+}
+
+bool TOptions_window::eventFilter(QObject* watched, QEvent* event) {
+  if (mtemplate != nullptr && (watched == mtemplate || watched == mtemplate->viewport())) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+      UpdateTemplateLineCount();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TOptions_window::UpdateTemplateLineCount() {
+  lpos->setText(QText(TemplateLineCountText(mtemplate->toPlainText())));
+}
+
+std::vector<std::string> TOptions_window::TemplateEditorLines() const {
+  const QString text = mtemplate->toPlainText();
+  std::vector<std::string> lines;
+  if (text.isEmpty()) return lines;
+  QStringList parts = text.split('\n');
+  if (text.endsWith('\n')) parts.removeLast();
+  for (const QString& line : parts) lines.push_back(StdText(line));
+  return lines;
+}
+
+void TOptions_window::AppendTemplateLine(const std::string& line) {
+  QString text = mtemplate->toPlainText();
+  if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
+  mtemplate->setPlainText(text + QText(line));
+}
+
+void TOptions_window::FormulaBuilderClosed(bool applied) {
+  if (applied) SelectPage(TOptionsPage::Counters);
+  setEnabled(true);
+  show();
+  raise();
+  activateWindow();
+  if (applied) mtemplate->setFocus();
+}
+
+void TOptions_window::sbAddFormulaClick() {
+  std::vector<std::string> lines = TemplateEditorLines();
+  if (DeleteEmptyTemplateLines(lines) > 0) {
+    QStringList kept;
+    for (const std::string& l : lines) kept << QText(l);
+    mtemplate->setPlainText(kept.join('\n'));
+  }
+  if (!openFormulaBuilder_) return;
+  setEnabled(false);
+  openFormulaBuilder_();
+}
+
+void TOptions_window::sbSaveCntClick() {
+  const std::string name = chooseTemplateFile ? chooseTemplateFile(true) : std::string();
+  if (name.empty()) return;
+  if (WriteFileSafely(fs::path(name), JoinTemplateText(TemplateEditorLines()))) {
+    DebugLog("counters template file saved");
+    return;
+  }
+  ShowNote(Caption(290));
+  DebugLog("#error: counters template file: " + Caption(290));
+}
+
+void TOptions_window::sbLoadCntClick() {
+  if (confirm && confirm(Caption(329))) sbSaveCntClick();
+  const std::string name = chooseTemplateFile ? chooseTemplateFile(false) : std::string();
+  if (name.empty()) return;
+  const auto file = ReadWholeFile<std::string>(fs::path(name), kMaxTemplateFileBytes);
+  if (file.status != TReadStatus::Ok) {
+    ShowNote(Caption(291));
+    DebugLog("#error: counters template file: " + Caption(291));
+    return;
+  }
+  QStringList lines;
+  for (const std::string& line : SplitTemplateText(DecodeLanguageText(file.bytes))) lines << QText(line);
+  mtemplate->setPlainText(lines.join('\n'));
+  DebugLog("counters template file loaded");
+}
+
+void TOptions_window::sbflushlistClick() {
+  if (!confirm || !confirm(std::string(kFillQuestion))) return;
+  try {
+    const TCountersGrid& grid = CountersGrid();
+    QStringList captions;
+    for (size_t i = 0; i < grid.rows.size() && i < static_cast<size_t>(grid.shownRows); ++i)
+      captions << QText(grid.rows[i].caption);
+    mCntExcludeList->setPlainText(captions.join('\n'));
+    DebugLog("#irc counters exclude list filled");
+  } catch (...) {
+    ShowNote("err");
+  }
+}
+
+void TOptions_window::ReloadLanguageList() {
+  const QString selected = LangFLB->currentItem() ? LangFLB->currentItem()->text() : QString();
+  const QSignalBlocker block(LangFLB);
+  LangFLB->clear();
+  for (const std::string& name : LanguageFilesIn(Options.LastPath)) LangFLB->addItem(QText(name));
+  const QList<QListWidgetItem*> found =
+      LangFLB->findItems(selected, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  if (!selected.isEmpty() && !found.isEmpty()) LangFLB->setCurrentItem(found.front());
+}
+
+}  // namespace qv

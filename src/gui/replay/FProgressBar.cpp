@@ -1,0 +1,260 @@
+#include "gui/replay/FProgressBar.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QSlider>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+
+#include "base/CaptionBindings.h"
+#include "base/DateTime.h"
+#include "base/FCap.h"
+#include "base/FData.h"
+#include "base/Options.h"
+#include "base/Screen.h"
+#include "engine/GameState.h"
+#include "engine/MouseMoves.h"
+#include "flows/NewGame.h"
+#include "gui/kit/QtText.h"
+#include "gui/main/FMain.h"
+#include "gui/replay/PlaybackCursor.h"
+
+namespace qv {
+namespace {
+
+constexpr int kCaptionKey = 20;
+
+enum class TGlyph { Restart, Pause, Stop };
+
+// The buttons' pictures: a bar and a triangle back to the start, two bars,
+// a square.
+QIcon GlyphIcon(TGlyph glyph) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  switch (glyph) {
+    case TGlyph::Restart:
+      p.drawRect(3, 3, 2, 10);
+      p.drawPolygon(QPolygon({{12, 3}, {12, 13}, {6, 8}}));
+      break;
+    case TGlyph::Pause:
+      p.drawRect(4, 3, 3, 10);
+      p.drawRect(9, 3, 3, 10);
+      break;
+    case TGlyph::Stop:
+      p.drawRect(4, 4, 8, 8);
+      break;
+  }
+  return QIcon(pixmap);
+}
+
+QToolButton* FlatButton(QWidget* parent, const char* name, TGlyph glyph, int x) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setAutoRaise(true);
+  b->setIcon(GlyphIcon(glyph));
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setGeometry(x, 3, 24, 24);
+  return b;
+}
+
+QSlider* TrackBar(QWidget* parent, const char* name, int tickInterval) {
+  auto* t = new QSlider(Qt::Horizontal, parent);
+  t->setObjectName(name);
+  t->setTickPosition(QSlider::TicksBelow);
+  t->setTickInterval(tickInterval);
+  // The arrow keys are handled here, not by the slider's own steps.
+  t->setSingleStep(0);
+  t->setPageStep(0);
+  return t;
+}
+
+std::function<std::string(QWidget*)>& Chooser() {
+  static std::function<std::string(QWidget*)> chooser;
+  return chooser;
+}
+
+void ResetReplayFileChooser() {
+  Chooser() = nullptr;
+}
+QV_SHARED_RESET(ResetReplayFileChooser);
+
+std::string OpenReplayDialog(QWidget* parent) {
+  QFileDialog od(parent);
+  od.setDirectory(QText(Options.LastPath));
+  od.setNameFilter("Gridprowler Quorvex Video File (QVF) (*.qvf *.QVF *.Qvf)");
+  od.setDefaultSuffix("qvf");
+  od.setFileMode(QFileDialog::ExistingFile);
+  od.setAcceptMode(QFileDialog::AcceptOpen);
+  if (od.exec() != QDialog::Accepted || od.selectedFiles().isEmpty()) return {};
+  return od.selectedFiles().front().toStdString();
+}
+
+struct TInstalled {
+  std::unique_ptr<TProgressBar> bar;
+};
+TInstalled& Installed() {
+  static TInstalled installed;
+  return installed;
+}
+
+}  // namespace
+
+TProgressBar::TProgressBar(const std::string& commandLineFile)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
+  setObjectName("ProgressBar");
+  setFixedSize(kClientWidth, kClientHeight);
+  BuildControls();
+  SetProgressBarView(this);
+  trSpeed->setValue(kSpeedRealTime);
+  lSpeed->setText("1,00x");
+  lProgress->setText("0,00");
+  PlaceOnScreen();
+  BindCaptions(TCaptionWindow::ProgressBar)
+      .Add("ProgressBar", kCaptionKey, [this](const std::string& caption) { ApplyCaption(caption); });
+  ApplyCaptions(TCaptionWindow::ProgressBar);
+  ProgressBarFormCreate(commandLineFile);
+}
+
+TProgressBar::~TProgressBar() {
+  UnbindCaptions(TCaptionWindow::ProgressBar);
+  SetProgressBarView(nullptr);
+}
+
+void TProgressBar::BuildControls() {
+  RestartBtn = FlatButton(this, "RestartBtn", TGlyph::Restart, 2);
+  PauseBtn = FlatButton(this, "PauseBtn", TGlyph::Pause, 26);
+  StopBtn = FlatButton(this, "StopBtn", TGlyph::Stop, 50);
+  trSpeed = TrackBar(this, "trSpeed", 10);
+  trSpeed->setRange(kSpeedMin, kSpeedMax);
+  trSpeed->setGeometry(76, 2, 110, 26);
+  lSpeed = new QLabel(this);
+  lSpeed->setObjectName("lSpeed");
+  lSpeed->setGeometry(188, 7, 40, 16);
+  trProgress = TrackBar(this, "trProgress", 100);
+  trProgress->setRange(100, 100);
+  trProgress->setGeometry(230, 2, 220, 26);
+  lProgress = new QLabel(this);
+  lProgress->setObjectName("lProgress");
+  lProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lProgress->setGeometry(452, 7, 48, 16);
+  trSpeed->installEventFilter(this);
+  trProgress->installEventFilter(this);
+  connect(RestartBtn, &QToolButton::clicked, this, [] { RestartBtnClick(); });
+  connect(PauseBtn, &QToolButton::clicked, this, [] { PauseBtnClick(); });
+  connect(StopBtn, &QToolButton::clicked, this, [] { StopBtnClick(); });
+  connect(trSpeed, &QSlider::valueChanged, this, [](int p) { PlaybackSpeedChanged(p); });
+}
+
+void TProgressBar::ApplyCaption(const std::string& caption) {
+  setWindowTitle(QText(caption));
+}
+
+// posProgressBarX/Y, kept on the screen.
+void TProgressBar::PlaceOnScreen() {
+  const TScreenSize screen = PrimaryScreenSize();
+  int x = Options.posProgressBarX, y = Options.posProgressBarY;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (x + width() > screen.width) x = screen.width - width();
+  if (y + height() > screen.height) y = screen.height - height();
+  move(x, y);
+}
+
+void TProgressBar::SetProgressRange(int minimum, int maximum) {
+  const QSignalBlocker block(trProgress);
+  trProgress->setRange(minimum, maximum);
+}
+
+void TProgressBar::SetProgressPosition(int position) {
+  trProgress->setValue(position);
+}
+
+void TProgressBar::SetProgressLabel(const std::string& text) {
+  lProgress->setText(QText(text));
+}
+
+void TProgressBar::SetSpeedLabel(const std::string& text) {
+  lSpeed->setText(QText(text));
+}
+
+void TProgressBar::ShowTrackBars() {
+  trSpeed->show();
+  trProgress->show();
+}
+
+void TProgressBar::Show() {
+  if (!isVisible()) PlaceOnScreen();
+  show();
+}
+
+void TProgressBar::Hide() {
+  hide();
+}
+
+void TProgressBar::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // Where the user leaves the window is where it shows next time.
+  if (isVisible()) Options.posProgressBarX = x(), Options.posProgressBarY = y();
+}
+
+bool TProgressBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right) return QWidget::eventFilter(watched, event);
+  if (watched == trSpeed)
+    trSpeedKeyDown(key == Qt::Key_Right);
+  else if (watched == trProgress)
+    trProgressKeyDown(key == Qt::Key_Right);
+  return true;
+}
+
+void TProgressBar::trSpeedKeyDown(bool right) {
+  if (!PlaybackMode) return;
+  trSpeed->setValue(SpeedAfterKey(trSpeed->value(), right));
+}
+
+// Moves the bar only; the next tick sets it back to the playback's time.
+void TProgressBar::trProgressKeyDown(bool right) {
+  const int position = ProgressAfterKey(trProgress->value(), trProgress->maximum(), right);
+  trProgress->setValue(position);
+  const int shown = trProgress->value();
+  lProgress->setText(
+      QText(FormatGameTime(static_cast<uint16_t>(shown / 100), static_cast<uint8_t>(shown % 100))));
+}
+
+void PlayVideoBtnClick(QWidget* dialogParent) {
+  // The current game ends before the dialog opens.
+  NewBtnClick();
+  const std::string name = Chooser() ? Chooser()(dialogParent) : OpenReplayDialog(dialogParent);
+  PlayVideoFileChosen(name);
+}
+
+void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
+  Chooser() = std::move(chooser);
+}
+
+void InstallPlayback(TMain& main, const std::string& commandLineFile) {
+  auto* cursor = new TPlaybackCursor(main.pBox);
+  SetPlaybackHost(cursor);
+  main.ConnectCommand("PlayVideoBtn", [&main] { PlayVideoBtnClick(&main); });
+  main.ConnectCommand("btnPreviewReplay", [] { btnPreviewReplayClick(); });
+  TInstalled& installed = Installed();
+  installed.bar.reset();
+  installed.bar = std::make_unique<TProgressBar>(commandLineFile);
+  installed.bar->SetMainWindow(&main);
+  QObject::connect(&main, &QObject::destroyed, [] { Installed().bar.reset(); });
+}
+
+TProgressBar* InstalledProgressBar() {
+  return Installed().bar.get();
+}
+
+}  // namespace qv

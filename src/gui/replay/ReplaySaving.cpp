@@ -1,0 +1,121 @@
+#include "gui/replay/ReplaySaving.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QObject>
+#include <QStringList>
+
+#include "counters/CountersWindow.h"
+#include "flows/LoadBoard.h"
+#include "gui/kit/BoardCanvas.h"
+#include "gui/main/FMain.h"
+#include "replay/BoardFile.h"
+
+namespace fs = std::filesystem;
+
+namespace qv {
+namespace {
+
+QString PathText(const fs::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+fs::path TextPath(const QString& text) {
+  return fs::path(QFile::encodeName(text).toStdString());
+}
+
+// The main window's dialogs and board picture, owned by the main window.
+class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture {
+ public:
+  explicit TReplaySaving(TMain& main) : QObject(&main), main_(main) {}
+
+  std::optional<fs::path> SaveFileName(const TFileDialogRequest& request) override {
+    QFileDialog dialog(&main_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);  // the folder must exist; replacing a file is asked
+    return Run(dialog, request);
+  }
+
+  std::optional<fs::path> OpenFileName(const TFileDialogRequest& request) override {
+    QFileDialog dialog(&main_);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Run(dialog, request);
+  }
+
+  std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
+                                       const std::string& defaultText) override {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
+                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+  }
+
+  TBoardPixels BoardPixels(int width, int height) override {
+    TBoardPixels pixels;
+    if (!main_.box) return pixels;
+    const QImage& image = main_.box->Image();
+    if (image.width() < width || image.height() < height) return pixels;
+    const QImage copy = image.copy(0, 0, width, height).convertToFormat(QImage::Format_RGB32);
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(copy.constScanLine(y));
+      for (int x = 0; x < width; ++x) pixels.rgb.push_back(line[x] & 0xFFFFFFu);
+    }
+    return pixels;
+  }
+
+ private:
+  std::optional<fs::path> Run(QFileDialog& dialog, const TFileDialogRequest& request) {
+    dialog.setNameFilter(DialogFilter(request.filter));
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.setDirectory(PathText(request.folder));
+    if (!request.fileName.empty()) dialog.selectFile(PathText(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return TextPath(dialog.selectedFiles().front());
+  }
+
+  TMain& main_;
+};
+
+}  // namespace
+
+QString DialogFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+      patterns << pattern;
+      if (pattern.toLower() != pattern) patterns << pattern.toLower();
+    }
+    entries << parts[i] + " (" + patterns.join(' ') + ")";
+  }
+  return entries.join(";;");
+}
+
+void InstallReplaySaving(TMain& main) {
+  auto* saving = new TReplaySaving(main);
+  main.ConnectCommand("sbSavereplay", [&main, saving] {
+    const TManualSaveResult result = SaveReplayByHand(*saving);
+    if (result == TManualSaveResult::Saved || result == TManualSaveResult::Failed) {
+      main.Command("sbSavereplay")->setEnabled(false);
+    }
+  });
+  main.ConnectCommand("btnSaveBoard", [] { SaveBoardByHand(); });
+  main.ConnectCommand("btnLoadBoard", [saving] { LoadBoardByHand(*saving); });
+  main.ConnectCommand("saveboarsbmpBtn", [saving] { ExportBoardBmp(*saving, *saving); });
+  main.ConnectCommand("saveboarstxtBtn", [saving] { ExportBoardTxt(*saving); });
+  // The game end enables the save commands.
+  main.Command("sbSavereplay")->setEnabled(false);
+  main.Command("btnSaveBoard")->setEnabled(false);
+}
+
+}  // namespace qv

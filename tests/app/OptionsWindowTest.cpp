@@ -1,0 +1,643 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "base/OptionsTable.h"
+#include "counters/CounterTemplate.h"
+#include "engine/GameState.h"
+#include "gui/about/FAbout.h"
+#include "gui/about/FMultiplayer.h"
+#include "gui/counters/FCounters.h"
+#include "gui/debug/Fdebug.h"
+#include "gui/main/FMain.h"
+#include "gui/main/Flags.h"
+#include "gui/preferences/FOptions.h"
+#include "shell/ConfigFile.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+#include "support/TestFiles.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+// Real input, sent to the widget that receives it.
+void Key(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QApplication::sendEvent(w, &release);
+}
+
+void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    const int key = c == '\n' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+    Key(w, key, c == '\n' ? QString("\r") : QString(c));
+  }
+}
+
+// Replaces the whole text of an edit, a spin box or a memo.
+void Retype(QWidget* w, const QString& text) {
+  w->setFocus();
+  Key(w, Qt::Key_A, {}, Qt::ControlModifier);
+  Key(w, Qt::Key_Delete);
+  Type(w, text);
+}
+
+void Click(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  if (at == QPoint(-1, -1)) at = QPoint(6, w->height() / 2);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+}
+
+void ClickItem(QListWidget* list, int row) {
+  Click(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+
+class OptionsWindowTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string() + "/";
+    ApplyDefaultOptions();
+    test::PutFileBytes(home.path() / "_english.lng", "0119=Preferences\r\n");
+    test::PutFileBytes(home.path() / "Deutsch.LNG",
+                       "0119=Einstellungen\r\n0122=Anwenden\r\n0239=Einstellungen\r\n");
+    main = std::make_unique<TMain>();
+    main->show();
+    window = std::make_unique<TOptions_window>();
+    window->SetMainWindow(main.get());
+    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
+    window->confirm = [this](const std::string& question) {
+      questions.push_back(question);
+      return answer;
+    };
+    window->chooseTemplateFile = [this](bool save) { return (save ? saveAs : loadFrom).string(); };
+  }
+  void TearDown() override {
+    window.reset();
+    main.reset();
+    CoreTest::TearDown();
+  }
+
+  void ClickPage(TOptionsPage page) { ClickItem(window->PageSeL, static_cast<int>(page) - 1); }
+  template <class T>
+  T* C(std::string_view name) {
+    T* control = window->Control<T>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  // The record as it was written: read back from the file alone.
+  tOptionsSet FromFile() {
+    tOptionsSet read;
+    for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(read, d);
+    uint8_t math = 0;
+    ReadConfigText(test::FileBytes(home.path() / "quorvex.dat"), read, math);
+    return read;
+  }
+
+  std::unique_ptr<TMain> main;
+  std::unique_ptr<TOptions_window> window;
+  std::vector<std::string> infos, questions;
+  bool answer = true;
+  fs::path saveAs, loadFrom;
+};
+
+// The value each field gets by the player's input in the round trip below.
+struct TTarget {
+  int64_t number = 0;
+  std::string text;
+};
+
+// Fields whose check box enables other controls start cleared and end set.
+bool IsEnabler(const TOptionDescriptor& d) {
+  for (const TOptionDescriptor& other : OptionDescriptors())
+    if (other.ui.enabledBy == d.name) return true;
+  return false;
+}
+
+TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
+  for (const TOptionDescriptor& d : OptionDescriptors())
+    if (IsEnabler(d)) SetOptionNumber(Options, d, 0);
+  window->Open(TOptionsPage::Player);
+  std::map<std::string_view, TTarget> targets;
+  int n = 0;
+  for (int p = 1; p <= kOptionsPageCount; ++p) {
+    const auto page = static_cast<TOptionsPage>(p);
+    ClickPage(page);
+    ASSERT_EQ(window->CurrentPage(), page);
+    for (const TOptionDescriptor* d : OptionsOnPage(page)) {
+      QWidget* control = window->Control(d->ui.control);
+      ASSERT_NE(control, nullptr) << d->name;
+      TTarget& t = targets[d->name];
+      const int64_t now = GetOptionNumber(Options, *d);
+      switch (d->ui.kind) {
+        case TOptionControl::CheckBox:
+          t.number = d->ui.disabled ? now : !now;
+          Click(control);
+          break;
+        case TOptionControl::Edit:
+          t.text = "v" + std::to_string(++n);
+          Retype(control, QString::fromStdString(t.text));
+          break;
+        case TOptionControl::Spin:
+          t.number = d->maxValue - 1;
+          Retype(control, QString::number(t.number));
+          break;
+        case TOptionControl::List:
+          t.number = now + 1 < static_cast<int64_t>(d->ui.items.size()) ? now + 1 : now - 1;
+          Key(control, t.number > now ? Qt::Key_Down : Qt::Key_Up);
+          break;
+        case TOptionControl::CountryList:
+          t.number = 31;
+          control->setFocus();
+          Type(control, "Russia");
+          break;
+        case TOptionControl::LevelButtons:
+          t.number = 2;
+          Click(window->rExp);
+          break;
+        case TOptionControl::FileList:
+          t.text = "Deutsch.LNG";
+          ASSERT_EQ(window->LangFLB->count(), 2);
+          ClickItem(window->LangFLB, 1);
+          break;
+        case TOptionControl::Memo:
+          t.text = "abc\\ndef\\n";
+          Retype(control, "abc\ndef");
+          break;
+        case TOptionControl::None:
+          break;
+      }
+    }
+  }
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(GameMode, gmExpert);
+  const tOptionsSet file = FromFile();
+  for (const tOptionsSet* record : {static_cast<const tOptionsSet*>(&Options), &file})
+    for (const auto& [name, t] : targets) {
+      const TOptionDescriptor& d = *FindOptionByName(name);
+      if (const std::string* text = OptionText(*record, d))
+        EXPECT_EQ(*text, t.text) << name;
+      else
+        EXPECT_EQ(GetOptionNumber(*record, d), t.number) << name;
+    }
+  // The language was applied at once.
+  EXPECT_EQ(window->windowTitle(), "Einstellungen");
+  EXPECT_EQ(main->Command("PreferencesBtn")->text(), "Einstellungen");
+
+  // Opened again from the file alone, every control shows what was applied.
+  const tOptionsSet applied = Options;
+  ApplyDefaultOptions();
+  LoadOptions();
+  EXPECT_EQ(Options, applied);
+  window->Open(TOptionsPage::Player);
+  EXPECT_EQ(window->edIdText->text().toStdString(), targets["UserIDText"].text);
+  EXPECT_EQ(window->boxCountry->currentText(), "Russia");
+  EXPECT_TRUE(window->rExp->isChecked());
+  EXPECT_EQ(C<QSpinBox>("se3BV")->value(), 639);
+  EXPECT_EQ(C<QComboBox>("cbMpColor")->currentIndex(), 1);
+  EXPECT_EQ(window->LangFLB->currentItem()->text(), "Deutsch.LNG");
+  EXPECT_EQ(window->mCntExcludeList->toPlainText(), "abc\ndef\n");
+  EXPECT_EQ(C<QCheckBox>("cbMarks")->isChecked(), Options.doMarks);
+  size_t onWindow = 0;
+  for (const TOptionDescriptor& d : OptionDescriptors()) onWindow += d.ui.page != TOptionsPage::None;
+  EXPECT_EQ(targets.size(), onWindow);
+}
+
+TEST_F(OptionsWindowTest, TheLanguagePageSwitchesTheCaptionsOfEveryWindow) {
+  test::PutFileBytes(home.path() / "Deutsch.LNG",
+                     "0021=Info\r\n0019=Mehrspieler\r\n0012=Anschluss\r\n0315=Zaehler\r\n0046=Protokoll\r\n"
+                     "0119=Einstellungen\r\n0123=Spieler\r\n0137=Namen zeigen\r\n0122=Anwenden\r\n"
+                     "0239=Einstellungen\r\n0031=Eigenes Feld\r\n");
+  TAbout about;
+  TMult mult;
+  TCounters counters;
+  Tdebug debug;
+  window->Open(TOptionsPage::Language);
+  ClickItem(window->LangFLB, 1);
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.langFileName, "Deutsch.LNG");
+  EXPECT_EQ(about.windowTitle(), "Info Gridprowler Quorvex");
+  EXPECT_EQ(mult.windowTitle(), "Mehrspieler");
+  EXPECT_EQ(mult.lPort->text(), "Anschluss");
+  EXPECT_EQ(counters.windowTitle(), "Zaehler");
+  EXPECT_EQ(debug.windowTitle().left(12), "Protokoll * ");
+  EXPECT_EQ(window->windowTitle(), "Einstellungen");
+  EXPECT_EQ(window->PageSeL->item(0)->text(), "Spieler");
+  EXPECT_EQ(C<QCheckBox>("cbLUserid")->text(), "Namen zeigen");
+  EXPECT_EQ(window->ApplyBtn->text(), "Anwenden");
+  EXPECT_EQ(main->Command("PreferencesBtn")->text(), "Einstellungen");
+
+  // Back to English: every text returns, also those the English file does not name.
+  window->Open(TOptionsPage::Language);
+  ClickItem(window->LangFLB, 0);
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(about.windowTitle(), "about");
+  EXPECT_EQ(mult.lPort->text(), "Port");
+  EXPECT_EQ(counters.windowTitle(), "Counters");
+  EXPECT_EQ(window->PageSeL->item(0)->text(), "Player");
+  EXPECT_EQ(window->ApplyBtn->text(), "Apply");
+}
+
+TEST_F(OptionsWindowTest, TheOutlineShowsOnePageAtATimeAndTheLanguagePageListsNewFiles) {
+  window->Open(TOptionsPage::Player);
+  for (int p = kOptionsPageCount; p >= 1; --p) {
+    ClickPage(static_cast<TOptionsPage>(p));
+    for (int q = 1; q <= kOptionsPageCount; ++q)
+      EXPECT_EQ(window->Page(static_cast<TOptionsPage>(q))->isVisible(), p == q) << p << " " << q;
+  }
+  const QRect page = window->Page(TOptionsPage::Player)->parentWidget()->geometry();
+  EXPECT_EQ(page.topLeft(), QPoint(kOptionsPageLeft, kOptionsPageTop));
+  EXPECT_GE(page.width(), kOptionsPageWidth);
+  EXPECT_EQ(window->ApplyBtn->geometry().right() + 1 + 8, window->width());
+  EXPECT_EQ(window->CancelBtn->geometry().right() + 1 + 8, window->ApplyBtn->x());
+  EXPECT_EQ(window->DefaultBtn->x(), 8);
+
+  // A file copied in while the window is open is listed when the page is selected again.
+  ClickPage(TOptionsPage::Language);
+  EXPECT_EQ(window->LangFLB->count(), 2);
+  test::PutFileBytes(home.path() / "polski.lng", "");
+  test::PutFileBytes(home.path() / "notes.txt", "");
+  ClickPage(TOptionsPage::Player);
+  ClickPage(TOptionsPage::Language);
+  ASSERT_EQ(window->LangFLB->count(), 3);
+  EXPECT_EQ(window->LangFLB->item(0)->text(), "_english.lng");
+  EXPECT_EQ(window->LangFLB->item(1)->text(), "Deutsch.LNG");
+  EXPECT_EQ(window->LangFLB->item(2)->text(), "polski.lng");
+}
+
+TEST_F(OptionsWindowTest, TheOpenersStartANewGameAndDisableTheMainWindow) {
+  GameMode = gmIntermediate;
+  main->move(300, 200);
+  window->Open(TOptionsPage::Player);
+  EXPECT_EQ(flow.calls, (std::vector<std::string>{"StopGame", "ClickNew"}));
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::Player);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_EQ(Options.posMainX, main->frameGeometry().x());
+  EXPECT_EQ(window->focusWidget(), window->ApplyBtn);
+  // Centred over the main window, kept on the screen.
+  const QRect m = main->frameGeometry(), w = window->frameGeometry();
+  EXPECT_LE(std::abs(w.center().x() - m.center().x()), 1);
+
+  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(flow.calls.back(), "StopGame");
+
+  Options.posMainX = -1;
+  window->Open(TOptionsPage::Language);
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::Language);
+  EXPECT_EQ(Options.posMainX, -1) << "only the Preferences command stores the main window's place";
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+}
+
+TEST_F(OptionsWindowTest, CancelEscAndCloseKeepTheRecordAndDefaultTakesEffectOnlyOnApply) {
+  Options.UserIDText = "Kate";
+  Options.hsBegTime = "12,34";
+  Options.posCountersX = 500;
+  window->Open(TOptionsPage::Player);
+  Retype(window->edIdText, "Changed");
+  window->ExitBtn->trigger();  // Esc
+  EXPECT_EQ(Options.UserIDText, "Kate");
+  EXPECT_FALSE(window->isVisible());
+
+  window->Open(TOptionsPage::Automation);
+  answer = false;
+  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
+  EXPECT_EQ(questions.back(), "Are you sure you want to reset the Preferences?");
+  EXPECT_EQ(window->edIdText->text(), "Kate") << "No leaves the controls";
+  answer = true;
+  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::Player);
+  EXPECT_EQ(window->edIdText->text(), "Anonymous! Press F5 for Setup");
+  EXPECT_EQ(Options.UserIDText, "Kate") << "the record waits for Apply";
+  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  EXPECT_EQ(Options.UserIDText, "Kate");
+  EXPECT_EQ(Options.posCountersX, 500);
+
+  window->Open(TOptionsPage::Player);
+  EXPECT_EQ(window->edIdText->text(), "Kate");
+  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.UserIDText, "Anonymous! Press F5 for Setup");
+  EXPECT_EQ(Options.posCountersX, 158) << "fields off the window take their defaults too";
+  EXPECT_EQ(Options.hsBegTime, "12,34") << "the high-score texts are kept";
+}
+
+TEST_F(OptionsWindowTest, ApplyRefusesAForbiddenIdentificationText) {
+  window->Open(TOptionsPage::CheatMode);
+  ClickPage(TOptionsPage::Player);
+  Retype(window->edIdText, "Mr Shithead <mouse>MX500");
+  ClickPage(TOptionsPage::Automation);
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0], "Player ID text is not correct. Please, retype it in.");
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::Player);
+  EXPECT_EQ(window->focusWidget(), window->edIdText);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Options.UserIDText, "Anonymous! Press F5 for Setup");
+  EXPECT_FALSE(fs::exists(home.path() / "quorvex.dat"));
+
+  Retype(window->edIdText, "Ann <mouse>MX500");
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.UserIDText, "Ann <mouse>MX500");
+  EXPECT_EQ(main->NameLabel->text(), "Ann ") << "the panel leaves the mouse type out";
+}
+
+TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
+  fs::create_directory(home.path() / "quorvex.dat");  // a folder where the file should be
+  window->Open(TOptionsPage::Player);
+  Retype(window->edIdText, "Kate");
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.UserIDText, "Kate") << "reading the old file back would undo the Apply";
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.back().rfind("Cannot save file", 0), 0u);
+  EXPECT_FALSE(window->isVisible());
+}
+
+// The player-name filter: any case, anywhere in the text.
+TEST_F(OptionsWindowTest, NameFilterTable) {
+  struct Case {
+    const char* text;
+    bool allowed;
+  } const cases[] = {{"", true},          {"Anonymous", true},     {"Shiitake", true}, {"SHIT", false},
+                     {"xxfUcKxx", false}, {"Bitch<mouse>", false}, {"Cockburn", true}};
+  for (const Case& c : cases) EXPECT_EQ(IsPlayerIdAllowed(c.text), c.allowed) << c.text;
+}
+
+TEST_F(OptionsWindowTest, CountriesByNameAndNumber) {
+  struct Case {
+    int number;
+    const char* shown;
+  } const cases[] = {{45, "Afganistan"}, {0, "(N/A)"}, {83, "Yugoslavia"}, {90, "(N/A)"}};
+  for (const Case& c : cases) {
+    Options.CountryNumber = static_cast<uint8_t>(c.number);
+    window->LoadOptionsWindow();
+    EXPECT_EQ(window->boxCountry->currentText().toStdString(), c.shown) << c.number;
+  }
+  EXPECT_EQ(NewestDebugLine(), "# options reload interface - incorrect country number value");
+  EXPECT_EQ(window->boxCountry->itemText(0), "(N/A)");
+  EXPECT_EQ(window->boxCountry->itemText(1), "Afganistan");
+  EXPECT_EQ(window->boxCountry->count(), kCountryCount);
+
+  window->Open(TOptionsPage::Player);
+  window->boxCountry->setFocus();
+  Type(window->boxCountry, "Russia");
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.CountryNumber, 31);
+  EXPECT_FALSE(main->imFlag->pixmap().isNull());
+  EXPECT_EQ(main->imFlag->toolTip(), "Russia");
+}
+
+TEST_F(OptionsWindowTest, ApplyWithExpCheckedMakesACustomLevelExpert) {
+  GameMode = gmCustom;
+  BoardMaxX = 9;
+  window->Open(TOptionsPage::GameStyle);
+  Click(window->rExp);
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(GameMode, gmExpert);
+  EXPECT_EQ(BoardMaxX, 29);
+}
+
+TEST_F(OptionsWindowTest, SpinsBringOutOfRangeValuesIntoRange) {
+  Options.se3BVValue2 = 0;
+  Options.seClearanceCompl = 200;
+  Options.widthCr1 = 151;
+  window->Open(TOptionsPage::CheatMode);
+  EXPECT_EQ(C<QSpinBox>("se3BV2")->value(), 1);
+  EXPECT_EQ(Options.se3BVValue2, 1);
+  EXPECT_EQ(C<QSpinBox>("seBoardClearanceCompl")->value(), 100);
+  EXPECT_EQ(C<QSpinBox>("seCr1")->value(), 150);
+  // A spin whose text is not a number gives its minimum.
+  ClickPage(TOptionsPage::Counters);
+  Retype(C<QSpinBox>("seCr2"), "");
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.widthCr2, 50);
+  EXPECT_EQ(Options.widthCr1, 150);
+}
+
+TEST_F(OptionsWindowTest, EnablingRulesFollowTheirCheckBoxes) {
+  window->Open(TOptionsPage::Player);
+  EXPECT_FALSE(C<QCheckBox>("cbBlockChat")->isEnabled());
+  for (const TOptionDescriptor& d : OptionDescriptors()) {
+    if (d.ui.enabledBy.empty()) continue;
+    const TOptionDescriptor* by = FindOptionByName(d.ui.enabledBy);
+    auto* box = C<QCheckBox>(by->ui.control);
+    ClickPage(by->ui.page);
+    const bool was = box->isChecked();
+    EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), was) << d.name;
+    Click(box);
+    EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), !was) << d.name;
+  }
+  // The fill button follows the exclude list.
+  EXPECT_EQ(window->sbflushlist->isEnabled(), window->mCntExcludeList->isEnabled());
+  // A tool that is not connected stays disabled.
+  EXPECT_FALSE(window->sbAddFormula->isEnabled());
+  EXPECT_FALSE(C<QPushButton>("sbShortcut")->isEnabled());
+  int used = 0;
+  window->SetSystemTool("sbShortcut", [&] { ++used; });
+  ClickPage(TOptionsPage::System);
+  Click(C<QPushButton>("sbShortcut"), QPoint(10, 10));
+  EXPECT_EQ(used, 1);
+}
+
+TEST_F(OptionsWindowTest, CheckBoxNotesAndColours) {
+  window->Open(TOptionsPage::GameStyle);
+  auto* marks = C<QCheckBox>("cbMarks");
+  Click(marks);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0], "Do not forget to check the marks off when you will start the serious trainings.");
+  EXPECT_EQ(marks->styleSheet(), "color: red;");
+  Click(marks);
+  EXPECT_EQ(infos.size(), 1u) << "clearing it shows nothing";
+  EXPECT_EQ(marks->styleSheet(), "");
+
+  ClickPage(TOptionsPage::System);
+  Click(C<QCheckBox>("cbBlit"));
+  EXPECT_EQ(infos.back().rfind("BitBlt draw method is the fastest method", 0), 0u);
+  EXPECT_EQ(C<QCheckBox>("cbBlit")->styleSheet(), "");
+
+  // Loading a state the box does not show counts as a click; one it shows does not.
+  infos.clear();
+  Options.doHistoryLog = false;
+  window->LoadOptionsWindow();
+  EXPECT_EQ(infos,
+            (std::vector<std::string>{"Do not forget to check the history logging on when you will start "
+                                      "the serious trainings."}));
+  EXPECT_EQ(C<QCheckBox>("cbHistLog")->styleSheet(), "color: red;");
+  infos.clear();
+  window->LoadOptionsWindow();
+  EXPECT_TRUE(infos.empty());
+  // The "!!!" buttons.
+  ClickPage(TOptionsPage::CheatMode);
+  Click(C<QPushButton>("sb3"), QPoint(5, 5));
+  EXPECT_EQ(infos.back(), "You could not save replay files in Cheat Mode");
+}
+
+TEST_F(OptionsWindowTest, TheMarksNoteShowsWhenTheWindowIsCreated) {
+  window.reset();
+  Options.doMarks = true;
+  std::string shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->text().toStdString();
+    box->button(QMessageBox::Yes)->click();
+  });
+  window = std::make_unique<TOptions_window>();
+  EXPECT_EQ(shown, "Do not forget to check the marks off when you will start the serious trainings.");
+}
+
+TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApplyOnly) {
+  test::PutFileBytes(home.path() / kCounterTemplateFileName, "Time|TIME\r\n3BV|BBBV\r\n");
+  window->Open(TOptionsPage::Counters);
+  EXPECT_EQ(window->mtemplate->toPlainText(), "Time|TIME\n3BV|BBBV");
+  EXPECT_EQ(window->lpos->text(), "[ 2 ]");
+  window->mtemplate->setFocus();
+  Key(window->mtemplate, Qt::Key_End, {}, Qt::ControlModifier);
+  Type(window->mtemplate, "\n\nLeft|LCLICKS");
+  EXPECT_EQ(window->lpos->text(), "[ 4 ]");
+
+  // Cancel: the template and its file stay as they were.
+  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  EXPECT_EQ(CounterTemplateLines(), (std::vector<std::string>{"Time|TIME", "3BV|BBBV"}));
+
+  window->Open(TOptionsPage::Counters);
+  EXPECT_EQ(window->lpos->text(), "[ 2 ]") << "each opening reloads the editor";
+  Key(window->mtemplate, Qt::Key_End, {}, Qt::ControlModifier);
+  Type(window->mtemplate, "\n\nLeft|LCLICKS");
+  saveAs = home.path() / "mine.txt";
+  Click(window->sbSaveCnt, QPoint(5, 5));
+  EXPECT_EQ(test::FileBytes(saveAs), "Time|TIME\r\n3BV|BBBV\r\n\r\nLeft|LCLICKS\r\n");
+  EXPECT_EQ(NewestDebugLine(), "counters template file saved");
+  // A name that is a folder cannot be written.
+  saveAs = home.path();
+  Click(window->sbSaveCnt, QPoint(5, 5));
+  EXPECT_EQ(infos.back(), "Cannot save file");
+  EXPECT_EQ(NewestDebugLine(), "#error: counters template file: Cannot save file");
+
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(CounterTemplateLines(), (std::vector<std::string>{"Time|TIME", "3BV|BBBV", "Left|LCLICKS"}));
+  EXPECT_EQ(test::FileBytes(home.path() / kCounterTemplateFileName),
+            "Time|TIME\r\n3BV|BBBV\r\nLeft|LCLICKS\r\n");
+
+  // Load asks whether to save first; No loads at once.
+  window->Open(TOptionsPage::Counters);
+  test::PutFileBytes(home.path() / "other.txt", "A|1\nB|2");
+  loadFrom = home.path() / "other.txt";
+  answer = false;
+  Click(window->sbLoadCnt, QPoint(5, 5));
+  EXPECT_EQ(questions.back(), "Save template file first?");
+  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2");
+  EXPECT_EQ(NewestDebugLine(), "counters template file loaded");
+  loadFrom = home.path() / "missing.txt";
+  Click(window->sbLoadCnt, QPoint(5, 5));
+  EXPECT_EQ(infos.back(), "Cannot load file");
+  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2");
+}
+
+TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {
+  int opened = 0;
+  window->Open(TOptionsPage::Counters);
+  EXPECT_FALSE(window->sbAddFormula->isEnabled()) << "enabled only once the builder is connected";
+  window->SetFormulaBuilderOpener([&] { ++opened; });
+  Retype(window->mtemplate, "A|1\n\nB|2");
+  Click(window->sbAddFormula, QPoint(5, 5));
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(window->isEnabled());
+  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2") << "empty lines are removed first";
+  window->AppendTemplateLine("@ of| BBBV");
+  ClickPage(TOptionsPage::Player);
+  window->FormulaBuilderClosed(true);
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::Counters);
+  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2\n@ of| BBBV");
+}
+
+TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEscaped) {
+  SetCounterTemplateLines({"Time|TIME", "debug|1", ";note|x"});
+  RenderCounters();
+  Options.cbCountersExcludeList = true;
+  window->Open(TOptionsPage::IrcScript);
+  answer = false;
+  Click(window->sbflushlist, QPoint(5, 5));
+  EXPECT_EQ(window->mCntExcludeList->toPlainText(), "debug\nleft\nright\ndouble\n");
+  answer = true;
+  Click(window->sbflushlist, QPoint(5, 5));
+  EXPECT_EQ(questions.back().rfind("This will fill the list with ALL indicators", 0), 0u);
+  EXPECT_EQ(window->mCntExcludeList->toPlainText(), "Time\ndebug");
+  EXPECT_EQ(NewestDebugLine(), "#irc counters exclude list filled");
+  EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\nright\\ndouble\\n") << "stored only on Apply";
+  Retype(window->mCntExcludeList, "debug\nleft");
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\n");
+}
+
+TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType) {
+  Options.UserIDText = "Kate<MoUsE>MX518";
+  Options.CountryNumber = 12;  // France
+  main->RefreshPlayerPanel();
+  EXPECT_EQ(main->NameLabel->text(), "Kate");
+  EXPECT_EQ(main->NameLabel->styleSheet(), "color: black;");
+  EXPECT_EQ(main->imFlag->pixmap().toImage().pixel(0, 5), 0xff00247d);
+  Options.CountryNumber = 0;
+  Options.UserIDText = "Anonymous! Press F5 for Setup";
+  main->RefreshPlayerPanel();
+  EXPECT_TRUE(main->imFlag->pixmap().isNull());
+  EXPECT_EQ(main->NameLabel->styleSheet(), "color: red;");
+
+  // Every country has its picture: drawn, or its labelled plate.
+  for (int c = 1; c < kCountryCount; ++c)
+    EXPECT_EQ(FlagPicture(c).size(), QSize(kFlagWidth, kFlagHeight)) << c;
+  EXPECT_TRUE(FlagPicture(kCountryCount).isNull());
+  EXPECT_TRUE(FlagIsLabelled(41 - 40));  // Australia
+  EXPECT_FALSE(FlagIsLabelled(31));
+
+  ReplayPlayerName = "Bob <mouse>G5";
+  Options.CountryNumber = 31;
+  main->RefreshPlayerPanel();
+  EXPECT_EQ(main->NameLabel->text(), "Bob ");
+  EXPECT_EQ(NewestDebugLine(), "mouse_type: G5");
+  EXPECT_TRUE(main->imFlag->pixmap().isNull()) << "playback leaves the flag";
+  ReplayPlayerName = "Bob";
+  main->RefreshPlayerPanel();
+  EXPECT_EQ(NewestDebugLine(), "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");
+}
+
+}  // namespace
+}  // namespace qv

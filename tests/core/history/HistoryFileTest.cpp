@@ -1,0 +1,352 @@
+#include "history/HistoryFile.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
+#include "engine/GameState.h"
+#include "support/Fakes.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Append;
+using test::Game;
+using test::Markers;
+using test::ReadBytes;
+using test::WriteBytes;
+
+const std::vector<uint8_t> kExample = {0x35, 0xD5, 0xA8, 0x00, 0x0E, 0x84, 0x0C,
+                                       0x07, 0x1F, 0x84, 0x00, 0x88, 0x03, 0xAD};
+
+class HistoryFileTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    Options.doHistoryLog = true;
+    localTime.now = {2005, 7, 3, 0, 14, 5, 9, 0};
+    GameMode = gmBeginner;
+    GameClock = {12, 47};
+    Board3BV = 31;
+    RightClicks = 1;
+  }
+  fs::path Dat() const { return home.path() / "history.dat"; }
+  fs::path Tmp() const { return home.path() / "history.tmp"; }
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& f : fs::directory_iterator(home.path())) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // A marker in the list before a load, to see whether the load replaced it.
+  void PlantSentinel() { test::SetHistory({Game(2, 77, 7)}); }
+  bool SentinelKept() const { return HistoryEntries[0].Seconds == 77 && HistoryEntries[1].Day == 0; }
+};
+
+TEST_F(HistoryFileTest, ExampleRecordEncodesAndDecodes) {
+  THistoryEntry e = Game(0, 12, 47, 31);
+  const THistoryFileRecord r = EncodeHistoryRecord(e);
+  EXPECT_EQ(std::vector<uint8_t>(r.begin(), r.end()), kExample);
+  const THistoryEntry back = DecodeHistoryRecord(r.data());
+  EXPECT_EQ(back, e);
+  EXPECT_EQ(back.BBBVSWhole, 2);
+  EXPECT_EQ(back.BBBVSHundredths, 70);
+
+  e.Style = 0;  // non-flagging: hour byte + 100, true hour back
+  const THistoryFileRecord nf = EncodeHistoryRecord(e);
+  EXPECT_EQ(nf[4], 114);
+  EXPECT_EQ(DecodeHistoryRecord(nf.data()), e);
+}
+
+TEST_F(HistoryFileTest, RateIsExactTruncatedAndSaturated) {
+  struct Case {
+    uint16_t bbbv, seconds;
+    uint8_t hundredths, whole, frac;
+  } cases[] = {
+      {31, 12, 47, 2, 70},    {120, 42, 37, 2, 90},  // 120 / 41.37 = 2.9006
+      {29, 1, 29, 100, 0},    {1, 4, 0, 0, 33},      // exact quotient; 1/3
+      {50, 1, 0, 0, 0},       {50, 0, 50, 0, 0},     // no or negative elapsed time
+      {65535, 1, 1, 255, 99}, {256, 2, 0, 255, 99},  // too fast for one byte
+      {255, 2, 0, 255, 0},
+  };
+  for (const Case& c : cases) {
+    const THistoryEntry e = Game(0, c.seconds, c.hundredths, c.bbbv);
+    EXPECT_EQ(e.BBBVSWhole, c.whole) << c.bbbv << " in " << c.seconds << "." << int(c.hundredths);
+    EXPECT_EQ(e.BBBVSHundredths, c.frac) << c.bbbv << " in " << c.seconds << "." << int(c.hundredths);
+  }
+}
+
+TEST_F(HistoryFileTest, ValidityOfFiles) {
+  std::vector<uint8_t> games = Markers();
+  Append(games, EncodeHistoryRecord(Game(1, 50, 0)));
+  std::vector<uint8_t> markerChanged = games, gameChanged = games, checksumChanged = games;
+  markerChanged[20] ^= 1;
+  gameChanged[11 * 14 + 3] ^= 0x10;
+  checksumChanged.back() ^= 1;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool valid, sizeMessage;
+  } cases[] = {
+      {"empty", {}, true, false},
+      {"markers only", Markers(), true, false},
+      {"markers and a game", games, true, false},
+      {"15 bytes", std::vector<uint8_t>(kExample.begin(), kExample.end()), false, true},
+      {"changed marker byte", markerChanged, false, false},
+      {"changed game byte", gameChanged, false, false},
+      {"changed checksum", checksumChanged, false, false},
+  };
+  cases[3].bytes.push_back(0);
+  for (const Case& c : cases) {
+    view.infos.clear();
+    WriteBytes(Dat(), c.bytes);
+    EXPECT_EQ(CheckHistoryFile(), c.valid) << c.name;
+    EXPECT_EQ(view.infos.size(), c.sizeMessage ? 1u : 0u) << c.name;
+  }
+  fs::remove(Dat());
+  EXPECT_FALSE(CheckHistoryFile());
+  EXPECT_TRUE(view.infos.empty());
+}
+
+TEST_F(HistoryFileTest, LoadDecodesGamesDropsMarkersAndCountsLevels) {
+  std::vector<uint8_t> bytes = Markers();
+  const THistoryEntry a = Game(0, 12, 47, 31), b = Game(2, 100, 5, 200, 31, 0), c = Game(1, 1, 0, 10);
+  Append(bytes, EncodeHistoryRecord(a));
+  Append(bytes, HistoryMarkerRecords()[10]);  // a marker anywhere is dropped
+  Append(bytes, EncodeHistoryRecord(b));
+  Append(bytes, EncodeHistoryRecord(c));
+  Append(bytes, EncodeHistoryRecord(b));
+  WriteBytes(Dat(), bytes);
+  test::SetHistory(std::vector<THistoryEntry>(10, Game(1, 5, 5)));
+
+  LoadHistoryFile();
+  const std::vector<THistoryEntry> want = {a, b, c, b};
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(HistoryEntries[i], want[i]) << i;
+  EXPECT_EQ(HistoryEntries[4], THistoryEntry{});
+  EXPECT_EQ(HistoryEntries[9], THistoryEntry{});  // the whole list was zeroed
+  EXPECT_EQ(GamesPerMode, (std::array<uint32_t, 3>{1, 1, 2}));
+  EXPECT_EQ(HistoryEntries[2].BBBVSWhole, 0);  // clock 1.00
+  EXPECT_EQ(ReadBytes(Dat()), bytes);
+  EXPECT_TRUE(view.infos.empty());
+}
+
+TEST_F(HistoryFileTest, LoadSkipsImpossibleRecordsWithoutCuttingTheList) {
+  std::vector<uint8_t> bytes;
+  Append(bytes, EncodeHistoryRecord(Game(0, 10, 0)));
+  THistoryEntry bad = Game(0, 10, 0);
+  bad.Day = 0;  // would end the list
+  Append(bytes, EncodeHistoryRecord(bad));
+  bad = Game(0, 10, 0);
+  bad.Month = 13;
+  Append(bytes, EncodeHistoryRecord(bad));
+  bad = Game(0, 10, 0);
+  bad.Hour = 24;
+  Append(bytes, EncodeHistoryRecord(bad));
+  THistoryFileRecord r = EncodeHistoryRecord(Game(0, 10, 0));
+  r[0] = 10;   // level byte below 50: no level
+  r[4] = 205;  // and an hour byte beyond the style flag
+  const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r.data(), 12));
+  r[12] = sum[0];
+  r[13] = sum[1];
+  Append(bytes, r);
+  Append(bytes, EncodeHistoryRecord(Game(2, 20, 0)));
+  WriteBytes(Dat(), bytes);
+
+  LoadHistoryFile();
+  EXPECT_EQ(HistoryEndIndex(), 2u);
+  EXPECT_EQ(HistoryEntries[1].Mode, 2);
+  EXPECT_EQ(GamesPerMode, (std::array<uint32_t, 3>{1, 0, 1}));
+  EXPECT_TRUE(DebugLogContains("4 records with impossible values skipped"));
+}
+
+TEST_F(HistoryFileTest, LoadStopsAtCapacityWithALogLine) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve((kHistoryCapacity + 2) * 14);
+  for (uint32_t i = 0; i < kHistoryCapacity + 2; ++i)
+    Append(bytes, EncodeHistoryRecord(Game(i % 3, static_cast<uint16_t>(i % 900 + 2), 0)));
+  WriteBytes(Dat(), bytes);
+  LoadHistoryFile();
+  EXPECT_EQ(HistoryEndIndex(), kHistoryCapacity);
+  EXPECT_EQ(HistoryEntries[kHistoryCapacity], THistoryEntry{});
+  EXPECT_EQ(GamesPerMode[0] + GamesPerMode[1] + GamesPerMode[2], kHistoryCapacity + 2);
+  EXPECT_TRUE(DebugLogContains("2 later games not listed"));
+}
+
+TEST_F(HistoryFileTest, LoadOfMissingFileCreatesAnEmptyOneQuietly) {
+  PlantSentinel();
+  LoadHistoryFile();
+  EXPECT_TRUE(SentinelKept());
+  ASSERT_TRUE(fs::exists(Dat()));
+  EXPECT_EQ(fs::file_size(Dat()), 0u);
+  EXPECT_TRUE(view.infos.empty());
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"history.dat"});
+}
+
+TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopies) {
+  std::vector<uint8_t> fifteen = kExample;
+  fifteen.push_back(7);
+  PlantSentinel();
+  WriteBytes(Dat(), fifteen);
+  LoadHistoryFile();
+  EXPECT_TRUE(SentinelKept());
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(183)});
+  EXPECT_EQ(fs::file_size(Dat()), 0u);
+  EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
+
+  std::vector<uint8_t> badSum = kExample;  // the same second again: a second copy
+  badSum[13] ^= 1;
+  WriteBytes(Dat(), badSum);
+  LoadHistoryFile();
+  EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
+  EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y_2.dat"), badSum);
+  EXPECT_EQ(view.infos.size(), 1u);  // a wrong checksum shows nothing
+}
+
+TEST_F(HistoryFileTest, UnreadableFileIsMovedAsideAndLaterGamesReachTheNewFile) {
+  // Each kind of "history.dat" that cannot be read, met by the load and by the append.
+  const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+  const auto pipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto huge = [](const fs::path& p) { fs::resize_file((WriteBytes(p, {}), p), 2ull << 30); };
+  const auto loop = [](const fs::path& p) { fs::create_symlink(p.filename(), p); };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {{"folder", folder}, {"named pipe", pipe}, {"2 GB", huge}, {"link loop", loop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home.path());
+    fs::create_directory(home.path());
+    view.infos.clear();
+    c.make(Dat());
+    PlantSentinel();
+    LoadHistoryFile();
+    EXPECT_TRUE(SentinelKept());
+    const fs::path loadCopy = home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(loadCopy)));  // moved by rename, whatever it is
+    EXPECT_EQ(fs::file_size(Dat()), 0u);
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_NE(view.infos[0].find(loadCopy.string()), std::string::npos) << view.infos[0];
+    EXPECT_TRUE(AppendHistoryRecord());
+    EXPECT_EQ(ReadBytes(Dat()), kExample);
+
+    // The same met by the append: moved aside, and the game starts a new file.
+    fs::remove(Dat());
+    c.make(Dat());
+    EXPECT_TRUE(AppendHistoryRecord());
+    std::vector<uint8_t> want = Markers();
+    want.insert(want.end(), kExample.begin(), kExample.end());
+    EXPECT_EQ(ReadBytes(Dat()), want);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(home.path() / "history_corrupt_14-5-9_3-7-2005.dat")));
+    EXPECT_EQ(view.infos.size(), 2u);
+  }
+}
+
+TEST_F(HistoryFileTest, LoadRecoversAValidLeftoverTemporaryFile) {
+  std::vector<uint8_t> saved = Markers();
+  Append(saved, EncodeHistoryRecord(Game(1, 40, 0)));
+  struct Case {
+    const char* name;
+    bool datPresent;
+  } cases[] = {{"missing", false}, {"corrupt", true}};
+  for (const Case& c : cases) {
+    fs::remove_all(home.path());
+    fs::create_directory(home.path());
+    WriteBytes(Tmp(), saved);
+    if (c.datPresent) WriteBytes(Dat(), {1, 2, 3});
+    LoadHistoryFile();
+    EXPECT_EQ(ReadBytes(Dat()), saved) << c.name;
+    EXPECT_FALSE(fs::exists(Tmp())) << c.name;
+    EXPECT_EQ(HistoryEndIndex(), 1u) << c.name;
+    EXPECT_EQ(HistoryEntries[0].Seconds, 40) << c.name;
+    if (c.datPresent) {
+      EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"),
+                (std::vector<uint8_t>{1, 2, 3}));
+    }
+  }
+  // A broken leftover is not used; a stale one beside a valid file is removed.
+  WriteBytes(Tmp(), {9});
+  fs::remove(Dat());
+  LoadHistoryFile();
+  EXPECT_EQ(fs::file_size(Dat()), 0u);
+  WriteBytes(Tmp(), saved);
+  LoadHistoryFile();
+  EXPECT_FALSE(fs::exists(Tmp()));
+  EXPECT_EQ(fs::file_size(Dat()), 0u);
+}
+
+TEST_F(HistoryFileTest, AppendCreatesExtendsAndReplacesTheFile) {
+  Options.doHistoryLog = false;
+  EXPECT_FALSE(AppendHistoryRecord());
+  EXPECT_FALSE(fs::exists(Dat()));
+
+  Options.doHistoryLog = true;
+  EXPECT_TRUE(AppendHistoryRecord());
+  std::vector<uint8_t> want = Markers();
+  want.insert(want.end(), kExample.begin(), kExample.end());
+  EXPECT_EQ(ReadBytes(Dat()), want);
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(184)});
+
+  GameMode = gmExpert;
+  RightClicks = 0;
+  EXPECT_TRUE(AppendHistoryRecord());
+  Append(want, EncodeHistoryRecord(Game(2, 12, 47, 31, 3, 0)));
+  EXPECT_EQ(ReadBytes(Dat()), want);
+  EXPECT_EQ(view.infos.size(), 1u);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"history.dat"});
+
+  // A file without markers (as the load creates it) gets none.
+  WriteBytes(Dat(), {});
+  EXPECT_TRUE(AppendHistoryRecord());
+  EXPECT_EQ(ReadBytes(Dat()).size(), 14u);
+}
+
+TEST_F(HistoryFileTest, AppendOverACorruptFileKeepsACopy) {
+  const std::vector<uint8_t> corrupt = {1, 2, 3, 4, 5};
+  WriteBytes(Dat(), corrupt);
+  WriteBytes(home.path() / "history_corrupt_14-5-9_3-7-2005.dat", {42});
+  EXPECT_TRUE(AppendHistoryRecord());
+  std::vector<uint8_t> want = Markers();
+  want.insert(want.end(), kExample.begin(), kExample.end());
+  EXPECT_EQ(ReadBytes(Dat()), want);
+  EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005.dat"), std::vector<uint8_t>{42});
+  EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005_2.dat"), corrupt);
+  EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(183), Caption(185)}));
+}
+
+TEST_F(HistoryFileTest, FailedAppendLeavesTheFileAndTellsTheUser) {
+  std::vector<uint8_t> saved = Markers();
+  Append(saved, EncodeHistoryRecord(Game(1, 40, 0)));
+  WriteBytes(Dat(), saved);
+  fs::create_directories(Tmp() / "blocker");  // the temporary file cannot be written
+  EXPECT_FALSE(AppendHistoryRecord());
+  EXPECT_EQ(ReadBytes(Dat()), saved);
+  EXPECT_EQ(view.infos.size(), 1u);
+  EXPECT_TRUE(DebugLogContains("history file not written"));
+
+  WriteBytes(Dat(), {1, 2, 3});  // corrupt, and still no temporary file possible
+  EXPECT_FALSE(AppendHistoryRecord());
+  EXPECT_EQ(ReadBytes(Dat()), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(HistoryFileTest, AppendEntryFillsTheEndEntryUntilTheListIsFull) {
+  LocalNow = {};  // never refreshed: the entry still gets the date of now
+  test::SetHistory({Game(1, 5, 5)});
+  AppendHistoryEntry();
+  EXPECT_EQ(HistoryEntries[1], Game(0, 12, 47, 31));
+  EXPECT_EQ(HistoryEntries[2], THistoryEntry{});
+
+  for (uint32_t i = 0; i < kHistoryCapacity; ++i) HistoryEntries[i] = Game(1, 5, 5);
+  AppendHistoryEntry();
+  EXPECT_EQ(HistoryEntries[kHistoryCapacity], THistoryEntry{});
+  EXPECT_EQ(HistoryEntries[kHistoryCapacity - 1], Game(1, 5, 5));
+}
+
+}  // namespace
+}  // namespace qv

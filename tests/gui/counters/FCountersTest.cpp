@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+#include <memory>
+
+#include "base/Options.h"
+#include "counters/ChatText.h"
+#include "counters/CounterTemplate.h"
+#include "gui/counters/FCounters.h"
+#include "gui/platform/QtClipboard.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+class Host : public ICountersHost {
+ public:
+  TWindowRect main{100, 100, 300, 400};
+  std::vector<std::string> calls;
+  TWindowRect MainWindowFrame() override { return main; }
+  void BringMainWindowToFront() override { calls.push_back("Front"); }
+  void SaveReplay() override { calls.push_back("SaveReplay"); }
+};
+
+class FCountersTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.widthCr1 = 150;
+    Options.widthCr2 = 150;
+    Options.doShowCounters = true;
+    Options.posCountersX = 5000;  // kept on the 1024 x 768 screen
+    Options.posCountersY = -20;
+    SetCountersHost(&host);
+    SetCounterTemplateLines({"Time|TIME", "3BV|BBBVDONE"});
+    window = std::make_unique<TCounters>();
+  }
+  void TearDown() override {
+    window.reset();
+    CoreTest::TearDown();
+  }
+  void Mouse(QWidget* target, QEvent::Type type, Qt::MouseButton button, QPoint local) {
+    const QPoint global = target->mapToGlobal(local);
+    QMouseEvent e(type, QPointF(local), QPointF(global), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+  }
+  Host host;
+  std::unique_ptr<TCounters> window;
+};
+
+TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
+  EXPECT_TRUE(CountersFormCreated());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->size(), QSize(306, 17 * 2 + 4));
+  EXPECT_EQ(window->sg->rowCount(), 2);
+  EXPECT_EQ(window->sg->item(0, 0)->text(), "Time");
+  EXPECT_EQ(window->sg->item(0, 1)->text(), "0");
+  EXPECT_EQ(window->x(), 1024 - window->width());
+  EXPECT_EQ(window->y(), 0);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(window->windowTitle(), "Counters");
+  EXPECT_FALSE(window->cntSaveReplayBtn->isEnabled());
+}
+
+TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
+  const int before = window->cellWrites();
+  RenderCounters();
+  EXPECT_EQ(window->cellWrites(), before);
+  GameClock = {3, 50};
+  RenderCounters();
+  EXPECT_EQ(window->cellWrites(), before + 1);
+  EXPECT_EQ(window->sg->item(0, 1)->text(), "3,50");
+  SetCounterTemplateLines({});
+  RenderCounters();
+  EXPECT_EQ(window->size(), QSize(306, 4));
+  EXPECT_FALSE(window->sg->isVisible());
+}
+
+TEST_F(FCountersTest, TitleBarAndColour) {
+  Options.doShowCountersTitle = true;
+  ApplyCountersBorder();
+  EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(window->isVisible());
+  SetCountersGreen(true);
+  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(0, 128, 0));
+  SetCountersGreen(false);
+  EXPECT_NE(window->palette().color(QPalette::Window), QColor(0, 128, 0));
+  Options.doShowCounters = false;
+  ShowCountersWindow();
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FCountersTest, RightPressOnGridOpensThePopupAndDoesNotDrag) {
+  Mouse(window->sg->viewport(), QEvent::MouseButtonPress, Qt::RightButton, {10, 5});
+  EXPECT_TRUE(window->cntPop->isVisible());
+  EXPECT_EQ(CountersDragging, 0);
+  window->cntPop->hide();
+  SetCountersSaveCommandsEnabled(true);
+  window->cntSaveReplayBtn->trigger();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"Front", "SaveReplay"}));
+}
+
+TEST_F(FCountersTest, MarginDragMovesAndReleaseSnaps) {
+  window->move(600, 600);
+  Mouse(window.get(), QEvent::MouseButtonPress, Qt::RightButton, {1, 1});
+  EXPECT_EQ(CountersDragging, 1);  // a right press on the margin drags
+  const QPoint start = window->mapToGlobal(QPoint(1, 1));
+  QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(start + QPoint(-50, -480)), Qt::NoButton,
+                   Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &move);
+  EXPECT_EQ(window->pos(), QPoint(550, 120));
+  Mouse(window.get(), QEvent::MouseButtonRelease, Qt::RightButton, {1, 1});
+  EXPECT_EQ(window->pos(), QPoint(550, 100));  // tops aligned with the main window
+  EXPECT_EQ(CountersDragging, 0);
+  EXPECT_EQ(Options.posCountersY, 100);
+}
+
+TEST_F(FCountersTest, ClipboardReceivesTheInformationText) {
+  InstallQtClipboard();
+  GameMode = gmBeginner;
+  RenderCounters();
+  Options.doIRCtype = ircPlain;
+  random.Push({1});
+  window->cntCopyInfoText->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString::fromUtf8("/me beg game --> Time: 0 \xC2\xAB\xC2\xBB 3BV: 0"));
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,324 @@
+#include "gui/counters/FFormula.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+#include "base/CaptionBindings.h"
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "engine/GameState.h"
+#include "shell/StartUp.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+void Click(QWidget* w) {
+  ASSERT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+  const QPointF at(w->width() / 2.0, w->height() / 2.0);
+  const QPointF global(w->mapToGlobal(at.toPoint()));
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(w, &release);
+}
+
+void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) Key(w, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+}
+
+// The template editor the builder works for, as the preferences window
+// connects it: Apply appends a line, closing gives the editor back.
+struct TEditorStandIn {
+  QPlainTextEdit editor;
+  std::vector<bool> closings;
+  void Connect(TFormula& f) {
+    editor.setEnabled(false);
+    f.appendLine = [this](const std::string& line) { editor.appendPlainText(QString::fromStdString(line)); };
+    f.closed = [this](bool applied) {
+      closings.push_back(applied);
+      editor.setEnabled(true);
+    };
+  }
+};
+
+class FFormulaTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    window = std::make_unique<TFormula>();
+    window->confirm = [this](const std::string& q) {
+      questions.push_back(q);
+      EXPECT_FALSE(answers.empty()) << q;
+      if (answers.empty()) return false;
+      const bool yes = answers.front();
+      answers.pop_front();
+      return yes;
+    };
+    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
+    standIn.Connect(*window);
+    window->Open();
+  }
+  void TearDown() override {
+    window.reset();
+    CoreTest::TearDown();
+  }
+  QPushButton* Variable(const char* caption) { return Find(window->variableButtons, caption); }
+  QPushButton* Operation(const char* caption) { return Find(window->operationButtons, caption); }
+  static QPushButton* Find(const std::vector<QPushButton*>& buttons, const char* caption) {
+    for (QPushButton* b : buttons)
+      if (b->text() == caption) return b;
+    ADD_FAILURE() << caption;
+    return buttons.front();
+  }
+  QString Formula() const { return window->edF->text(); }
+
+  std::unique_ptr<TFormula> window;
+  TEditorStandIn standIn;
+  std::deque<bool> answers;
+  std::vector<std::string> questions, infos;
+};
+
+TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
+  TFormula other;
+  EXPECT_EQ(FormulaFormCreated, 1);
+  EXPECT_FALSE(other.isVisible());
+  EXPECT_EQ(other.objectName(), "Formula");
+  EXPECT_EQ(other.windowTitle(), "Counter Indicator Template Formula Builder");
+  EXPECT_EQ(other.gbVar->title(), "Formula Variables");
+  EXPECT_EQ(other.cbasForm->text(), "@ - Previous Formula");
+  EXPECT_EQ(other.applyBtn->text(), "Apply");
+  EXPECT_EQ(other.edName->text(), "myName");
+  EXPECT_EQ(other.variableButtons.size(), 26u);
+  EXPECT_EQ(other.operationButtons.size(), 20u);
+  EXPECT_EQ(other.width(), 441);
+  EXPECT_GE(other.height(), 433);
+  EXPECT_EQ(other.edF->maxLength(), 1024);
+  EXPECT_FALSE(Variable("IOS")->toolTip().isEmpty());
+  // A new language reaches the builder.
+  SetCaption(322, "Leeren");
+  SetCaption(324, "Name");
+  ApplyCaptions();
+  EXPECT_EQ(other.clearBtn->text(), "Leeren");
+  EXPECT_EQ(other.gbName->title(), "Name");
+}
+
+TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
+  EXPECT_TRUE(window->isVisible());
+  Click(Operation("INC"));
+  Click(Operation("+"));
+  Click(Variable("TIME"));
+  EXPECT_EQ(Formula(), " INC( myVar ) + TIME");
+  Click(window->myVarBtn);
+  EXPECT_EQ(window->edF->selectionStart(), 6);
+  EXPECT_EQ(window->edF->selectedText(), "myVar");
+  Click(Variable("BBBV"));
+  EXPECT_EQ(Formula(), " INC(  BBBV ) + TIME");
+  // A selection made with the keys is replaced too; an operation appends.
+  Key(window->edF, Qt::Key_End);
+  for (int i = 0; i < 4; ++i) Key(window->edF, Qt::Key_Left, Qt::ShiftModifier);
+  Click(Variable("BBBV/s"));
+  EXPECT_EQ(Formula(), " INC(  BBBV ) +  BBBV/TIMEREAL");
+  Click(window->undoBtn);
+  EXPECT_EQ(Formula(), " INC(  BBBV ) + TIME");
+  Click(window->sbopBrackets);
+  EXPECT_EQ(Formula(), " (  INC(  BBBV ) + TIME )");
+  Key(window->edF, Qt::Key_End);
+  Type(window->edF, "*2");
+  EXPECT_EQ(Formula(), " (  INC(  BBBV ) + TIME )*2");
+  // No placeholder left: the box names them.
+  Click(window->myVarBtn);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0],
+            "Any of these variables found:\n\nmyBase myGrade myVar1 myVarN myVar myValue1 myValueN myValue "
+            "myFunction");
+}
+
+TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
+  GameClock = {12, 34};
+  Type(window->edF, "time / 2");
+  EXPECT_EQ(window->lbValue->text(), "= 6,17");
+  EXPECT_FALSE(window->sbShowError->isEnabled());
+  window->edF->clear();
+  Type(window->edF, "1 + 2*+3");
+  EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: illegal character \"+\". pos=5");
+  Click(window->sbShowError);
+  EXPECT_EQ(window->edF->selectionStart(), 6);  // counted with the blanks of the edit
+  EXPECT_EQ(window->edF->selectedText(), "+");
+  EXPECT_TRUE(window->edF->hasFocus() || QApplication::focusWidget() == nullptr);
+  // A placeholder left in a formula is an unknown name to the evaluator.
+  window->edF->clear();
+  Click(Operation("SQRT"));
+  EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: invalid operator MYVAR");
+  Click(window->sbShowError);
+  EXPECT_EQ(window->edF->selectionStart(), 7);
+  // Missing a bracket: the caret goes to the end.
+  Key(window->edF, Qt::Key_End);
+  Key(window->edF, Qt::Key_Backspace);
+  Click(window->myVarBtn);
+  Click(Variable("DONE BBBV"));
+  EXPECT_EQ(Formula(), " SQRT(  BBBVDONE ");
+  EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: waiting ')'. pos=14");
+  Click(window->sbShowError);
+  EXPECT_EQ(window->edF->cursorPosition(), Formula().size());
+  // Opened again later, the formula is evaluated with the game as it is then.
+  window->edF->setText("TIME");
+  Click(window->cancelBtn);
+  GameClock = {20, 0};
+  window->Open();
+  EXPECT_EQ(window->lbValue->text(), "= 20");
+  // The builder's evaluations write nothing to the debug protocol.
+  EXPECT_EQ(NewestDebugLine(), "");
+}
+
+TEST_F(FFormulaTest, ApplyAppendsTheLineAndGivesTheEditorBack) {
+  standIn.editor.setPlainText("Time|TIME");
+  window->edName->clear();
+  Type(window->edName, "speed");
+  Click(Variable("BBBV/s"));
+  Click(window->cbasText);
+  Click(window->cbasForm);  // the marks exclude each other
+  EXPECT_FALSE(window->cbasText->isChecked());
+  Click(window->applyBtn);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(standIn.editor.toPlainText(), "Time|TIME\n@speed|  BBBV/TIMEREAL");
+  EXPECT_EQ(standIn.closings, std::vector<bool>{true});
+  EXPECT_TRUE(standIn.editor.isEnabled());
+  EXPECT_FALSE(window->isVisible());
+  // The formula is emptied; the name and the marks stay for the next time.
+  EXPECT_EQ(Formula(), "");
+  EXPECT_EQ(window->edName->text(), "speed");
+  EXPECT_TRUE(window->cbasForm->isChecked());
+
+  // Cancel and the close box change nothing and keep the texts.
+  window->Open();
+  Type(window->edF, "1+1");
+  Click(window->cancelBtn);
+  window->Open();
+  window->close();
+  window->Open();
+  Key(window->edF, Qt::Key_Escape);
+  EXPECT_EQ(standIn.closings, (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(standIn.editor.toPlainText(), "Time|TIME\n@speed|  BBBV/TIMEREAL");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(Formula(), "1+1");
+}
+
+TEST_F(FFormulaTest, ApplyAsksInTurnAndYesResumesEditing) {
+  Click(Operation("LOG"));
+  // Yes to the default name: the name edit gets the focus, nothing is added.
+  answers = {true};
+  Click(window->applyBtn);
+  EXPECT_EQ(questions, std::vector<std::string>{"Counter indicator name is like \"myName\". Fix it?"});
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(standIn.closings.empty());
+  // No to the name, Yes to the placeholders: the first one is selected.
+  answers = {false, true};
+  Click(window->applyBtn);
+  EXPECT_EQ(questions.back(), "unknown variables (like \"mySomething\") detected. Resume editing?");
+  EXPECT_EQ(window->edF->selectedText(), "myBase");
+  EXPECT_TRUE(standIn.closings.empty());
+  // No to everything: the line goes in as it is.
+  answers = {false, false};
+  Click(window->applyBtn);
+  EXPECT_EQ(standIn.editor.toPlainText(), "myName|  LOG( myBase, myValue )");
+  EXPECT_EQ(standIn.closings, std::vector<bool>{true});
+  // An empty formula: asked about, and with No nothing is added but the
+  // builder still gives the editor back.
+  window->Open();
+  questions.clear();
+  answers = {false, false};
+  Click(window->applyBtn);
+  EXPECT_EQ(
+      questions.back(),
+      "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?");
+  EXPECT_EQ(standIn.editor.toPlainText(), "myName|  LOG( myBase, myValue )");
+  EXPECT_EQ(standIn.closings, (std::vector<bool>{true, true}));
+}
+
+TEST_F(FFormulaTest, RealQuestionBoxAnsweredWithTheKeyboard) {
+  TFormula real;  // its own message boxes
+  TEditorStandIn editor;
+  editor.Connect(real);
+  real.Open();
+  real.edName->setText("n");
+  real.edF->setText(" ABS( myVar )");
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = box->text() == "unknown variables (like \"mySomething\") detected. Resume editing?";
+    Key(box->button(QMessageBox::No), Qt::Key_Space);
+  });
+  Click(real.applyBtn);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(editor.editor.toPlainText(), "n|  ABS( myVar )");
+}
+
+TEST_F(FFormulaTest, ClearResetsAndUndoBringsTheFormulaBack) {
+  window->edName->setText("speed");
+  Click(Variable("TIME"));
+  Click(window->cbasText);
+  Click(window->clearBtn);
+  EXPECT_EQ(Formula(), "");
+  EXPECT_EQ(window->edName->text(), "myName");
+  EXPECT_FALSE(window->cbasText->isChecked());
+  Click(window->undoBtn);
+  EXPECT_EQ(Formula(), " TIME");
+  EXPECT_EQ(window->edName->text(), "myName");
+  Click(window->formatBtn);
+  Click(window->helpBtn);
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[0].substr(0, 29), "You may use usual algebraic c");
+  EXPECT_TRUE(infos[0].ends_with("\n\nFinally, read the Help file!"));
+  EXPECT_EQ(infos[1].substr(0, 44), "1) the big edit box is the formula editor.\n\n");
+}
+
+TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
+  const QColor grey(128, 128, 128), black(Qt::black);
+  auto enter = [](QWidget* w) {
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(w->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(w, &e);
+  };
+  enter(Variable("PATH"));
+  EXPECT_EQ(window->TitleColour(window->gbVar), black);
+  EXPECT_EQ(window->TitleColour(window->gbName), grey);
+  EXPECT_EQ(window->TitleColour(window->gbOp), grey);
+  enter(window->edName);
+  EXPECT_EQ(window->TitleColour(window->gbName), black);
+  EXPECT_EQ(window->TitleColour(window->gbVar), grey);
+  enter(window->gbOp);
+  EXPECT_EQ(window->TitleColour(window->gbOp), black);
+  enter(window->applyBtn);
+  for (QGroupBox* box : {window->gbName, window->gbVar, window->gbOp})
+    EXPECT_EQ(window->TitleColour(box), grey);
+}
+
+}  // namespace
+}  // namespace qv

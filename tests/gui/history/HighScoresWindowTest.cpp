@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/DebugProtocol.h"
+#include "base/FData.h"
+#include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameFlow.h"
+#include "engine/GameState.h"
+#include "gui/history/Flhs_gain.h"
+#include "gui/history/Flocal_high_scores.h"
+#include "gui/history/InstallHighScores.h"
+#include "gui/main/FMain.h"
+#include "history/HighScores.h"
+#include "shell/BossKey.h"
+#include "shell/ConfigFile.h"
+#include "support/CountersFakes.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+class HighScoresWindowTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    ResetHighScores();
+    SetCountersView(&counters);
+    main = std::make_unique<QWidget>();
+    main->setGeometry(100, 100, 300, 300);
+    main->show();
+    table = std::make_unique<TLocal_High_Scores>();
+    table->SetMainWindow(main.get());
+    table->confirm = [this](const QString& question) {
+      questions.push_back(question.toStdString());
+      return answer;
+    };
+    dialog = std::make_unique<Tlhs_gain>();
+    dialog->SetMainWindow(main.get());
+    dialog->SetHighScoresWindow(table.get());
+  }
+  void TearDown() override {
+    dialog.reset();
+    table.reset();
+    main.reset();
+    CoreTest::TearDown();
+  }
+
+  // A won beginner game at clock 11,67 with a 3BV of 20.
+  static void WinBeginner() {
+    GameMode = gmBeginner;
+    BoardMaxX = 7;
+    BoardMaxY = 7;
+    MineCount = 10;
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) DisplayBoard(x, y) = cellOpen1;
+    SolutionBoard(0, 0) = cellMine;
+    DisplayBoard(0, 0) = cellClosed;
+    Board3BV = Solved3BV = 20;
+    GameClock.Seconds = 11;
+    GameClock.Hundredths = 67;
+  }
+
+  void Offer(const std::string& name = "Anonymous") {
+    dialog->ShowNewRecordDialog({"new high score", "\r\nConratulations! Hurry!", name});
+  }
+
+  std::string ConfigText() const {
+    std::ifstream in(home.path() / kConfigFileName, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  QString Label(const char* name) const { return table->findChild<QLabel*>(name)->text(); }
+
+  static void Key(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+  }
+
+  test::FakeCountersView counters;
+  std::unique_ptr<QWidget> main;
+  std::unique_ptr<TLocal_High_Scores> table;
+  std::unique_ptr<Tlhs_gain> dialog;
+  std::vector<std::string> questions;
+  bool answer = true;
+};
+
+TEST_F(HighScoresWindowTest, TheDialogWaitsForItsNameWithTheMainWindowDisabled) {
+  WinBeginner();
+  Offer("Old Name");
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_EQ(dialog->windowTitle(), "new high score");
+  EXPECT_EQ(dialog->txt->text(), "\nConratulations! Hurry!");
+  EXPECT_EQ(dialog->edName->text(), "Old Name");
+  EXPECT_EQ(dialog->edName->maxLength(), 30);
+  EXPECT_EQ(dialog->okBtn->text(), "8-)");
+  EXPECT_TRUE(RecordPending());
+  EXPECT_EQ(dialog->parent(), nullptr);
+}
+
+TEST_F(HighScoresWindowTest, EveryWayOfConfirmingStoresWritesAndOpensTheTable) {
+  struct Way {
+    const char* what;
+    void (*confirm)(Tlhs_gain& dialog);
+  };
+  const Way ways[] = {
+      {"button", [](Tlhs_gain& d) { d.okBtn->click(); }},
+      {"Enter in the name field", [](Tlhs_gain& d) { Key(d.edName, Qt::Key_Return); }},
+      {"closing the dialog", [](Tlhs_gain& d) { d.close(); }},
+      {"the boss key", [](Tlhs_gain&) { ConfirmPendingRecord(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    ResetHighScores();
+    fs::remove(home.path() / kConfigFileName);
+    flow.calls.clear();
+    WinBeginner();
+    Offer();
+    dialog->edName->setText("Ann");
+    way.confirm(*dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(RecordPending());
+    EXPECT_EQ(Options.hsBegTime, "11,67");
+    EXPECT_EQ(Options.hsBegJump, "988,32");
+    EXPECT_EQ(Options.hsBegName, "Ann");
+    EXPECT_NE(ConfigText().find("hsBegName=Ann"), std::string::npos);
+    // The table shows the new values; the main window waits for it.
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(LocalHighScoresShown);
+    EXPECT_EQ(Label("lBegTime"), "11,67");
+    EXPECT_EQ(Label("lBegName"), "Ann");
+    EXPECT_FALSE(main->isEnabled());
+    table->OkBtn->click();
+    EXPECT_TRUE(main->isEnabled());
+  }
+}
+
+TEST_F(HighScoresWindowTest, EveryNameIsStoredAsTyped) {
+  // A listed word inside a name (a town, for example) or an empty name is
+  // the player's choice: every way of confirming stores it.
+  for (const char* name : {"Scunthorpe", "shit happens", ""}) {
+    SCOPED_TRACE(name);
+    ResetHighScores();
+    WinBeginner();
+    Offer("Old Name");
+    dialog->edName->setText(name);
+    dialog->close();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(RecordPending());
+    EXPECT_EQ(Options.hsBegTime, "11,67");
+    EXPECT_EQ(Options.hsBegName, name);
+    table->OkBtn->click();
+  }
+}
+
+// A new game that really replaces the one just won.
+class NewGameFlow : public test::FakeGameFlow {
+ public:
+  void ClickNew() override {
+    calls.push_back("ClickNew");
+    for (int x = 0; x <= BoardMaxX; ++x)
+      for (int y = 0; y <= BoardMaxY; ++y) DisplayBoard(x, y) = cellClosed;
+  }
+};
+
+TEST_F(HighScoresWindowTest, TheBossKeyStoresAWaitingRecordBeforeTheNewGame) {
+  NewGameFlow newGame;
+  SetGameFlow(&newGame);
+  Options.doEnableBossKey = 1;
+  WinBeginner();
+  Offer("Old Name");
+  dialog->edName->setText("Scunthorpe");
+  ToggleBossKey();
+  EXPECT_EQ(Options.hsBegTime, "11,67");
+  EXPECT_EQ(Options.hsBegName, "Scunthorpe");
+  EXPECT_NE(ConfigText().find("hsBegName=Scunthorpe"), std::string::npos);
+  EXPECT_FALSE(RecordPending());
+  EXPECT_EQ(newGame.calls.back(), "ClickNew");
+  ToggleBossKey();
+  SetGameFlow(&flow);
+}
+
+TEST_F(HighScoresWindowTest, ADialogWithNoRecordLeftGivesTheMainWindowBack) {
+  WinBeginner();
+  Offer();
+  PlaybackMode = 1;  // the game can no longer set a record
+  dialog->okBtn->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(table->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(Options.hsBegTime, "999,99");
+  dialog->okBtn->click();  // a second click stores nothing
+  EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));
+}
+
+TEST_F(HighScoresWindowTest, OpeningStopsTheGameFillsAndCentresTheTable) {
+  Options.hsExpTime = "45,67";
+  Options.hsExpJump = "0,33";
+  Options.hsExp3bvs = "2,70";
+  Options.hsExpName = "Eve";
+  table->Open();
+  EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
+  EXPECT_EQ(counters.calls.back(), "Hide");
+  EXPECT_EQ(Label("lExpTime"), "45,67");
+  EXPECT_EQ(Label("lExpJump"), "0,33");
+  EXPECT_EQ(Label("lExp3bvs"), "2,70");
+  EXPECT_EQ(Label("lExpName"), "Eve");
+  EXPECT_EQ(Label("lIntTime"), "999,99");
+  EXPECT_FALSE(main->isEnabled());
+  const QRect m = main->frameGeometry(), t = table->frameGeometry();
+  EXPECT_EQ(t.left(), static_cast<int>(m.left() + m.width() / 2.0 - t.width() / 2.0));
+  EXPECT_EQ(t.top(), static_cast<int>(m.top() + m.height() / 2.0 - t.height() / 2.0));
+  EXPECT_EQ(table->windowTitle(), "Local High Scores");
+  EXPECT_EQ(table->ResetBtn->text(), "Reset");
+  EXPECT_EQ(table->ReloadBtn->text(), "Reload");
+  EXPECT_EQ(table->findChild<QLabel*>("l3bvs")->text(), "3BV/s");
+}
+
+TEST_F(HighScoresWindowTest, OkEscapeAndTheCloseBoxTreatTheCountersWindowDifferently) {
+  Options.doShowCounters = true;
+  table->Open();
+  counters.calls.clear();
+  table->ExitBtn->trigger();  // the Escape key
+  EXPECT_FALSE(table->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(counters.calls, std::vector<std::string>{"Show"});
+  EXPECT_EQ(flow.calls, (std::vector<std::string>{"StopGame", "StopGame"}));
+
+  table->Open();
+  counters.calls.clear();
+  table->close();
+  EXPECT_FALSE(table->isVisible());
+  EXPECT_FALSE(LocalHighScoresShown);
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_TRUE(counters.calls.empty());
+}
+
+TEST_F(HighScoresWindowTest, ResetAsksOnlyWhenThereIsSomethingToReset) {
+  table->Open();
+  Options.hsBegJump = "3";  // a jump alone is nothing to reset
+  table->ResetBtn->click();
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(Options.hsBegJump, "3");
+
+  Options.hsInt3bvs = "2,10";
+  answer = false;
+  table->ResetBtn->click();
+  EXPECT_EQ(questions, std::vector<std::string>{"Are you sure you want to reset Local High Scores?"});
+  EXPECT_EQ(Options.hsInt3bvs, "2,10");
+  answer = true;
+  table->ResetBtn->click();
+  EXPECT_EQ(Options.hsInt3bvs, "0,00");
+  EXPECT_EQ(Label("lInt3bvs"), "0,00");
+  EXPECT_EQ(Label("lBegJump"), "0,00");
+  EXPECT_TRUE(table->OkBtn->hasFocus() || !table->isActiveWindow());
+}
+
+TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
+  Options.ReplayName = "Zed";
+  test::SetHistory({test::Game(0, 13, 0, 30), test::Game(0, 14, 50, 20)});
+  table->Open();
+  answer = false;
+  table->ReloadBtn->click();
+  EXPECT_EQ(questions.back(), "Are you sure you want to reload Local High Scores from history file?");
+  EXPECT_EQ(Label("lBegTime"), "999,99");
+  answer = true;
+  table->ReloadBtn->click();
+  EXPECT_EQ(Label("lBegTime"), "13,00");
+  EXPECT_EQ(Label("lBegJump"), "1,5");
+  EXPECT_EQ(Label("lBegName"), "Zed");
+  EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));  // no file is written
+}
+
+TEST(InstallHighScoresTest, TheCommandOpensTheTableAndTheHookReachesTheDialog) {
+  test::TempDir home;
+  setenv("QUORVEX_HOME", home.path().c_str(), 1);
+  ResetSharedState();
+  Options.LastPath = home.path().string();
+  ResetHighScores();
+  NewRecordHook().ShowNewRecordDialog({"t", "c", "n"});  // nothing installed yet: nothing happens
+  {
+    TMain main;
+    InstallHighScores(main);
+    ASSERT_NE(LocalHighScoresWindow(), nullptr);
+    EXPECT_EQ(LocalHighScoresWindow()->parent(), nullptr);
+    main.Command("HighScoresBtn")->trigger();
+    EXPECT_TRUE(LocalHighScoresWindow()->isVisible());
+    EXPECT_FALSE(main.isEnabled());
+    LocalHighScoresWindow()->OkBtn->click();
+    EXPECT_TRUE(main.isEnabled());
+
+    NewRecordHook().ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
+    ASSERT_NE(NewRecordDialog(), nullptr);
+    EXPECT_TRUE(NewRecordDialog()->isVisible());
+    EXPECT_EQ(NewRecordDialog()->windowTitle(), "new NF-style high score");
+    EXPECT_FALSE(main.isEnabled());
+  }
+  // The windows went with the main window.
+  EXPECT_EQ(LocalHighScoresWindow(), nullptr);
+  EXPECT_FALSE(RecordPending());
+  ResetSharedState();
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
+#include "counters/Clipboard.h"
+#include "counters/CountersWindow.h"
+#include "engine/GameState.h"
+#include "gui/history/FHistory.h"
+#include "gui/history/HistorySearchPage.h"
+#include "gui/history/PieChart.h"
+#include "gui/history/StatGridModel.h"
+#include "history/HistoryFile.h"
+#include "history/StatisticsPages.h"
+#include "support/CountersFakes.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+void Click(QWidget* target, QPoint at) {
+  QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+void Click(QWidget* target) {
+  Click(target, target->rect().center());
+}
+
+void Key(QWidget* target, int key, const QString& text = QString(),
+         Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(target, &release);
+}
+
+// Types a number into a spin box as the player does: all selected, digits, Enter.
+void Type(QSpinBox* spin, int value) {
+  Key(spin, Qt::Key_A, "a", Qt::ControlModifier);
+  for (QChar c : QString::number(value)) Key(spin, Qt::Key_0 + c.digitValue(), QString(c));
+  Key(spin, Qt::Key_Return, "\r");
+}
+
+// A history with ties on every level: equal times, equal rates, both styles.
+std::vector<THistoryEntry> FixtureGames() {
+  using test::Game;
+  return {Game(0, 12, 0, 31, 1, 1),  Game(0, 12, 0, 31, 2, 0),  Game(0, 13, 50, 40, 3, 1),
+          Game(0, 10, 50, 20, 4, 0), Game(1, 40, 0, 100, 5, 1), Game(1, 40, 0, 100, 6, 1),
+          Game(1, 55, 25, 90, 7, 0), Game(2, 90, 0, 150, 8, 1), Game(2, 120, 99, 180, 9, 0),
+          Game(2, 90, 0, 150, 10, 0)};
+}
+
+class HistoryWindowTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    Options.posHistX = 10;
+    Options.posHistY = 20;
+    Options.posHistW = 700;
+    Options.posHistH = 500;
+    SetCountersView(&counters);
+    SetClipboard(&clipboard);
+    main = std::make_unique<QWidget>();
+    main->setGeometry(100, 100, 300, 300);
+    main->show();
+    window = std::make_unique<THistory>();
+    window->SetMainWindow(main.get());
+    window->dialogs.openFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
+    window->dialogs.saveFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
+    window->dialogs.askYesNo = [this](QWidget*, const QString& text, bool) {
+      questions.push_back(text.toStdString());
+      return answer;
+    };
+    window->dialogs.message = [this](QWidget*, const QString& text) {
+      messages.push_back(text.toStdString());
+    };
+    window->dialogs.inputText = [this](QWidget*, const QString&, const QString&, const QString&) {
+      return typed;
+    };
+    WriteHistory(FixtureGames());
+  }
+  void TearDown() override {
+    window.reset();
+    main.reset();
+    SetClipboard(nullptr);
+    CoreTest::TearDown();
+  }
+
+  std::optional<QString> Next(const TFileDialogChoice& choice) {
+    offered.push_back(choice);
+    if (chosen.empty()) return std::nullopt;
+    const QString path = chosen.front();
+    chosen.pop_front();
+    return path;
+  }
+
+  void WriteHistory(const std::vector<THistoryEntry>& games) {
+    std::vector<uint8_t> bytes;
+    for (const THistoryEntry& e : games) test::Append(bytes, EncodeHistoryRecord(e));
+    test::WriteBytes(home.path() / "history.dat", bytes);
+  }
+
+  void OpenWindow() {
+    window->Open();
+    QApplication::processEvents();
+  }
+
+  // A click on the node's outline item, as the player selects a page.
+  void ClickNode(int node) {
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(window->PageSeL); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toInt() == node) item = *it;
+    ASSERT_NE(item, nullptr);
+    window->PageSeL->scrollToItem(item);
+    Click(window->PageSeL->viewport(), window->PageSeL->visualItemRect(item).center());
+    ASSERT_EQ(window->CurrentNode(), node);
+  }
+
+  // The texts the view shows: the header row, then every model row.
+  static std::vector<std::vector<std::string>> Shown(QTableView* view) {
+    const QAbstractItemModel* m = view->model();
+    std::vector<std::vector<std::string>> rows(1);
+    for (int c = 0; c < m->columnCount(); ++c)
+      rows[0].push_back(m->headerData(c, Qt::Horizontal).toString().toStdString());
+    for (int r = 0; r < m->rowCount(); ++r) {
+      rows.emplace_back();
+      for (int c = 0; c < m->columnCount(); ++c)
+        rows.back().push_back(m->index(r, c).data().toString().toStdString());
+    }
+    return rows;
+  }
+  static std::vector<std::vector<std::string>> Texts(const TStatGrid& g) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < g.RowCount(); ++r) rows.push_back(g.Row(r));
+    return rows;
+  }
+
+  test::FakeCountersView counters;
+  test::FakeClipboard clipboard;
+  std::unique_ptr<QWidget> main;
+  std::unique_ptr<THistory> window;
+  std::deque<QString> chosen;
+  std::vector<TFileDialogChoice> offered;
+  std::vector<std::string> questions;
+  std::vector<std::string> messages;
+  std::optional<QString> typed;
+  bool answer = true;
+};
+
+TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {
+  OpenWindow();
+  for (int node = 1; node <= kStatPageCount; ++node) {
+    SCOPED_TRACE("node " + std::to_string(node));
+    ClickNode(node);
+    const TStatPanel panel = StatisticsPageDef(node).panel;
+    if (panel == TStatPanel::Grid) {
+      EXPECT_EQ(window->panels->currentWidget(), window->pGrid);
+      EXPECT_EQ(window->lGridName->text().toStdString(), StatisticsPageTitle(node));
+      const TStatGrid want = BuildStatisticsGrid(node);
+      EXPECT_EQ(Shown(window->sg), Texts(want));
+      for (int c = 0; c < want.ColCount() && c < static_cast<int>(want.ColWidths().size()); ++c)
+        EXPECT_EQ(window->sg->columnWidth(c), want.ColWidths()[static_cast<size_t>(c)]);
+      EXPECT_FALSE(window->Rotator->isActive());
+    } else if (panel == TStatPanel::StylePie || panel == TStatPanel::GamesPie) {
+      const bool games = panel == TStatPanel::GamesPie;
+      EXPECT_EQ(window->panels->currentWidget(), games ? window->pChart2 : window->pChart);
+      EXPECT_EQ((games ? window->Chart2 : window->Chart1)->Slices(), BuildStatisticsPie(node));
+      EXPECT_EQ((games ? window->lchart2name : window->lChartName)->text().toStdString(),
+                StatisticsPageTitle(node));
+      EXPECT_TRUE(window->Rotator->isActive());
+    } else if (panel == TStatPanel::Setup) {
+      EXPECT_EQ(window->panels->currentWidget(), window->pSetup);
+      EXPECT_EQ(window->lSetupName->text(), "Setup");
+    } else {
+      EXPECT_EQ(window->panels->currentWidget(), window->pSearch);
+      EXPECT_EQ(window->pSearch->lSearchName->text(), "Search     ");
+      EXPECT_TRUE(window->pSearch->Panel8->isVisible());
+      EXPECT_TRUE(window->pSearch->cbDate->isChecked());
+      EXPECT_FALSE(window->pSearch->cbHour->isChecked());
+      EXPECT_EQ(window->pSearch->sgsModel->rowCount(), 0);
+    }
+  }
+  // True counts on the pies: 2 flagging and 2 non-flagging beginner games.
+  ClickNode(7);
+  const std::vector<TPieSlice> slices = window->Chart1->Slices();
+  ASSERT_EQ(slices.size(), 2u);
+  EXPECT_EQ(slices[0].value, 2u);
+  EXPECT_EQ(slices[1].value, 2u);
+}
+
+TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWindow) {
+  bool barHidden = false;
+  window->hidePlaybackBar = [&] { barHidden = true; };
+  GameMode = gmIntermediate;
+  OpenWindow();
+  EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
+  EXPECT_EQ(counters.calls, std::vector<std::string>{"Hide"});
+  EXPECT_TRUE(barHidden);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(main->isEnabled());
+  EXPECT_EQ(window->CurrentNode(), 8);
+  EXPECT_EQ(HistoryEndIndex(), 10u);  // reloaded from the file
+  EXPECT_EQ(window->size(), QSize(700, 500));
+  EXPECT_EQ(window->windowTitle(), "Statistics");
+  EXPECT_FALSE(window->isMaximized());
+  window->hide();
+  // 900 x 700 on a 1024 x 768 screen covers more than two thirds of it.
+  Options.posHistW = 900;
+  Options.posHistH = 700;
+  OpenWindow();
+  EXPECT_TRUE(window->isMaximized());
+}
+
+TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads) {
+  Options.doShowCounters = true;
+  OpenWindow();
+  window->move(30, 40);
+  window->resize(720, 530);
+  test::SetHistory({});  // an import replaced the list
+  Key(window->PageSeL, Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(counters.calls.back(), "Show");
+  EXPECT_EQ(HistoryEndIndex(), 0u);  // not reloaded
+  EXPECT_EQ(Options.posHistW, 700);  // not stored
+
+  OpenWindow();
+  window->move(30, 40);
+  window->resize(720, 530);
+  test::SetHistory({});
+  bool barShown = false;
+  window->showPlaybackBar = [&] { barShown = true; };
+  PlaybackMode = 1;
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(HistoryEndIndex(), 10u);
+  EXPECT_EQ(Options.posHistW, 720);
+  EXPECT_EQ(Options.posHistH, 530);
+  EXPECT_EQ(Options.posHistX, window->frameGeometry().x());
+  EXPECT_TRUE(barShown);
+  EXPECT_TRUE(window->PageSeL->topLevelItem(0)->isExpanded());
+}
+
+TEST_F(HistoryWindowTest, AnEmptyHistoryIsToldButTheWindowOpens) {
+  WriteHistory({});
+  OpenWindow();
+  EXPECT_EQ(view.infos, std::vector<std::string>{"History is empty. You need to win a game first :-)"});
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(HistoryWindowTest, PiesTurnZoomAndStopOnAClick) {
+  OpenWindow();
+  ClickNode(23);
+  EXPECT_EQ(window->Chart2->Slices().size(), 3u);
+  const int turned = window->Chart1->Rotation();
+  std::vector<int> zooms;
+  for (int i = 0; i < 120; ++i) {
+    window->RotatorTimer();
+    zooms.push_back(window->Chart1->Zoom());
+  }
+  EXPECT_EQ(window->Chart1->Rotation(), (turned + 120) % 360);
+  EXPECT_EQ(zooms[25], 74);  // down from 100 to 74, then up
+  EXPECT_EQ(zooms[26], 75);
+  EXPECT_EQ(window->Chart2->Zoom(), window->Chart1->Zoom());
+  EXPECT_EQ(*std::max_element(zooms.begin(), zooms.end()), 141);
+  Click(window->Chart2);
+  EXPECT_FALSE(window->Rotator->isActive());
+  Click(window->Chart2);
+  EXPECT_TRUE(window->Rotator->isActive());
+  Click(window->SpeedButton1);
+  EXPECT_EQ(
+      view.infos.back(),
+      "In order to draw correctly the chart-pie, if values are equal, one of them is incremented by 1.");
+}
+
+TEST_F(HistoryWindowTest, BackupNeverReplacesAFileWithoutAsking) {
+  localTime.now = {2005, 7, 3, 0, 14, 5, 9, 0};
+  OpenWindow();
+  ClickNode(kSetupPage);
+  const fs::path target = home.path() / "mine.dat";
+  test::WriteBytes(target, {1, 2, 3});
+  chosen = {QString::fromStdString(target.string())};
+  answer = false;
+  Click(window->BackupBtn);
+  EXPECT_EQ(offered.back().fileName, "history_backup_14h5m9s-3d7m2005y.dat");
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(test::ReadBytes(target), (std::vector<uint8_t>{1, 2, 3}));
+  chosen = {QString::fromStdString(target.string())};
+  answer = true;
+  Click(window->BackupBtn);
+  EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(home.path() / "history.dat"));
+  EXPECT_EQ(view.infos.back(), "Backup file: \"" + target.string() + "\"");
+  // A new name is not asked about.
+  chosen = {QString::fromStdString((home.path() / "new.dat").string())};
+  Click(window->BackupBtn);
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(fs::exists(home.path() / "new.dat"));
+}
+
+TEST_F(HistoryWindowTest, RestoreAsksValidatesAndKeepsACopy) {
+  localTime.now = {2005, 7, 3, 0, 14, 5, 9, 0};
+  OpenWindow();
+  ClickNode(kSetupPage);
+  const std::vector<uint8_t> current = test::ReadBytes(home.path() / "history.dat");
+  answer = false;
+  Click(window->RestoreBtn);
+  EXPECT_EQ(questions.back(), "This will delete ALL history entires. Are you sure?");
+  EXPECT_TRUE(offered.empty());
+  answer = true;
+  test::WriteBytes(home.path() / "bad.dat", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  chosen = {QString::fromStdString((home.path() / "bad.dat").string())};
+  Click(window->RestoreBtn);
+  EXPECT_EQ(view.infos.back(), "Not history file / file corrupted");
+  EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), current);
+  EXPECT_TRUE(window->isVisible());
+
+  std::vector<uint8_t> other;
+  test::Append(other, EncodeHistoryRecord(test::Game(2, 50, 0, 140)));
+  test::WriteBytes(home.path() / "other.dat", other);
+  chosen = {QString::fromStdString((home.path() / "other.dat").string())};
+  Click(window->RestoreBtn);
+  EXPECT_EQ(view.infos.back(), "History file restored. Please, reopen statistics window");
+  EXPECT_EQ(test::ReadBytes(home.path() / "history_backup_14-5-9_3-7-2005.dat"), current);
+  EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), other);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(main->isEnabled());
+  EXPECT_EQ(HistoryEndIndex(), 1u);
+}
+
+TEST_F(HistoryWindowTest, ClearAsksAndKeepsTheOldFile) {
+  localTime.now = {2005, 7, 3, 0, 14, 5, 9, 0};
+  OpenWindow();
+  ClickNode(kSetupPage);
+  const std::vector<uint8_t> current = test::ReadBytes(home.path() / "history.dat");
+  answer = false;
+  Click(window->ClearBtn);
+  EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), current);
+  EXPECT_EQ(HistoryEndIndex(), 10u);
+  answer = true;
+  Click(window->ClearBtn);
+  EXPECT_EQ(test::ReadBytes(home.path() / "history_backup_14h5m9s-3d7m2005y.dat"), current);
+  EXPECT_EQ(fs::file_size(home.path() / "history.dat"), 0u);
+  EXPECT_EQ(HistoryEndIndex(), 0u);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(view.infos.back(), "History is empty. You need to win a game first :-)");
+}
+
+TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
+  OpenWindow();
+  ClickNode(kSetupPage);
+  // One record of the other program and its 15-byte trailer.
+  std::vector<uint8_t> inf = {7, 3, 7, 213, 14, 5, 9, 2, 0, 41, 37, 0, 120, 0, 0, 0, 0, 0, 0, 0};
+  inf.resize(35);
+  test::WriteBytes(home.path() / "other.inf", inf);
+  chosen = {QString::fromStdString((home.path() / "other.inf").string())};
+  Click(window->LoadExternalFileBtn);
+  EXPECT_EQ(view.infos.back(), "History file load success");
+  EXPECT_EQ(HistoryEndIndex(), 1u);
+  EXPECT_EQ(HistoryEntries[0].Mode, 1);
+  EXPECT_EQ(window->panels->currentWidget(), window->pSetup);
+
+  chosen = {QString::fromStdString((home.path() / "all.html").string())};
+  Click(window->savestatnodebugBtn);
+  EXPECT_EQ(offered.back().defaultSuffix, "html");
+  EXPECT_NE(test::ReadBytes(home.path() / "all.html").size(), 0u);
+  EXPECT_EQ(window->CurrentNode(), kSetupPage);
+
+  ClickNode(25);
+  chosen = {QString::fromStdString((home.path() / "grid.html").string())};
+  Click(window->sbSaveGrid);
+  const std::vector<uint8_t> html = test::ReadBytes(home.path() / "grid.html");
+  EXPECT_NE(std::string(html.begin(), html.end()).find("Entire Statistics (debug info)"), std::string::npos);
+  // Cancelled: nothing is written.
+  Click(window->sbSaveGrid);
+  EXPECT_EQ(offered.size(), 4u);
+}
+
+TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
+  OpenWindow();
+  ClickNode(kSearchPage);
+  THistorySearchPage* s = window->pSearch;
+  // Every day of July 2005, only beginner games, a time up to 12,00.
+  Type(s->seDateDay, 1);
+  Type(s->seDateDay2, 31);
+  for (auto [spin, v] :
+       {std::pair{s->seDateMonth, 7}, {s->seDateMonth2, 7}, {s->seDateyear, 2005}, {s->seDateYear2, 2005}})
+    Type(spin, v);
+  Click(s->cbInt);
+  Click(s->cbExp);
+  EXPECT_FALSE(s->cbTime->isChecked());
+  Type(s->seTimeS2, 12);
+  EXPECT_TRUE(s->cbTime->isChecked());  // changing a bound switches its filter on
+  Type(s->seTimeH2, 0);
+  Click(s->searchBtn);
+  // Beginner games with 12,00, 12,00 and 10,50.
+  ASSERT_EQ(s->sgsModel->rowCount(), 4);
+  EXPECT_EQ(s->sgsModel->index(0, 0).data().toString(), "Avg");
+  EXPECT_EQ(s->sgsModel->index(0, 5).data().toString(), "11,5000");
+  EXPECT_EQ(s->sgsModel->index(3, 5).data().toString(), "10,50");
+  // The sort list: "Time inverse" is the entry below "Time"; choosing it sorts.
+  s->cbSort->setFocus();
+  Key(s->cbSort, Qt::Key_Down);
+  EXPECT_EQ(s->cbSort->currentText(), "Time inverse");
+  EXPECT_EQ(s->sgsModel->index(1, 5).data().toString(), "12,00");
+  EXPECT_EQ(s->sgsModel->index(1, 1).data().toString(), "01.07.2005");  // equal times keep their order
+  EXPECT_EQ(s->sgsModel->index(2, 1).data().toString(), "02.07.2005");
+  EXPECT_EQ(s->sgsModel->index(3, 5).data().toString(), "10,50");
+  EXPECT_EQ(s->sgsModel->index(3, 0).data().toString(), "3");
+
+  typed = QStringLiteral("0");
+  Click(s->SpeedButton4);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Results for 3 of 3 games (100%) are:\n", 0), 0u);
+  ASSERT_EQ(clipboard.texts.size(), 1u);
+  EXPECT_EQ(clipboard.texts[0].substr(clipboard.texts[0].size() - 24), "time forecast for 30 3BV");
+  typed = std::nullopt;  // cancelled: the default 25 %
+  Click(s->SpeedButton4);
+  EXPECT_EQ(messages[1].rfind("Results for 2 of 3 games (75%)", 0), 0u);
+
+  chosen = {QString::fromStdString((home.path() / "search.html").string())};
+  Click(s->sbSavegrid2);
+  const std::vector<uint8_t> html = test::ReadBytes(home.path() / "search.html");
+  EXPECT_NE(
+      std::string(html.begin(), html.end()).find("[Beg] [Flag] [Non-Flag] [date=01.07.2005..31.07.2005]<br>"),
+      std::string::npos);
+
+  Click(s->hiderBtn);
+  EXPECT_FALSE(s->Panel8->isVisible());
+  EXPECT_EQ(s->hiderBtn->text(), ">>>");
+  Click(s->sClearBtn);  // hidden with the panel: the filters stay reachable through the arrows
+  Click(s->hiderBtn);
+  EXPECT_EQ(s->hiderBtn->text(), "<<<");
+  Click(s->sClearBtn);
+  EXPECT_EQ(s->sgsModel->rowCount(), 0);
+  Click(s->SpeedButton4);
+  EXPECT_EQ(messages.back(), "No data for calculations.");
+  Click(s->defaultBtn);
+  EXPECT_FALSE(s->cbTime->isChecked());
+  EXPECT_TRUE(s->cbInt->isChecked());
+  EXPECT_EQ(s->cbSort->currentText(), "Time");
+}
+
+}  // namespace
+}  // namespace qv

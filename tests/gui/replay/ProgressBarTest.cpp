@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+#include <memory>
+
+#include "base/Options.h"
+#include "core/replay/ReplayFixtures.h"
+#include "engine/GameClock.h"
+#include "engine/GameState.h"
+#include "engine/GameTimer.h"
+#include "engine/MouseMoves.h"
+#include "gui/main/FMain.h"
+#include "gui/replay/FProgressBar.h"
+#include "gui/replay/PlaybackCursor.h"
+#include "replay/Playback.h"
+#include "support/Fakes.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = test::AddQtApp<QApplication>();
+
+class PlaybackClockHost : public IClockHost {
+ public:
+  void PlaybackTick() override { PlaybackTimerTick(); }
+};
+
+void Key(QWidget* target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &press);
+}
+
+class ProgressBarTest : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.TimeDecimalSeparator = ',';
+    SetClockHost(&clockHost);
+  }
+  // A started custom game whose recording ends at 2,50: the preview plays it.
+  void RecordedGame() {
+    test::SetBoard(gmCustom, 8, 7, {{0, 0}, {3, 4}, {8, 7}});
+    DisplayBoard.Fill(cellClosed);
+    WaitingFirstClick = 0;
+    test::SetEvents({{1, 0, 100, 100, test::LD},
+                     {1, 0, 100, 100, test::LU},
+                     {1, 1, 101, 100, 0},
+                     {2, 50, 40, 20, test::RD},
+                     {2, 50, 40, 20, test::RU}});
+  }
+
+  PlaybackClockHost clockHost;
+};
+
+TEST_F(ProgressBarTest, CreationSetsControlsCaptionAndHides) {
+  TProgressBar bar;
+  EXPECT_TRUE(ProgressBarFormCreated());
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_EQ(bar.size(), QSize(503, 30));
+  EXPECT_EQ(bar.windowTitle(), "Replay Progress Control Bar");
+  EXPECT_TRUE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(bar.trSpeed->value(), 20);
+  EXPECT_EQ(bar.trSpeed->minimum(), 1);
+  EXPECT_EQ(bar.trSpeed->maximum(), 41);
+  EXPECT_EQ(bar.trSpeed->tickInterval(), 10);
+  EXPECT_EQ(bar.lSpeed->text(), "1,00x");
+  EXPECT_EQ(bar.lProgress->text(), "0,00");
+  EXPECT_EQ(bar.trProgress->minimum(), 100);
+}
+
+TEST_F(ProgressBarTest, StartPositionIsKeptOnTheScreen) {
+  struct Case {
+    int x, y;
+    QPoint expected;
+  };
+  for (const Case& c :
+       {Case{100, 200, {100, 200}}, Case{-5, -7, {0, 0}}, Case{2000, 900, {1024 - 503, 768 - 30}}}) {
+    Options.posProgressBarX = c.x;
+    Options.posProgressBarY = c.y;
+    TProgressBar bar;
+    EXPECT_EQ(bar.pos(), c.expected) << c.x << " " << c.y;
+  }
+}
+
+TEST_F(ProgressBarTest, ControlsDriveThePlaybackAndShowItsTime) {
+  TProgressBar bar;
+  RecordedGame();
+  btnPreviewReplayClick();
+  ASSERT_EQ(PlaybackMode, 1);
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.trProgress->minimum(), 100);
+  EXPECT_EQ(bar.trProgress->maximum(), 250);
+  EXPECT_TRUE(Timer().Enabled());
+
+  timerTimer();
+  EXPECT_EQ(bar.trProgress->value(), 101);
+  EXPECT_EQ(bar.lProgress->text(), "1,01");
+  EXPECT_EQ(LeftClicks, 1);
+
+  bar.PauseBtn->click();
+  EXPECT_FALSE(Timer().Enabled());
+  bar.PauseBtn->click();
+  EXPECT_TRUE(Timer().Enabled());
+  timerTimer();
+  EXPECT_EQ(bar.lProgress->text(), "2,50");
+
+  bar.StopBtn->click();
+  EXPECT_FALSE(Timer().Enabled());
+  EXPECT_EQ(bar.trProgress->value(), 100);
+  EXPECT_EQ(LeftClicks, 0);
+  EXPECT_EQ(DisplayBoard(6, 6), cellClosed);
+
+  bar.RestartBtn->click();
+  EXPECT_TRUE(Timer().Enabled());
+  for (int i = 0; i < 5 && Timer().Enabled(); ++i) timerTimer();
+  EXPECT_FALSE(Timer().Enabled());
+  EXPECT_EQ(RightClicks, 1);
+}
+
+TEST_F(ProgressBarTest, ArrowKeysStepSpeedAndProgress) {
+  TProgressBar bar;
+  RecordedGame();
+  btnPreviewReplayClick();
+
+  Key(bar.trSpeed, Qt::Key_Right);
+  EXPECT_EQ(bar.trSpeed->value(), 21);
+  EXPECT_EQ(bar.lSpeed->text(), "1,05x");
+  EXPECT_EQ(Timer().Interval(), 9);
+  bar.trSpeed->setValue(41);
+  Key(bar.trSpeed, Qt::Key_Right);
+  EXPECT_EQ(bar.trSpeed->value(), 41);
+  EXPECT_EQ(bar.lSpeed->text(), "5,00x");
+  EXPECT_EQ(Timer().Interval(), 2);
+
+  Key(bar.trProgress, Qt::Key_Right);
+  EXPECT_EQ(bar.trProgress->value(), 110);
+  EXPECT_EQ(bar.lProgress->text(), "1,10");
+  bar.trProgress->setValue(245);
+  Key(bar.trProgress, Qt::Key_Right);
+  EXPECT_EQ(bar.trProgress->value(), 250);
+  EXPECT_EQ(bar.lProgress->text(), "2,50");
+}
+
+TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
+  GameMode = gmBeginner;
+  auto main = std::make_unique<TMain>();
+  main->ReloadInterface();
+  InstallPlayback(*main);
+  TProgressBar* bar = InstalledProgressBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isVisible());
+  auto* cursor = main->pBox->findChild<TPlaybackCursor*>("Cur");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_FALSE(cursor->isVisibleTo(main->pBox));
+  EXPECT_EQ(cursor->size(), QSize(13, 21));
+
+  EXPECT_FALSE(main->Command("btnPreviewReplay")->isEnabled());  // until a game ends
+  RecordedGame();
+  main->EnableSaveCommands();
+  ASSERT_TRUE(main->Command("btnPreviewReplay")->isEnabled());
+  main->Command("btnPreviewReplay")->trigger();
+  EXPECT_EQ(PlaybackMode, 1);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(cursor->isVisibleTo(main->pBox));
+  EXPECT_EQ(cursor->pos(), QPoint(102, 102));
+
+  // Play Video starts a new game before its dialog; a cancelled dialog leaves it at that.
+  std::string dialogFolder;
+  SetReplayFileChooser([&](QWidget*) {
+    dialogFolder = "asked";
+    return std::string();
+  });
+  ASSERT_TRUE(main->Command("PlayVideoBtn")->isEnabled());
+  main->Command("PlayVideoBtn")->trigger();
+  SetReplayFileChooser(nullptr);
+  EXPECT_EQ(dialogFolder, "asked");
+  EXPECT_EQ(PlaybackMode, 0);
+  EXPECT_EQ(WaitingFirstClick, 1);
+
+  main.reset();
+  EXPECT_EQ(InstalledProgressBar(), nullptr);
+}
+
+}  // namespace
+}  // namespace qv
