@@ -30,6 +30,15 @@ struct Stopwatch {
 } g_watch;
 QV_SHARED(g_watch);
 
+// Counts the stops of the stopwatch: see ClockRunNumber.
+uint32_t g_runNumber = 0;
+QV_SHARED(g_runNumber);
+
+void StopStopwatch() {
+  g_watch.running = false;
+  ++g_runNumber;
+}
+
 // Minimising stopped the clock; only then does restoring start it again.
 bool g_stoppedByMinimise = false;
 QV_SHARED(g_stoppedByMinimise);
@@ -101,7 +110,7 @@ void EnableClock() {
 }
 
 void DisableClock() {
-  g_watch.running = false;
+  StopStopwatch();
   Timer().SetEnabled(false);
 }
 
@@ -127,6 +136,10 @@ void StopGame() {
     GameOver = 1;
     DisableClock();
   }
+}
+
+uint32_t ClockRunNumber() {
+  return g_runNumber;
 }
 
 void UpdateGameClock() {

@@ -37,6 +37,10 @@ void StartGameClock();
 // Enables or disables the clock's timer, starting or stopping the stopwatch with it.
 void EnableClock();
 void DisableClock();
+// Changes whenever the clock stops: its timer was disabled, or a tick passed
+// while an idle window showed. Two ticks that see the same number had the
+// clock running all the time between them (playback counts only that time).
+uint32_t ClockRunNumber();
 // Ends a started game without a result.
 void StopGame();
 // The 10 ms tick.

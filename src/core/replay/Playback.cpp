@@ -33,8 +33,55 @@ IPlaybackHost& Host() {
 
 constexpr int kProgressMin = 100;
 
+int TimeInHundredths(uint16_t seconds, uint8_t hundredths) {
+  return seconds * 100 + hundredths;
+}
+
 int TimeInHundredths(const TReplayEvent& e) {
-  return e.Seconds * 100 + e.Hundredths;
+  return TimeInHundredths(e.Seconds, e.Hundredths);
+}
+
+// The playback's own clock: the replay time reached grows by the speed times
+// the monotonic time that passed while the clock ran, so late or dropped
+// ticks never slow the replay down. The time stands while the clock stands
+// (pause, minimised, an idle window) and is carried over a speed change.
+struct TPlaybackClock {
+  // Replay time reached, in nanoseconds x 100: exact for every speed factor.
+  int64_t reached = 0;
+  // The monotonic time and the clock run of the last advance.
+  int64_t lastNs = 0;
+  uint32_t run = 0;
+} g_playClock;
+QV_SHARED(g_playClock);
+
+constexpr int64_t kReachedPerHundredth = 100 * 10'000'000;
+
+// Counts from now on, keeping the time reached.
+void AnchorPlaybackClock() {
+  g_playClock.lastNs = MonotonicClock().NowNanoseconds();
+  g_playClock.run = ClockRunNumber();
+}
+
+// Back to the first event's time, which is due at once.
+void RewindPlaybackClock() {
+  g_playClock.reached = TimeInHundredths(ReplayEventBuffer[0]) * kReachedPerHundredth;
+  AnchorPlaybackClock();
+}
+
+// Adds the time since the last advance at the current speed, when the clock
+// ran all that time; otherwise counts from now on.
+void AdvancePlaybackClock() {
+  const int64_t now = MonotonicClock().NowNanoseconds();
+  const int64_t elapsed = now - g_playClock.lastNs;
+  if (g_playClock.run == ClockRunNumber() && Timer().Enabled() && elapsed > 0)
+    g_playClock.reached += elapsed * SpeedFactor(PlaybackSpeedSetting);
+  g_playClock.lastNs = now;
+  g_playClock.run = ClockRunNumber();
+}
+
+// The replay time reached, in hundredths.
+int64_t ReachedHundredths() {
+  return g_playClock.reached / kReachedPerHundredth;
 }
 
 // The last event of the loaded replay (slot 0 when the count is out of range).
@@ -78,6 +125,7 @@ void PreparePlayback(bool preview) {
   ClearAidOptions();
   PlaybackIndex = 0;
   g_ended = false;
+  RewindPlaybackClock();
   ReleaseHeldButtons();
   ShowCursorAtFirstEvent();
   GameOver = 0;
@@ -117,6 +165,16 @@ void PlayEvent(const TReplayEvent& e) {
   if (e.RightUp) boxMouseUp(ReplaySender, mbRight, e.X, e.Y);
 }
 
+// The clock, the position bar and the counters at the playback's time.
+void ShowPlaybackTime() {
+  if (g_view) {
+    g_view->SetProgressPosition(TimeInHundredths(GameClock.Seconds, GameClock.Hundredths));
+    g_view->SetProgressLabel(FormatGameTime(GameClock.Seconds, GameClock.Hundredths));
+  }
+  MainView().PaintTimer();
+  CountersWindowOps().Render();
+}
+
 bool HasQvfExtension(const std::string& name) {
   if (name.size() < 4) return false;
   std::string tail = name.substr(name.size() - 4);
@@ -143,9 +201,13 @@ uint16_t PlaybackInterval(int speed) {
   return static_cast<uint16_t>(200 / speed);
 }
 
-std::string SpeedLabelText(int speed) {
+int SpeedFactor(int speed) {
   speed = std::clamp(speed, kSpeedMin, kSpeedMax);
-  const int factor = speed == kSpeedMax ? 500 : speed * 5;
+  return speed == kSpeedMax ? 500 : speed * 5;
+}
+
+std::string SpeedLabelText(int speed) {
+  const int factor = SpeedFactor(speed);
   return FormatGameTime(static_cast<uint16_t>(factor / 100), static_cast<uint8_t>(factor % 100)) + "x";
 }
 
@@ -223,27 +285,32 @@ void PlayReplayStep(uint16_t seconds, uint8_t hundredths) {
 void PlaybackTimerTick() {
   Host().ProcessPendingEvents();
   if (!PlaybackRunning() || EndOfRecording()) return;
-  const TReplayEvent& e = ReplayEventBuffer[PlaybackIndex];
-  PlayReplayStep(e.Seconds, e.Hundredths);
-  // A game the step won or lost keeps the clock at the time it ended; the
-  // end flows stopped the timer (a replayed file's game never counts as
-  // started, so its end need not set GameOver) and only a restart plays again.
-  if (GameOver || !PlaybackMode || !Timer().Enabled()) {
-    g_ended = PlaybackMode != 0;
-    return;
+  AdvancePlaybackClock();
+  const int64_t reached = ReachedHundredths();
+  bool played = false;
+  while (TimeInHundredths(ReplayEventBuffer[PlaybackIndex]) <= reached) {
+    const TReplayEvent& e = ReplayEventBuffer[PlaybackIndex];
+    // The handlers see the clock at the time of the step they play.
+    SetGameClock(e.Seconds, e.Hundredths);
+    PlayReplayStep(e.Seconds, e.Hundredths);
+    played = true;
+    // A game the step won or lost keeps the clock at the time it ended; the
+    // end flows stopped the timer (a replayed file's game never counts as
+    // started, so its end need not set GameOver) and only a restart plays again.
+    if (GameOver || !PlaybackMode || !Timer().Enabled()) {
+      g_ended = PlaybackMode != 0;
+      return;
+    }
+    if (EndOfRecording()) {
+      CountersWindowOps().Render();
+      return;
+    }
   }
-  if (EndOfRecording()) {
-    CountersWindowOps().Render();
-    return;
-  }
-  const TReplayEvent& next = ReplayEventBuffer[PlaybackIndex];
-  SetGameClock(next.Seconds, next.Hundredths);
-  if (g_view) {
-    g_view->SetProgressPosition(TimeInHundredths(next));
-    g_view->SetProgressLabel(FormatGameTime(next.Seconds, next.Hundredths));
-  }
-  MainView().PaintTimer();
-  CountersWindowOps().Render();
+  // Between steps the clock runs on with the time reached, which is short of
+  // the next step's time.
+  if (!played && reached == GameClock.Seconds * 100 + GameClock.Hundredths) return;
+  SetGameClock(static_cast<uint16_t>(reached / 100), static_cast<uint8_t>(reached % 100));
+  ShowPlaybackTime();
 }
 
 void StopBtnClick() {
@@ -254,6 +321,7 @@ void StopBtnClick() {
   ZeroCounters();
   PlaybackIndex = 0;
   g_ended = false;
+  RewindPlaybackClock();
   ResetProgress();
   ShowProgressBar();
   MainView().SetFace(imf1);
@@ -288,20 +356,25 @@ void RestartBtnClick() {
   CountersWindowOps().Render();
   MainView().PaintChangedCells();
   EnableClock();
+  RewindPlaybackClock();
 }
 
 void PauseBtnClick() {
   if (!PlaybackMode || g_ended || PlaybackIndex > ReplayEventCount || PlaybackIndex >= kReplayEventSlots)
     return;
   if (Timer().Enabled()) {
+    AdvancePlaybackClock();  // the time reached at the pause is kept
     DisableClock();
     return;
   }
   EnableClock();
+  AnchorPlaybackClock();
   Host().ShowCursor(ReplayEventBuffer[PlaybackIndex].X, ReplayEventBuffer[PlaybackIndex].Y);
 }
 
 void PlaybackSpeedChanged(int speed) {
+  // The time reached so far counts at the old speed.
+  if (PlaybackMode) AdvancePlaybackClock();
   PlaybackSpeedSetting = std::clamp(speed, kSpeedMin, kSpeedMax);
   if (g_view) g_view->SetSpeedLabel(SpeedLabelText(PlaybackSpeedSetting));
   // Outside playback the timer counts the game's hundredths: its interval stays.

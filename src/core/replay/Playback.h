@@ -1,7 +1,8 @@
 #pragma once
-// Playback of a replay: the recorded events are fed, one recorded time step
-// per clock tick, into the board's own mouse handlers with the replay as
-// sender, so the board replays the game with its clicks, counters and end.
+// Playback of a replay: at every clock tick the recorded events whose time
+// has come (by the monotonic clock times the speed) are fed into the board's
+// own mouse handlers with the replay as sender, so the board replays the
+// game with its clicks, counters and end in the game's own time.
 // Two sources exist: a verified replay file and the game just played
 // (preview). The progress bar window shows the position and offers restart,
 // pause, stop and a speed setting; a small arrow on the board stands for the
@@ -52,6 +53,8 @@ inline constexpr int kSpeedRealTime = 20;
 
 // The clock timer's interval at speed p: 200 div p ms, 2 ms at the top.
 uint16_t PlaybackInterval(int speed);
+// The speed in hundredths of real time: 5 at 1, 100 at 20, 500 at 41.
+int SpeedFactor(int speed);
 // The speed factor text: "1,00x" at 20, "0,05x" at 1, "5,00x" at 41.
 std::string SpeedLabelText(int speed);
 // The speed bar after an arrow key: one step, kept in 1..41.
@@ -76,7 +79,8 @@ void btnPreviewReplayClick();
 
 // Plays every event of the recorded time step at PlaybackIndex.
 void PlayReplayStep(uint16_t seconds, uint8_t hundredths);
-// The playback branch of the clock tick.
+// The playback branch of the clock tick: plays every recorded time step
+// whose time the playback has reached.
 void PlaybackTimerTick();
 
 // The progress bar's buttons.

@@ -30,8 +30,22 @@ const std::vector<std::string> kBoard = {
 
 class PlaybackClockHost : public IClockHost {
  public:
+  bool idle = false;
+  bool IdleWindowShown() override { return idle; }
   void PlaybackTick() override { PlaybackTimerTick(); }
 };
+
+// How late the timer delivers its ticks: a fixed irregular pattern, and a
+// long stall every 97th tick, as when the window is busy.
+int LateMs(int tick) {
+  static constexpr int kLate[] = {0, 3, 1, 5, 2, 0, 4};
+  return kLate[tick % 7] + (tick % 97 == 96 ? 30 : 0);
+}
+
+// The real time that `hundredths` of replay time take at the speed.
+double RealMs(int hundredths, int speed) {
+  return hundredths * 10.0 * 100 / SpeedFactor(speed);
+}
 
 class FakeProgressBar : public IProgressBarView {
  public:
@@ -134,19 +148,48 @@ class PlaybackTest : public CoreTest {
         if (SolutionBoard(x, y) != cellMine && !IsOpenedNumber(DisplayBoard(x, y))) Click(x, y);
   }
 
-  // Ticks until the playback stops; checks on every tick that the clock
-  // shows the time of the next event to play. Returns the ticks handled.
+  // A tick of the timer, `lateMs` after its interval.
+  void PlaybackTick(int lateMs = 0) {
+    monotonic.AdvanceMs(Timer().Interval() + lateMs);
+    timerTimer();
+  }
+  // Ticks late by the irregular pattern until the playback stops. Returns
+  // the milliseconds it took.
+  int64_t PlayLateTicksToEnd() {
+    const int64_t start = monotonic.nanoseconds;
+    for (int i = 0; Timer().Enabled() && !GameOver && i < 100000; ++i) PlaybackTick(LateMs(i));
+    return (monotonic.nanoseconds - start) / 1'000'000;
+  }
+  // A started game whose recording holds one pointer sample per hundredth
+  // from 1,00 on for `hundredths`.
+  void RecordSamples(int hundredths) {
+    SetBoard(gmCustom, 7, 7, {{0, 0}, {7, 7}});
+    DisplayBoard.Fill(cellClosed);
+    WaitingFirstClick = 0;
+    ClearReplayEvents();
+    for (int t = 0; t <= hundredths; ++t) {
+      TReplayEvent& e = ReplayEventBuffer[ReplayEventCount++];
+      e.Seconds = static_cast<uint16_t>(1 + t / 100);
+      e.Hundredths = static_cast<uint8_t>(t % 100);
+      e.X = static_cast<uint16_t>(t % 128);
+    }
+  }
+  int ClockInHundredths() const { return GameClock.Seconds * 100 + GameClock.Hundredths; }
+
+  // Ticks on time until the playback stops; checks on every tick that the
+  // clock runs on and shows the time reached, short of the next event to
+  // play. Returns the ticks handled.
   int PlayBackToEnd() {
     int ticks = 0;
     while (Timer().Enabled() && !GameOver && ticks < 100000) {
       const TGameClock before = GameClock;
-      timerTimer();
+      PlaybackTick();
       ++ticks;
       if (!Timer().Enabled() || GameOver) break;
       const TReplayEvent& next = ReplayEventBuffer[PlaybackIndex];
-      EXPECT_EQ(GameClock, (TGameClock{next.Seconds, next.Hundredths}));
-      EXPECT_TRUE(before.Seconds * 100 + before.Hundredths < GameClock.Seconds * 100 + GameClock.Hundredths);
-      EXPECT_EQ(bar.position, next.Seconds * 100 + next.Hundredths);
+      EXPECT_LT(ClockInHundredths(), next.Seconds * 100 + next.Hundredths);
+      EXPECT_LT(before.Seconds * 100 + before.Hundredths, ClockInHundredths());
+      EXPECT_EQ(bar.position, ClockInHundredths());
     }
     return ticks;
   }
@@ -272,14 +315,14 @@ TEST_F(PlaybackTest, PauseAndStopHoldThePlaybackEvenWhenServedInsideATick) {
   PlayOpening();
   const TOutcome played = Outcome();
   btnPreviewReplayClick();
-  for (int i = 0; i < 3; ++i) timerTimer();
+  for (int i = 0; i < 3; ++i) PlaybackTick();
   const uint32_t index = PlaybackIndex;
   ASSERT_GT(index, 0u);
 
   // Paused from within the tick's message processing: this tick plays nothing.
   host.pending = [] { PauseBtnClick(); };
   const TOutcome before = Outcome();
-  timerTimer();
+  PlaybackTick();
   EXPECT_FALSE(Timer().Enabled());
   EXPECT_EQ(PlaybackIndex, index);
   EXPECT_EQ(Outcome(), before);
@@ -289,12 +332,12 @@ TEST_F(PlaybackTest, PauseAndStopHoldThePlaybackEvenWhenServedInsideATick) {
   PauseBtnClick();
   EXPECT_TRUE(Timer().Enabled());
   EXPECT_TRUE(host.cursorShown);
-  timerTimer();
+  PlaybackTick();
   EXPECT_GT(PlaybackIndex, index);
 
   // Stopped inside a tick: the closed board stays closed.
   host.pending = [] { StopBtnClick(); };
-  timerTimer();
+  PlaybackTick();
   EXPECT_FALSE(Timer().Enabled());
   EXPECT_FALSE(host.cursorShown);
   EXPECT_EQ(PlaybackMode, 1);
@@ -306,6 +349,63 @@ TEST_F(PlaybackTest, PauseAndStopHoldThePlaybackEvenWhenServedInsideATick) {
   EXPECT_EQ(DisplayBoard, played.display);
   EXPECT_EQ(Solved3BV, played.solved);
   EXPECT_EQ(DoubleClicks, played.both);
+}
+
+TEST_F(PlaybackTest, LateTicksKeepTheReplaysOwnTimeAtEverySpeed) {
+  for (int speed : {kSpeedMin, kSpeedRealTime, kSpeedMax}) {
+    RecordSamples(1000);
+    PlaybackSpeedChanged(speed);
+    btnPreviewReplayClick();
+    ASSERT_TRUE(Timer().Enabled());
+    const double expected = RealMs(1000, speed);
+    EXPECT_NEAR(static_cast<double>(PlayLateTicksToEnd()), expected, expected / 100) << speed;
+    EXPECT_EQ(GameClock, (TGameClock{11, 0})) << speed;
+    EXPECT_EQ(PlaybackIndex, 0u);
+  }
+}
+
+TEST_F(PlaybackTest, SlowAndFastPlaybackWithLateTicksReproducesTheGame) {
+  StartGame();
+  PlayOpening();
+  PlayToWin();
+  ASSERT_TRUE(IsWon());
+  const TOutcome played = Outcome();
+
+  PlaybackSpeedChanged(kSpeedMin);
+  btnPreviewReplayClick();
+  PlayLateTicksToEnd();
+  EXPECT_EQ(Outcome(), played);
+  // Several recorded steps per tick: each is played at its own time.
+  PlaybackSpeedChanged(kSpeedMax);
+  RestartBtnClick();
+  PlayLateTicksToEnd();
+  EXPECT_EQ(Outcome(), played);
+}
+
+TEST_F(PlaybackTest, PauseIdleWindowAndSpeedChangeKeepTheTimeReached) {
+  RecordSamples(1000);
+  btnPreviewReplayClick();
+  const int64_t start = monotonic.nanoseconds;
+  for (int i = 0; i < 100; ++i) PlaybackTick(LateMs(i));
+  const int elapsedMs = static_cast<int>((monotonic.nanoseconds - start) / 1'000'000);
+  EXPECT_EQ(ClockInHundredths(), 100 + elapsedMs / 10);
+
+  // Neither a pause nor an idle window's time counts.
+  PauseBtnClick();
+  monotonic.AdvanceMs(5000);
+  timerTimer();  // a late tick of the disabled timer
+  PauseBtnClick();
+  const uint32_t index = PlaybackIndex;
+  clockHost.idle = true;
+  for (int i = 0; i < 50; ++i) PlaybackTick();
+  clockHost.idle = false;
+  EXPECT_EQ(PlaybackIndex, index);
+
+  // The rest plays at 5,00x from the time reached.
+  PlaybackSpeedChanged(kSpeedMax);
+  const double expected = RealMs(1000 - elapsedMs / 10, kSpeedMax);
+  EXPECT_NEAR(static_cast<double>(PlayLateTicksToEnd()), expected, RealMs(1000, kSpeedRealTime) / 100);
+  EXPECT_EQ(GameClock, (TGameClock{11, 0}));
 }
 
 TEST_F(PlaybackTest, SpeedSetsIntervalAndLabel) {

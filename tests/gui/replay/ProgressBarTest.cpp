@@ -99,17 +99,19 @@ TEST_F(ProgressBarTest, ControlsDriveThePlaybackAndShowItsTime) {
   EXPECT_EQ(bar.trProgress->maximum(), 250);
   EXPECT_TRUE(Timer().Enabled());
 
-  timerTimer();
-  EXPECT_EQ(bar.trProgress->value(), 101);
-  EXPECT_EQ(bar.lProgress->text(), "1,01");
+  timerTimer();  // the first step is due at once
+  EXPECT_EQ(bar.trProgress->value(), 100);
+  EXPECT_EQ(bar.lProgress->text(), "1,00");
   EXPECT_EQ(LeftClicks, 1);
 
   bar.PauseBtn->click();
   EXPECT_FALSE(Timer().Enabled());
   bar.PauseBtn->click();
   EXPECT_TRUE(Timer().Enabled());
+  monotonic.AdvanceMs(1000);
   timerTimer();
-  EXPECT_EQ(bar.lProgress->text(), "2,50");
+  EXPECT_EQ(bar.trProgress->value(), 200);
+  EXPECT_EQ(bar.lProgress->text(), "2,00");
 
   bar.StopBtn->click();
   EXPECT_FALSE(Timer().Enabled());
@@ -119,7 +121,11 @@ TEST_F(ProgressBarTest, ControlsDriveThePlaybackAndShowItsTime) {
 
   bar.RestartBtn->click();
   EXPECT_TRUE(Timer().Enabled());
-  for (int i = 0; i < 5 && Timer().Enabled(); ++i) timerTimer();
+  // Late ticks catch up: two of them play the whole replay.
+  for (int i = 0; i < 2 && Timer().Enabled(); ++i) {
+    monotonic.AdvanceMs(1000);
+    timerTimer();
+  }
   EXPECT_FALSE(Timer().Enabled());
   EXPECT_EQ(RightClicks, 1);
 }
