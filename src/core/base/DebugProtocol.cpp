@@ -216,6 +216,6 @@ void ResetDebugProtocol() {
   NotifyView();
 }
 
-QV_SHARED_RESET(ResetDebugProtocol);
+QV_SHARED_RESET_OF(ResetDebugProtocol, DebugFormCreated);
 
 }  // namespace qv

@@ -24,8 +24,8 @@ bool RegisterShared(TSharedEntry entry) {
   return true;
 }
 
-bool RegisterResetFunction(const char* name, void (*reset)()) {
-  TSharedEntry e{TSharedEntry::TKind::Function, name};
+bool RegisterResetFunction(const char* name, void (*reset)(), const void* address, size_t size) {
+  TSharedEntry e{TSharedEntry::TKind::Function, name, address, size};
   e.reset = reset;
   return RegisterShared(std::move(e));
 }

@@ -47,7 +47,8 @@ struct TSharedEntry {
 // Adds an entry; returns true so that it can initialise a static.
 bool RegisterShared(TSharedEntry entry);
 // Adds a function that resets state a plain value cannot describe.
-bool RegisterResetFunction(const char* name, void (*reset)());
+// `address` and `size` name the variable it resets, when it resets one.
+bool RegisterResetFunction(const char* name, void (*reset)(), const void* address = nullptr, size_t size = 0);
 // Every entry registered so far, in registration order.
 const std::vector<TSharedEntry>& SharedEntries();
 
@@ -159,5 +160,9 @@ bool RegisterZeroed(void* data, size_t size, const char* name);
 // Registers a function that resets state a plain value cannot describe.
 #define QV_SHARED_RESET(fn) \
   [[maybe_unused]] static const bool QV_SHARED_CAT(qvShared_, __LINE__) = ::qv::RegisterResetFunction(#fn, fn)
+// ... that resets the variable `var`, defined just above in the same file.
+#define QV_SHARED_RESET_OF(fn, var)                                       \
+  [[maybe_unused]] static const bool QV_SHARED_CAT(qvShared_, __LINE__) = \
+      ::qv::RegisterResetFunction(#fn, fn, &(var), sizeof(var))
 
 }  // namespace qv

@@ -23,7 +23,7 @@ namespace {
 void NewHistoryRevision() {
   ++HistoryRevision;
 }
-QV_SHARED_RESET(NewHistoryRevision);
+QV_SHARED_RESET_OF(NewHistoryRevision, HistoryRevision);
 
 }  // namespace
 

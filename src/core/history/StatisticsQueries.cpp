@@ -15,7 +15,7 @@ namespace {
 void ClearTopListAvailable() {
   TopListAvailable.fill(0);
 }
-QV_SHARED_RESET(ClearTopListAvailable);
+QV_SHARED_RESET_OF(ClearTopListAvailable, TopListAvailable);
 }  // namespace
 
 namespace {

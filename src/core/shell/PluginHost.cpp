@@ -156,6 +156,6 @@ void FreePluginHosts() {
   PluginHosts.reset();
 }
 
-QV_SHARED_RESET(FreePluginHosts);
+QV_SHARED_RESET_OF(FreePluginHosts, PluginHosts);
 
 }  // namespace qv

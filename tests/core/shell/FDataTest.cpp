@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,68 +49,10 @@
 namespace qv {
 namespace {
 
-// Every seam and shared variable of the core, by the name it registers.
-const std::set<std::string> kExpected = {
-    // seams
-    "Random", "MonotonicClock", "LocalClock", "MainView", "WindowGeometry", "DebugProtocolView", "GameFlow",
-    "ClockHost", "Timer", "Clipboard", "CountersView", "CountersHost", "FormulaProvider", "ProgressBarView",
-    "PlaybackHost", "HighScoresView", "CustomBoardView", "GameEndHooks", "BossKeyWindows",
-    // variables
-    "Options", "debugShowMathModuleErrors", "ForbiddenWords", "LocalNow", "DebugCommandFormCreated",
-    "DebugMode", "DebugWindowShown", "SolutionBoard", "DisplayBoard", "PaintedBoard", "BoardMaxX",
-    "BoardMaxY", "MineCount", "GameMode", "WaitingFirstClick", "GameOver", "LeftButtonHeld",
-    "RightButtonHeld", "MiddleButtonHeld", "BoardLoaded", "BoardTouched", "LeftClicks", "RightClicks",
-    "DoubleClicks", "Solved3BV", "Board3BV", "LeftWasted", "RightWasted", "DoubleWasted", "OpeningCount",
-    "ForcedCount", "PathLength", "GameClock", "PlaybackMode", "PlaybackIndex", "PreviewMode",
-    "ReplayPlayerName", "ReplayCountry", "BoardFileText", "GameStartStamp", "GameEndStamp", "GameSerial",
-    "ApplicationTitle", "RestartClickCount", "RestartClickTime", "PlaybackSpeedSetting", "ReplayEventBuffer",
-    "ReplayEventCount", "FormulaError", "FormulaLimitReached", "CountersDragging", "CountersGrabOffset",
-    "HistoryEntries", "GamesPerMode", "LocalHighScoresShown", "BossKeyActive", "PluginHost",
-    "AboutFormCreated", "OptionsFormCreated", "HistoryFormCreated", "LocalHighScoresFormCreated",
-    "LhsGainFormCreated", "CustomBoardFormCreated", "MultFormCreated", "FormulaFormCreated",
-    "CommandLineFile", "StartupStep",
-    // state reset by a function
-    "ResetDebugProtocol", "ResetDebugCommands", "ResetCaptionBindings", "SetEnglishCaptions",
-    "FreePluginHosts", "ResetStateOnlyTimer", "NewHistoryRevision", "ClearTopListAvailable"};
-
 // The variables whose type has no generic "other value"; the test below
 // changes them by hand.
 const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm", "g_index",
                                               "g_grid"};
-
-// Entries register when their file is linked: this names one thing of each
-// file that holds shared state, so that all of them are.
-const void* const kLinked[] = {&TopListAvailable,
-                               &StartupStep,
-                               &HistoryEntries,
-                               &PluginHost,
-                               &BossKeyActive,
-                               &LocalHighScoresShown,
-                               &FormulaError,
-                               reinterpret_cast<const void*>(&CountersGrid),
-                               reinterpret_cast<const void*>(&CounterTemplateLines),
-                               &ReplayEventCount,
-                               &PlaybackSpeedSetting,
-                               &ApplicationTitle,
-                               &DebugMode,
-                               &LocalNow,
-                               &Options,
-                               &GameOver,
-                               reinterpret_cast<const void*>(&ResetDebugCommands),
-                               reinterpret_cast<const void*>(&ResetCaptionBindings),
-                               reinterpret_cast<const void*>(&SaveReplayByHand),
-                               reinterpret_cast<const void*>(&SetPlaybackHost),
-                               reinterpret_cast<const void*>(&InstallCustomBoardView),
-                               reinterpret_cast<const void*>(&SetGameEndHooks),
-                               reinterpret_cast<const void*>(&SetClipboard),
-                               reinterpret_cast<const void*>(&SetFormulaProvider),
-                               reinterpret_cast<const void*>(&SetClockHost),
-                               reinterpret_cast<const void*>(&SetTimer),
-                               reinterpret_cast<const void*>(&SetHighScoresView),
-                               reinterpret_cast<const void*>(&SetPrimaryScreenSize),
-                               reinterpret_cast<const void*>(&SetWindowGeometry),
-                               reinterpret_cast<const void*>(&SetDebugProtocolView),
-                               reinterpret_cast<const void*>(&IndexedNextDistinctTime)};
 
 class FDataTest : public test::CoreTest {};
 
@@ -118,15 +64,88 @@ std::vector<std::string> EntriesWhere(bool atStart) {
   return names;
 }
 
-TEST_F(FDataTest, EverySeamAndSharedVariableIsRegistered) {
-  for (const void* linked : kLinked) ASSERT_NE(linked, nullptr);
-  std::set<std::string> registered;
-  for (const TSharedEntry& e : SharedEntries()) registered.insert(e.name);
-  for (const std::string& name : kExpected) EXPECT_TRUE(registered.count(name)) << name;
+TEST_F(FDataTest, EveryRegisteredVariableCanBeDirtied) {
   for (const TSharedEntry& e : SharedEntries()) {
     if (e.kind == TSharedEntry::TKind::Function) continue;
     EXPECT_TRUE(e.dirty || kDirtiedByHand.count(e.name)) << e.name << " cannot be dirtied";
   }
+}
+
+// A variable of the core as this test program's symbol table names it.
+struct TDataSymbol {
+  uintptr_t address = 0;
+  std::string name;
+};
+
+// The last part of a qualified name, without an ABI tag: "g_grid" of
+// "qv::(anonymous namespace)::g_grid".
+std::string ShortName(std::string name) {
+  if (const size_t tag = name.find("[abi:"); tag != std::string::npos) name.erase(tag);
+  const size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// The fields of one line of "nm -f sysv": name|value|class|type|size|line|section.
+std::vector<std::string> SysvFields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t bar = line.find('|'); bar != std::string::npos; bar = line.find('|', start)) {
+    fields.push_back(line.substr(start, bar - start));
+    start = bar + 1;
+  }
+  fields.push_back(line.substr(start));
+  for (std::string& f : fields) {
+    while (!f.empty() && std::isspace(static_cast<unsigned char>(f.back()))) f.pop_back();
+    while (!f.empty() && std::isspace(static_cast<unsigned char>(f.front()))) f.erase(0, 1);
+  }
+  return fields;
+}
+
+// The writable variables at namespace scope in qv (sections .data and .bss)
+// that hold state: constants (k...) and a function's own statics are left out.
+std::vector<TDataSymbol> CoreVariables() {
+  std::vector<TDataSymbol> found;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+  FILE* nm = popen(("nm -C -f sysv --defined-only '" + program + "'").c_str(), "r");
+  if (nm == nullptr) return found;
+  char line[4096];
+  while (fgets(line, sizeof line, nm) != nullptr) {
+    const std::vector<std::string> f = SysvFields(line);
+    if (f.size() != 7 || (f[6] != ".data" && f[6] != ".bss")) continue;
+    const std::string& name = f[0];
+    if (name.rfind("qv::", 0) != 0 || name.find(")::") != std::string::npos ||
+        name.rfind("qv::test::", 0) == 0)
+      continue;
+    const std::string shortName = ShortName(name);
+    if (shortName.size() > 1 && shortName[0] == 'k' && std::isupper(static_cast<unsigned char>(shortName[1])))
+      continue;
+    if (shortName.rfind("qvShared_", 0) == 0) continue;  // the registrations themselves
+    found.push_back({static_cast<uintptr_t>(std::stoull(f[1], nullptr, 16)), name});
+  }
+  pclose(nm);
+  return found;
+}
+
+// Whether some registered entry holds the byte at address.
+bool Registered(uintptr_t address) {
+  for (const TSharedEntry& e : SharedEntries()) {
+    const auto start = reinterpret_cast<uintptr_t>(e.address);
+    if (e.address != nullptr && address >= start && address < start + e.size) return true;
+  }
+  return false;
+}
+
+// Every variable of the core linked into this program, found by its symbol,
+// is registered: nothing a test changes can survive the reset unseen.
+TEST_F(FDataTest, EveryVariableOfTheCoreIsRegisteredBySymbol) {
+  const std::vector<TDataSymbol> variables = CoreVariables();
+  ASSERT_GT(variables.size(), 50u) << "nm could not read this program";
+  // The distance between the symbol table's addresses and the loaded ones.
+  const auto gameOver = std::find_if(variables.begin(), variables.end(),
+                                     [](const TDataSymbol& s) { return s.name == "qv::GameOver"; });
+  ASSERT_NE(gameOver, variables.end());
+  const uintptr_t bias = reinterpret_cast<uintptr_t>(&GameOver) - gameOver->address;
+  for (const TDataSymbol& s : variables) EXPECT_TRUE(Registered(s.address + bias)) << s.name;
 }
 
 TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {

@@ -15,3 +15,13 @@ if(TARGET shell_PluginHostTest)
   target_compile_definitions(shell_PluginHostTest PRIVATE QV_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test_plugins")
   target_link_libraries(shell_PluginHostTest PRIVATE ${CMAKE_DL_LIBS})
 endif()
+
+# The shared-state test reads every core variable from its own symbol table:
+# the whole core is linked in, not only the objects the test names.
+if(TARGET shell_FDataTest)
+  set(core_libs)
+  foreach(layer IN LISTS QV_CORE_LAYERS)
+    list(APPEND core_libs $<TARGET_FILE:qv_${layer}>)
+  endforeach()
+  target_link_options(shell_FDataTest PRIVATE LINKER:--whole-archive ${core_libs} LINKER:--no-whole-archive)
+endif()
