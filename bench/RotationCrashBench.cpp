@@ -1,15 +1,18 @@
 // 1,000 processes killed (SIGKILL) at random moments of last-three
-// rotations: the figures are the kills after which a slot was empty (gaps),
-// after which a replay whose save had returned was missing (lost), and the
-// temporary files left behind before and after the start-up sweep. The
-// reference is the plain rotation that renames 2 to 3, 1 to 2 and a named
-// temporary file to 1. Run: RotationCrashBench --benchmark_min_time=1x
+// rotations, once with distinct games and once with runs of byte-identical
+// games (the same board played again): the figures are the kills after which
+// a slot was empty (gaps), after which the slots did not hold the returned
+// saves newest first (lost), and the temporary files left behind before and
+// after the start-up sweep. The reference is the plain rotation that renames
+// 2 to 3, 1 to 2 and a named temporary file to 1. Each benchmark runs once.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "replay/LastReplays.h"
 #include "support/RotationCrash.h"
@@ -37,12 +40,13 @@ bool RenameRotation(const std::array<fs::path, 3>& slots, std::string_view bytes
   return ::rename(name.c_str(), slots[0].c_str()) == 0;
 }
 
-void Run(benchmark::State& state, const test::TRotate& rotate) {
+void Run(benchmark::State& state, const test::TRotate& rotate, bool repeated) {
   for (auto _ : state) {
-    char pattern[] = "/tmp/qv-rotation-XXXXXX";
-    const fs::path folder = ::mkdtemp(pattern);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "qv-rotation-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(pattern.data());
     const test::TRotationCrashFigures f =
-        test::RunRotationCrashes(folder, kKills, 12, std::chrono::hours(1), rotate);
+        test::RunRotationCrashes(folder, kKills, 12, std::chrono::hours(1), rotate, repeated);
     // The reference's own temporary names count as left behind too.
     int plainLeft = 0;
     for (const auto& e : fs::directory_iterator(folder))
@@ -58,14 +62,24 @@ void Run(benchmark::State& state, const test::TRotate& rotate) {
 }
 
 void BM_RotationUnderKills(benchmark::State& state) {
-  Run(state, RotateSlots);
+  Run(state, RotateSlots, false);
 }
 BENCHMARK(BM_RotationUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
 
+void BM_RotationOfRepeatedGamesUnderKills(benchmark::State& state) {
+  Run(state, RotateSlots, true);
+}
+BENCHMARK(BM_RotationOfRepeatedGamesUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_ReferenceRenameRotationUnderKills(benchmark::State& state) {
-  Run(state, RenameRotation);
+  Run(state, RenameRotation, false);
 }
 BENCHMARK(BM_ReferenceRenameRotationUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_ReferenceRenameRotationOfRepeatedGamesUnderKills(benchmark::State& state) {
+  Run(state, RenameRotation, true);
+}
+BENCHMARK(BM_ReferenceRenameRotationOfRepeatedGamesUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace qv
