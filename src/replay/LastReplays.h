@@ -22,10 +22,24 @@ enum class TGameResult { Won, Lost };
 void RotateLastThree(TGameResult result);
 
 // Places bytes in slots[0] after copying slots[1] over slots[2] and
-// slots[0] over slots[1]. Whenever the process stops, every slot holds a
-// whole file (two neighbours may hold the same one) and no slot that held a
-// file is empty; the new file is on the disk before any slot changes.
+// slots[0] over slots[1], whatever the files hold: a game played on the same
+// board again is a game of its own. Whenever the process stops, every slot
+// holds a whole file and no slot that held a file is empty; the new file is
+// on the disk before any slot changes. The marks below tell the next
+// rotation how far an interrupted one came, so it neither shifts a file
+// twice nor takes a stale copy for a game.
 bool RotateSlots(const std::array<std::filesystem::path, 3>& slots, std::string_view bytes);
+
+// The marks of a rotation in progress, beside its slots. shifted: slots[2]
+// holds the file of slots[1] (an empty file). pending: slots[1] holds the
+// file of slots[0] too, and pending holds the new file until it is renamed
+// over slots[0], which is meanwhile a stale copy. Slots without marks are a
+// finished rotation, whatever they hold.
+struct TRotationMarks {
+  std::filesystem::path shifted;
+  std::filesystem::path pending;
+};
+TRotationMarks RotationMarks(const std::array<std::filesystem::path, 3>& slots);
 
 // Writes the replay of a new record as "HI-SCORE " + the expanded replay
 // name template + ".qvf" in the program folder, never over an existing file.
