@@ -1,8 +1,5 @@
 #include "replay/LastReplays.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,27 +59,23 @@ bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes)
 
 }  // namespace
 
-TRotationMarks RotationMarks(const std::array<fs::path, 3>& slots) {
-  const std::string first = slots[0].string();
-  return {first + ".shifted", first + ".next"};
+fs::path PendingRotationFile(const std::array<fs::path, 3>& slots) {
+  return slots[0].string() + ".next";
 }
 
 bool RotateSlots(const std::array<fs::path, 3>& slots, std::string_view bytes) {
   // The new file is complete on the disk before any slot changes.
   std::optional<TPreparedFile> newest = PrepareFileBeside(slots[0], bytes);
   if (!newest) return false;
-  // An interrupted rotation goes on from its last mark; its own new file,
-  // never placed, gives way to this one.
-  const TRotationMarks marks = RotationMarks(slots);
-  const bool secondDone = EntryExists(marks.pending);
-  const bool thirdDone = secondDone || EntryExists(marks.shifted);
-  if (!thirdDone && !(CopySlot(slots[1], slots[2]) && WriteFileSafely(marks.shifted, ""))) return false;
-  if (!secondDone && !CopySlot(slots[0], slots[1])) return false;
-  // Slot 1 is now a stale copy of slot 2; the pending mark, which holds the
-  // new file, says so until the rename that replaces slot 1 removes it.
-  if (!newest->PlaceReplacing(marks.pending)) return false;
-  if (::unlink(marks.shifted.c_str()) != 0 && errno != ENOENT) return false;
-  return RenameReplacing(marks.pending, slots[0]);
+  // A pending file left by an interrupted rotation says that slot 3 has been
+  // shifted already; slot 1 is unchanged until the pending file replaces it,
+  // so copying it to slot 2 again is harmless. The interrupted rotation's own
+  // new file gives way to this one.
+  const fs::path pending = PendingRotationFile(slots);
+  if (!EntryExists(pending) && !CopySlot(slots[1], slots[2])) return false;
+  if (!newest->PlaceReplacing(pending)) return false;
+  if (!CopySlot(slots[0], slots[1])) return false;
+  return RenameReplacing(pending, slots[0]);
 }
 
 void RotateLastThree(TGameResult result) {

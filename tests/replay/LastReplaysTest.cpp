@@ -77,33 +77,29 @@ TEST_F(LastReplaysTest, RepeatedBoardsStayPairedWithTheirReplays) {
   }
 }
 
-// A rotation goes on from the marks an interrupted one left; slots without
-// marks, as older folders have them, are a finished rotation even where
+// A rotation goes on from the pending file an interrupted one left; slots
+// without it, as older folders have them, are a finished rotation even where
 // neighbours hold the same bytes.
-TEST_F(LastReplaysTest, RotationResumesFromItsMarks) {
+TEST_F(LastReplaysTest, RotationResumesFromItsPendingFile) {
   const struct {
     const char* what;
     std::array<std::string, 3> slots;
-    bool shifted, pending;
+    bool pending;
     std::array<std::string, 3> want;
   } cases[] = {
-      {"no marks, equal neighbours", {"A", "A", "B"}, false, false, {"N", "A", "A"}},
-      {"killed before marking slot 3", {"A", "B", "B"}, false, false, {"N", "A", "B"}},
-      {"slot 3 shifted", {"A", "B", "B"}, true, false, {"N", "A", "B"}},
-      {"slot 3 shifted, slot 2 copied", {"A", "A", "B"}, true, false, {"N", "A", "B"}},
-      {"new file pending", {"A", "A", "B"}, false, true, {"N", "A", "B"}},
-      {"new file pending, slot 3 mark left", {"A", "A", "B"}, true, true, {"N", "A", "B"}},
+      {"no pending file, equal neighbours", {"A", "A", "B"}, false, {"N", "A", "A"}},
+      {"killed before the pending file", {"A", "B", "B"}, false, {"N", "A", "B"}},
+      {"pending, slot 2 not copied yet", {"A", "B", "B"}, true, {"N", "A", "B"}},
+      {"pending, slot 2 copied", {"A", "A", "B"}, true, {"N", "A", "B"}},
   };
   const std::array<fs::path, 3> slots = {home.path() / "s1", home.path() / "s2", home.path() / "s3"};
-  const TRotationMarks marks = RotationMarks(slots);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (size_t k = 0; k < 3; ++k) WriteBytes(slots[k], c.slots[k]);
-    if (c.shifted) WriteBytes(marks.shifted, "");
-    if (c.pending) WriteBytes(marks.pending, "X");
+    if (c.pending) WriteBytes(PendingRotationFile(slots), "X");
     ASSERT_TRUE(RotateSlots(slots, "N"));
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(ReadBytes(slots[k]), c.want[k]) << k;
-    EXPECT_EQ(test::EntryCount(home.path()), 3u);  // no mark stays
+    EXPECT_EQ(test::EntryCount(home.path()), 3u);  // the pending file is gone
   }
 }
 
