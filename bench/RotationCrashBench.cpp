@@ -1,15 +1,19 @@
 // 1,000 processes killed (SIGKILL) at random moments of last-three
-// rotations: the figures are the kills after which a slot was empty (gaps),
-// after which a replay whose save had returned was missing (lost), and the
-// temporary files left behind before and after the start-up sweep. The
-// reference is the plain rotation that renames 2 to 3, 1 to 2 and a named
-// temporary file to 1. Run: RotationCrashBench --benchmark_min_time=1x
+// rotations, once with distinct games and once with runs of byte-identical
+// games (the same board played again): the figures are the kills after which
+// a slot was empty (gaps), after which the slots did not hold the returned
+// saves newest first (lost), and the temporary files left behind before and
+// after the start-up sweep. The reference is the plain rotation that renames
+// 2 to 3, 1 to 2 and a named temporary file to 1. Each of these runs once;
+// the last two benchmarks time one rotation without kills.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "replay/LastReplays.h"
 #include "support/RotationCrash.h"
@@ -37,12 +41,18 @@ bool RenameRotation(const std::array<fs::path, 3>& slots, std::string_view bytes
   return ::rename(name.c_str(), slots[0].c_str()) == 0;
 }
 
-void Run(benchmark::State& state, const test::TRotate& rotate) {
+// A new folder under TMPDIR.
+fs::path NewFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "qv-rotation-XXXXXX").string();
+  return ::mkdtemp(pattern.data());
+}
+
+void Run(benchmark::State& state, const test::TRotate& rotate, bool repeated) {
   for (auto _ : state) {
-    char pattern[] = "/tmp/qv-rotation-XXXXXX";
-    const fs::path folder = ::mkdtemp(pattern);
+    const fs::path folder = NewFolder();
     const test::TRotationCrashFigures f =
-        test::RunRotationCrashes(folder, kKills, 12, std::chrono::hours(1), rotate);
+        test::RunRotationCrashes(folder, kKills, 12, std::chrono::hours(1), rotate, repeated);
     // The reference's own temporary names count as left behind too.
     int plainLeft = 0;
     for (const auto& e : fs::directory_iterator(folder))
@@ -58,14 +68,49 @@ void Run(benchmark::State& state, const test::TRotate& rotate) {
 }
 
 void BM_RotationUnderKills(benchmark::State& state) {
-  Run(state, RotateSlots);
+  Run(state, RotateSlots, false);
 }
 BENCHMARK(BM_RotationUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
 
+void BM_RotationOfRepeatedGamesUnderKills(benchmark::State& state) {
+  Run(state, RotateSlots, true);
+}
+BENCHMARK(BM_RotationOfRepeatedGamesUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_ReferenceRenameRotationUnderKills(benchmark::State& state) {
-  Run(state, RenameRotation);
+  Run(state, RenameRotation, false);
 }
 BENCHMARK(BM_ReferenceRenameRotationUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_ReferenceRenameRotationOfRepeatedGamesUnderKills(benchmark::State& state) {
+  Run(state, RenameRotation, true);
+}
+BENCHMARK(BM_ReferenceRenameRotationOfRepeatedGamesUnderKills)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The time of one rotation of full slots, without kills.
+void Time(benchmark::State& state, const test::TRotate& rotate) {
+  const fs::path folder = NewFolder();
+  const std::array<fs::path, 3> slots = {folder / "_last_1_replay.qvf", folder / "_last_2_replay.qvf",
+                                         folder / "_last_3_replay.qvf"};
+  // Files of different games, so no rotation can skip a copy.
+  std::array<std::string, 4> games;
+  for (size_t i = 0; i < games.size(); ++i) games[i] = test::RotationPayload(i + 1);
+  size_t n = 0;
+  for (; n < 3; ++n) rotate(slots, games[n]);
+  for (auto _ : state)
+    if (!rotate(slots, games[n++ % games.size()])) state.SkipWithError("rotation failed");
+  fs::remove_all(folder);
+}
+
+void BM_OneRotation(benchmark::State& state) {
+  Time(state, RotateSlots);
+}
+BENCHMARK(BM_OneRotation)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceOneRenameRotation(benchmark::State& state) {
+  Time(state, RenameRotation);
+}
+BENCHMARK(BM_ReferenceOneRenameRotation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv

@@ -1,10 +1,13 @@
 #pragma once
 // Kills a process in the middle of last-three rotations, again and again,
-// and checks the three slots after every kill: no slot that held a replay is
-// ever empty (no gap), and no replay whose save had returned is lost, beyond
-// the third newest that a rotation in progress may already have dropped
-// (the slots then briefly hold one replay twice). Used by the test suite
-// (a few seconds of kills) and by the crash benchmark (1,000 kills).
+// and checks the three slots after every kill: no slot that held a file is
+// ever empty (no gap), and the slots hold the games whose saves returned,
+// newest first, except for what the save in progress at the kill may have
+// done (its slot 3 and slot 2 already shifted, or itself already placed).
+// With repeated games, runs of games have byte-identical files, as boards
+// do when the same board is played again: the check then follows every
+// order of games that the bytes allow. Used by the test suite (a few
+// seconds of kills) and by the crash benchmark (1,000 kills).
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,7 +19,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,34 +34,76 @@ using TRotate = std::function<bool(const std::array<std::filesystem::path, 3>&, 
 struct TRotationCrashFigures {
   int kills = 0;
   uint64_t returned = 0;      // saves that returned before their process was killed
-  int gaps = 0;               // kills after which a slot that held a replay was empty
-  int lost = 0;               // kills after which a returned replay was missing
+  int gaps = 0;               // kills after which a slot that held a file was empty
+  int lost = 0;               // kills after which the slots did not hold the returned saves in order
   int tempsLeft = 0;          // temporary files found after the kills (summed)
   int tempsAfterStartUp = 0;  // of them, left after the start-up sweep
   std::string firstProblem;
 };
 
-// The replay of number id: its number in the first line, then padding so
+// The games in the three slots, newest first, by game number; 0: empty.
+using TSlotGames = std::array<uint64_t, 3>;
+
+// The contents of game number id (from 1): the game's own number, or with
+// repeats one of runs of 1, 2, 3 and 4 games with equal contents.
+inline uint64_t RotationContentKey(uint64_t id, bool repeated) {
+  if (!repeated || id == 0) return id;
+  static constexpr uint64_t kRunOffsets[10] = {0, 1, 1, 2, 2, 2, 3, 3, 3, 3};
+  return 4 * ((id - 1) / 10) + kRunOffsets[(id - 1) % 10] + 1;
+}
+
+// The file of contents key: the key in its first line, then padding so
 // that copying it takes a moment.
-inline std::string RotationPayload(uint64_t id) {
-  std::string bytes = "replay " + std::to_string(id) + "\n";
-  bytes.resize(64 << 10, static_cast<char>('a' + id % 26));
+inline std::string RotationPayload(uint64_t key) {
+  std::string bytes = "replay " + std::to_string(key) + "\n";
+  bytes.resize(64 << 10, static_cast<char>('a' + key % 26));
   return bytes;
 }
 
-inline uint64_t RotationId(const std::filesystem::path& slot) {
+inline constexpr uint64_t kUnreadableSlot = std::numeric_limits<uint64_t>::max();
+
+// The contents key of a slot's file; 0 when there is none.
+inline uint64_t RotationSlotKey(const std::filesystem::path& slot) {
   const auto read = ReadWholeFile<std::string>(slot, 1 << 20);
-  if (read.status != TReadStatus::Ok || read.bytes.rfind("replay ", 0) != 0) return 0;
+  if (read.status == TReadStatus::Missing) return 0;
+  if (read.status != TReadStatus::Ok || read.bytes.rfind("replay ", 0) != 0) return kUnreadableSlot;
   return std::stoull(read.bytes.substr(7, read.bytes.find('\n') - 7));
 }
 
+// The slots a save of game id over games may leave when it is killed, each
+// with the games the slots hold for the next save: untouched, slot 3 given
+// slot 2's file, slot 2 given slot 1's file (the save dropped), or id placed.
+inline std::vector<std::pair<TSlotGames, TSlotGames>> InterruptedSaves(const TSlotGames& games, uint64_t id) {
+  TSlotGames third = games;
+  if (games[1] != 0) third[2] = games[1];
+  TSlotGames second = third;
+  if (games[0] != 0) second[1] = games[0];
+  const TSlotGames placed = {id, games[0], games[1]};
+  return {{games, games}, {third, games}, {second, games}, {placed, placed}};
+}
+
+// Whether the slots' keys fit the games; an empty slot fits anything (gaps
+// are counted on their own).
+inline bool SlotsShow(const TSlotGames& keys, const TSlotGames& games, bool repeated) {
+  for (size_t k = 0; k < 3; ++k)
+    if (keys[k] != 0 && keys[k] != RotationContentKey(games[k], repeated)) return false;
+  return true;
+}
+
+inline void ClearFolder(const std::filesystem::path& folder) {
+  for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+}
+
 inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& folder, int kills, uint32_t seed,
-                                                std::chrono::milliseconds maxTime, const TRotate& rotate) {
+                                                std::chrono::milliseconds maxTime, const TRotate& rotate,
+                                                bool repeated = false) {
   const std::array<std::filesystem::path, 3> slots = {
       folder / "_last_1_replay.qvf", folder / "_last_2_replay.qvf", folder / "_last_3_replay.qvf"};
   TRotationCrashFigures f;
   std::mt19937 rng(seed);
-  uint64_t lastReturned = 0, next = 1, known = 0;
+  uint64_t next = 1;
+  // Every order of games the slots may hold, as far as the bytes tell.
+  std::set<TSlotGames> possible = {TSlotGames{}};
   std::array<bool, 3> everFilled{};
   // Kills come at any moment of the first three rotations of each process.
   for (int i = 0; i < 3; ++i) rotate(slots, RotationPayload(0));
@@ -64,7 +111,7 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
   rotate(slots, RotationPayload(0));
   const auto once =
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before);
-  for (const auto& slot : slots) std::filesystem::remove(slot);
+  ClearFolder(folder);
   // The kill comes at a random moment of a window a few rotations long. Where
   // starting a process takes longer than that (a busy machine), the window
   // widens until saves return again, so every run also kills after returns.
@@ -78,7 +125,7 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
     if (pid == 0) {
       ::close(fds[0]);
       for (uint64_t id = next;; ++id) {
-        if (!rotate(slots, RotationPayload(id))) _exit(3);
+        if (!rotate(slots, RotationPayload(RotationContentKey(id, repeated)))) _exit(3);
         if (::write(fds[1], &id, sizeof id) != sizeof id) _exit(4);
       }
     }
@@ -87,10 +134,13 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    uint64_t id = 0;
+    uint64_t id = 0, inFlight = next;
     const uint64_t returnedBefore = f.returned;
     while (::read(fds[0], &id, sizeof id) == sizeof id) {
-      lastReturned = id;
+      std::set<TSlotGames> shifted;
+      for (const TSlotGames& g : possible) shifted.insert({id, g[0], g[1]});
+      possible = std::move(shifted);
+      inFlight = id + 1;
       ++f.returned;
     }
     ::close(fds[0]);
@@ -102,46 +152,39 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
       killsWithoutReturn = 0;
     }
 
-    std::array<uint64_t, 3> ids{};
-    for (size_t k = 0; k < 3; ++k) ids[k] = RotationId(slots[k]);
+    TSlotGames keys{};
+    for (size_t k = 0; k < 3; ++k) keys[k] = RotationSlotKey(slots[k]);
     const auto problem = [&](const std::string& what) {
       if (f.firstProblem.empty())
         f.firstProblem = what + " after kill " + std::to_string(f.kills) + ": slots " +
-                         std::to_string(ids[0]) + " " + std::to_string(ids[1]) + " " +
-                         std::to_string(ids[2]) + ", last returned " + std::to_string(lastReturned);
+                         std::to_string(keys[0]) + " " + std::to_string(keys[1]) + " " +
+                         std::to_string(keys[2]) + ", game in flight " + std::to_string(inFlight);
     };
     bool gap = false;
     for (size_t k = 0; k < 3; ++k) {
-      if (ids[k] == 0 &&
-          (everFilled[k] || (k + 1 < 3 && (ids[k + 1] != 0 || (k + 2 < 3 && ids[k + 2] != 0)))))
+      if (keys[k] == 0 &&
+          (everFilled[k] || (k + 1 < 3 && (keys[k + 1] != 0 || (k + 2 < 3 && keys[k + 2] != 0)))))
         gap = true;
-      everFilled[k] = everFilled[k] || ids[k] != 0;
+      everFilled[k] = everFilled[k] || keys[k] != 0;
     }
     if (gap) {
       ++f.gaps;
       problem("gap");
     }
-    // The slots, neighbours that hold the same replay taken once, must count
-    // down one by one from the newest, which is the last returned save or one
-    // that finished just before the kill.
-    std::vector<uint64_t> distinct;
-    for (uint64_t v : ids)
-      if (v != 0 && (distinct.empty() || distinct.back() != v)) distinct.push_back(v);
-    const uint64_t top = distinct.empty() ? 0 : distinct[0];
-    known = std::max(known, lastReturned);
-    bool ok = top >= known;  // the newest finished save is there
-    for (size_t i = 1; i < distinct.size(); ++i) ok = ok && distinct[i] + i == top;
-    // Slot 1 only ever receives a finished save: it and the one before it are
-    // always kept, so a rotation in progress drops at most the third newest.
-    if (top > 1) ok = ok && distinct.size() >= 2;
-    if (lastReturned > 0 && lastReturned + 1 >= top)
-      ok = ok && std::find(distinct.begin(), distinct.end(), lastReturned) != distinct.end();
-    if (!ok) {
+    std::set<TSlotGames> fitting;
+    for (const TSlotGames& g : possible)
+      for (const auto& [shown, kept] : InterruptedSaves(g, inFlight))
+        if (SlotsShow(keys, shown, repeated)) fitting.insert(kept);
+    if (fitting.empty()) {
+      // Counted once; the next processes start again from an empty folder.
       ++f.lost;
       problem("lost");
+      ClearFolder(folder);
+      fitting = {TSlotGames{}};
+      everFilled = {};
     }
-    known = std::max(known, top);
-    next = known + 1;
+    possible = std::move(fitting);
+    next = inFlight + 1;
 
     for (const auto& e : std::filesystem::directory_iterator(folder))
       if (IsTemporaryFileName(e.path().filename().string())) ++f.tempsLeft;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "base/CountersWindowOps.h"
 #include "base/DateTime.h"
@@ -40,6 +39,19 @@ fs::path Slot(const TRotation& r, int i, const char* suffix) {
   return fs::path(Options.LastPath) / (std::string(r.prefix[i]) + suffix);
 }
 
+// Whether the folder has an entry of that name (a dangling link included).
+bool EntryExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Replaces to with a copy of from, one step; a from that is missing or
+// cannot be read leaves to as it is.
+bool CopySlot(const fs::path& from, const fs::path& to) {
+  const auto file = ReadWholeFile<std::string>(from, kMaxRotatedFileBytes);
+  return file.status != TReadStatus::Ok || WriteFileSafely(to, file.bytes);
+}
+
 // false: the rotation failed and must end.
 bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes) {
   return RotateSlots({Slot(r, 0, suffix), Slot(r, 1, suffix), Slot(r, 2, suffix)}, bytes);
@@ -47,30 +59,23 @@ bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes)
 
 }  // namespace
 
+fs::path PendingRotationFile(const std::array<fs::path, 3>& slots) {
+  return slots[0].string() + ".next";
+}
+
 bool RotateSlots(const std::array<fs::path, 3>& slots, std::string_view bytes) {
   // The new file is complete on the disk before any slot changes.
   std::optional<TPreparedFile> newest = PrepareFileBeside(slots[0], bytes);
   if (!newest) return false;
-  std::array<std::optional<std::string>, 3> held;
-  for (size_t k = 0; k < slots.size(); ++k) {
-    auto file = ReadWholeFile<std::string>(slots[k], kMaxRotatedFileBytes);
-    if (file.status == TReadStatus::Ok) held[k] = std::move(file.bytes);
-  }
-  // The replays the slots hold, newest first, each once: a rotation that was
-  // interrupted leaves one of them in two neighbouring slots.
-  std::vector<std::string> distinct;
-  for (const auto& h : held)
-    if (h && (distinct.empty() || distinct.back() != *h)) distinct.push_back(*h);
-  // Slots 3 and 2 get the second and the first of them, each replaced by a
-  // copy in one step, so that every slot always holds a whole replay: two
-  // neighbours may briefly hold the same one, none is ever empty, and running
-  // the rotation again after an interruption drops nothing more.
-  for (size_t k = 2; k >= 1; --k) {
-    if (k - 1 >= distinct.size() || held[k] == distinct[k - 1]) continue;
-    if (!WriteFileSafely(slots[k], distinct[k - 1])) return false;
-    held[k] = distinct[k - 1];
-  }
-  return newest->PlaceReplacing(slots[0]);
+  // A pending file left by an interrupted rotation says that slot 3 has been
+  // shifted already; slot 1 is unchanged until the pending file replaces it,
+  // so copying it to slot 2 again is harmless. The interrupted rotation's own
+  // new file gives way to this one.
+  const fs::path pending = PendingRotationFile(slots);
+  if (!EntryExists(pending) && !CopySlot(slots[1], slots[2])) return false;
+  if (!newest->PlaceReplacing(pending)) return false;
+  if (!CopySlot(slots[0], slots[1])) return false;
+  return RenameReplacing(pending, slots[0]);
 }
 
 void RotateLastThree(TGameResult result) {

@@ -21,9 +21,10 @@ class LastReplaysTest : public CoreTest {
     SetBeginnerGoldenGame();
   }
   std::string At(const std::string& name) { return ReadBytes(home.path() / name); }
-  // Plays "game number" g: its board text and its recording differ.
-  void Game(int g) {
-    BoardFileText = "board " + std::to_string(g);
+  // Plays "game number" g: its recording differs from every other game's,
+  // its board text is "board " + the board's name (by default the number).
+  void Game(int g, const std::string& board = "") {
+    BoardFileText = "board " + (board.empty() ? std::to_string(g) : board);
     SetEvents({{1, 0, 5, 6, LD}, {uint16_t(1 + g), 0, 7, 8, LU}});
   }
   uint16_t ReplaySecond(const std::string& name) {
@@ -50,6 +51,56 @@ TEST_F(LastReplaysTest, KeepsTheLastThreeOfEachResultNewestFirst) {
   EXPECT_TRUE(DebugLogContains("last finished replay automatically saved"));
   EXPECT_TRUE(DebugLogContains("last blasted replay automatically saved"));
   EXPECT_TRUE(DebugLogContains("last blasted board automatically saved"));
+}
+
+// The same board played again is a new game: each slot keeps its board
+// with its own replay, whatever the boards hold.
+TEST_F(LastReplaysTest, RepeatedBoardsStayPairedWithTheirReplays) {
+  const struct {
+    std::string played, want;
+  } cases[] = {{"AAAA", "AAA"}, {"BAAC", "CAA"}, {"AABB", "BBA"}, {"AAB", "BAA"}, {"ABA", "ABA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.played);
+    fs::remove_all(home.path());
+    fs::create_directories(home.path());
+    const int n = static_cast<int>(c.played.size());
+    for (int g = 1; g <= n; ++g) {
+      Game(g, c.played.substr(g - 1, 1));
+      RotateLastThree(TGameResult::Lost);
+    }
+    for (int k = 1; k <= 3; ++k) {
+      const std::string slot = "_#last_" + std::to_string(k) + "_";
+      EXPECT_EQ(At(slot + "board.qbf"), "board " + c.want.substr(k - 1, 1)) << k;
+      EXPECT_EQ(ReplaySecond(slot + "replay.qvf"), 1 + n + 1 - k) << k;  // game n + 1 - k
+    }
+    EXPECT_EQ(test::EntryCount(home.path()), 6u);
+  }
+}
+
+// A rotation goes on from the pending file an interrupted one left; slots
+// without it, as older folders have them, are a finished rotation even where
+// neighbours hold the same bytes.
+TEST_F(LastReplaysTest, RotationResumesFromItsPendingFile) {
+  const struct {
+    const char* what;
+    std::array<std::string, 3> slots;
+    bool pending;
+    std::array<std::string, 3> want;
+  } cases[] = {
+      {"no pending file, equal neighbours", {"A", "A", "B"}, false, {"N", "A", "A"}},
+      {"killed before the pending file", {"A", "B", "B"}, false, {"N", "A", "B"}},
+      {"pending, slot 2 not copied yet", {"A", "B", "B"}, true, {"N", "A", "B"}},
+      {"pending, slot 2 copied", {"A", "A", "B"}, true, {"N", "A", "B"}},
+  };
+  const std::array<fs::path, 3> slots = {home.path() / "s1", home.path() / "s2", home.path() / "s3"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t k = 0; k < 3; ++k) WriteBytes(slots[k], c.slots[k]);
+    if (c.pending) WriteBytes(PendingRotationFile(slots), "X");
+    ASSERT_TRUE(RotateSlots(slots, "N"));
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(ReadBytes(slots[k]), c.want[k]) << k;
+    EXPECT_EQ(test::EntryCount(home.path()), 3u);  // the pending file is gone
+  }
 }
 
 TEST_F(LastReplaysTest, AidOptionsRotateOnlyTheBoards) {
