@@ -26,6 +26,7 @@
 #include "counters/CounterTemplate.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/Memo.h"
 #include "shell/ui/QtText.h"
 
 namespace qv {
@@ -194,9 +195,10 @@ QWidget* TOptions_window::BuildControl(const TOptionDescriptor& d, QWidget* page
       control = LangFLB;
       break;
     case TOptionControl::Memo: {
-      auto* memo = new QPlainTextEdit(page);
+      auto* memo = new TMemo(page);
       memo->setLineWrapMode(QPlainTextEdit::NoWrap);
       memo->setTabChangesFocus(true);
+      connect(memo, &TMemo::InsertRefused, this, [this, memo] { ShowNote(PasteRefusedText(*memo)); });
       mCntExcludeList = memo;
       control = memo;
       break;

@@ -33,6 +33,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "shell/ui/FMain.h"
+#include "shell/ui/Memo.h"
 #include "shell/ui/QtText.h"
 #include "shell/ui/WindowPlacement.h"
 
@@ -236,6 +237,14 @@ void TOptions_window::ApplyBtnClick() {
     ShowNote(std::string(kBadPlayerId));
     SelectPage(TOptionsPage::Player);
     edIdText->setFocus();
+    return;
+  }
+  // A changed template is stored only when the program can read it back.
+  if (const std::vector<std::string> lines = TemplateEditorLines();
+      lines != CounterTemplateLines() && !TemplateFitsFile(lines)) {
+    ShowNote(TemplateTooLongText());
+    SelectPage(TOptionsPage::Counters);
+    mtemplate->setFocus();
     return;
   }
   // After Default, the fields that are not on the window take their defaults too.
