@@ -30,11 +30,12 @@ Qt::WindowFlags FlagsFor(bool titleBar) {
 
 const QColor kGreen(0, 128, 0);
 
-// A cell shows at most one character a pixel of its column; what lies beyond
-// can never be seen, so the cell does not hold it (four characters a pixel
-// leave room for combining marks). A cut text ends in an ellipsis, as a text
-// elided by the grid does. Only the kept part of the text is read.
-constexpr size_t kCellCharsPerPixel = 4;
+// A visible character takes at least a pixel of its column, so what lies
+// beyond one character a pixel can never be seen, and the cell does not hold
+// it (two a pixel leave room for a combining mark on each). A cut text ends
+// in an ellipsis, as a text elided by the grid does. Only the kept part of
+// the text is read.
+constexpr size_t kCellCharsPerPixel = 2;
 
 std::string CellText(const std::string& text, int columnWidth) {
   const size_t limit = kCellCharsPerPixel * static_cast<size_t>(std::max(columnWidth, 1));

@@ -93,7 +93,7 @@ TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
   SetCounterTemplateLines(
       {"Time|TIME", "#" + megabyte + "|" + megabyte, "Tail|1", "#|" + megabyte, "@|TIME"});
   RenderCounters();
-  const size_t cap = 4 * 150;  // characters a pixel, times the column width
+  const size_t cap = 2 * 150;  // characters a pixel, times the column width
   for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
     const QString text = window->sg->item(r, c)->text();
     EXPECT_EQ(static_cast<size_t>(text.size()), cap + 1) << r << "," << c;
