@@ -36,6 +36,7 @@
 #include "shell/ui/FMain.h"
 #include "shell/ui/FOptions.h"
 #include "shell/ui/Fcustom_board_size.h"
+#include "shell/ui/Memo.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 
