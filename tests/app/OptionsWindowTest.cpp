@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include "gui/about/FMultiplayer.h"
 #include "gui/counters/FCounters.h"
 #include "gui/debug/Fdebug.h"
+#include "gui/kit/Memo.h"
 #include "gui/main/FMain.h"
 #include "gui/main/Flags.h"
 #include "gui/preferences/FOptions.h"
@@ -569,6 +571,54 @@ TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApply
   Click(window->sbLoadCnt, QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot load file");
   EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2");
+}
+
+// The editor holds no template that the program would refuse to read back.
+TEST_F(OptionsWindowTest, TheTemplateEditorKeepsToTheTemplateFilesBound) {
+  test::PutFileBytes(home.path() / kCounterTemplateFileName, "Time|TIME\r\n");
+  window->Open(TOptionsPage::Counters);
+  auto* editor = C<TMemo>("mtemplate");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->maxStoredBytes(), kMaxCounterTemplateBytes);
+  EXPECT_NE(C<TMemo>("mCntExcludeList"), nullptr);
+  // Ten pasted lines of 120 KB: refused whole, with a note.
+  const QString line = QString(120'000, 'x') + "|1\n";
+  QGuiApplication::clipboard()->setText(line.repeated(10));
+  editor->moveCursor(QTextCursor::End);
+  editor->paste();
+  EXPECT_EQ(editor->toPlainText(), "Time|TIME");
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.back(), PasteRefusedText(*editor));
+  EXPECT_NE(infos.back().find("1048576 bytes"), std::string::npos) << infos.back();
+  // Eight of them fit.
+  QGuiApplication::clipboard()->setText(line.repeated(8));
+  editor->paste();
+  EXPECT_EQ(editor->document()->blockCount(), 9);
+
+  // A template that grew past the bound some other way (an 8-bit file read
+  // as UTF-8 grows) is neither applied nor saved when it was changed.
+  const std::string eightBit = "A|" + std::string(600'000, '\xE9') + "\r\n";
+  test::PutFileBytes(home.path() / kCounterTemplateFileName, eightBit);
+  window->Open(TOptionsPage::Counters);
+  editor->moveCursor(QTextCursor::End);
+  Type(editor, "B");
+  EXPECT_EQ(editor->toPlainText().size(), 600'002) << "typing stops at the bound";
+  Key(editor, Qt::Key_Backspace);
+  ClickPage(TOptionsPage::Player);
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(infos.back(), TemplateTooLongText());
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::Counters);
+  EXPECT_TRUE(window->isVisible()) << "not applied";
+  EXPECT_EQ(test::FileBytes(home.path() / kCounterTemplateFileName), eightBit);
+  saveAs = home.path() / "mine.txt";
+  Click(window->sbSaveCnt, QPoint(5, 5));
+  EXPECT_FALSE(fs::exists(saveAs));
+  EXPECT_EQ(infos.back(), TemplateTooLongText());
+  // Loaded by hand, the same file is refused as it could not be kept.
+  loadFrom = home.path() / kCounterTemplateFileName;
+  answer = false;
+  Click(window->sbLoadCnt, QPoint(5, 5));
+  EXPECT_EQ(infos.back(), "Cannot load file");
 }
 
 TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {

@@ -22,6 +22,7 @@
 #include "gui/main/FMain.h"
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 
@@ -35,27 +36,8 @@ namespace fs = std::filesystem;
 const QString kEvil = QStringLiteral("<font color=red size=6>EVIL");
 const QString kBig = QStringLiteral("<h1>BIG</h1>");
 
-// What a message box showed: the text of its label and how it was read.
-struct TShownBox {
-  QString text;
-  Qt::TextFormat format = Qt::AutoText;
-};
-
-// Closes the next message box that opens, after noting what it shows.
-void CloseNextBox(std::vector<TShownBox>& shown) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
-    QMessageBox* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) box = b;
-    if (box == nullptr) return;
-    const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-    shown.push_back({label->text(), label->textFormat()});
-    box->done(QMessageBox::Yes);
-    timer->deleteLater();
-  });
-  timer->start(10);
-}
+using test::CloseNextBox;
+using test::TShownBox;
 
 class PlainTextTest : public ::testing::Test {
  protected:

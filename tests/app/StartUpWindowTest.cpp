@@ -16,6 +16,7 @@
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
+#include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
 #include "flows/NewGame.h"
@@ -30,7 +31,9 @@
 #include "shell/ConfigFile.h"
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -130,6 +133,29 @@ TEST_F(StartUpWindowTest, WindowsAreCreatedInOrderAfterTheMainWindowsStartUp) {
   EXPECT_EQ(app->MainWindow()->windowTitle(), "Gridprowler Quorvex ");  // the marker character is not shown
   EXPECT_FALSE(app->MainWindow()->Command("sbSavereplay")->isEnabled());
   EXPECT_TRUE(app->Instance().Listening());
+}
+
+// A template file that cannot be read is told once at start-up (the
+// preferences window reads it again when it is created) and left on disk.
+TEST_F(StartUpWindowTest, ARefusedCountersTemplateIsToldOnceAtStartUp) {
+  fs::create_directories(Program());
+  Options.LastPath = Program().string() + "/";
+  ApplyDefaultOptions();
+  SaveOptions();
+  ResetSharedState();
+  const std::string tooLong(kMaxCounterTemplateBytes + 1, ';');
+  test::PutFileBytes(Program() / kCounterTemplateFileName, tooLong);
+  std::vector<test::TShownBox> shown;
+  test::CloseNextBox(shown);
+  Create();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("The counters template was not loaded: "))
+      << shown[0].text.toStdString();
+  EXPECT_TRUE(CounterTemplateLines().empty());
+  QApplication::processEvents();
+  EXPECT_EQ(shown.size(), 1u);
+  FormClose(*app);  // saves the configuration and the template: the refused file stays as it was
+  EXPECT_EQ(test::FileBytes(Program() / kCounterTemplateFileName), tooLong);
 }
 
 TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {

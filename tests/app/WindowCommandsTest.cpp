@@ -31,6 +31,7 @@
 #include "gui/about/FAbout.h"
 #include "gui/counters/FFormula.h"
 #include "gui/customboard/Fcustom_board_size.h"
+#include "gui/kit/Memo.h"
 #include "gui/main/FMain.h"
 #include "gui/preferences/FOptions.h"
 #include "shell/ConfigFile.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FData.h"
@@ -97,6 +98,13 @@ std::string JoinTemplateText(const std::vector<std::string>& lines) {
   return text;
 }
 
+bool TemplateFitsFile(const std::vector<std::string>& lines) {
+  uint64_t bytes = 0;
+  for (const std::string& line : lines)
+    if (!line.empty()) bytes += line.size() + 2;
+  return bytes <= kMaxCounterTemplateBytes;
+}
+
 std::filesystem::path CounterTemplatePath() {
   return std::filesystem::path(Options.LastPath) / kCounterTemplateFileName;
 }
@@ -110,9 +118,12 @@ bool LoadCountersTemplate() {
     return false;
   }
   if (file.status != TReadStatus::Ok) {
-    // Left as it is on disk; the template in use stays.
+    // Left as it is on disk; the template in use stays. The player hears of
+    // it once, not at every reload of the same refused file.
+    const bool told = g_refusedAtRevision == g_revision;
     g_refusedAtRevision = g_revision;
     DebugLog("#counters template refused, the last one stays in use: " + file.error);
+    if (!told) ShowInfo(RefusedTemplateMessage(file.error));
     return false;
   }
   g_refusedAtRevision.reset();
@@ -127,6 +138,11 @@ bool SaveCountersTemplate() {
   }
   std::vector<std::string> lines = g_lines;
   if (DeleteEmptyTemplateLines(lines) > 0) SetCounterTemplateLines(lines);
+  if (!TemplateFitsFile(lines)) {
+    // It would be refused at the next start: the file that can be read stays.
+    DebugLog(std::string(kSaveError) + ": longer than " + DecimalText(kMaxCounterTemplateBytes) + " bytes");
+    return false;
+  }
   const std::string text = JoinTemplateText(lines);
   // A file that already holds the template is left alone (Apply and the
   // configuration save both save it, each flushed to the disk).
@@ -138,6 +154,12 @@ bool SaveCountersTemplate() {
   }
   DebugLog(kSaveError);
   return false;
+}
+
+std::string RefusedTemplateMessage(const std::string& reason) {
+  return "The counters template was not loaded: " + reason +
+         ".\r\n\r\nThe file is left as it is; the counters keep the template in use until "
+         "another one is applied in the preferences.";
 }
 
 int DeleteEmptyTemplateLines(std::vector<std::string>& lines) {

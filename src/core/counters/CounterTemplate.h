@@ -23,7 +23,9 @@ enum class TTemplateLineKind : uint8_t {
 // Valid lines (counters and continuations) used by one rendering.
 inline constexpr int kMaxTemplateLines = 40;
 inline constexpr const char* kCounterTemplateFileName = "_counter_template.txt";
-// A larger template file is refused, as a language file is.
+// A larger template file is refused, as a language file is. The editor, the
+// template's own save and the editor's save to a file of the player's choice
+// all keep to the same bound, so that no written template is refused later.
 inline constexpr uint64_t kMaxCounterTemplateBytes = uint64_t{1} << 20;
 
 TTemplateLineKind TemplateLineKind(std::string_view line);
@@ -47,6 +49,9 @@ std::string DecodeTemplateBytes(std::string_view bytes);
 std::vector<std::string> SplitTemplateText(std::string_view bytes);
 // Every line followed by CR LF.
 std::string JoinTemplateText(const std::vector<std::string>& lines);
+// Whether the lines, written as the template file (empty lines dropped,
+// every line ended by CR LF), stay within kMaxCounterTemplateBytes.
+bool TemplateFitsFile(const std::vector<std::string>& lines);
 
 // LastPath / "_counter_template.txt".
 std::filesystem::path CounterTemplatePath();
@@ -54,17 +59,21 @@ std::filesystem::path CounterTemplatePath();
 // Reads the template file into the model. A missing file logs
 // "#error loading counters template. applying default" and empties the
 // model; a file that is refused (not a regular file, above the bound, or
-// unreadable) is logged and leaves the model as it was, and the file is not
-// overwritten until the template is changed. Returns whether the file was read.
+// unreadable) is logged, the player is told (once while that refusal
+// stands), the model stays as it was, and the file is not overwritten until
+// the template is changed. Returns whether the file was read.
 bool LoadCountersTemplate();
 // Removes empty lines from the model and writes it to the file through a
 // temporary file in the same folder (flushed, then renamed over the old
-// one). A failure logs "#error savining counters template" and leaves the old
-// file and the model as they were. Returns whether the file was written.
+// one). A failure, or a template too long for the file, logs "#error
+// savining counters template" and leaves the old file and the model as they
+// were. Returns whether the file holds the template.
 bool SaveCountersTemplate();
 // Removes every exactly empty line (a line of blanks stays); when n > 0 lines
 // went, logs "<n> empty lines in counters template deleted". Returns n.
 int DeleteEmptyTemplateLines(std::vector<std::string>& lines);
 void ClearCountersTemplateEditor();
+// What the player is told when the template file is refused.
+std::string RefusedTemplateMessage(const std::string& reason);
 
 }  // namespace qv

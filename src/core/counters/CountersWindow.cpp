@@ -71,7 +71,7 @@ void FillRows(TCountersGrid& grid) {
     TCounterRow& row = grid.rows.back();
     row.caption += ContinuationCaption(line);
     if (kind == TTemplateLineKind::TextContinuation)
-      row.value += line.substr(line.find('|') + 1);
+      row.value.append(line, line.find('|') + 1);
     else
       row.value += valueOf(line);
   }

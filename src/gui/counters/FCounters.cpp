@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "base/Options.h"
@@ -27,6 +29,25 @@ Qt::WindowFlags FlagsFor(bool titleBar) {
 }
 
 const QColor kGreen(0, 128, 0);
+
+// A visible character takes at least a pixel of its column, so what lies
+// beyond one character a pixel can never be seen, and the cell does not hold
+// it (two a pixel leave room for a combining mark on each). A cut text ends
+// in an ellipsis, as a text elided by the grid does. Only the kept part of
+// the text is read.
+constexpr size_t kCellCharsPerPixel = 2;
+
+std::string CellText(const std::string& text, int columnWidth) {
+  const size_t limit = kCellCharsPerPixel * static_cast<size_t>(std::max(columnWidth, 1));
+  if (text.size() <= limit) return text;  // never more characters than bytes
+  size_t end = 0;
+  for (size_t chars = 0; chars < limit && end < text.size(); ++chars) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  if (end == text.size()) return text;
+  return text.substr(0, end) + "\xE2\x80\xA6";
+}
 
 }  // namespace
 
@@ -132,12 +153,17 @@ void TCounters::SetCell(int row, int column, const std::string& text, const std:
 void TCounters::ShowGrid(const TCountersGrid& grid) {
   const int rows = static_cast<int>(grid.rows.size());
   if (sg->rowCount() != rows) sg->setRowCount(rows);
+  std::vector<TCounterRow> shown;
+  shown.reserve(grid.rows.size());
   for (int r = 0; r < rows; ++r) {
+    const TCounterRow& row = grid.rows[static_cast<size_t>(r)];
+    TCounterRow cells{CellText(row.caption, grid.column0Width), CellText(row.value, grid.column1Width)};
     const TCounterRow* old = r < static_cast<int>(shown_.size()) ? &shown_[static_cast<size_t>(r)] : nullptr;
-    SetCell(r, 0, grid.rows[static_cast<size_t>(r)].caption, old ? &old->caption : nullptr);
-    SetCell(r, 1, grid.rows[static_cast<size_t>(r)].value, old ? &old->value : nullptr);
+    SetCell(r, 0, cells.caption, old ? &old->caption : nullptr);
+    SetCell(r, 1, cells.value, old ? &old->value : nullptr);
+    shown.push_back(std::move(cells));
   }
-  shown_ = grid.rows;
+  shown_ = std::move(shown);
   // A Qt section holds its grid line; the columns' texts keep their widths.
   if (sg->columnWidth(0) != grid.column0Width + 1) sg->setColumnWidth(0, grid.column0Width + 1);
   if (sg->columnWidth(1) != grid.column1Width + 1) sg->setColumnWidth(1, grid.column1Width + 1);

@@ -38,7 +38,8 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
 
   TWindowRect FrameRect() const;
   bool isGreen() const { return green_; }
-  // Grid cells written since creation; a rendering writes only changed texts.
+  // Grid cells written since creation; a rendering writes only cells whose
+  // shown text changed.
   int cellWrites() const { return cellWrites_; }
 
   QTableWidget* sg = nullptr;
@@ -63,7 +64,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   void Release();
   void SetCell(int row, int column, const std::string& text, const std::string* old);
 
-  std::vector<TCounterRow> shown_;
+  std::vector<TCounterRow> shown_;  // the cells' texts as held, cut to what they show
   bool titleBar_ = false;
   bool green_ = false;
   int cellWrites_ = 0;

@@ -24,6 +24,7 @@
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "counters/CounterTemplate.h"
+#include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
 #include "shell/StartUp.h"
@@ -194,9 +195,10 @@ QWidget* TOptions_window::BuildControl(const TOptionDescriptor& d, QWidget* page
       control = LangFLB;
       break;
     case TOptionControl::Memo: {
-      auto* memo = new QPlainTextEdit(page);
+      auto* memo = new TMemo(page);
       memo->setLineWrapMode(QPlainTextEdit::NoWrap);
       memo->setTabChangesFocus(true);
+      connect(memo, &TMemo::InsertRefused, this, [this, memo] { ShowNote(PasteRefusedText(*memo)); });
       mCntExcludeList = memo;
       control = memo;
       break;

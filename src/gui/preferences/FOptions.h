@@ -27,7 +27,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -37,6 +36,7 @@ class QVBoxLayout;
 namespace qv {
 
 class TMain;
+class TMemo;
 
 // The window's fixed geometry: pages of at least 361 x 329 pixels at (112, 8).
 inline constexpr int kOptionsPageLeft = 112;
@@ -47,6 +47,11 @@ inline constexpr int kOptionsPageHeight = 329;
 // The language files of a folder (names ending in ".lng" in any case),
 // sorted without regard to case.
 std::vector<std::string> LanguageFilesIn(const std::string& folder);
+
+// The note of a paste or drop that a memo refused.
+std::string PasteRefusedText(const TMemo& memo);
+// The note of a counters template too long to be stored.
+std::string TemplateTooLongText();
 
 // "[ n ]" for a memo text of n lines (a final line break adds no line).
 std::string TemplateLineCountText(const QString& memoText);
@@ -129,12 +134,12 @@ class TOptions_window : public QWidget, public TToolWindow {
   QRadioButton* rInt = nullptr;
   QRadioButton* rExp = nullptr;
   QListWidget* LangFLB = nullptr;
-  QPlainTextEdit* mtemplate = nullptr;
+  TMemo* mtemplate = nullptr;
   QLabel* lpos = nullptr;
   QPushButton* sbAddFormula = nullptr;
   QPushButton* sbSaveCnt = nullptr;
   QPushButton* sbLoadCnt = nullptr;
-  QPlainTextEdit* mCntExcludeList = nullptr;
+  TMemo* mCntExcludeList = nullptr;
   QPushButton* sbflushlist = nullptr;
 
  protected:

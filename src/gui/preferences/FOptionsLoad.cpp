@@ -30,6 +30,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
+#include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/FMain.h"
@@ -236,6 +237,14 @@ void TOptions_window::ApplyBtnClick() {
     ShowNote(std::string(kBadPlayerId));
     SelectPage(TOptionsPage::Player);
     edIdText->setFocus();
+    return;
+  }
+  // A changed template is stored only when the program can read it back.
+  if (const std::vector<std::string> lines = TemplateEditorLines();
+      lines != CounterTemplateLines() && !TemplateFitsFile(lines)) {
+    ShowNote(TemplateTooLongText());
+    SelectPage(TOptionsPage::Counters);
+    mtemplate->setFocus();
     return;
   }
   // After Default, the fields that are not on the window take their defaults too.

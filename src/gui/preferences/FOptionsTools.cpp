@@ -19,10 +19,12 @@
 #include <QVBoxLayout>
 
 #include "base/DebugProtocol.h"
+#include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/SafeFile.h"
 #include "counters/CounterTemplate.h"
 #include "counters/CountersWindow.h"
+#include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
 #include "shell/LanguageFile.h"
 
@@ -31,7 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint64_t kMaxTemplateFileBytes = uint64_t{1} << 20;
 constexpr std::string_view kFillQuestion =
     "This will fill the list with ALL indicators from Counters window. You will need to edit it manuallu to "
     "leave "
@@ -76,6 +77,16 @@ std::vector<std::string> LanguageFilesIn(const std::string& folder) {
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
   return names;
+}
+
+std::string PasteRefusedText(const TMemo& memo) {
+  return "The text was not inserted: it would make this text longer than " +
+         DecimalText(memo.maxStoredBytes()) + " bytes, more than the program keeps.";
+}
+
+std::string TemplateTooLongText() {
+  return "The counters template is longer than " + DecimalText(kMaxCounterTemplateBytes) +
+         " bytes, more than the program can read back. Shorten it and apply again.";
 }
 
 std::string TemplateLineCountText(const QString& memoText) {
@@ -149,7 +160,7 @@ void TOptions_window::BuildCountersEditor(QWidget* page, QVBoxLayout* layout) {
   lpos = AddLabel(page, "lpos", -1, "[ 0 ]");
   head->addWidget(lpos);
   layout->addLayout(head);
-  mtemplate = new QPlainTextEdit(page);
+  mtemplate = new TMemo(page, kMaxCounterTemplateBytes);
   mtemplate->setObjectName("mtemplate");
   mtemplate->setLineWrapMode(QPlainTextEdit::NoWrap);
   mtemplate->setTabChangesFocus(true);
@@ -157,6 +168,7 @@ void TOptions_window::BuildCountersEditor(QWidget* page, QVBoxLayout* layout) {
   mtemplate->installEventFilter(this);
   mtemplate->viewport()->installEventFilter(this);
   connect(mtemplate, &QPlainTextEdit::textChanged, this, [this] { UpdateTemplateLineCount(); });
+  connect(mtemplate, &TMemo::InsertRefused, this, [this] { ShowNote(PasteRefusedText(*mtemplate)); });
   layout->addWidget(mtemplate, 1);
   auto* buttons = new QHBoxLayout;
   sbAddFormula = AddButton(page, "sbAddFormula", QText(Caption(317)), [this] { sbAddFormulaClick(); });
@@ -244,7 +256,15 @@ void TOptions_window::sbAddFormulaClick() {
 void TOptions_window::sbSaveCntClick() {
   const std::string name = chooseTemplateFile ? chooseTemplateFile(true) : std::string();
   if (name.empty()) return;
-  if (WriteFileSafely(fs::path(name), JoinTemplateText(TemplateEditorLines()))) {
+  // A file that Load would refuse is not written.
+  const std::string text = JoinTemplateText(TemplateEditorLines());
+  if (text.size() > kMaxCounterTemplateBytes) {
+    ShowNote(TemplateTooLongText());
+    DebugLog("#error: counters template file: longer than " + DecimalText(kMaxCounterTemplateBytes) +
+             " bytes");
+    return;
+  }
+  if (WriteFileSafely(fs::path(name), text)) {
     DebugLog("counters template file saved");
     return;
   }
@@ -256,14 +276,18 @@ void TOptions_window::sbLoadCntClick() {
   if (confirm && confirm(Caption(329))) sbSaveCntClick();
   const std::string name = chooseTemplateFile ? chooseTemplateFile(false) : std::string();
   if (name.empty()) return;
-  const auto file = ReadWholeFile<std::string>(fs::path(name), kMaxTemplateFileBytes);
-  if (file.status != TReadStatus::Ok) {
+  const auto file = ReadWholeFile<std::string>(fs::path(name), kMaxCounterTemplateBytes);
+  // Decoded 8-bit text can grow past what the template may hold.
+  const std::vector<std::string> read = file.status == TReadStatus::Ok
+                                            ? SplitTemplateText(DecodeLanguageText(file.bytes))
+                                            : std::vector<std::string>{};
+  if (file.status != TReadStatus::Ok || JoinTemplateText(read).size() > kMaxCounterTemplateBytes) {
     ShowNote(Caption(291));
     DebugLog("#error: counters template file: " + Caption(291));
     return;
   }
   QStringList lines;
-  for (const std::string& line : SplitTemplateText(DecodeLanguageText(file.bytes))) lines << QText(line);
+  for (const std::string& line : read) lines << QText(line);
   mtemplate->setPlainText(lines.join('\n'));
   DebugLog("counters template file loaded");
 }

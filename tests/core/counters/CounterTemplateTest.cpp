@@ -155,6 +155,42 @@ TEST_F(CounterTemplateTest, ARefusedFileIsLeftOnDiskAndTheLastGoodTemplateStays)
   EXPECT_FALSE(LoadCountersTemplate());
 }
 
+TEST_F(CounterTemplateTest, TheRefusalIsToldOnceWhileItStands) {
+  WriteFile(std::string(kMaxCounterTemplateBytes + 1, ';'));
+  EXPECT_FALSE(LoadCountersTemplate());
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_EQ(view.infos[0].rfind("The counters template was not loaded: " + CounterTemplatePath().string() +
+                                    " is larger than 1048576 bytes.",
+                                0),
+            0u)
+      << view.infos[0];
+  // Read again (the preferences window's loading): the same refusal is not told twice.
+  EXPECT_FALSE(LoadCountersTemplate());
+  EXPECT_EQ(view.infos.size(), 1u);
+  // Once the template has changed, a new refusal is told again.
+  SetCounterTemplateLines({"A|1"});
+  EXPECT_FALSE(LoadCountersTemplate());
+  EXPECT_EQ(view.infos.size(), 2u);
+}
+
+// Whatever is written can be read back: a template past the reader's bound
+// is not written, and the file already there stays.
+TEST_F(CounterTemplateTest, ATemplateTooLongForTheFileIsNotWritten) {
+  const std::string atBound(kMaxCounterTemplateBytes - 2, 'x');  // with its CR LF, exactly the bound
+  EXPECT_TRUE(TemplateFitsFile({atBound, "", ""}));              // empty lines are not written
+  EXPECT_FALSE(TemplateFitsFile({atBound, "y"}));
+  EXPECT_FALSE(TemplateFitsFile({atBound + "x"}));
+  WriteFile("Old|1\r\n");
+  SetCounterTemplateLines({atBound.substr(0, atBound.size() / 2), atBound.substr(atBound.size() / 2)});
+  EXPECT_FALSE(SaveCountersTemplate());
+  EXPECT_EQ(ReadFile(), "Old|1\r\n");
+  EXPECT_TRUE(DebugLogContains("#error savining counters template: longer than 1048576 bytes"));
+  SetCounterTemplateLines({"", atBound, ""});
+  EXPECT_TRUE(SaveCountersTemplate());
+  EXPECT_EQ(ReadFile().size(), kMaxCounterTemplateBytes);
+  EXPECT_TRUE(LoadCountersTemplate());
+}
+
 TEST_F(CounterTemplateTest, OneRenderingSharesOneStepBudget) {
   GameClock = {12, 34};
   // Each sum alone fits the budget; the two together do not. The line after

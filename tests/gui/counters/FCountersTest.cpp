@@ -86,6 +86,38 @@ TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
   EXPECT_FALSE(window->sg->isVisible());
 }
 
+// A cell holds no more than its column can show: a megabyte of "#" text on a
+// row that changes every tick is cut, and a change beyond the cut writes no cell.
+TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
+  const std::string megabyte(1 << 20, 'x');
+  SetCounterTemplateLines(
+      {"Time|TIME", "#" + megabyte + "|" + megabyte, "Tail|1", "#|" + megabyte, "@|TIME"});
+  RenderCounters();
+  const size_t cap = 2 * 150;  // characters a pixel, times the column width
+  for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
+    const QString text = window->sg->item(r, c)->text();
+    EXPECT_EQ(static_cast<size_t>(text.size()), cap + 1) << r << "," << c;
+    EXPECT_TRUE(text.endsWith(QChar(0x2026))) << r << "," << c;
+  }
+  EXPECT_EQ(window->sg->item(1, 0)->text(), "Tail");
+  EXPECT_TRUE(window->sg->item(0, 1)->text().startsWith("0xxx"));
+  const int before = window->cellWrites();
+  GameClock = {3, 50};
+  RenderCounters();
+  EXPECT_EQ(window->cellWrites(), before + 1) << "the tail's change lies beyond what its cell shows";
+  EXPECT_TRUE(window->sg->item(0, 1)->text().startsWith("3,50xxx"));
+  // Characters are counted, not bytes: a text of as many characters as the
+  // cell holds is shown whole, one more is cut.
+  std::string accents;
+  for (size_t i = 0; i + 1 < cap; ++i) accents += "\xC3\xA9";
+  SetCounterTemplateLines({"Speed|1", "#|" + accents});
+  RenderCounters();
+  EXPECT_EQ(window->sg->item(0, 1)->text(), QString::fromUtf8("1" + accents));
+  SetCounterTemplateLines({"Speed|1", "#|" + accents + "\xC3\xA9"});
+  RenderCounters();
+  EXPECT_EQ(window->sg->item(0, 1)->text(), QString::fromUtf8("1" + accents) + QChar(0x2026));
+}
+
 TEST_F(FCountersTest, TitleBarAndColour) {
   Options.doShowCountersTitle = true;
   ApplyCountersBorder();
