@@ -148,14 +148,24 @@ BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 // The rendering's one step pool bounds each of them; the figure to read is
 // the time of one rendering (the tick must not wait more than a millisecond
 // or two).
+std::string Nested(const std::string& open, int levels, const std::string& inner) {
+  std::string f;
+  for (int i = 0; i < levels; ++i) f += open;
+  return f + inner + std::string(static_cast<size_t>(levels), ')');
+}
+
+// Repeats the part after the first one up to the formula length bound.
+std::string Repeated(std::string line, const std::string& part) {
+  while (line.size() + part.size() <= kMaxFormulaBytes) line += part;
+  return line;
+}
+
 std::vector<std::string> HostileTemplate(int kind) {
   std::string line;
   switch (kind) {
-    case 0: {  // long sums of ones, each line at the formula length bound
-      line = "Sum|1";
-      while (line.size() + 2 <= kMaxFormulaBytes) line += "+1";
+    case 0:  // long sums of ones, each line at the formula length bound
+      line = Repeated("Sum|1", "+1");
       break;
-    }
     case 1:
       line = "Sum|SUM(1,1000000000,1)";
       break;
@@ -165,16 +175,30 @@ std::vector<std::string> HostileTemplate(int kind) {
     case 3:
       line = "Power|POWER(1.0001,65536)+POWER(1.0001,65536)+POWER(1.0001,65536)";
       break;
-    case 4: {  // functions of variables, many times over
-      line = "Mix|1";
-      while (line.size() + 40 <= kMaxFormulaBytes) line += "+SQRT(TIMEEST*BBBV)+LN(INC(TIME))";
+    case 4:  // functions of variables, many times over
+      line = Repeated("Mix|1", "+SQRT(TIMEEST*BBBV)+LN(INC(TIME))");
       break;
-    }
-    default: {  // rank variables over the full history
-      line = "Rank|1";
-      while (line.size() + 40 <= kMaxFormulaBytes) line += "+RANKTIME+GLRANKBBBVS+GLOBRPI";
+    case 5:  // rank variables over the full history
+      line = Repeated("Rank|1", "+RANKTIME+GLRANKBBBVS+GLOBRPI");
       break;
-    }
+    case 6:  // the deepest brackets the language allows: every line evaluates
+      line = "Deep|" + Nested("(", 998, "TIME");
+      break;
+    case 7:  // the deepest calls of costly functions
+      line = "Arctg|" + Nested("ARCTG(", 998, "TIME");
+      break;
+    case 8:  // literals converted the slow way
+      line = Repeated("Real|1", "+2.5E1");
+      break;
+    case 9:  // one name as long as a formula may be
+      line = "Name|" + std::string(kMaxFormulaBytes - 1, 'Q');
+      break;
+    case 10:  // blanks to remove, then an error and a run of signs
+      line = Repeated("Blanks|1/0", " +");
+      break;
+    default:  // powers that take the slow path
+      line = Repeated("Pow|1", "+POWER(TIME,0.5)");
+      break;
   }
   return std::vector<std::string>(kMaxTemplateLines, line);
 }
@@ -187,8 +211,11 @@ void BM_RenderHostileTemplate(benchmark::State& state) {
     RenderCounters();
     benchmark::DoNotOptimize(CountersGrid().rows.data());
   }
+  int limited = 0;
+  for (const TCounterRow& row : CountersGrid().rows) limited += row.value == kFormulaLimitText;
+  state.counters["limit_rows"] = limited;
 }
-BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

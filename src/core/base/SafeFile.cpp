@@ -168,10 +168,11 @@ bool TFileHandle::Close() {
   return fd >= 0 && ::close(fd) == 0;
 }
 
-TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes) {
+TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes, TOpenPlace place) {
   TOpenedFile file;
   // Without O_NONBLOCK a named pipe would wait for a writer for ever.
-  file.fd = TFileHandle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (place.followLinks ? 0 : O_NOFOLLOW);
+  file.fd = TFileHandle(::openat(place.folderFd < 0 ? AT_FDCWD : place.folderFd, path.c_str(), flags));
   if (file.fd.get() < 0) {
     file.status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
     file.error = ErrnoText("cannot open", path);

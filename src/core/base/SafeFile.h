@@ -62,9 +62,15 @@ struct TOpenedFile {
   std::string error;
 };
 
-// Opens path (following links) without blocking and refuses anything that is
-// not a regular file or whose size is above maxBytes.
-TOpenedFile OpenForReading(const std::filesystem::path& path, uint64_t maxBytes);
+// Where OpenForReading looks: a path relative to an open folder (-1: as the
+// path says), and whether a link as its last part is followed.
+struct TOpenPlace {
+  int folderFd = -1;
+  bool followLinks = true;
+};
+// Opens path without blocking and refuses anything that is not a regular
+// file or whose size is above maxBytes.
+TOpenedFile OpenForReading(const std::filesystem::path& path, uint64_t maxBytes, TOpenPlace place = {});
 
 // A file read into memory; Bytes is std::string or std::vector<uint8_t>.
 template <class Bytes>

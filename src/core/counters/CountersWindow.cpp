@@ -38,6 +38,8 @@ std::string_view ContinuationCaption(std::string_view line) {
 // Steps of the rendering's pool kept for each formula still to come, so
 // that one slow formula cannot leave the later ones nothing.
 constexpr uint64_t kStepsKeptPerFormula = kRenderingStepBudget / (2 * kMaxTemplateLines);
+// Every line of a full template may be as deep as the language allows.
+static_assert(kRenderingStepBudget >= kMaxTemplateLines * kDeepestFormulaSteps);
 
 void FillRows(TCountersGrid& grid) {
   // The lines one rendering reads: at most 40 counters and continuations.

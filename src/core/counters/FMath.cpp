@@ -31,12 +31,6 @@ TFormulaBudgetScope::~TFormulaBudgetScope() {
   g_pool = outer_;
 }
 
-bool TFormulaBudgetScope::Take(uint64_t steps) {
-  if (left_ < reserved_ || left_ - reserved_ < steps) return false;
-  left_ -= steps;
-  return true;
-}
-
 namespace formula {
 TFormulaBudgetScope& ActiveBudget() {
   return *g_pool;
@@ -126,14 +120,15 @@ namespace {
 
 // The text without blanks, ended by "=".
 std::string EndMarkedFormula(std::string_view text) {
-  std::string formula;
-  formula.reserve(text.size() + 1);
-  for (size_t at = 0; at < text.size();) {
-    const size_t blank = std::min(text.find(' ', at), text.size());
-    formula.append(text.substr(at, blank - at));
-    at = blank + 1;
+  if (text.find(' ') == std::string_view::npos)
+    return text.ends_with('=') ? std::string(text) : std::string(text) + '=';
+  std::string formula(text.size() + 1, '=');
+  size_t kept = 0;
+  for (const char c : text) {  // without a branch: blanks may come in any pattern
+    formula[kept] = c;
+    kept += c != ' ';
   }
-  if (formula.empty() || formula.back() != '=') formula += '=';
+  formula.resize(kept != 0 && formula[kept - 1] == '=' ? kept : kept + 1);
   return formula;
 }
 

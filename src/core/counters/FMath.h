@@ -22,14 +22,21 @@ extern uint8_t FormulaLimitReached;
 
 // Bounds that keep one evaluation short whatever the formula.
 inline constexpr uint16_t kFormulaMaxDepth = 999;
-// Steps one evaluation may take when no rendering shares a pool. A step is
-// one factor read, or a small number of SUM additions or FAKT/POWER products.
-inline constexpr uint64_t kFormulaStepBudget = 10'000;
+// A step is about the time of one level of brackets: reading a factor takes
+// one, and names, long or decimal literals, variables and functions take
+// more after what they cost (see the parser).
+// Steps the deepest formula the language allows takes: one per level of
+// brackets or function arguments, the innermost factor, and some room.
+inline constexpr uint64_t kDeepestFormulaSteps = 1024;
 // Steps one rendering of the counters takes at most, over all its formulas:
-// about a millisecond (see the counters benchmark).
-inline constexpr uint64_t kRenderingStepBudget = 10'000;
-// SUM additions (and FAKT/POWER products) that count as one step.
-inline constexpr uint64_t kCheapOperationsPerStep = 16;
+// a full template of 40 formulas as deep as the language allows evaluates,
+// and a hostile one still renders in well under 2 ms (see the counters
+// benchmark).
+inline constexpr uint64_t kRenderingStepBudget = 40 * kDeepestFormulaSteps;
+// Steps one evaluation may take when no rendering shares a pool.
+inline constexpr uint64_t kFormulaStepBudget = kRenderingStepBudget;
+// SUM additions and FAKT/POWER products that count as one step.
+inline constexpr uint64_t kCheapOperationsPerStep = 4;
 inline constexpr uint32_t kFormulaMaxLogLines = 50;
 // A longer formula is not evaluated.
 inline constexpr size_t kMaxFormulaBytes = size_t{16} << 10;
@@ -51,7 +58,11 @@ class TFormulaBudgetScope {
   uint64_t Left() const { return left_; }
   // Takes steps for the running evaluation; false (nothing taken) when the
   // pool, less the reserve, does not hold them.
-  bool Take(uint64_t steps);
+  bool Take(uint64_t steps) {
+    if (left_ < reserved_ || left_ - reserved_ < steps) return false;
+    left_ -= steps;
+    return true;
+  }
 
  private:
   uint64_t left_;

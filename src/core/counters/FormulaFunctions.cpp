@@ -2,6 +2,7 @@
 // what it computes. Every result that is not a finite number is a formula
 // error, so no infinity or NaN ever leaves the evaluator.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -12,20 +13,31 @@
 namespace qv::formula {
 namespace {
 
-constexpr std::array<std::string_view, 17> kUnaryFunctions{"INC", "DEC",  "COS",    "SIN",    "TG",    "CTG",
-                                                           "SQR", "SQRT", "ARCCOS", "ARCSIN", "ARCTG", "EXP",
-                                                           "LN",  "LG",   "FAKT",   "SGN",    "ABS"};
+struct TFunction {
+  std::string_view name;
+  bool unary;
+  // Steps a call takes beyond its factor: about what computing it costs.
+  uint8_t steps;
+};
+
+constexpr std::array<TFunction, 22> kFunctions{{
+    {"INC", true, 1},  {"DEC", true, 1},    {"SQR", true, 1},    {"SGN", true, 1},    {"ABS", true, 1},
+    {"FAKT", true, 1}, {"SUM", false, 1},   {"MAX", false, 1},   {"MIN", false, 1},   {"SQRT", true, 3},
+    {"LN", true, 4},   {"LG", true, 4},     {"COS", true, 5},    {"SIN", true, 5},    {"TG", true, 5},
+    {"CTG", true, 5},  {"ARCTG", true, 5},  {"ARCSIN", true, 5}, {"ARCCOS", true, 5}, {"EXP", true, 6},
+    {"LOG", false, 6}, {"POWER", false, 7},
+}};
+
+const TFunction* FindFunction(const std::string& name) {
+  for (const TFunction& f : kFunctions)
+    if (f.name == name) return &f;
+  return nullptr;
+}
 
 // The largest n whose factorial a long double holds.
 constexpr long double kMaxFactorial = 1754;
 // Whole exponents up to this are multiplied out; beyond it powl does the work.
 constexpr long double kMaxPowerLoop = 65536;
-
-bool IsUnary(const std::string& name) {
-  for (std::string_view f : kUnaryFunctions)
-    if (f == name) return true;
-  return false;
-}
 
 long double Factorial(long double x) {
   if (x < 2) return 1;
@@ -42,7 +54,9 @@ long double Power(long double a, long double b) {
     const long double n = std::fabs(b);
     long double r = 1;
     if (n <= kMaxPowerLoop) {
-      for (int i = 0; i < static_cast<int>(n) && std::isfinite(r) && r != 0; ++i) r *= a;
+      // An overflow stays infinite and an underflow stays 0 to the end: the
+      // caller turns the first into an error.
+      for (int i = 0; i < static_cast<int>(n); ++i) r *= a;
     } else {
       r = std::pow(a, n);
     }
@@ -54,23 +68,20 @@ long double Power(long double a, long double b) {
 }  // namespace
 
 long double TParser::Function(const std::string& name, uint16_t depth) {
-  if (IsUnary(name)) {
+  const TFunction* function = FindFunction(name);
+  if (function == nullptr)
+    return Fail("unknown function " + LoggedName(name), static_cast<uint32_t>(Pos() - 1 - name.size()));
+  if (!Spend(function->steps)) return 0;
+  if (function->unary) {
     const long double x = Expression(depth);
-    if (name == "FAKT" && x >= kMaxFactorial + 1) {
-      // The factorial is beyond every number the evaluator holds: a bound, not a value.
-      const bool failedBefore = FormulaError != 0;
-      FailAt("invalid argument of FAKT", Pos());
-      if (!failedBefore) FormulaLimitReached = 1;
-      return CloseCall(0);
-    }
+    // A factorial beyond every number the evaluator holds fails like EXP or POWER.
+    if (name == "FAKT" && x >= kMaxFactorial + 1) return CloseCall(FailAt("invalid argument of FAKT", Pos()));
     if (name == "FAKT" && x >= 2 && !Spend(static_cast<uint64_t>(x) / kCheapOperationsPerStep)) return 0;
     return CloseCall(Checked(Unary(name, x), name));
   }
   if (name == "LOG" || name == "POWER") return TwoArguments(name, depth);
   if (name == "SUM") return Sum(depth);
-  if (name == "MAX") return Extremum(true, depth);
-  if (name == "MIN") return Extremum(false, depth);
-  return Fail("unknown function " + LoggedName(name), static_cast<uint32_t>(Pos() - 1 - name.size()));
+  return Extremum(name == "MAX", depth);
 }
 
 long double TParser::Unary(const std::string& name, long double x) {
@@ -165,6 +176,11 @@ long double TParser::Extremum(bool largest, uint16_t depth) {
   long double value = Expression(depth);
   while (At() == ',') {
     Advance();
+    if (Silenced()) {
+      // Every argument after the error is 0 and reads nothing.
+      while (At() == ',') Advance();
+      return CloseCall(largest ? std::max(value, 0.0L) : std::min(value, 0.0L));
+    }
     const long double x = Expression(depth);
     if (largest ? x > value : x < value) value = x;
   }

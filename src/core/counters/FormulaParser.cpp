@@ -15,6 +15,13 @@ namespace {
 constexpr std::string_view kErrorPrefix = "#counters_formula_error: ";
 constexpr std::string_view kClosingLine = "#counters_formula_error handled: closing stack";
 
+// What reading costs beyond the one step of each factor (see FMath.h).
+constexpr size_t kNameBytesPerStep = 8;
+constexpr size_t kLiteralBytesPerStep = 4;
+constexpr size_t kSignsPerStep = 64;
+// A literal with a point or an exponent is converted the slow way.
+constexpr uint64_t kDecimalLiteralSteps = 4;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -89,8 +96,12 @@ bool TParser::Closing() {
   return true;
 }
 
+bool TParser::Silenced() const {
+  return FormulaError && (quiet_ || !debugShowMathModuleErrors || logLines_ > kFormulaMaxLogLines);
+}
+
 bool TParser::Spend(uint64_t steps) {
-  if (ActiveBudget().Take(steps)) return true;
+  if (budget_.Take(steps)) return true;
   if (!FormulaError) {
     FailAt("step budget exceeded", pos_);
     FormulaLimitReached = 1;
@@ -110,6 +121,11 @@ long double TParser::Expression(uint16_t depth) {
   if (depth > kFormulaMaxDepth) return FailAt("1000 iterations done. cycle detected", pos_ - 1);
   long double value = Term(depth);
   while (At() == '+' || At() == '-') {
+    if (Silenced()) {
+      // Every term after the error is 0 and reads nothing: only the signs are passed.
+      while (At() == '+' || At() == '-') Advance();
+      break;
+    }
     const bool add = At() == '+';
     Advance();
     const long double next = Term(depth);
@@ -123,6 +139,7 @@ long double TParser::Term(uint16_t depth) {
   if (Closing()) return 0;
   long double value = Factor(depth);
   while (At() == '*' || At() == '/') {
+    if (Silenced()) return SkipFailedFactors(value);
     const bool multiply = At() == '*';
     Advance();
     const long double next = Factor(depth);
@@ -135,6 +152,18 @@ long double TParser::Term(uint16_t depth) {
     if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
   }
   return value;
+}
+
+// After an error every factor is 0 and reads nothing: a product becomes 0
+// and a quotient fails (quietly) at its "/".
+long double TParser::SkipFailedFactors(long double value) {
+  while (At() == '*') {
+    Advance();
+    value *= 0;
+  }
+  if (At() != '/') return value;
+  Advance();
+  return 0;
 }
 
 long double TParser::Factor(uint16_t depth) {
@@ -156,11 +185,13 @@ long double TParser::Factor(uint16_t depth) {
   }
   if (c == '-') {
     // A chain of signs is counted, not recursed into.
+    const uint32_t start = pos_;
     bool negative = false;
     while (At() == '-') {
       negative = !negative;
       Advance();
     }
+    if (!SpendBytes(pos_ - start, kSignsPerStep)) return 0;
     const long double value = Factor(depth);
     return negative ? -value : value;
   }
@@ -194,6 +225,7 @@ long double TParser::Number() {
   }
   const std::string_view literal = text_.substr(start, i - start);
   pos_ = static_cast<uint32_t>(i + 1);
+  if (!Spend(kDecimalLiteralSteps) || !SpendBytes(literal.size(), kLiteralBytesPerStep)) return 0;
   long double value = 0;
   const auto r = std::from_chars(literal.data(), literal.data() + literal.size(), value);
   if (r.ec == std::errc::result_out_of_range) {
@@ -208,16 +240,18 @@ long double TParser::Number() {
 long double TParser::Identifier(uint16_t depth) {
   if (Closing()) return 0;
   const uint32_t start = pos_;
-  size_t i = pos_ - 1;
-  std::string name(1, Upper(text_[i++]));
-  while (i < text_.size() && (IsLetter(text_[i]) || IsDigit(text_[i]))) name += Upper(text_[i++]);
-  pos_ = static_cast<uint32_t>(i + 1);
+  size_t end = pos_;
+  while (end < text_.size() && (IsLetter(text_[end]) || IsDigit(text_[end]))) ++end;
+  std::string name(text_.substr(pos_ - 1, end - (pos_ - 1)));
+  for (char& c : name) c = Upper(c);
+  pos_ = static_cast<uint32_t>(end + 1);
+  if (!SpendBytes(name.size(), kNameBytesPerStep)) return 0;
   if (At() == '(') {
     Advance();
     return Function(name, depth);
   }
-  long double value = 0;
-  if (FormulaVariableValue(name, value)) return Checked(value, name);
+  if (const std::optional<TVariableRead> read = FormulaVariableValue(name))
+    return Spend(read->steps) ? Checked(read->value, name) : 0;
   return Fail("invalid operator " + LoggedName(name), start);
 }
 

@@ -23,7 +23,8 @@ class TParser {
  public:
   // The text is read as if one blank followed it (the evaluator's end mark).
   // A quiet parser writes nothing to the debug protocol.
-  explicit TParser(std::string_view text, bool quiet = false) : text_(text), quiet_(quiet) {}
+  explicit TParser(std::string_view text, bool quiet = false)
+      : text_(text), quiet_(quiet), budget_(ActiveBudget()) {}
 
   // The whole evaluation: one expression from position 1 at depth 0.
   long double Run() { return Expression(0); }
@@ -48,11 +49,17 @@ class TParser {
   long double FailAt(std::string_view message, uint32_t pos);
   // When an earlier error is set: logs the closing-stack line and gives true.
   bool Closing();
+  // An earlier error is set and no further line will be logged: what is
+  // left of a loop over operators changes nothing but the position.
+  bool Silenced() const;
   // Logs a line when the debug switch is set, at most kFormulaMaxLogLines a formula.
   void Log(std::string_view line);
   // Takes steps from the pool; when it is spent, fails with "step budget
   // exceeded" (a bound: FormulaLimitReached) and gives false.
   bool Spend(uint64_t steps);
+  // Pays for reading bytes of a name, a literal or a chain of signs: one
+  // step per `perStep` bytes.
+  bool SpendBytes(size_t bytes, size_t perStep) { return Spend(bytes / perStep); }
   // A value that is not finite fails with "invalid argument of <name>".
   long double Checked(long double v, std::string_view name);
 
@@ -69,12 +76,14 @@ class TParser {
   long double TwoArguments(const std::string& name, uint16_t depth);
   bool ExpectComma();
   long double CloseCall(long double value);
+  long double SkipFailedFactors(long double value);
   bool Truncate(long double v, int64_t& out);
 
   std::string_view text_;
   uint32_t pos_ = 1;
   uint32_t logLines_ = 0;
   bool quiet_ = false;
+  TFormulaBudgetScope& budget_;
   std::string firstErrorLine_;
   uint32_t firstErrorPos_ = 0;
 };

@@ -144,6 +144,10 @@ enum TVar {
   vGlobRPI
 };
 
+// Reading steps: a field or two, or a rank (a history query, cached per rendering).
+constexpr uint8_t kFieldSteps = 2;
+constexpr uint8_t kRankSteps = 4;
+
 struct TVarName {
   std::string_view name;
   TVar var;
@@ -249,18 +253,23 @@ long double VariableValue(TVar var) {
 }  // namespace
 
 TRankCounts IFormulaProvider::CountBetter(const TRankQuery& q) {
+  // Whole and hundredths as one key each (hundredths fit in a byte), and no
+  // branch per entry: the levels and styles of a history are mixed at random.
+  const int64_t timeKey = int64_t{q.seconds} * 256 + q.hundredths;
+  const int64_t rateKey = int64_t{q.rateWhole} * 256 + q.rateHundredths;
+  uint32_t count = 0;
+  while (count < kHistoryCapacity && HistoryEntries[count].Day != 0) ++count;
   TRankCounts c;
-  for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     const THistoryEntry& e = HistoryEntries[i];
-    if (e.Mode != q.mode) continue;
-    const bool time = e.Seconds < q.seconds || (e.Seconds == q.seconds && e.Hundredths < q.hundredths);
-    const bool rate =
-        q.rateWhole < e.BBBVSWhole || (q.rateWhole == e.BBBVSWhole && q.rateHundredths < e.BBBVSHundredths);
-    const bool sameStyle = e.Style == q.style;
+    const uint32_t level = e.Mode == q.mode;
+    const uint32_t time = level & (int64_t{e.Seconds} * 256 + e.Hundredths < timeKey);
+    const uint32_t rate = level & (rateKey < int64_t{e.BBBVSWhole} * 256 + e.BBBVSHundredths);
+    const uint32_t sameStyle = e.Style == q.style;
     c.timeAnyStyle += time;
     c.rateAnyStyle += rate;
-    c.timeSameStyle += time && sameStyle;
-    c.rateSameStyle += rate && sameStyle;
+    c.timeSameStyle += time & sameStyle;
+    c.rateSameStyle += rate & sameStyle;
   }
   return c;
 }
@@ -292,14 +301,11 @@ long double FormulaElapsedTime() {
   return Options.doZeroTimer0 ? shown : shown - 1;
 }
 
-bool FormulaVariableValue(std::string_view upperName, long double& value) {
-  for (const TVarName& v : kFormulaVariables) {
-    if (v.name == upperName) {
-      value = VariableValue(v.var);
-      return true;
-    }
-  }
-  return false;
+std::optional<TVariableRead> FormulaVariableValue(std::string_view upperName) {
+  for (const TVarName& v : kFormulaVariables)
+    if (v.name == upperName)
+      return TVariableRead{VariableValue(v.var), v.var >= vRankTime ? kRankSteps : kFieldSteps};
+  return std::nullopt;
 }
 
 }  // namespace qv

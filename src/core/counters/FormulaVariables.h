@@ -6,6 +6,7 @@
 // protocol, and tests or benchmarks may install their own.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace qv {
@@ -60,9 +61,14 @@ class TRankCacheScope {
   TRankCacheScope& operator=(const TRankCacheScope&) = delete;
 };
 
-// The value of the variable whose upper-case name is given; false when no
-// variable has that name.
-bool FormulaVariableValue(std::string_view upperName, long double& value);
+// The value of a variable and what reading it costs in evaluation steps
+// (the rank variables ask the history, the others read a field or two).
+struct TVariableRead {
+  long double value = 0;
+  uint8_t steps = 0;
+};
+// The variable whose upper-case name is given; nothing when no variable has that name.
+std::optional<TVariableRead> FormulaVariableValue(std::string_view upperName);
 
 // The elapsed game time T of the formulas.
 long double FormulaElapsedTime();

@@ -85,9 +85,13 @@ std::optional<fs::path> FindTool(std::string_view name) {
 struct TToolRun {
   bool found = false;  // the program exists
   int exitCode = -1;   // its exit status (-1 when it did not end normally)
-  std::string output;  // what it wrote to its standard output and error
+  std::string output;  // what it wrote to its standard output (and error, when kept)
   bool Ok() const { return found && exitCode == 0; }
 };
+
+// What a tool's error output is for: the reason of a failure, or nothing
+// (a tool whose standard output is an answer).
+enum class TToolErrors : uint8_t { WithOutput, Dropped };
 
 // This process's environment with HOME and the two XDG folders of `folders`.
 std::vector<std::string> ToolEnvironment(const TXdgFolders& folders) {
@@ -107,8 +111,8 @@ std::vector<std::string> ToolEnvironment(const TXdgFolders& folders) {
 
 // Runs a program found in PATH with the arguments, its standard input empty
 // and its output collected; a program that runs too long is killed.
-TToolRun RunTool(const TXdgFolders& folders, std::string_view name,
-                 const std::vector<std::string>& arguments) {
+TToolRun RunTool(const TXdgFolders& folders, std::string_view name, const std::vector<std::string>& arguments,
+                 TToolErrors errors = TToolErrors::WithOutput) {
   TToolRun run;
   const std::optional<fs::path> program = FindTool(name);
   if (!program) return run;
@@ -119,7 +123,10 @@ TToolRun RunTool(const TXdgFolders& folders, std::string_view name,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  if (errors == TToolErrors::WithOutput)
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args{program->string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -268,10 +275,26 @@ std::string WithIniValue(std::string_view text, std::string_view group, std::str
   return out;
 }
 
+// The file a path names once its links are followed (a link's relative
+// target counts from the link's folder); the path itself when it is no link.
+// A user who keeps a file as a link to elsewhere keeps the link when the
+// file is written through it.
+fs::path ThroughLinks(fs::path path) {
+  constexpr int kMaxLinks = 40;
+  for (int i = 0; i < kMaxLinks; ++i) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    const fs::path target = fs::read_symlink(path, ec);
+    if (ec) return path;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path;
+}
+
 // Makes the entry the default handler of the type in the user's
 // mimeapps.list, for systems without xdg-mime.
 bool WriteDefaultHandler(const TXdgFolders& folders, std::string& error) {
-  const fs::path list = folders.configHome / "mimeapps.list";
+  const fs::path list = ThroughLinks(folders.configHome / "mimeapps.list");
   std::error_code ec;
   fs::create_directories(folders.configHome, ec);
   const auto old = ReadWholeFile<std::string>(list, 1 << 20);
@@ -458,28 +481,45 @@ void RegisterReplayFileType() {
   MainView().ShowInfo(text);
 }
 
+namespace {
+
+// XDG_DESKTOP_DIR of user-dirs.dirs: "$HOME/..." or an absolute path.
+std::optional<fs::path> DesktopFolderOfUserDirs(const TXdgFolders& folders) {
+  const auto dirs = ReadWholeFile<std::string>(folders.configHome / "user-dirs.dirs", 1 << 16);
+  if (dirs.status != TReadStatus::Ok) return std::nullopt;
+  std::string_view text = dirs.bytes;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
+    if (!line.starts_with(kKey) || !line.ends_with("\"")) continue;
+    std::string_view value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (value.starts_with("$HOME"))
+      return folders.home / std::string(value.substr(value.starts_with("$HOME/") ? 6 : 5));
+    if (value.starts_with("/")) return fs::path(value);
+  }
+  return std::nullopt;
+}
+
+bool IsFolder(const fs::path& path) {
+  std::error_code ec;
+  return path.is_absolute() && fs::is_directory(path, ec);
+}
+
+}  // namespace
+
 fs::path DesktopFolder() {
   const TXdgFolders folders = XdgFoldersFromEnvironment();
-  const TToolRun run = RunTool(folders, "xdg-user-dir", {"DESKTOP"});
+  // Only the standard output is the answer: a broken script may complain on
+  // its error output and still end well.
+  const TToolRun run = RunTool(folders, "xdg-user-dir", {"DESKTOP"}, TToolErrors::Dropped);
   if (run.Ok()) {
     const fs::path folder = FirstLine(run.output);
-    if (folder.is_absolute()) return folder;
-  }
-  // user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute path.
-  const auto dirs = ReadWholeFile<std::string>(folders.configHome / "user-dirs.dirs", 1 << 16);
-  if (dirs.status == TReadStatus::Ok) {
-    std::string_view text = dirs.bytes;
-    while (!text.empty()) {
-      const size_t end = text.find('\n');
-      std::string_view line = text.substr(0, end);
-      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-      constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
-      if (!line.starts_with(kKey) || !line.ends_with("\"")) continue;
-      std::string_view value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
-      if (value.starts_with("$HOME"))
-        return folders.home / std::string(value.substr(value.starts_with("$HOME/") ? 6 : 5));
-      if (value.starts_with("/")) return fs::path(value);
-    }
+    if (IsFolder(folder)) return folder;
+  } else if (const std::optional<fs::path> folder = DesktopFolderOfUserDirs(folders);
+             folder && IsFolder(*folder)) {
+    return *folder;
   }
   return folders.home / "Desktop";
 }

@@ -50,7 +50,8 @@ struct TRegistrationResult {
 // Writes the type and the entry (with the program's real path in its Exec
 // line) into the user's data folder, rebuilds the MIME and desktop
 // databases where their tools exist and makes the entry the default
-// handler of the type (xdg-mime, or mimeapps.list written directly).
+// handler of the type (xdg-mime, or mimeapps.list written directly, through
+// a link when it is one).
 // Registering again writes the same files anew.
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
 // The System page's command: registers for this user and tells the user
@@ -58,8 +59,10 @@ TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const T
 // Failure"; the debug protocol gets the reason of a failure.
 void RegisterReplayFileType();
 
-// The user's desktop folder: `xdg-user-dir DESKTOP`, else XDG_DESKTOP_DIR
-// of user-dirs.dirs, else ~/Desktop. The folder may not exist.
+// The user's desktop folder: what `xdg-user-dir DESKTOP` prints on its
+// standard output (or, without that tool, XDG_DESKTOP_DIR of
+// user-dirs.dirs) when it is an existing folder, else ~/Desktop, which may
+// not exist.
 std::filesystem::path DesktopFolder();
 
 // Creates or replaces a launcher: the link name with its extension replaced

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -242,6 +243,31 @@ TLanguageLoadResult LoadLanguageFile() {
   result = ApplyLanguageBytes(*bytes);
   if (result.status == TLanguageLoadStatus::Refused) DebugLog("#language file refused: " + path.string());
   return result;
+}
+
+bool IsUsableLanguageFileName(std::string_view name) {
+  if (name.empty() || !IsValidUtf8(name) || LanguageFileBaseName(name) != name) return false;
+  for (const char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+std::vector<std::string> LanguageFilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (EndsWithNoCase(name, ".lng") && IsUsableLanguageFileName(name) && it->is_regular_file(ec))
+      names.push_back(name);
+  }
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  std::sort(names.begin(), names.end(),
+            [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+  return names;
 }
 
 // The largest file the program ships (language files, the counters template).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/TextDecoding.h"
 
@@ -47,6 +48,15 @@ std::string LanguageFileBaseName(std::string_view langFileName);
 // ";codepage=NNNN" names the code page; else Windows-1252. Bytes the code page
 // does not define become U+FFFD.
 std::string DecodeLanguageText(std::string_view bytes);
+
+// Whether the program can keep a language file's name in its options and
+// open the file by it again: valid UTF-8, no control character, and no "\"
+// or ":" (a stored name keeps only what follows them).
+bool IsUsableLanguageFileName(std::string_view name);
+
+// The language files of a folder (names ending in ".lng" in any case) whose
+// names are usable, sorted without regard to case.
+std::vector<std::string> LanguageFilesIn(const std::filesystem::path& folder);
 
 // Copies the files the program ships (language files, the counters template)
 // from dataFolder into programFolder; a file already there is never replaced.

@@ -1,6 +1,7 @@
 #include "shell/PluginHost.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,33 +60,53 @@ bool Inside(const std::filesystem::path& inner, const std::filesystem::path& fol
   return i != inner.end();
 }
 
+// Why the plugins folder must not be searched, or nothing: it must belong
+// to the user or to root and be writable by no one else, since whoever may
+// write it may put a library in it.
+std::optional<std::string> FolderRefusalOf(int folderFd) {
+  struct stat info {};
+  if (::fstat(folderFd, &info) != 0) return "cannot be examined";
+  if (info.st_uid != ::getuid() && info.st_uid != 0) return "folder owned by another user";
+  if ((info.st_mode & S_IWOTH) != 0) return "folder writable by others";
+  return std::nullopt;
+}
+
 // Why a file of the plugins folder must not be loaded, or nothing: only a
 // regular file (or a link to one inside the folder) that is not hidden,
-// belongs to the user or to root and is writable by no one else.
+// belongs to the user or to root and is writable by no one else. The checks
+// are made on the opened file, which is the one that is loaded.
 std::optional<std::string> RefusalOf(const std::filesystem::path& file, const std::filesystem::path& plugins,
-                                     TOpenedFile& opened) {
+                                     int folderFd, TOpenedFile& opened) {
   if (file.filename().string().starts_with(".")) return "hidden file";
   std::error_code ec;
-  std::filesystem::path target = file;
+  std::filesystem::path target = file.filename();
+  TOpenPlace place{folderFd, false};
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
     target = std::filesystem::canonical(file, ec);
     if (ec) return "link that cannot be followed: " + ec.message();
     const std::filesystem::path folder = std::filesystem::canonical(plugins, ec);
     if (ec || !Inside(target, folder)) return "link leading outside the plugins folder";
+    place.folderFd = -1;  // the canonical path names the file itself
   }
-  opened = OpenForReading(target, kMaxPluginBytes);
+  opened = OpenForReading(target, kMaxPluginBytes, place);
   if (opened.status != TReadStatus::Ok) return opened.error;
   if (opened.owner != ::getuid() && opened.owner != 0) return "owned by another user";
-  if ((opened.mode & S_IWOTH) != 0) return "writable by others";
+  if ((opened.mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by its group or others";
   return std::nullopt;
 }
 
-// The file and the opened one are still the same (nothing swapped it meanwhile).
-bool SameFile(const std::filesystem::path& file, const TOpenedFile& opened) {
-  struct stat byName {
-  }, byFd{};
-  return ::stat(file.c_str(), &byName) == 0 && ::fstat(opened.fd.get(), &byFd) == 0 &&
-         byName.st_dev == byFd.st_dev && byName.st_ino == byFd.st_ino;
+// Loads the opened file itself, through its descriptor, so that nothing can
+// swap the file between the checks and the load. The descriptor stays open
+// while the process lives: the loader knows the library by that name, and a
+// later library must not get the same one.
+void* LoadOpened(TOpenedFile& opened) {
+  const std::string name = "/proc/self/fd/" + std::to_string(opened.fd.get());
+  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library != nullptr) {
+    static std::vector<TFileHandle> loaded;
+    loaded.push_back(std::move(opened.fd));
+  }
+  return library;
 }
 
 // Creates the host, runs InitPlugin and lists the host; the library stays
@@ -100,17 +121,14 @@ void InitOne(QvInitPlugin init, IPluginMenu& menu) {
   }
 }
 
-void LoadOne(const std::filesystem::path& file, const std::filesystem::path& plugins, IPluginMenu& menu) {
+void LoadOne(const std::filesystem::path& file, const std::filesystem::path& plugins, int folderFd,
+             IPluginMenu& menu) {
   TOpenedFile opened;
-  if (const std::optional<std::string> refusal = RefusalOf(file, plugins, opened)) {
+  if (const std::optional<std::string> refusal = RefusalOf(file, plugins, folderFd, opened)) {
     DebugLog("#plugins skipped " + file.filename().string() + ": " + *refusal);
     return;
   }
-  void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library != nullptr && !SameFile(file, opened)) {
-    DebugLog("#plugins skipped " + file.filename().string() + ": changed while it was loaded");
-    return;  // loaded libraries are never unloaded mid-search: their constructors ran
-  }
+  void* library = LoadOpened(opened);
   if (library == nullptr) {
     DebugLog("#plugins search error " + file.filename().string());
     return;
@@ -135,12 +153,20 @@ void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu) {
     if (status.type() == std::filesystem::file_type::not_found) return;       // no plug-ins: nothing to do
     if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);  // there, but unreadable
     if (!std::filesystem::is_directory(status)) return;
+    const TFileHandle folder(::open(plugins.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+      throw std::filesystem::filesystem_error("plugins", plugins,
+                                              std::error_code(errno, std::generic_category()));
+    if (const std::optional<std::string> refusal = FolderRefusalOf(folder.get())) {
+      DebugLog("#plugins skipped " + plugins.string() + ": " + *refusal);
+      return;
+    }
     std::filesystem::directory_iterator it(plugins, ec);
     if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
       if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
       try {
-        if (HasPluginName(it->path())) LoadOne(it->path(), plugins, menu);
+        if (HasPluginName(it->path())) LoadOne(it->path(), plugins, folder.get(), menu);
       } catch (...) {
         DebugLog("#plugins search error " + it->path().filename().string());
       }

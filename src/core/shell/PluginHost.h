@@ -38,12 +38,14 @@ extern std::unique_ptr<std::vector<TIPluginDemo*>> PluginHosts;
 inline constexpr uint64_t kMaxPluginBytes = uint64_t{256} << 20;
 
 // Searches `folder`/plugins for "*.so" files (in directory order) and
-// initialises each exporting "InitPlugin". Only regular files (or links that
-// resolve inside the plugins folder) that are not hidden, belong to the user
-// or to root and are not writable by others are loaded; every other file is
-// skipped with one log line. A library without "InitPlugin" is unloaded
-// again; a file that cannot be loaded is logged and skipped. A failure of the
-// search as a whole is logged and shown.
+// initialises each exporting "InitPlugin". A plugins folder of another user
+// or writable by others is not searched (one log line). Only regular files
+// (or links that resolve inside the plugins folder) that are not hidden,
+// belong to the user or to root and are writable by neither their group nor
+// others are loaded, and the file loaded is the very file checked; every
+// other file is skipped with one log line. A library without "InitPlugin" is
+// unloaded again; a file that cannot be loaded is logged and skipped. A
+// failure of the search as a whole is logged and shown.
 void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu);
 
 // Frees the list at shut-down (the hosts and libraries stay).

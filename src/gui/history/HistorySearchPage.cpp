@@ -172,8 +172,11 @@ void THistorySearchPage::BuildFilters() {
 }
 
 void THistorySearchPage::BindCaptions(TCaptionWindowBindings& b) {
-  const auto box = [](QCheckBox* c) { return [c](const std::string& t) { c->setText(QText(t)); }; };
-  const auto button = [](QPushButton* p) { return [p](const std::string& t) { p->setText(QText(t)); }; };
+  // Captions are shown as written, "&" included, as the page's labels show them.
+  const auto box = [](QCheckBox* c) { return [c](const std::string& t) { c->setText(QCaptionText(t)); }; };
+  const auto button = [](QPushButton* p) {
+    return [p](const std::string& t) { p->setText(QCaptionText(t)); };
+  };
   b.Add("sbSavegrid2", 57, button(sbSavegrid2))
       .Add("cbBeg", 186, box(cbBeg))
       .Add("cbInt", 187, box(cbInt))

@@ -12,6 +12,12 @@ inline QString QText(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A caption on a button, a check box or a menu: an "&" is shown as written,
+// never taken as the mark of a keyboard shortcut.
+inline QString QCaptionText(std::string_view s) {
+  return QText(s).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 inline std::string StdText(const QString& s) {
   const QByteArray bytes = s.toUtf8();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -20,7 +20,7 @@ namespace {
 
 // Menu texts: a caption's "&" is shown, not taken as a mnemonic.
 QString MenuText(const std::string& s) {
-  return QText(s).replace('&', "&&");
+  return QCaptionText(s);
 }
 
 std::string PlainText(const QString& menuText) {

@@ -44,10 +44,6 @@ inline constexpr int kOptionsPageTop = 8;
 inline constexpr int kOptionsPageWidth = 361;
 inline constexpr int kOptionsPageHeight = 329;
 
-// The language files of a folder (names ending in ".lng" in any case),
-// sorted without regard to case.
-std::vector<std::string> LanguageFilesIn(const std::string& folder);
-
 // The note of a paste or drop that a memo refused.
 std::string PasteRefusedText(const TMemo& memo);
 // The note of a counters template too long to be stored.

@@ -38,12 +38,6 @@ constexpr std::string_view kFillQuestion =
     "leave "
     "only those indicators, which you do not want to see in the IRC scripts. Continue?";
 
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // The notes of the "!!!" buttons.
 std::string SaveRulesNote() {
   return Caption(180);
@@ -65,19 +59,6 @@ std::string ChatNote() {
 }
 
 }  // namespace
-
-std::vector<std::string> LanguageFilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& path = it->path();
-    if (LowerAscii(path.extension().string()) != ".lng" || !it->is_regular_file(ec)) continue;
-    names.push_back(path.filename().string());
-  }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
-  return names;
-}
 
 std::string PasteRefusedText(const TMemo& memo) {
   return "The text was not inserted: it would make this text longer than " +

@@ -211,6 +211,30 @@ TEST_F(CounterTemplateTest, OneRenderingSharesOneStepBudget) {
   EXPECT_EQ(CountersGrid().rows[0].value, "150000");
 }
 
+TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestFormulasEvaluates) {
+  // 998 levels of brackets or function arguments are what the language
+  // allows; forty such lines, counters and continuations, all have a value.
+  const auto nested = [](const std::string& open, const std::string& inner) {
+    std::string f;
+    for (int i = 0; i < 998; ++i) f += open;
+    return f + inner + std::string(998, ')');
+  };
+  std::vector<std::string> lines;
+  for (int i = 0; i < kMaxTemplateLines; ++i) {
+    const std::string caption = i % 4 == 3 ? "@" : "L" + std::to_string(i);
+    lines.push_back(caption + "|" + (i % 2 == 0 ? nested("(", "TIME") : nested("(", "2.5") + "+1"));
+  }
+  SetCounterTemplateLines(lines);
+  GameClock = {12, 34};
+  RenderCounters();
+  const TCountersGrid& grid = CountersGrid();
+  ASSERT_EQ(grid.rows.size(), 30u);
+  for (const TCounterRow& row : grid.rows) {
+    EXPECT_EQ(row.value.find("#limit"), std::string::npos) << row.caption;
+    EXPECT_TRUE(row.value.starts_with("12,34") || row.value.starts_with("3,50")) << row.value;
+  }
+}
+
 TEST_F(CounterTemplateTest, SaveDropsEmptyLinesAndWritesCrLf) {
   SetCounterTemplateLines({"", "A|1", "", "  ", "B|2", ""});
   EXPECT_TRUE(SaveCountersTemplate());

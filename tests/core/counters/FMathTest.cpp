@@ -86,8 +86,11 @@ const TCase kCases[] = {
     {"FAKT(4.9)", "24", ""},
     {"FAKT(-3)", "1", ""},
     {"FAKT(1754)", "1,97E4930", ""},
-    {"FAKT(1755)", "#limit", "#counters_formula_error: invalid argument of FAKT"},
-    {"FAKT(1E300)", "#limit", "#counters_formula_error: invalid argument of FAKT"},
+    // An overflowing factorial fails like EXP and POWER: 0 for its part.
+    {"FAKT(1755)", "0", "#counters_formula_error: invalid argument of FAKT"},
+    {"5+FAKT(1755)", "5", "#counters_formula_error: invalid argument of FAKT"},
+    {"5+FAKT(1E300)", "5", "#counters_formula_error: invalid argument of FAKT"},
+    {"5+EXP(20000)", "5", "#counters_formula_error: invalid argument of EXP"},
     {"SUM(1,3,2)", "6", ""},
     {"SUM(2,2,7)", "7", ""},
     {"SUM(3,1,2)", "0", "#counters_formula_error: upper bound must be larger than bottom. pos=9"},
@@ -264,6 +267,25 @@ TEST_F(FMathTest, HostileFormulasStayBoundedAndLogLittle) {
   for (int i = 0; i < 900; ++i) noisy += "+1)";
   EXPECT_EQ(EvaluateFormulaText(noisy), 0);
   EXPECT_TRUE(DebugLogContains("further lines of this formula suppressed"));
+}
+
+TEST_F(FMathTest, AfterAnErrorTheValueDoesNotDependOnTheDebugSwitch) {
+  // Without logging, what follows an error is passed over in one go; the
+  // value and the reading position must come out as when every level runs.
+  std::string manySigns = "(7+1/0";
+  for (int i = 0; i < 200; ++i) manySigns += "+-";
+  const std::vector<std::string> formulas = {
+      "(7+1/0+)*2",     "(7+1/0+)",       "MAX(-5,1/0,,,)+1",      "MAX(-5+1/0,,)+1",
+      "MIN(5+1/0,,)+1", "MIN(5,1/0,,)+1", "2*(3*(1/0)**)+4",       "2*(3*(1/0)**/3)+4",
+      "(-4*(1/0)**)",   "1/0+-+-+1",      "(7+[1/0]++-)+MAX(1,,)", manySigns + ")",
+      manySigns + "+)"};
+  for (const std::string& f : formulas) {
+    debugShowMathModuleErrors = 1;
+    const long double logged = EvaluateFormulaText(f);
+    debugShowMathModuleErrors = 0;
+    EXPECT_EQ(EvaluateFormulaText(f), logged) << f;
+    EXPECT_EQ(CheckFormulaText(f).value, logged) << f;
+  }
 }
 
 TEST_F(FMathTest, ErrorsAreSilentWithoutTheDebugSwitch) {

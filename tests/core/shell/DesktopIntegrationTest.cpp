@@ -148,10 +148,13 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheHandlerOfReplayFiles) 
 TEST_F(DesktopIntegrationTest, WithoutTheToolsTheDefaultIsWrittenDirectlyAndTheUserIsTold) {
   const fs::path emptyBin = root / "bin";
   fs::create_directories(emptyBin);
+  // The user keeps mimeapps.list elsewhere, behind a link: the link stays.
   fs::create_directories(root / "config");
-  test::PutFileBytes(root / "config/mimeapps.list",
+  fs::create_directories(root / "dotfiles");
+  test::PutFileBytes(root / "dotfiles/mimeapps.list",
                      "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
                      "application/x-quorvex-replay=old.desktop\ntext/html=browser.desktop\n");
+  fs::create_symlink("../dotfiles/mimeapps.list", root / "config/mimeapps.list");
   {
     ScopedEnv path;
     path.Set("PATH", emptyBin.string());
@@ -162,7 +165,8 @@ TEST_F(DesktopIntegrationTest, WithoutTheToolsTheDefaultIsWrittenDirectlyAndTheU
   EXPECT_NE(view.infos[0].find("update-mime-database was not found"), std::string::npos);
   EXPECT_TRUE(fs::exists(Data() / "applications/gridprowler-quorvex.desktop"));
   EXPECT_TRUE(fs::exists(Data() / "mime/packages/gridprowler-quorvex.xml"));
-  EXPECT_EQ(test::FileBytes(root / "config/mimeapps.list"),
+  EXPECT_TRUE(fs::is_symlink(root / "config/mimeapps.list"));
+  EXPECT_EQ(test::FileBytes(root / "dotfiles/mimeapps.list"),
             "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
             "application/x-quorvex-replay=gridprowler-quorvex.desktop\ntext/html=browser.desktop\n");
   if (HaveTool("xdg-mime")) {
@@ -231,18 +235,18 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   fs::permissions(bin / "gio", fs::perms::owner_all);
   ScopedEnv path;
   path.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
+  EXPECT_EQ(DesktopFolder(), root / "home/Desktop") << "the named folder does not exist yet";
+  EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
+  EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
+  EXPECT_FALSE(fs::exists(desktop));
+
+  fs::create_directories(desktop);
   EXPECT_EQ(DesktopFolder(), desktop);
   {
     ScopedEnv noTools;
     noTools.Set("PATH", bin.string());
     EXPECT_EQ(DesktopFolder(), desktop) << "without xdg-user-dir, user-dirs.dirs is read directly";
   }
-
-  EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
-  EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
-  EXPECT_FALSE(fs::exists(desktop));
-
-  fs::create_directories(desktop);
   ASSERT_TRUE(PutShortcutOnDesktop());
   ASSERT_TRUE(PutShortcutOnDesktop());
   EXPECT_EQ(test::EntryCount(desktop), 1u) << "the second replaces the first";
@@ -263,6 +267,32 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   EXPECT_NE(test::FileBytes(desktop / "Other.desktop").find(" --x\n"), std::string::npos);
   // A folder that is a file fails for every user.
   EXPECT_FALSE(CreateDesktopShortcut(exe, desktop / "Gridprowler Quorvex.desktop" / "x", ""));
+}
+
+TEST_F(DesktopIntegrationTest, OnlyAnExistingFolderOnTheToolsStandardOutputIsTheDesktop) {
+  // A tool that complains on its error output first (as a script does with a
+  // blank in HOME) and then prints its answer; a folder that does not exist
+  // gives way to ~/Desktop.
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::create_directories(root / "home/Schreibtisch");
+  ScopedEnv path;
+  path.Set("PATH", bin.string());
+  struct Case {
+    std::string answer;
+    fs::path desktop;
+  } cases[] = {
+      {(root / "home/Schreibtisch").string(), root / "home/Schreibtisch"},
+      {(root / "home/Missing").string(), root / "home/Desktop"},
+      {"", root / "home/Desktop"},
+  };
+  for (const Case& c : cases) {
+    test::PutFileBytes(bin / "xdg-user-dir", "#!/bin/sh\necho \"" + (root / "xdg-user-dir").string() +
+                                                 ": 3: test: unexpected operator\" >&2\nprintf '%s\\n' " +
+                                                 Quoted(c.answer) + "\n");
+    fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
+    EXPECT_EQ(DesktopFolder(), c.desktop) << c.answer;
+  }
 }
 
 TEST(CentredWindowPlaceTest, HalvesTheDifferencesTowardZero) {

@@ -200,5 +200,16 @@ TEST_F(LanguageFileTest, ShippedFilesAreCopiedOnceAndNeverReplaceTheUsers) {
   EXPECT_EQ(InstallShippedFiles(program, home.path() / "no-data"), 0);
 }
 
+TEST_F(LanguageFileTest, OnlyNamesTheProgramCanStoreAndOpenAgainAreListed) {
+  for (const char* name :
+       {"_english.lng", "Deutsch.LNG", "français.lng", "notes.txt", "bell\a.lng", "line\nbreak.lng",
+        "latin\xE9.lng", "cut\xC3.lng", "drive:x.lng", "back\\slash.lng"})
+    WriteFile(program / name, "0046=x");
+  fs::create_directories(program / "folder.lng");
+  EXPECT_EQ(LanguageFilesIn(program),
+            (std::vector<std::string>{"_english.lng", "Deutsch.LNG", "français.lng"}));
+  EXPECT_TRUE(LanguageFilesIn(home.path() / "missing").empty());
+}
+
 }  // namespace
 }  // namespace qv

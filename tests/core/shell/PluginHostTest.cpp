@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,8 @@ TEST_F(PluginHostTest, OnlyTrustedRegularFilesAreLoadedAndEachSkippedOneIsLogged
   Install("beta", ".hidden.so");  // hidden
   Install("beta", "open.so");     // writable by others
   fs::permissions(plugins() / "open.so", fs::perms::others_write, fs::perm_options::add);
+  Install("beta", "group.so");  // writable by its group
+  fs::permissions(plugins() / "group.so", fs::perms::group_write, fs::perm_options::add);
   fs::create_directories(plugins() / "lib");
   Install("beta", "lib/beta.so.1");
   fs::create_symlink("lib/beta.so.1", plugins() / "inside.so");  // a link inside: loaded
@@ -119,7 +122,8 @@ TEST_F(PluginHostTest, OnlyTrustedRegularFilesAreLoadedAndEachSkippedOneIsLogged
   EXPECT_EQ(captions, (std::vector<std::string>{"alpha", "beta"}));
   const std::vector<std::pair<std::string, std::string>> skipped = {
       {".hidden.so", "hidden file"},
-      {"open.so", "writable by others"},
+      {"open.so", "writable by its group or others"},
+      {"group.so", "writable by its group or others"},
       {"outside.so", "link leading outside the plugins folder"},
       {"hostile0.so", "not a regular file (a named pipe)"},
       {"hostile1.so", "not a regular file (a folder)"},
@@ -139,6 +143,47 @@ TEST_F(PluginHostTest, OnlyTrustedRegularFilesAreLoadedAndEachSkippedOneIsLogged
     EXPECT_TRUE(Logged("#plugins skipped foreign.so: owned by another user"));
   }
   EXPECT_TRUE(view.infos.empty());
+}
+
+// The names under which the dynamic loader knows the loaded libraries.
+std::vector<std::string> LoadedLibraryNames() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name ? info->dlpi_name : "");
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+size_t CountStartingWith(const std::vector<std::string>& names, const std::string& prefix) {
+  return static_cast<size_t>(
+      std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.starts_with(prefix); }));
+}
+
+TEST_F(PluginHostTest, TheFileLoadedIsTheOpenedFileThatWasChecked) {
+  // Loading by name could be raced by whoever swaps the file after the
+  // checks; the library is loaded through the checked file's descriptor.
+  Install("alpha");
+  Install("beta");
+  const size_t before = CountStartingWith(LoadedLibraryNames(), "/proc/self/fd/");
+  SeekPlugins(folder(), menu);
+  ASSERT_EQ(menu.items.size(), 2u);
+  const std::vector<std::string> names = LoadedLibraryNames();
+  EXPECT_EQ(CountStartingWith(names, "/proc/self/fd/"), before + 2);
+  EXPECT_EQ(CountStartingWith(names, plugins().string()), 0u);
+}
+
+TEST_F(PluginHostTest, APluginsFolderThatOthersMayWriteIsNotSearched) {
+  Install("alpha");
+  fs::permissions(plugins(), fs::perms::others_write, fs::perm_options::add);
+  SeekPlugins(folder(), menu);
+  EXPECT_TRUE(menu.items.empty());
+  EXPECT_TRUE(Logged(plugins().string() + ": folder writable by others"));
+  EXPECT_TRUE(view.infos.empty());
+  ASSERT_NE(PluginHosts, nullptr);
+  EXPECT_TRUE(PluginHosts->empty());
 }
 
 TEST_F(PluginHostTest, WithoutAPluginsFolderTheListIsEmptyAndFreeingIsSafe) {

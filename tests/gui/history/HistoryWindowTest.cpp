@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "base/CaptionBindings.h"
+#include "base/FCap.h"
 #include "base/Options.h"
 #include "core/history/HistoryTestSupport.h"
 #include "counters/Clipboard.h"
@@ -405,6 +407,21 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
   // Cancelled: nothing is written.
   Click(window->sbSaveGrid);
   EXPECT_EQ(offered.size(), 4u);
+}
+
+TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
+  // An "&" of a language's caption is text, not the mark of a shortcut.
+  SetCaption(198, "Flag & Non-flag");
+  SetCaption(186, "Beg&inner");
+  SetCaption(275, "S&earch");
+  ApplyCaptions();
+  OpenWindow();
+  ClickNode(kSearchPage);
+  THistorySearchPage* s = window->pSearch;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{s->cbF, s->cbBeg, s->searchBtn})
+    EXPECT_TRUE(b->shortcut().isEmpty()) << b->objectName().toStdString();
+  EXPECT_EQ(s->cbF->text().toStdString(), "Flag && Non-flag");
+  EXPECT_EQ(s->cbBeg->text().toStdString(), "Beg&&inner");
 }
 
 TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
