@@ -8,6 +8,7 @@
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "history/HistoryTestSupport.h"
 #include "support/Fakes.h"
@@ -65,6 +66,31 @@ TEST_F(HistoryFileTest, ExampleRecordEncodesAndDecodes) {
   EXPECT_EQ(DecodeHistoryRecord(nf.data()), e);
 }
 
+// Every load reads into the same kept buffer: a shorter or empty file after a
+// longer one lists only its own games, and no load takes new storage.
+TEST_F(HistoryFileTest, LoadsReuseTheirBufferAndListOnlyTheFileAsItIsNow) {
+  const auto file = [](size_t games) {
+    std::vector<uint8_t> bytes = Markers();
+    for (size_t i = 0; i < games; ++i)
+      Append(bytes, EncodeHistoryRecord(Game(static_cast<uint8_t>(i % 3), static_cast<uint16_t>(10 + i), 0)));
+    return bytes;
+  };
+  WriteBytes(Dat(), file(40));
+  LoadHistoryFile();
+  ASSERT_EQ(HistoryEndIndex(), 40u);
+  const uint8_t* storage = HistoryLoadBuffer().data();
+  for (size_t games : {3, 0, 40, 1}) {
+    SCOPED_TRACE(games);
+    WriteBytes(Dat(), file(games));
+    LoadHistoryFile();
+    EXPECT_EQ(HistoryEndIndex(), games);
+    if (games > 0) {
+      EXPECT_EQ(HistoryEntries[games - 1].Seconds, 10 + games - 1);
+    }
+    EXPECT_EQ(HistoryLoadBuffer().size(), file(games).size());
+    EXPECT_EQ(HistoryLoadBuffer().data(), storage);
+  }
+}
 TEST_F(HistoryFileTest, RateIsExactTruncatedAndSaturated) {
   struct Case {
     uint16_t bbbv, seconds;
