@@ -1,6 +1,7 @@
 // One expert board (mines, first-click move, numbers, 3BV): the engine's
 // fast path against the literal reference, both drawing from the same fast
-// deterministic random stream. Also one board of the 3BV distribution tool.
+// deterministic random stream, and the same path with the program's own
+// random source. Also one board of the 3BV distribution tool, with either.
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,20 @@ void BM_ExpertBoardReference(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ExpertBoardReference);
+
+// The game path (mines, first-click move, numbers, 3BV) with the program's own
+// random source, as every new game draws its board.
+void BM_ExpertBoardProductionRandom(benchmark::State& state) {
+  SetExpert();
+  SetRandom(nullptr);
+  uint32_t i = 0;
+  for (auto _ : state) {
+    ++i;
+    DrawBoardAttempt(static_cast<uint8_t>(i % 30), static_cast<uint8_t>(i % 16));
+    benchmark::DoNotOptimize(Board3BV);
+  }
+}
+BENCHMARK(BM_ExpertBoardProductionRandom);
 
 // Boards of the distribution tool: no first-click move, no copy to the game's board.
 void BM_ExpertDistributionBoard(benchmark::State& state) {

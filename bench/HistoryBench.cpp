@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "SyntheticHistory.h"
 #include "base/Options.h"
@@ -15,22 +18,32 @@
 namespace qv {
 namespace {
 
+// A new folder under the temporary folder (TMPDIR honoured); empty on failure.
+std::string BenchFolder() {
+  std::string name = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
+  return mkdtemp(name.data()) != nullptr ? name : std::string();
+}
+
 // n synthetic games, seeded by their number.
 void FillHistory(uint32_t n) {
   FillSyntheticHistory(n, n);
 }
 
+// Loading "history.dat" of range(0) games (the synthetic list repeated past
+// the 262,144 the list holds), as start-up and every statistics opening do.
 void BM_LoadFullFile(benchmark::State& state) {
-  char folder[] = "/tmp/qvbench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return state.SkipWithError("no temporary folder");
+  const auto games = static_cast<uint32_t>(state.range(0));
+  const std::string folder = BenchFolder();
+  if (folder.empty()) return state.SkipWithError("no temporary folder");
   Options.LastPath = folder;
   FillHistory(kHistoryCapacity);
   std::vector<uint8_t> bytes;
-  for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
-    const THistoryFileRecord r = EncodeHistoryRecord(HistoryEntries[i]);
+  bytes.reserve(size_t{games} * kHistoryRecordSize);
+  for (uint32_t i = 0; i < games; ++i) {
+    const THistoryFileRecord r = EncodeHistoryRecord(HistoryEntries[i % kHistoryCapacity]);
     bytes.insert(bytes.end(), r.begin(), r.end());
   }
-  FILE* f = fopen((std::string(folder) + "/history.dat").c_str(), "wb");
+  FILE* f = fopen((folder + "/history.dat").c_str(), "wb");
   fwrite(bytes.data(), 1, bytes.size(), f);
   fclose(f);
   for (auto _ : state) {
@@ -40,7 +53,11 @@ void BM_LoadFullFile(benchmark::State& state) {
   if (HistoryEndIndex() != kHistoryCapacity) state.SkipWithError("load lost games");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LoadFullFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullFile)
+    ->Arg(kHistoryCapacity)
+    ->Arg(1000000)
+    ->ArgName("games")
+    ->Unit(benchmark::kMillisecond);
 
 // Every query over a full list, one benchmark each.
 template <typename Q>

@@ -5,13 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "GuiBench.h"
 #include "base/FData.h"
 #include "base/Options.h"
 #include "base/OptionsTable.h"
@@ -25,34 +23,28 @@ namespace {
 namespace fs = std::filesystem;
 
 struct TSetUp {
-  std::unique_ptr<QApplication> app;
   std::unique_ptr<TMain> main;
   std::unique_ptr<TOptions_window> window;
   fs::path folder;
 };
 
 TSetUp& SetUp() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  // Left to the end of the process: the windows outlive the benchmarks.
-  static TSetUp& s = *new TSetUp;
-  if (!s.window) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    s.app = std::make_unique<QApplication>(argc, argv);
-    char name[] = "/tmp/qv_options_benchXXXXXX";
-    s.folder = mkdtemp(name);
+  static TSetUp* const setUp = [] {
+    auto* s = new TSetUp;
+    s->folder = bench::MakeBenchFolder("qv_options_bench");
+    bench::AtEnd([s] { delete s; });
     ResetSharedState();
-    Options.LastPath = s.folder.string() + "/";
+    Options.LastPath = s->folder.string() + "/";
     ApplyDefaultOptions();
-    test::PutFileBytes(s.folder / "_english.lng", "0119=Preferences\r\n");
-    test::PutFileBytes(s.folder / "_counter_template.txt", "Time|TIME\r\n3BV|BBBV\r\n3BV/s|BBBV/TIME\r\n");
-    s.main = std::make_unique<TMain>();
-    s.window = std::make_unique<TOptions_window>();
-    s.window->SetMainWindow(s.main.get());
-    s.window->showInfo = [](const std::string&) {};
-  }
-  return s;
+    test::PutFileBytes(s->folder / "_english.lng", "0119=Preferences\r\n");
+    test::PutFileBytes(s->folder / "_counter_template.txt", "Time|TIME\r\n3BV|BBBV\r\n3BV/s|BBBV/TIME\r\n");
+    s->main = std::make_unique<TMain>();
+    s->window = std::make_unique<TOptions_window>();
+    s->window->SetMainWindow(s->main.get());
+    s->window->showInfo = [](const std::string&) {};
+    return s;
+  }();
+  return *setUp;
 }
 
 void BM_OpenPreferences(benchmark::State& state) {
@@ -77,3 +69,5 @@ BENCHMARK(BM_ApplyPreferences)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv
+
+QV_GUI_BENCHMARK_MAIN()

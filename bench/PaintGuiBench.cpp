@@ -5,11 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPainter>
 
-#include <memory>
-
+#include "GuiBench.h"
 #include "base/FData.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
@@ -21,16 +19,11 @@ namespace qv {
 namespace {
 
 TMain& Window() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  static std::unique_ptr<QApplication> app;
-  static std::unique_ptr<TMain> window;
-  if (!window) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
-    window = std::make_unique<TMain>();
-  }
+  static TMain* const window = [] {
+    auto* w = new TMain();
+    bench::AtEnd([w] { delete w; });
+    return w;
+  }();
   return *window;
 }
 
@@ -95,3 +88,5 @@ BENCHMARK(BM_ReferenceRepaintAllOnOpening)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv
+
+QV_GUI_BENCHMARK_MAIN()

@@ -13,12 +13,11 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "GuiBench.h"
 #include "SyntheticHistory.h"
 #include "base/FData.h"
 #include "base/Options.h"
@@ -35,19 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The window over a history file of 262,144 games in a folder of its own.
-// Both live until the process ends (no destruction after the registries
-// they use are gone).
 THistory& Window() {
-  static int argc = 1;
-  static char arg0[] = "bench";
-  static char* argv[] = {arg0, nullptr};
-  static THistory* window = nullptr;
-  if (!window) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
+  static THistory* const window = [] {
     ResetSharedState();
-    char folder[] = "/tmp/qv-histbench-XXXXXX";
-    Options.LastPath = mkdtemp(folder);
+    Options.LastPath = bench::MakeBenchFolder("qv-histbench-").string();
     Options.posHistW = 1000;
     Options.posHistH = 700;
     FillSyntheticHistory(kHistoryCapacity, 7);
@@ -57,11 +47,13 @@ THistory& Window() {
       bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
     }
     WriteFileSafely(fs::path(Options.LastPath) / "history.dat", bytes);
-    window = new THistory();
-    window->dialogs.message = [](QWidget*, const QString&) {};
-    window->Open();
+    auto* w = new THistory();
+    bench::AtEnd([w] { delete w; });
+    w->dialogs.message = [](QWidget*, const QString&) {};
+    w->Open();
     QApplication::processEvents();
-  }
+    return w;
+  }();
   return *window;
 }
 
@@ -188,3 +180,5 @@ BENCHMARK(BM_RepaintEntireListScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv
+
+QV_GUI_BENCHMARK_MAIN()

@@ -61,29 +61,44 @@ bool ReadUpTo(int fd, uint64_t sizeHint, uint64_t limit, Bytes& bytes) {
   return true;
 }
 
+// Reads into bytes, which end empty unless the status is Ok.
 template <class Bytes>
-TFileRead<Bytes> ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole) {
-  TFileRead<Bytes> result;
+TReadStatus ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole, Bytes& bytes,
+                        std::string& error) {
+  bytes.clear();
   TOpenedFile file = OpenForReading(path, whole ? maxBytes : std::numeric_limits<uint64_t>::max());
-  result.status = file.status;
   if (file.status != TReadStatus::Ok) {
-    result.error = std::move(file.error);
-    return result;
+    error = std::move(file.error);
+    return file.status;
   }
   // A whole read asks for one byte more than allowed, to see a file that grew.
   const uint64_t limit = whole && maxBytes < std::numeric_limits<uint64_t>::max() ? maxBytes + 1 : maxBytes;
-  if (!ReadUpTo(file.fd.get(), std::min(file.size, maxBytes), limit, result.bytes)) {
-    result.status = TReadStatus::Failed;
-    result.error = ErrnoText("cannot read", path);
-    result.bytes.clear();
-    return result;
+  if (!ReadUpTo(file.fd.get(), std::min(file.size, maxBytes), limit, bytes)) {
+    error = ErrnoText("cannot read", path);
+    bytes.clear();
+    return TReadStatus::Failed;
   }
-  if (whole && result.bytes.size() > maxBytes) {
-    result.status = TReadStatus::TooBig;
-    result.error = path.string() + " is larger than " + DecimalText(maxBytes) + " bytes";
-    result.bytes.clear();
+  if (whole && bytes.size() > maxBytes) {
+    error = path.string() + " is larger than " + DecimalText(maxBytes) + " bytes";
+    bytes.clear();
+    return TReadStatus::TooBig;
   }
+  return TReadStatus::Ok;
+}
+
+template <class Bytes>
+TFileRead<Bytes> ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole) {
+  TFileRead<Bytes> result;
+  result.status = ReadBounded(path, maxBytes, whole, result.bytes, result.error);
   return result;
+}
+
+TReadStatus ReadInto(const fs::path& path, uint64_t maxBytes, bool whole, TReadBuffer& bytes,
+                     std::string* error) {
+  std::string why;
+  const TReadStatus status = ReadBounded(path, maxBytes, whole, bytes, why);
+  if (error != nullptr) *error = std::move(why);
+  return status;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -212,6 +227,27 @@ TFileRead<Bytes> ReadWholeFile(const fs::path& path, uint64_t maxBytes) {
 template <class Bytes>
 TFileRead<Bytes> ReadFileHead(const fs::path& path, uint64_t maxBytes) {
   return ReadBounded<Bytes>(path, maxBytes, false);
+}
+
+TReadStatus ReadWholeFileInto(const fs::path& path, uint64_t maxBytes, TReadBuffer& bytes,
+                              std::string* error) {
+  return ReadInto(path, maxBytes, true, bytes, error);
+}
+
+TReadStatus ReadFileHeadInto(const fs::path& path, uint64_t maxBytes, TReadBuffer& bytes,
+                             std::string* error) {
+  return ReadInto(path, maxBytes, false, bytes, error);
+}
+
+void TReadBuffer::resize(size_t n) {
+  if (n > capacity_) {
+    // Uncleared storage: every byte up to the new size is copied or read in.
+    std::unique_ptr<uint8_t[]> grown(new uint8_t[n]);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = n;
+  }
+  size_ = n;
 }
 
 template TFileRead<std::string> ReadWholeFile(const fs::path&, uint64_t);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,12 +81,41 @@ struct TFileRead {
   std::string error;  // why the file was not read
 };
 
+// A byte buffer that a reader keeps from one read to the next. Growing it
+// leaves the new bytes as they are (the read fills them), and shrinking keeps
+// the storage: a file read again into the same buffer is neither allocated
+// nor cleared first, it is only copied in.
+class TReadBuffer {
+ public:
+  const uint8_t* data() const { return data_.get(); }
+  uint8_t* data() { return data_.get(); }
+  size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
+  // Sets the size; beyond the capacity the kept bytes move to larger storage.
+  void resize(size_t n);
+  void clear() { size_ = 0; }
+  std::span<const uint8_t> Bytes() const { return {data(), size_}; }
+  std::string_view View() const { return {reinterpret_cast<const char*>(data()), size_}; }
+
+ private:
+  std::unique_ptr<uint8_t[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
 // Reads a regular file whole; a file above maxBytes is TooBig and not read.
 template <class Bytes>
 TFileRead<Bytes> ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes);
 // Reads at most the first maxBytes of a regular file of any size.
 template <class Bytes>
 TFileRead<Bytes> ReadFileHead(const std::filesystem::path& path, uint64_t maxBytes);
+
+// The same into a buffer the caller keeps: on Ok it holds the file's bytes,
+// otherwise it is empty; error (when given) says why the file was not read.
+TReadStatus ReadWholeFileInto(const std::filesystem::path& path, uint64_t maxBytes, TReadBuffer& bytes,
+                              std::string* error = nullptr);
+TReadStatus ReadFileHeadInto(const std::filesystem::path& path, uint64_t maxBytes, TReadBuffer& bytes,
+                             std::string* error = nullptr);
 
 // The bytes of a byte buffer, for the writers below.
 inline std::string_view ByteView(std::span<const uint8_t> bytes) {

@@ -116,7 +116,7 @@ void RemoveStaleHistoryTemp() {
     ::unlink(HistoryTempPath().c_str());
 }
 
-void CommitLoadedImage(const std::vector<uint8_t>& bytes) {
+void CommitLoadedImage(std::span<const uint8_t> bytes) {
   const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes);
   GamesPerMode = counts.perMode;
   LogHistoryDecodeCounts(counts, "history.dat");
@@ -136,27 +136,50 @@ std::filesystem::path HistoryTempPath() {
   return std::filesystem::path(Options.LastPath) / "history.tmp";
 }
 
+namespace {
+
+// The state of a file read with the given status: a wrong size (reported
+// when asked) or a record with a bad checksum makes it corrupt.
+THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t> bytes,
+                                    bool reportWrongSize) {
+  if (status == TReadStatus::Missing) return THistoryFileState::Missing;
+  if (status != TReadStatus::Ok) return THistoryFileState::Unreadable;
+  if (bytes.size() % kHistoryRecordSize != 0) {
+    if (reportWrongSize) ShowInfo(Caption(183));
+    return THistoryFileState::Corrupt;
+  }
+  for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize) {
+    const uint8_t* r = bytes.data() + at;
+    const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r, 12));
+    if (sum[0] != r[12] || sum[1] != r[13]) return THistoryFileState::Corrupt;
+  }
+  return THistoryFileState::Valid;
+}
+
+TReadBuffer& LoadBuffer() {
+  static TReadBuffer buffer;
+  return buffer;
+}
+
+// Reads "history.dat" into the load's kept buffer and tests it.
+THistoryFileState ReadForLoad(std::string& error) {
+  TReadBuffer& bytes = LoadBuffer();
+  const TReadStatus status = ReadWholeFileInto(HistoryFilePath(), kMaxHistoryFileBytes, bytes, &error);
+  return CheckHistoryBytes(status, bytes.Bytes(), true);
+}
+
+}  // namespace
+
+const TReadBuffer& HistoryLoadBuffer() {
+  return LoadBuffer();
+}
+
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
   auto file = ReadWholeFile<std::vector<uint8_t>>(path, kMaxHistoryFileBytes);
   image.error = std::move(file.error);
-  if (file.status == TReadStatus::Missing) return image;
-  if (file.status != TReadStatus::Ok) {
-    image.state = THistoryFileState::Unreadable;
-    return image;
-  }
   image.bytes = std::move(file.bytes);
-  image.state = THistoryFileState::Corrupt;
-  if (image.bytes.size() % kHistoryRecordSize != 0) {
-    if (reportWrongSize) ShowInfo(Caption(183));
-    return image;
-  }
-  for (size_t at = 0; at < image.bytes.size(); at += kHistoryRecordSize) {
-    const uint8_t* r = image.bytes.data() + at;
-    const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r, 12));
-    if (sum[0] != r[12] || sum[1] != r[13]) return image;
-  }
-  image.state = THistoryFileState::Valid;
+  image.state = CheckHistoryBytes(file.status, image.bytes, reportWrongSize);
   return image;
 }
 
@@ -225,27 +248,27 @@ void AppendHistoryEntry() {
 }
 
 void LoadHistoryFile() {
-  THistoryFileImage image = ReadHistoryImage(HistoryFilePath(), true);
-  if (image.state == THistoryFileState::Valid) {
+  std::string error;
+  THistoryFileState state = ReadForLoad(error);
+  if (state == THistoryFileState::Valid) {
     RemoveStaleHistoryTemp();
-    return CommitLoadedImage(image.bytes);
+    return CommitLoadedImage(LoadBuffer().Bytes());
   }
   NowLocalTime();
-  if (image.state == THistoryFileState::Unreadable) {
-    if (!MoveUnreadableAside(image.error, LoadCorruptStem())) return;
-    image.state = THistoryFileState::Missing;
+  if (state == THistoryFileState::Unreadable) {
+    if (!MoveUnreadableAside(error, LoadCorruptStem())) return;
+    state = THistoryFileState::Missing;
   }
-  const bool exists = image.state == THistoryFileState::Corrupt;
+  const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    image = ReadHistoryImage(HistoryFilePath(), true);
-    if (image.state == THistoryFileState::Valid) CommitLoadedImage(image.bytes);
+    if (ReadForLoad(error) == THistoryFileState::Valid) CommitLoadedImage(LoadBuffer().Bytes());
     return;
   }
-  std::string error;
+  std::string moveError;
   std::filesystem::path moved;
-  if (exists && !MoveAsideUnique(HistoryFilePath(), LoadCorruptStem(), ".dat", moved, error)) {
-    DebugLog("corrupt history file left in place: " + error);
-    ShowInfo("History file is damaged and could not be moved aside: " + error);
+  if (exists && !MoveAsideUnique(HistoryFilePath(), LoadCorruptStem(), ".dat", moved, moveError)) {
+    DebugLog("corrupt history file left in place: " + moveError);
+    ShowInfo("History file is damaged and could not be moved aside: " + moveError);
     return;
   }
   if (exists) DebugLog("corrupt history file moved to " + moved.filename().string());

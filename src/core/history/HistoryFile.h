@@ -12,6 +12,8 @@
 
 namespace qv {
 
+class TReadBuffer;
+
 // One won game in memory. Day 0 marks the end of the list.
 struct THistoryEntry {
   uint8_t Day = 0;
@@ -79,6 +81,12 @@ struct THistoryFileImage {
 };
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize);
 bool CheckHistoryFile();
+
+// The bytes of "history.dat" as the last LoadHistoryFile read them. The
+// buffer is kept between loads, so that loading the file again (at every
+// opening and closing of the statistics window) copies it in without
+// allocating or clearing memory first.
+const TReadBuffer& HistoryLoadBuffer();
 
 // Appends the finished game to "history.dat" (when doHistoryLog is set).
 // Crash-safe: the file is replaced through "history.tmp"; on any failure the

@@ -60,9 +60,17 @@ const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords() {
 }
 
 bool IsHistoryMarker(const uint8_t* record) {
-  for (const THistoryFileRecord& m : HistoryMarkerRecords())
-    if (std::memcmp(m.data(), record, 12) == 0) return true;
-  return false;
+  // The markers begin with eleven different bytes: the first byte names the
+  // one marker a record can be (1 to 11), 0 none. Every load asks this of
+  // every record.
+  static const std::array<uint8_t, 256> byFirstByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (size_t i = 0; i < HistoryMarkerRecords().size(); ++i)
+      t[HistoryMarkerRecords()[i][0]] = static_cast<uint8_t>(i + 1);
+    return t;
+  }();
+  const uint8_t m = byFirstByte[record[0]];
+  return m != 0 && std::memcmp(HistoryMarkerRecords()[m - 1u].data(), record, 12) == 0;
 }
 
 THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& e) {
@@ -116,7 +124,9 @@ void SetEntry3bvs(THistoryEntry& e) {
   e.BBBVSWhole = 0;
   e.BBBVSHundredths = 0;
   if (elapsed <= 0) return;
-  const uint64_t scaled = uint64_t{e.BBBV} * 10000 / static_cast<uint64_t>(elapsed);  // rate x 100, truncated
+  // The rate x 100, truncated; 65,535 x 10,000 and the elapsed time both fit
+  // 32 bits, where the division is several times faster.
+  const uint32_t scaled = uint32_t{e.BBBV} * 10000u / static_cast<uint32_t>(elapsed);
   if (scaled >= 25600) {
     e.BBBVSWhole = 255;
     e.BBBVSHundredths = 99;

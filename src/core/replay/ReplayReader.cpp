@@ -11,6 +11,7 @@
 #include "base/SafeFile.h"
 #include "engine/Generation.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayRecords.h"
 
 namespace qv {
 
@@ -148,39 +149,14 @@ TStep ReadPlayer(TCursor& c, TParsedReplay& r) {
   return ExpectDigest(c, TextDigest(r.Info));
 }
 
-// Decodes the N + 1 records in one pass over the buffer, summing their
-// weighted bytes and noting whether every event fits the board image: the
-// time 0..999,99, positions up to one pixel beyond the last column and row
-// (where releases off the board are stored), and presses on the board.
+// Checks the N + 1 records in one pass over the buffer, adding their
+// weighted bytes to the checksum; they are decoded once the file is accepted.
 TStep ReadEvents(TCursor& c, TParsedReplay& r) {
   const size_t records = static_cast<size_t>(r.EventCount) + 1;
-  std::string_view all;
-  if (!c.Take(records * kEventBytes, all, false)) return kUnknown;
-  r.Events.resize(records);
-  const auto* p = reinterpret_cast<const uint8_t*>(all.data());
-  const uint32_t w = (r.MaxX + 1u) * 16u, h = (r.MaxY + 1u) * 16u;
-  uint64_t sum = 0;
-  bool bad = false;
-  for (size_t k = 0; k < records; ++k, p += kEventBytes) {
-    const uint32_t bytes = p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + p[7];
-    sum += uint64_t{bytes} * ((k & 255) + 1);
-    TReplayEvent& e = r.Events[k];
-    e.X = static_cast<uint16_t>(p[1] << 8 | p[3]);
-    e.Y = static_cast<uint16_t>(p[5] << 8 | p[7]);
-    e.Hundredths = p[4];
-    e.Seconds = static_cast<uint16_t>(p[6] << 8 | p[2]);
-    const uint8_t f = p[0];
-    e.LeftDown = (f >> 1) & 1;
-    e.RightDown = (f >> 3) & 1;
-    e.MiddleDown = (f >> 5) & 1;
-    e.LeftUp = (f >> 2) & 1;
-    e.RightUp = (f >> 4) & 1;
-    e.MiddleUp = (f >> 6) & 1;
-    const bool press = (f & (2 | 8 | 32)) != 0;
-    bad |= e.Hundredths > 99 || e.Seconds > 999 || e.X > w || e.Y > h || (press && (e.X >= w || e.Y >= h));
-  }
-  c.AddSum(sum);
-  r.EventsInRange = !bad;
+  if (!c.Take(records * kEventBytes, r.Records, false)) return kUnknown;
+  const TRecordsCheck check = CheckReplayRecords(r.Records, (r.MaxX + 1u) * 16u, (r.MaxY + 1u) * 16u);
+  c.AddSum(check.Sum);
+  r.EventsInRange = check.InRange;
   return kGoOn;
 }
 
@@ -206,7 +182,8 @@ TStep ReadChecksum(TCursor& c, TReplayCheck& check) {
   return diff % 256 == 0 ? kGoOn : TStep(kHacked);
 }
 
-void Commit(const TParsedReplay& r, uint32_t count) {
+// Stores the board, the player and the marks of an accepted file.
+void CommitGame(const TParsedReplay& r) {
   GameMode = r.Mode;
   BoardMaxX = r.MaxX;
   BoardMaxY = r.MaxY;
@@ -214,26 +191,42 @@ void Commit(const TParsedReplay& r, uint32_t count) {
   SolutionBoard = r.Solution;
   DisplayBoard.Fill(cellClosed);
   ComputeNumbersAnd3BV();
-  // The records of the file, then empty slots up to the end of the array.
-  std::copy(r.Events.begin(), r.Events.end(), ReplayEventBuffer);
-  std::fill(ReplayEventBuffer + r.Events.size(), ReplayEventBuffer + kReplayEventSlots, TReplayEvent{});
-  ReplayEventCount = count;
   ReplayCountry = r.Country;
   ReplayPlayerName = r.PlayerName;
   Options.doMarks = r.Marks;
 }
 
-// Reads and verifies; logs the info text and a refusal's line.
-bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r) {
-  const auto data = ReadFileHead<std::string>(file, kReadLimit);
-  if (data.status == TReadStatus::Missing) return false;
-  if (data.status == TReadStatus::NotRegular) {
-    DebugLog("replay file refused: " + data.error);
+// Empty slots from the given one up to the end of the array.
+void ClearEventsFrom(size_t slot) {
+  std::fill(ReplayEventBuffer + slot, ReplayEventBuffer + kReplayEventSlots, TReplayEvent{});
+}
+
+// The file's bytes; kept between loads, so a replay loaded again is only
+// copied in (no allocation, no clearing of megabytes first).
+TReadBuffer& FileBuffer() {
+  static TReadBuffer buffer;
+  return buffer;
+}
+
+TParsedReplay& Scratch() {
+  static TParsedReplay scratch;  // keeps its event storage between loads
+  return scratch;
+}
+
+// Reads and verifies, decoding the events into r.Events when asked; logs
+// the info text and a refusal's line.
+bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r, bool decode) {
+  TReadBuffer& bytes = FileBuffer();
+  std::string error;
+  const TReadStatus status = ReadFileHeadInto(file, kReadLimit, bytes, &error);
+  if (status == TReadStatus::Missing) return false;
+  if (status == TReadStatus::NotRegular) {
+    DebugLog("replay file refused: " + error);
     return false;
   }
   TReplayCheck check;
-  if (data.status == TReadStatus::Ok) {
-    check = ParseReplay(data.bytes, r);
+  if (status == TReadStatus::Ok) {
+    check = decode ? ParseReplay(bytes.View(), r) : VerifyReplay(bytes.View(), r);
   } else {
     check.Step = 1;
   }
@@ -243,19 +236,15 @@ bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r) {
   return false;
 }
 
-TParsedReplay& Scratch() {
-  static TParsedReplay scratch;  // keeps its event storage between loads
-  return scratch;
-}
-
 std::string V(const TReplayCheck& c) {
   return "(v." + std::to_string(c.Version) + ")";
 }
 
 }  // namespace
 
-TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& r) {
+TReplayCheck VerifyReplay(std::string_view bytes, TParsedReplay& r) {
   r.InfoRead = false;
+  r.Records = {};
   TCursor c(bytes);
   TReplayCheck check;
   uint8_t noise;
@@ -271,6 +260,15 @@ TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& r) {
   if (!s && !r.EventsInRange) s = kGlobal;
   check.Verdict = s ? *s : TReplayVerdict::Accepted;
   check.Step = c.Step();
+  return check;
+}
+
+TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& r) {
+  const TReplayCheck check = VerifyReplay(bytes, r);
+  if (!r.Records.empty()) {
+    r.Events.resize(r.Records.size() / kEventBytes);
+    DecodeReplayRecords(r.Records, r.Events.data());
+  }
   return check;
 }
 
@@ -309,15 +307,19 @@ bool CheckReplayTimes() {
 
 bool LoadReplayFile(const std::filesystem::path& file) {
   TParsedReplay& r = Scratch();
-  if (!ReadVerified(file, r)) return false;
-  Commit(r, r.EventCount);
+  if (!ReadVerified(file, r, false)) return false;
+  CommitGame(r);
+  // The records go straight from the file's bytes into the array.
+  DecodeReplayRecords(r.Records, ReplayEventBuffer);
+  ClearEventsFrom(r.EventCount + size_t{1});
+  ReplayEventCount = r.EventCount;
   DebugLog("replay is correct (v." + std::to_string(r.Version) + ")");
   return true;
 }
 
 bool AcceptReplayFile(const std::filesystem::path& file) {
   TParsedReplay& r = Scratch();
-  if (!ReadVerified(file, r)) return false;
+  if (!ReadVerified(file, r, true)) return false;
   DebugLog("replay is correct (v." + std::to_string(r.Version) + ")");
   // The zero records that end every file are not part of the game.
   uint32_t count = r.EventCount;
@@ -332,7 +334,10 @@ bool AcceptReplayFile(const std::filesystem::path& file) {
     return false;
   }
   FillMissingPositionsIn(r.Events.data(), count);
-  Commit(r, count);
+  CommitGame(r);
+  std::copy(r.Events.begin(), r.Events.end(), ReplayEventBuffer);
+  ClearEventsFrom(r.Events.size());
+  ReplayEventCount = count;
   return true;
 }
 

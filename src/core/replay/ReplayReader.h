@@ -28,7 +28,8 @@ struct TParsedReplay {
   uint16_t Mines = 0;
   TBoardGrid Solution;               // mines and numbers
   uint32_t EventCount = 0;           // N: the index of the last event record
-  std::vector<TReplayEvent> Events;  // N + 1 records
+  std::vector<TReplayEvent> Events;  // N + 1 records, once decoded
+  std::string_view Records;          // their bytes in the image read (empty when not reached)
   bool EventsInRange = false;        // every event fits the board image
   uint8_t Country = 0;
   std::string PlayerName;
@@ -47,7 +48,10 @@ struct TReplayCheck {
   size_t ChecksumAt = 0;
 };
 
-// Parses and verifies a whole file image; touches no shared state.
+// Verifies a whole file image, leaving the records undecoded (out.Records
+// points into bytes); touches no shared state.
+TReplayCheck VerifyReplay(std::string_view bytes, TParsedReplay& out);
+// The same, then the records (when reached) decoded into out.Events.
 TReplayCheck ParseReplay(std::string_view bytes, TParsedReplay& out);
 // The debug protocol line of a refusal.
 std::string ReplayVerdictLine(const TReplayCheck& check);

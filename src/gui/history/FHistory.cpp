@@ -82,7 +82,9 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   resize(800, 580);
   BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::History);
-  PageSeLClick();
+  // The current node's page is built when the window first shows, not while
+  // it is hidden (the Statistics command builds its own page before that).
+  pagePending_ = true;
 }
 
 THistory::~THistory() {
@@ -202,6 +204,7 @@ void THistory::ShowPanel(QWidget* panel) {
 }
 
 void THistory::PageSeLClick() {
+  pagePending_ = false;
   sgModel->SetGrid(TStatGrid());
   const int node = CurrentNode();
   if (node < 1) return;
@@ -330,6 +333,7 @@ void THistory::closeEvent(QCloseEvent* event) {
 
 void THistory::showEvent(QShowEvent* event) {
   shownOnce_ = true;
+  if (pagePending_) PageSeLClick();
   QWidget::showEvent(event);
 }
 

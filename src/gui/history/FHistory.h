@@ -33,8 +33,8 @@ class THistorySearchPage;
 class THistory : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
-  // Creation: the created flag, the outline and the panels, the captions,
-  // then the page of the outline's current node.
+  // Creation: the created flag, the outline and the panels, the captions.
+  // The page of the outline's current node is built when the window shows.
   THistory();
   ~THistory() override;
 
@@ -110,6 +110,7 @@ class THistory : public QWidget, public TToolWindow {
 
   QTreeWidgetItem* items_[kStatPageCount] = {};
   bool shownOnce_ = false;
+  bool pagePending_ = false;  // the current node's page is not built yet
 };
 
 }  // namespace qv

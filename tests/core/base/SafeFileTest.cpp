@@ -91,6 +91,46 @@ TEST_F(SafeFileTest, HostileEntriesAreRefusedAtOnceAndLeftAsTheyAre) {
   EXPECT_EQ(ReadWholeFile<std::string>("/proc/self/status", 8).status, TReadStatus::TooBig);
 }
 
+// A kept buffer is read into again without new storage: a shorter file
+// leaves nothing of the longer one visible, a refused read leaves it empty,
+// and a file that needs more room still arrives whole.
+TEST_F(SafeFileTest, AKeptBufferIsReusedAndHoldsOnlyTheLastFile) {
+  const std::string large(300000, 'L');
+  std::string larger(700000, 'M');
+  larger[0] = 'a', larger.back() = 'z';
+  test::PutFileBytes(At("large"), large);
+  test::PutFileBytes(At("small"), "small");
+  test::PutFileBytes(At("larger"), larger);
+  TReadBuffer buffer;
+  ASSERT_EQ(ReadWholeFileInto(At("large"), 1 << 20, buffer), TReadStatus::Ok);
+  EXPECT_EQ(buffer.View(), large);
+  const uint8_t* storage = buffer.data();
+  const size_t capacity = buffer.capacity();
+  struct Step {
+    const char* name;
+    TReadStatus status;
+    std::string bytes;
+  } steps[] = {{"small", TReadStatus::Ok, "small"},
+               {"large", TReadStatus::Ok, large},
+               {"missing", TReadStatus::Missing, ""},
+               {"large", TReadStatus::Ok, large}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string error;
+    EXPECT_EQ(ReadWholeFileInto(At(step.name), 1 << 20, buffer, &error), step.status);
+    EXPECT_EQ(buffer.View(), step.bytes);
+    EXPECT_EQ(error.empty(), step.status == TReadStatus::Ok);
+    EXPECT_EQ(buffer.data(), storage);
+    EXPECT_EQ(buffer.capacity(), capacity);
+  }
+  EXPECT_EQ(ReadWholeFileInto(At("larger"), 500000, buffer), TReadStatus::TooBig);
+  EXPECT_EQ(buffer.size(), 0u);
+  ASSERT_EQ(ReadWholeFileInto(At("larger"), 1 << 20, buffer), TReadStatus::Ok);
+  EXPECT_EQ(buffer.View(), larger);
+  ASSERT_EQ(ReadFileHeadInto(At("larger"), 4, buffer), TReadStatus::Ok);
+  EXPECT_EQ(buffer.View(), "aMMM");
+}
+
 TEST_F(SafeFileTest, StaleTemporaryFilesGoAtStartUpButOnesBeingWrittenStay) {
   const fs::path sub = dir.path() / "sub";
   fs::create_directory(sub);

@@ -8,6 +8,7 @@
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
+#include "base/SafeFile.h"
 #include "core/history/HistoryTestSupport.h"
 #include "engine/GameState.h"
 #include "support/Fakes.h"
@@ -65,16 +66,56 @@ TEST_F(HistoryFileTest, ExampleRecordEncodesAndDecodes) {
   EXPECT_EQ(DecodeHistoryRecord(nf.data()), e);
 }
 
+// Every load reads into the same kept buffer: a shorter or empty file after a
+// longer one lists only its own games, and no load takes new storage.
+TEST_F(HistoryFileTest, LoadsReuseTheirBufferAndListOnlyTheFileAsItIsNow) {
+  const auto file = [](size_t games) {
+    std::vector<uint8_t> bytes = Markers();
+    for (size_t i = 0; i < games; ++i)
+      Append(bytes, EncodeHistoryRecord(Game(static_cast<uint8_t>(i % 3), static_cast<uint16_t>(10 + i), 0)));
+    return bytes;
+  };
+  WriteBytes(Dat(), file(40));
+  LoadHistoryFile();
+  ASSERT_EQ(HistoryEndIndex(), 40u);
+  const uint8_t* storage = HistoryLoadBuffer().data();
+  for (size_t games : {3, 0, 40, 1}) {
+    SCOPED_TRACE(games);
+    WriteBytes(Dat(), file(games));
+    LoadHistoryFile();
+    EXPECT_EQ(HistoryEndIndex(), games);
+    if (games > 0) {
+      EXPECT_EQ(HistoryEntries[games - 1].Seconds, 10 + games - 1);
+    }
+    EXPECT_EQ(HistoryLoadBuffer().size(), file(games).size());
+    EXPECT_EQ(HistoryLoadBuffer().data(), storage);
+  }
+}
+TEST_F(HistoryFileTest, EveryMarkerAndOnlyAMarkerIsDropped) {
+  for (const THistoryFileRecord& m : HistoryMarkerRecords()) {
+    EXPECT_TRUE(IsHistoryMarker(m.data()));
+    for (size_t at : {1, 11}) {
+      THistoryFileRecord changed = m;
+      changed[at] ^= 1;
+      EXPECT_FALSE(IsHistoryMarker(changed.data())) << at;
+    }
+  }
+  // A game on the 31st of a beginner month begins with the first marker's 'Q'.
+  const THistoryFileRecord game = EncodeHistoryRecord(Game(0, 12, 47, 31, 31));
+  ASSERT_EQ(game[0], HistoryMarkerRecords()[0][0]);
+  EXPECT_FALSE(IsHistoryMarker(game.data()));
+}
+
 TEST_F(HistoryFileTest, RateIsExactTruncatedAndSaturated) {
   struct Case {
     uint16_t bbbv, seconds;
     uint8_t hundredths, whole, frac;
   } cases[] = {
-      {31, 12, 47, 2, 70},    {120, 42, 37, 2, 90},  // 120 / 41.37 = 2.9006
-      {29, 1, 29, 100, 0},    {1, 4, 0, 0, 33},      // exact quotient; 1/3
-      {50, 1, 0, 0, 0},       {50, 0, 50, 0, 0},     // no or negative elapsed time
-      {65535, 1, 1, 255, 99}, {256, 2, 0, 255, 99},  // too fast for one byte
-      {255, 2, 0, 255, 0},
+      {31, 12, 47, 2, 70},    {120, 42, 37, 2, 90},      // 120 / 41.37 = 2.9006
+      {29, 1, 29, 100, 0},    {1, 4, 0, 0, 33},          // exact quotient; 1/3
+      {50, 1, 0, 0, 0},       {50, 0, 50, 0, 0},         // no or negative elapsed time
+      {65535, 1, 1, 255, 99}, {256, 2, 0, 255, 99},      // too fast for one byte
+      {255, 2, 0, 255, 0},    {65535, 65535, 99, 1, 0},  // the largest inputs
   };
   for (const Case& c : cases) {
     const THistoryEntry e = Game(0, c.seconds, c.hundredths, c.bbbv);

@@ -221,6 +221,19 @@ TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {
   EXPECT_EQ(slices[1].value, 2u);
 }
 
+// Creating the window builds no page: the summary of the current node is
+// built once the window shows (here without the Statistics command).
+TEST_F(HistoryWindowTest, ThePageIsBuiltWhenTheWindowShowsNotWhileItIsHidden) {
+  test::SetHistory(FixtureGames());
+  window = std::make_unique<THistory>();
+  EXPECT_EQ(window->sgModel->rowCount(), 0);
+  EXPECT_TRUE(window->lGridName->text().isEmpty());
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(window->lGridName->text().toStdString(), StatisticsPageTitle(1));
+  EXPECT_EQ(Shown(window->sg), Texts(BuildStatisticsGrid(1)));
+}
+
 TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWindow) {
   bool barHidden = false;
   window->hidePlaybackBar = [&] { barHidden = true; };
