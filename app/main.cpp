@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "base/DebugProtocol.h"
 #include "gui/kit/AppIcon.h"
 #include "gui/platform/QuitSignals.h"
+#include "shell/DesktopIntegration.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ namespace {
 void ChooseDefaultPlatform() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (platform == nullptr || *platform == '\0') setenv("QT_QPA_PLATFORM", "xcb", 1);
-}
-
-// The files the program ships, in the source tree: found when the program
-// runs from its build tree, whatever the working folder.
-std::filesystem::path SourceDataFolder() {
-  return QV_SOURCE_DATA_DIR;
 }
 
 }  // namespace
@@ -38,7 +32,7 @@ int main(int argc, char** argv) {
   ChooseDefaultPlatform();
   QApplication app(argc, argv);
   QApplication::setApplicationName("gridprowler-quorvex");
-  QGuiApplication::setDesktopFileName("gridprowler-quorvex");
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(qv::kDesktopId));
   QApplication::setWindowIcon(qv::AppIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program
   int result = 0;
@@ -47,7 +41,6 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(QFile::encodeName(args[i]).toStdString());
     qv::TAppConfig config = qv::AppConfigFromProcess(arguments);
-    config.startUp.shippedDataFolders.push_back(SourceDataFolder());
     qv::TGP_Quorvex quorvex(std::move(config));
     quorvex.CreateWindows();
     qv::HandleQuitSignals([&quorvex] { quorvex.CloseMainWindow(); });

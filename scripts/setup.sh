@@ -10,7 +10,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libxcb1-dev libx11-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth locales xdotool imagemagick
-  xdg-utils xdg-user-dirs shared-mime-info desktop-file-utils libglib2.0-bin appstream file dpkg-dev
+  xdg-utils xdg-user-dirs shared-mime-info desktop-file-utils libglib2.0-bin appstream file dpkg-dev lintian
 )
 
 # The formula tests also run under a German locale (comma as decimal separator).

@@ -1,6 +1,7 @@
-# The installation: cmake --install into a temporary prefix, and the Debian
-# package built by cpack and unpacked into a temporary root. Both check the
-# files, validate the desktop metadata and start the installed program.
+# The installation: cmake --install into a temporary prefix (whose MIME and
+# desktop databases then know the replay type), and the Debian package built
+# by cpack, checked by lintian and unpacked into a temporary root. Both check
+# the files, validate the desktop metadata and start the installed program.
 if(QV_BUILD_GUI AND NOT QV_SANITIZE)
   add_test(NAME app_InstallTree
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_BINARY_DIR})

@@ -66,6 +66,20 @@ fs::path XdgBase(const char* name, const fs::path& home, const char* fallback) {
   return value.is_absolute() ? value : home / fallback;
 }
 
+// The absolute folders of XDG_DATA_DIRS, else its freedesktop default.
+std::vector<fs::path> XdgDataDirs() {
+  std::vector<fs::path> dirs;
+  std::string_view text = std::getenv("XDG_DATA_DIRS") ? std::getenv("XDG_DATA_DIRS") : "";
+  while (!text.empty()) {
+    const size_t colon = text.find(':');
+    const fs::path dir = std::string(text.substr(0, colon));
+    if (dir.is_absolute()) dirs.push_back(dir);
+    text = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+  }
+  if (dirs.empty()) dirs = {"/usr/local/share", "/usr/share"};
+  return dirs;
+}
+
 // The full path of a program found in PATH; nothing when there is none.
 std::optional<fs::path> FindTool(std::string_view name) {
   std::string_view dirs = std::getenv("PATH") ? std::getenv("PATH") : "/usr/local/bin:/usr/bin:/bin";
@@ -293,7 +307,7 @@ fs::path ThroughLinks(fs::path path) {
 
 // Makes the entry the default handler of the type in the user's
 // mimeapps.list, for systems without xdg-mime.
-bool WriteDefaultHandler(const TXdgFolders& folders, std::string& error) {
+bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName, std::string& error) {
   const fs::path list = ThroughLinks(folders.configHome / "mimeapps.list");
   std::error_code ec;
   fs::create_directories(folders.configHome, ec);
@@ -303,7 +317,7 @@ bool WriteDefaultHandler(const TXdgFolders& folders, std::string& error) {
     return false;
   }
   const std::string text = WithIniValue(old.status == TReadStatus::Ok ? old.bytes : std::string(),
-                                        "Default Applications", kReplayMimeType, kDesktopEntryFileName);
+                                        "Default Applications", kReplayMimeType, entryName);
   if (!WriteFileSafely(list, text)) {
     error = "cannot write " + list.string();
     return false;
@@ -331,6 +345,97 @@ std::string ToolFailure(std::string_view tool, const TToolRun& run) {
   const std::string line = FirstLine(run.output);
   if (!line.empty()) text += ": " + line;
   return text;
+}
+
+// The value of a key in the [Desktop Entry] group of a desktop file.
+std::optional<std::string_view> EntryValue(std::string_view text, std::string_view key) {
+  bool entryGroup = false;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with("[")) entryGroup = line == "[Desktop Entry]";
+    if (entryGroup && line.starts_with(key) && line.substr(key.size()).starts_with("="))
+      return line.substr(key.size() + 1);
+  }
+  return std::nullopt;
+}
+
+// Rebuilds the cache of the desktop entries in a folder; a failure is only noted.
+void UpdateDesktopDatabase(const TXdgFolders& folders, const fs::path& applications,
+                           TRegistrationResult& result) {
+  const TToolRun desktop = RunTool(folders, "update-desktop-database", {applications.string()});
+  if (!desktop.found)
+    result.notes.push_back(
+        "update-desktop-database was not found: the desktop's application cache is not rebuilt.");
+  else if (!desktop.Ok())
+    result.notes.push_back(ToolFailure("update-desktop-database", desktop));
+}
+
+// Makes the entry the default handler of replay files: xdg-mime, else
+// mimeapps.list written directly.
+bool MakeDefaultHandler(const TXdgFolders& folders, std::string_view entryName, TRegistrationResult& result) {
+  const TToolRun xdgMime =
+      RunTool(folders, "xdg-mime", {"default", std::string(entryName), std::string(kReplayMimeType)});
+  if (xdgMime.Ok()) return true;
+  if (!xdgMime.found)
+    result.notes.push_back("xdg-mime was not found: the default handler was written to mimeapps.list.");
+  else
+    result.notes.push_back(ToolFailure("xdg-mime", xdgMime) +
+                           "; the default handler was written to mimeapps.list.");
+  return WriteDefaultHandler(folders, entryName, result.error);
+}
+
+// The installed entry serves: it only becomes the default. An own user entry
+// from an earlier registration is removed, so no other entry of ours remains
+// to name a program that may go away.
+TRegistrationResult RegisterInstalledEntry(const TXdgFolders& folders, const fs::path& entry) {
+  TRegistrationResult result;
+  result.installedEntry = true;
+  result.entryFile = entry;
+  const fs::path applications = folders.dataHome / "applications";
+  std::error_code ec;
+  if (fs::remove(applications / kUserDesktopEntryFileName, ec))
+    UpdateDesktopDatabase(folders, applications, result);
+  result.ok = MakeDefaultHandler(folders, kDesktopEntryFileName, result);
+  return result;
+}
+
+// No installed entry runs this program: the type and a user entry under its
+// own ID, hidden from the menus, go into the user's data folder.
+TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktopProgram& program) {
+  TRegistrationResult result;
+  const fs::path mimeFolder = folders.dataHome / "mime";
+  const fs::path applications = folders.dataHome / "applications";
+  result.mimeFile = mimeFolder / "packages" / kMimeTypeFileName;
+  result.entryFile = applications / kUserDesktopEntryFileName;
+
+  const std::optional<std::string> entry =
+      DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
+  if (!entry) {
+    result.error = "the program path " + program.exe.string() + " cannot be written into a desktop entry";
+    return result;
+  }
+  if (!WriteUserFile(result.mimeFile,
+                     ShippedText(program, kMimeTypeFileName, "mime/packages", kFallbackMimeType),
+                     result.error) ||
+      !WriteUserFile(result.entryFile, WithIniValue(*entry, "Desktop Entry", "NoDisplay", "true"),
+                     result.error))
+    return result;
+
+  const TToolRun mime = RunTool(folders, "update-mime-database", {mimeFolder.string()});
+  if (!mime.found) {
+    result.notes.push_back(
+        "update-mime-database was not found: file managers learn the *.qvf type once the shared MIME "
+        "database is updated (install shared-mime-info).");
+  } else if (!mime.Ok()) {
+    result.error = ToolFailure("update-mime-database", mime);
+    return result;
+  }
+  UpdateDesktopDatabase(folders, applications, result);
+  result.ok = MakeDefaultHandler(folders, kUserDesktopEntryFileName, result);
+  return result;
 }
 
 void ShortcutFailed(const std::string& reason) {
@@ -366,6 +471,7 @@ TXdgFolders XdgFoldersFromEnvironment() {
   }
   folders.dataHome = XdgBase("XDG_DATA_HOME", folders.home, ".local/share");
   folders.configHome = XdgBase("XDG_CONFIG_HOME", folders.home, ".config");
+  folders.dataDirs = XdgDataDirs();
   return folders;
 }
 
@@ -414,57 +520,60 @@ std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
   return out;
 }
 
+std::string ExecProgram(std::string_view value) {
+  // The string escapes of desktop files first, then the quoting of Exec.
+  std::string text;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    const size_t escape = std::string_view("s\\ntr").find(next);
+    if (c == '\\' && next != '\0' && escape != std::string_view::npos) {
+      text += " \\\n\t\r"[escape];
+      ++i;
+    } else {
+      text += c;
+    }
+  }
+  if (!text.starts_with('"')) return text.substr(0, text.find_first_of(" \t"));
+  std::string word;
+  for (size_t i = 1; i < text.size() && text[i] != '"'; ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) ++i;
+    word += text[i];
+  }
+  return word;
+}
+
+std::optional<fs::path> InstalledEntryFor(const TXdgFolders& folders, const fs::path& exe) {
+  for (const fs::path& dir : folders.dataDirs) {
+    const fs::path file = dir / "applications" / kDesktopEntryFileName;
+    const auto read = ReadWholeFile<std::string>(file, kMaxShippedBytes);
+    if (read.status == TReadStatus::Missing) continue;
+    // The first entry of that ID is the one the desktop uses.
+    if (read.status != TReadStatus::Ok) return std::nullopt;
+    const std::optional<std::string_view> exec = EntryValue(read.bytes, "Exec");
+    if (!exec) return std::nullopt;
+    fs::path program = ExecProgram(*exec);
+    if (!program.is_absolute()) {
+      const std::optional<fs::path> found = program.empty() ? std::nullopt : FindTool(program.string());
+      if (!found) return std::nullopt;
+      program = *found;
+    }
+    std::error_code ec;
+    if (fs::equivalent(program, exe, ec)) return file;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program) {
-  TRegistrationResult result;
   if (!folders.dataHome.is_absolute() || !folders.configHome.is_absolute()) {
+    TRegistrationResult result;
     result.error = "no home folder";
     return result;
   }
-  const fs::path mimeFolder = folders.dataHome / "mime";
-  const fs::path applications = folders.dataHome / "applications";
-  result.mimeFile = mimeFolder / "packages" / kMimeTypeFileName;
-  result.entryFile = applications / kDesktopEntryFileName;
-
-  const std::optional<std::string> entry =
-      DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
-  if (!entry) {
-    result.error = "the program path " + program.exe.string() + " cannot be written into a desktop entry";
-    return result;
-  }
-  if (!WriteUserFile(result.mimeFile,
-                     ShippedText(program, kMimeTypeFileName, "mime/packages", kFallbackMimeType),
-                     result.error) ||
-      !WriteUserFile(result.entryFile, *entry, result.error))
-    return result;
-
-  const TToolRun mime = RunTool(folders, "update-mime-database", {mimeFolder.string()});
-  if (!mime.found) {
-    result.notes.push_back(
-        "update-mime-database was not found: file managers learn the *.qvf type once the shared MIME "
-        "database is updated (install shared-mime-info).");
-  } else if (!mime.Ok()) {
-    result.error = ToolFailure("update-mime-database", mime);
-    return result;
-  }
-  const TToolRun desktop = RunTool(folders, "update-desktop-database", {applications.string()});
-  if (!desktop.found)
-    result.notes.push_back(
-        "update-desktop-database was not found: the desktop's application cache is not rebuilt.");
-  else if (!desktop.Ok())
-    result.notes.push_back(ToolFailure("update-desktop-database", desktop));
-
-  const TToolRun xdgMime = RunTool(
-      folders, "xdg-mime", {"default", std::string(kDesktopEntryFileName), std::string(kReplayMimeType)});
-  if (!xdgMime.Ok()) {
-    if (!xdgMime.found)
-      result.notes.push_back("xdg-mime was not found: the default handler was written to mimeapps.list.");
-    else
-      result.notes.push_back(ToolFailure("xdg-mime", xdgMime) +
-                             "; the default handler was written to mimeapps.list.");
-    if (!WriteDefaultHandler(folders, result.error)) return result;
-  }
-  result.ok = true;
-  return result;
+  if (const std::optional<fs::path> installed = InstalledEntryFor(folders, program.exe))
+    return RegisterInstalledEntry(folders, *installed);
+  return RegisterUserEntry(folders, program);
 }
 
 void RegisterReplayFileType() {

@@ -14,8 +14,13 @@
 namespace qv {
 
 inline constexpr std::string_view kReplayMimeType = "application/x-quorvex-replay";
-// The shipped files (data/) and the names of the user's copies.
-inline constexpr std::string_view kDesktopEntryFileName = "gridprowler-quorvex.desktop";
+// The program's reverse-DNS ID: the installed desktop entry is "<ID>.desktop".
+inline constexpr std::string_view kDesktopId = "org.example.quorvex.gridprowler_quorvex";
+inline constexpr std::string_view kDesktopEntryFileName = "org.example.quorvex.gridprowler_quorvex.desktop";
+// A user's own entry for a program without an installed entry: an ID of its
+// own, so it never hides the installed one.
+inline constexpr std::string_view kUserDesktopEntryFileName =
+    "org.example.quorvex.gridprowler_quorvex_user.desktop";
 inline constexpr std::string_view kMimeTypeFileName = "gridprowler-quorvex.xml";
 // The launcher's name on the desktop ("Gridprowler Quorvex.desktop").
 inline constexpr std::string_view kShortcutName = "Gridprowler Quorvex";
@@ -30,27 +35,36 @@ struct TDesktopProgram {
 void SetDesktopProgram(TDesktopProgram program);
 const TDesktopProgram& DesktopProgram();
 
-// The user's folders, from HOME, XDG_DATA_HOME and XDG_CONFIG_HOME (with
-// their freedesktop defaults).
+// The user's folders, from HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and
+// XDG_DATA_DIRS (with their freedesktop defaults).
 struct TXdgFolders {
   std::filesystem::path home;
-  std::filesystem::path dataHome;    // applications/ and mime/ live here
-  std::filesystem::path configHome;  // mimeapps.list and user-dirs.dirs
+  std::filesystem::path dataHome;               // applications/ and mime/ live here
+  std::filesystem::path configHome;             // mimeapps.list and user-dirs.dirs
+  std::vector<std::filesystem::path> dataDirs;  // the installed applications/ and mime/
 };
 TXdgFolders XdgFoldersFromEnvironment();
 
 // What registering the replay file type did.
 struct TRegistrationResult {
-  bool ok = false;                  // the type and the entry were written and made the default
-  std::filesystem::path mimeFile;   // <data>/mime/packages/gridprowler-quorvex.xml
-  std::filesystem::path entryFile;  // <data>/applications/gridprowler-quorvex.desktop
+  bool ok = false;                  // the entry is the default handler of the type
+  bool installedEntry = false;      // the entry is the installed one, nothing was written beside it
+  std::filesystem::path mimeFile;   // the user's copy of the type; empty with the installed entry
+  std::filesystem::path entryFile;  // the entry that opens replays
   std::string error;                // why it failed
   std::vector<std::string> notes;   // tools that were not found, and what that means
 };
-// Writes the type and the entry (with the program's real path in its Exec
-// line) into the user's data folder, rebuilds the MIME and desktop
-// databases where their tools exist and makes the entry the default
-// handler of the type (xdg-mime, or mimeapps.list written directly, through
+// The installed desktop entry ("<ID>.desktop" in the applications folder of
+// one of the data folders) when it runs this program file; nothing else.
+std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folders,
+                                                       const std::filesystem::path& exe);
+// When the installed entry runs this program, it only becomes the default
+// handler of the type (an own user entry left from earlier is removed), so
+// removing the installation leaves no handler behind. Otherwise the type and
+// a user entry under its own ID (with the program's real path in its Exec
+// line, hidden from menus) are written into the user's data folder and the
+// MIME and desktop databases rebuilt where their tools exist. Either entry is
+// made the default with xdg-mime, or mimeapps.list written directly (through
 // a link when it is one).
 // Registering again writes the same files anew.
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
@@ -89,6 +103,8 @@ TCentredPlace CentredWindowPlace(int areaLeft, int areaTop, int areaWidth, int a
                                  int outerHeight);
 
 // The parts of the desktop files, exposed for the tests.
+// The program an Exec value runs: its first word, unquoted and unescaped.
+std::string ExecProgram(std::string_view value);
 // One argument of an Exec line as written in a desktop file: quoted when it
 // holds a reserved character, "%" doubled, backslashes escaped for the
 // string value. Nothing for a text with a control character.

@@ -60,6 +60,12 @@ std::string Quoted(const fs::path& path) {
   return out + "'";
 }
 
+// Writes a file, its folders made first.
+void PutFile(const fs::path& file, std::string_view bytes) {
+  fs::create_directories(file.parent_path());
+  test::PutFileBytes(file, bytes);
+}
+
 bool HaveTool(const char* name) {
   return Shell(std::string("command -v ") + name).first == 0;
 }
@@ -74,6 +80,8 @@ class DesktopIntegrationTest : public test::CoreTest {
     env.Set("HOME", (root / "home").string());
     env.Set("XDG_DATA_HOME", (root / "data").string());
     env.Set("XDG_CONFIG_HOME", (root / "config").string());
+    // The installed entries are looked for in a fake /usr/share first.
+    env.Set("XDG_DATA_DIRS", (root / "usr/share").string() + ":/usr/share");
     // No desktop session: the tools use the freedesktop files alone.
     for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                              "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP", "DBUS_SESSION_BUS_ADDRESS"})
@@ -113,13 +121,14 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheHandlerOfReplayFiles) 
   ASSERT_EQ(view.infos, std::vector<std::string>{"QVF extension registration done"});
 
   const fs::path mime = Data() / "mime/packages/gridprowler-quorvex.xml";
-  const fs::path entry = Data() / "applications/gridprowler-quorvex.desktop";
+  const fs::path entry = Data() / "applications" / kUserDesktopEntryFileName;
   EXPECT_EQ(test::FileBytes(mime), test::FileBytes(test::SourceDir() / "data/gridprowler-quorvex.xml"));
   const std::string text = test::FileBytes(entry);
   EXPECT_NE(text.find("\nExec=\"" + root.string() + "/my \\\\\"best\\\\\" \\\\$games/quorvex\" %f\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("MimeType=application/x-quorvex-replay;"), std::string::npos);
+  EXPECT_NE(text.find("\nNoDisplay=true\n"), std::string::npos) << "a handler, not a second menu entry";
   const auto [valid, complaints] = Shell("desktop-file-validate " + Quoted(entry));
   EXPECT_EQ(valid, 0) << complaints;
   EXPECT_NE(test::FileBytes(Data() / "mime/globs2").find(":application/x-quorvex-replay:*.qvf"),
@@ -127,7 +136,7 @@ TEST_F(DesktopIntegrationTest, RegisteringMakesOurEntryTheHandlerOfReplayFiles) 
       << "the MIME database was rebuilt";
   EXPECT_TRUE(fs::exists(Data() / "applications/mimeinfo.cache"));
   EXPECT_EQ(Shell("xdg-mime query default application/x-quorvex-replay").second,
-            "gridprowler-quorvex.desktop\n");
+            std::string(kUserDesktopEntryFileName) + "\n");
 
   // Again: the same files, one default line.
   RegisterReplayFileType();
@@ -163,32 +172,116 @@ TEST_F(DesktopIntegrationTest, WithoutTheToolsTheDefaultIsWrittenDirectlyAndTheU
   ASSERT_EQ(view.infos.size(), 1u);
   EXPECT_TRUE(view.infos[0].starts_with("QVF extension registration done\r\n\r\n")) << view.infos[0];
   EXPECT_NE(view.infos[0].find("update-mime-database was not found"), std::string::npos);
-  EXPECT_TRUE(fs::exists(Data() / "applications/gridprowler-quorvex.desktop"));
+  EXPECT_TRUE(fs::exists(Data() / "applications" / kUserDesktopEntryFileName));
   EXPECT_TRUE(fs::exists(Data() / "mime/packages/gridprowler-quorvex.xml"));
   EXPECT_TRUE(fs::is_symlink(root / "config/mimeapps.list"));
   EXPECT_EQ(test::FileBytes(root / "dotfiles/mimeapps.list"),
             "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
-            "application/x-quorvex-replay=gridprowler-quorvex.desktop\ntext/html=browser.desktop\n");
+            "application/x-quorvex-replay=" +
+                std::string(kUserDesktopEntryFileName) + "\ntext/html=browser.desktop\n");
   if (HaveTool("xdg-mime")) {
     EXPECT_EQ(Shell("xdg-mime query default application/x-quorvex-replay").second,
-              "gridprowler-quorvex.desktop\n");
+              std::string(kUserDesktopEntryFileName) + "\n");
   }
 }
 
-TEST_F(DesktopIntegrationTest, AnInstalledProgramTakesTheEntryAndTypeFromItsSharedFolder) {
-  const fs::path share = root / "usr/share";
+TEST_F(DesktopIntegrationTest, AProgramInAPrefixTheDesktopDoesNotSearchWritesItsEntryFromItsSharedFolder) {
+  const fs::path share = root / "opt/share";
   fs::create_directories(share / "gridprowler-quorvex");
-  fs::create_directories(share / "applications");
-  fs::create_directories(share / "mime/packages");
-  test::PutFileBytes(share / "applications/gridprowler-quorvex.desktop",
-                     "[Desktop Entry]\nType=Application\nName=Installed\nExec=gridprowler-quorvex %f\n");
-  test::PutFileBytes(share / "mime/packages/gridprowler-quorvex.xml", "<mime-info/>\n");
+  PutFile(share / "applications" / kDesktopEntryFileName,
+          "[Desktop Entry]\nType=Application\nName=Installed\nExec=gridprowler-quorvex %f\n");
+  PutFile(share / "mime/packages/gridprowler-quorvex.xml", "<mime-info/>\n");
   const TRegistrationResult result = RegisterReplayFileTypeIn(
-      XdgFoldersFromEnvironment(), {root / "usr/bin/q", {share / "gridprowler-quorvex"}});
+      XdgFoldersFromEnvironment(), {root / "opt/games/q", {share / "gridprowler-quorvex"}});
   EXPECT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(test::FileBytes(result.entryFile),
-            "[Desktop Entry]\nType=Application\nName=Installed\nExec=" + root.string() + "/usr/bin/q %f\n");
+  EXPECT_FALSE(result.installedEntry);
+  EXPECT_EQ(result.entryFile, Data() / "applications" / kUserDesktopEntryFileName);
+  EXPECT_EQ(test::FileBytes(result.entryFile), "[Desktop Entry]\nType=Application\nName=Installed\nExec=" +
+                                                   root.string() + "/opt/games/q %f\nNoDisplay=true\n");
   EXPECT_EQ(test::FileBytes(result.mimeFile), "<mime-info/>\n");
+}
+
+// Everything under a folder that names the text; empty when nothing does.
+std::vector<fs::path> FilesNaming(const fs::path& folder, const std::string& text) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+    if (e.is_regular_file() && test::FileBytes(e.path()).find(text) != std::string::npos)
+      found.push_back(e.path());
+  return found;
+}
+
+TEST_F(DesktopIntegrationTest,
+       WithTheInstalledEntryOnlyTheDefaultChangesAndRemovingTheProgramLeavesNoHandler) {
+  // A packaged program: its entry in a searched data folder runs it by its path.
+  const fs::path usr = root / "usr";
+  const fs::path program = usr / "games/gridprowler-quorvex";
+  PutFile(program, "#!/bin/sh\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const fs::path installed = usr / "share/applications" / kDesktopEntryFileName;
+  PutFile(installed, "[Desktop Entry]\nType=Application\nName=Q\nExec=" +
+                         *DesktopExecArgument(program.string()) + " %f\n");
+  // A user entry of ours from an earlier registration of another copy.
+  PutFile(Data() / "applications" / kUserDesktopEntryFileName, "[Desktop Entry]\nExec=/old/q %f\n");
+  SetDesktopProgram({program, {usr / "share/gridprowler-quorvex"}});
+
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_TRUE(view.infos[0].starts_with("QVF extension registration done")) << view.infos[0];
+  EXPECT_TRUE(DebugLogContains("replay file type registered: " + installed.string()));
+  EXPECT_FALSE(fs::exists(Data() / "mime/packages/gridprowler-quorvex.xml")) << "the installed type serves";
+  EXPECT_FALSE(fs::exists(Data() / "applications" / kUserDesktopEntryFileName)) << "the old entry is gone";
+  const std::string list = test::FileBytes(root / "config/mimeapps.list");
+  EXPECT_NE(list.find("application/x-quorvex-replay=" + std::string(kDesktopEntryFileName)),
+            std::string::npos)
+      << list;
+
+  // The package is removed: nothing of the user's names the missing program.
+  fs::remove_all(usr);
+  EXPECT_EQ(FilesNaming(root / "data", program.string()), std::vector<fs::path>{});
+  EXPECT_EQ(FilesNaming(root / "config", program.string()), std::vector<fs::path>{});
+}
+
+TEST_F(DesktopIntegrationTest, TheInstalledEntryCountsOnlyWhenTheDesktopUsesItAndItRunsThisProgram) {
+  const fs::path bin = root / "bin";
+  const fs::path program = bin / "gridprowler-quorvex";
+  PutFile(program, "#!/bin/sh\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const fs::path first = root / "first", second = root / "second";
+  const auto entryIn = [](const fs::path& dir) { return dir / "applications" / kDesktopEntryFileName; };
+  const auto put = [&](const fs::path& dir, const std::string& lines) {
+    PutFile(entryIn(dir), "[Desktop Entry]\nName=Q\n" + lines + "\n");
+  };
+  TXdgFolders folders = XdgFoldersFromEnvironment();
+  folders.dataDirs = {first, second};
+  ScopedEnv path;
+  path.Set("PATH", bin.string());
+
+  EXPECT_EQ(InstalledEntryFor(folders, program), std::nullopt) << "no entry anywhere";
+  put(second, "Exec=" + program.string() + " %f");
+  EXPECT_EQ(InstalledEntryFor(folders, program), entryIn(second)) << "found in a later folder";
+  put(first, "Exec=/usr/games/another %f");
+  EXPECT_EQ(InstalledEntryFor(folders, program), std::nullopt) << "the first entry hides ours";
+  put(first, "Exec=gridprowler-quorvex %f");
+  EXPECT_EQ(InstalledEntryFor(folders, program), entryIn(first)) << "a bare name found in PATH";
+  PutFile(entryIn(first),
+          "[Desktop Action x]\nExec=" + program.string() + "\n[Desktop Entry]\nExec=another\n");
+  EXPECT_EQ(InstalledEntryFor(folders, program), std::nullopt) << "an action's Exec line is not the entry's";
+
+  struct Case {
+    const char* exec;
+    const char* program;
+  } cases[] = {
+      {"/usr/games/q %f", "/usr/games/q"},
+      {"q", "q"},
+      {"\"/opt/my games/q\" %f", "/opt/my games/q"},
+      {"\"/a\\\\\"b\\\\$c\\\\`d\" %f", "/a\"b$c`d"},
+      {"\"/a\\\\\\\\b\"", "/a\\b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExecProgram(c.exec), c.program) << c.exec;
+  // What the entry writer quotes, the reader takes back.
+  for (const char* path : {"/opt/my \"best\" $games/q", "/a\\b`c"})
+    EXPECT_EQ(ExecProgram(*DesktopExecArgument(path) + " %f"), path);
 }
 
 TEST_F(DesktopIntegrationTest, AFailureIsReportedAsRegistryAccessFailure) {
