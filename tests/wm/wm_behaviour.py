@@ -95,8 +95,9 @@ def new_window(before):
 
 
 def above(upper, lower):
+    """Whether `upper` stands above `lower`; a window not shown covers nothing."""
     order = stacking()
-    return upper in order and lower in order and order.index(upper) > order.index(lower)
+    return upper in order and (lower not in order or order.index(upper) > order.index(lower))
 
 
 def box_from(opener, counters, opener_name, open_keys, close_keys=("Return",)):
@@ -133,8 +134,7 @@ def scenarios(main, counters):
     prefs = open_secondary(main, ["F5"], "Preferences")
     if prefs:
         check(above(prefs, counters), "the preferences window stands above the counters window")
-        key("Tab")  # to the identification text
-        key("ctrl+a", "x", "Return")
+        click_at(prefs, 564, 210)  # the "!!!" button's note
         box = wait_for("box", lambda: active() if active() not in (prefs, main) else 0)
         if check(box != 0, "a box opens from the preferences window"):
             check(above(box, counters), "the box from the preferences window stands above the counters window")
@@ -149,7 +149,6 @@ def scenarios(main, counters):
     # Esc in an open drop-down list closes only the list.
     prefs = open_secondary(main, ["F5"], "Preferences")
     if prefs:
-        geometry = run("xdotool", "search", "--name", "^Preferences$")
         combo = find_combo_point(prefs)
         click_at(prefs, *combo)
         time.sleep(0.4)
@@ -191,7 +190,7 @@ def scenarios(main, counters):
 
 def find_combo_point(prefs):
     """The Country list's place in the preferences window (first page)."""
-    return (380, 148)
+    return (380, 135)
 
 
 def main_program(home, tmp):

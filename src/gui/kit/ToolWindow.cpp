@@ -20,7 +20,7 @@ constexpr const char* kHadKeyboard = "qvHadKeyboard";
 // hides loses the keyboard on the way, so the loss is not counted then.
 void NoteKeyboard(QWidget& window, QEvent::Type type) {
   if (type == QEvent::WindowActivate) window.setProperty(kHadKeyboard, true);
-  if (type == QEvent::WindowDeactivate && window.isVisible()) window.setProperty(kHadKeyboard, false);
+  if (type == QEvent::WindowDeactivate && !window.isHidden()) window.setProperty(kHadKeyboard, false);
 }
 
 bool HadKeyboard(const QWidget& window) {
@@ -42,8 +42,16 @@ class TWindowManners : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // No window shortcut takes the key from the list...
+        if (!IsEscInList(*static_cast<QKeyEvent*>(event))) break;
+        event->accept();
+        return true;
       case QEvent::KeyPress:
-        return CloseListOnEscape(*static_cast<QKeyEvent*>(event));
+        // ...which closes on it.
+        if (!IsEscInList(*static_cast<QKeyEvent*>(event))) break;
+        OpenList()->hidePopup();
+        return true;
       case QEvent::WindowActivate:
       case QEvent::WindowDeactivate:
         if (auto* dialog = qobject_cast<QDialog*>(watched)) NoteKeyboard(*dialog, event->type());
@@ -63,16 +71,15 @@ class TWindowManners : public QObject {
  private:
   // An open drop-down list takes Esc for itself: the window under it would
   // otherwise close and lose what the player typed.
-  static bool CloseListOnEscape(const QKeyEvent& key) {
-    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier) return false;
+  static QComboBox* OpenList() {
     QWidget* popup = QApplication::activePopupWidget();
-    if (popup == nullptr) return false;
-    for (QWidget* w = popup->parentWidget(); w != nullptr; w = w->parentWidget())
-      if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        combo->hidePopup();
-        return true;
-      }
-    return false;
+    for (QWidget* w = popup != nullptr ? popup->parentWidget() : nullptr; w != nullptr; w = w->parentWidget())
+      if (auto* combo = qobject_cast<QComboBox*>(w)) return combo;
+    return nullptr;
+  }
+  static bool IsEscInList(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           OpenList() != nullptr;
   }
 
   // A box of a window kept on top ("Always on Top") stays on top as well,

@@ -1,13 +1,12 @@
 // The manners every window of the program shares: Esc in an open drop-down
-// list, and the keyboard going back to the window that opened a box.
+// list closes only the list. (Where the keyboard goes when a window closes is
+// the window manager's part: the window-behaviour suite checks it.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/kit/ToolWindow.h"
@@ -60,37 +59,6 @@ TEST(WindowMannersTest, EscInAnOpenListClosesOnlyTheListAndTheNextEscTheWindow) 
 
   QTest::keyClick(&window, Qt::Key_Escape);
   EXPECT_FALSE(window.isVisible());
-}
-
-TEST(WindowMannersTest, ABoxGivesTheKeyboardBackToTheWindowThatOpenedIt) {
-  QWidget main;
-  TEscWindow window;
-  window.SetMainWindow(&main);
-  Activate(main);
-  Activate(window);
-  QTimer::singleShot(0, [] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    QTest::keyClick(box, Qt::Key_Return);
-  });
-  QMessageBox box(QMessageBox::Information, "t", "text", QMessageBox::Ok, &window);
-  box.exec();
-  main.activateWindow();  // what the window manager does when a box goes
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 1000));
-}
-
-TEST(WindowMannersTest, ClosingASecondaryWindowGivesTheKeyboardBackToItsOpener) {
-  QWidget main;
-  TEscWindow opener;
-  TEscWindow window;
-  opener.SetMainWindow(&main);
-  window.SetMainWindow(&main);
-  Activate(main);
-  Activate(opener);
-  Activate(window);  // opened from the opener, not from the main window
-  QTest::keyClick(&window, Qt::Key_Escape);
-  main.activateWindow();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }, 1000));
 }
 
 TEST(WindowMannersTest, AlwaysOnTopFlagFollowsTheOption) {
