@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg62-turbo-dev libxcb1-dev libx11-dev ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 xvfb xauth locales xdotool imagemagick
+  python3 xvfb xauth locales xdotool imagemagick openbox x11-utils
   xdg-utils xdg-user-dirs shared-mime-info desktop-file-utils libglib2.0-bin appstream file dpkg-dev lintian
 )
 

@@ -160,6 +160,9 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   for (QWidget* w : std::initializer_list<QWidget*>{lcop, lAuth, llink, llink2}) layout->addWidget(w);
   layout->addWidget(m, 1);
   layout->addWidget(Button1);
+  // A fixed-size box: the window manager offers no resizing, maximising or
+  // minimising.
+  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 TAbout::~TAbout() {

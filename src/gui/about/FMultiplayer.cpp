@@ -50,7 +50,7 @@ void SetText(W* widget, const std::string& text) {
 TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
   MultFormCreated = 1;
   setObjectName("Mult");
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  setWindowFlags(Qt::Tool | AlwaysOnTopFlag() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QString::fromStdString(Caption(19)));
   resize(146, 296);

@@ -19,8 +19,10 @@
 namespace qv {
 namespace {
 
-Qt::WindowFlags FlagsFor(bool titleBar) {
-  Qt::WindowFlags flags = Qt::Tool | Qt::WindowStaysOnTopHint;
+// Kept above the main window as its secondary window; above other programs
+// only with "Always on Top".
+Qt::WindowFlags FlagsFor(bool titleBar, Qt::WindowFlags onTop) {
+  Qt::WindowFlags flags = Qt::Tool | onTop;
   if (titleBar)
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   else
@@ -51,7 +53,8 @@ std::string CellText(const std::string& text, int columnWidth) {
 
 }  // namespace
 
-TCounters::TCounters() : QWidget(nullptr, FlagsFor(false)), TToolWindow(static_cast<QWidget&>(*this)) {
+TCounters::TCounters()
+    : QWidget(nullptr, FlagsFor(false, AlwaysOnTopFlag())), TToolWindow(static_cast<QWidget&>(*this)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::SizeAllCursor);
@@ -179,7 +182,7 @@ void TCounters::SetTitleBar(bool shown) {
   titleBar_ = shown;
   const bool visible = isVisible();
   const QPoint at = pos();
-  setWindowFlags(FlagsFor(shown));
+  setWindowFlags(FlagsFor(shown, windowFlags() & Qt::WindowStaysOnTopHint));
   move(at);
   if (visible) QWidget::show();
 }

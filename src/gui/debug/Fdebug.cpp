@@ -49,7 +49,7 @@ std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
 }  // namespace
 
 Tdebug::Tdebug()
-    : QMainWindow(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), TToolWindow(static_cast<QWidget&>(*this)) {
+    : QMainWindow(nullptr, Qt::Tool | AlwaysOnTopFlag()), TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("debug");
   BuildMemo();
   BuildMenu();

@@ -31,7 +31,7 @@ int CharPosition(const std::string& text, size_t offset) {
 }  // namespace
 
 TDebug_Command::TDebug_Command()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), TToolWindow(static_cast<QWidget&>(*this)) {
+    : QWidget(nullptr, Qt::Tool | AlwaysOnTopFlag()), TToolWindow(static_cast<QWidget&>(*this)) {
   DebugCommandFormCreated = 1;
   setObjectName("Debug_Command");
   setFixedSize(312, 38);

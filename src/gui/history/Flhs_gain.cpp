@@ -17,10 +17,13 @@
 #include "shell/StartUp.h"
 
 namespace qv {
+namespace {
+const QSize kSmallest(201, 121);
+}  // namespace
 
 Tlhs_gain::Tlhs_gain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint),
+                           Qt::MSWindowsFixedSizeDialogHint | AlwaysOnTopFlag()),
       TToolWindow(static_cast<QWidget&>(*this)) {
   LhsGainFormCreated = 1;
   setObjectName("lhs_gain");
@@ -51,8 +54,7 @@ Tlhs_gain::Tlhs_gain()
 
   connect(okBtn, &QPushButton::clicked, this, &Tlhs_gain::okBtnClick);
   connect(edName, &QLineEdit::returnPressed, okBtn, &QPushButton::click);
-  setMinimumSize(201, 121);
-  resize(201, 121);
+  setFixedSize(kSmallest);
 }
 
 Tlhs_gain::~Tlhs_gain() {
@@ -65,6 +67,9 @@ void Tlhs_gain::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   txt->setText(message);
   setWindowTitle(QText(offer.title));
   edName->setText(QText(offer.name));
+  // A fixed-size dialog (no resizing, maximising or minimising) that fits
+  // the message it shows.
+  setFixedSize(kSmallest.expandedTo(sizeHint()));
   pending_ = true;
   SetPendingRecord([this] { okBtnClick(); });
   Place();

@@ -1,26 +1,158 @@
 #include "gui/kit/ToolWindow.h"
 #include "gui/kit/WindowPlacement.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "base/Options.h"
 
 namespace qv {
+namespace {
+
+constexpr const char* kHadKeyboard = "qvHadKeyboard";
+
+// Whether the window had the keyboard when it was last in use: a window that
+// hides loses the keyboard on the way, so the loss is not counted then.
+void NoteKeyboard(QWidget& window, QEvent::Type type) {
+  if (type == QEvent::WindowActivate) window.setProperty(kHadKeyboard, true);
+  if (type == QEvent::WindowDeactivate && !window.isHidden()) window.setProperty(kHadKeyboard, false);
+}
+
+bool HadKeyboard(const QWidget& window) {
+  return QApplication::activeWindow() == &window || window.property(kHadKeyboard).toBool();
+}
+
+// The top-level window of ours that has the keyboard, other than `self`.
+QWidget* ActiveWindowBesides(const QWidget* self) {
+  QWidget* active = QApplication::activeWindow();
+  if (active == nullptr || active == self || !active->isVisible()) return nullptr;
+  return active;
+}
+
+class TWindowManners : public QObject {
+ public:
+  explicit TWindowManners(QObject* parent) : QObject(parent) { setObjectName(kName); }
+  static constexpr const char* kName = "qv_windowManners";
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        // No window shortcut takes the key from the list...
+        if (!IsEscInList(*static_cast<QKeyEvent*>(event))) break;
+        event->accept();
+        return true;
+      case QEvent::KeyPress:
+        // ...which closes on it.
+        if (!IsEscInList(*static_cast<QKeyEvent*>(event))) break;
+        OpenList()->hidePopup();
+        return true;
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) NoteKeyboard(*dialog, event->type());
+        break;
+      case QEvent::Show:
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) StayOnTopWithOwner(*dialog);
+        break;
+      case QEvent::Hide:
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) GiveFocusToOwner(*dialog);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  // An open drop-down list takes Esc for itself: the window under it would
+  // otherwise close and lose what the player typed.
+  static QComboBox* OpenList() {
+    QWidget* popup = QApplication::activePopupWidget();
+    for (QWidget* w = popup != nullptr ? popup->parentWidget() : nullptr; w != nullptr; w = w->parentWidget())
+      if (auto* combo = qobject_cast<QComboBox*>(w)) return combo;
+    return nullptr;
+  }
+  static bool IsEscInList(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           OpenList() != nullptr;
+  }
+
+  // A box of a window kept on top ("Always on Top") stays on top as well,
+  // else it would open under its own owner. Set before the box is mapped.
+  static void StayOnTopWithOwner(QDialog& dialog) {
+    QWidget* owner = dialog.parentWidget();
+    QWindow* handle = dialog.windowHandle();
+    if (owner == nullptr || handle == nullptr || !dialog.isWindow()) return;
+    if (owner->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      handle->setFlag(Qt::WindowStaysOnTopHint, true);
+  }
+
+  // The window manager does not give the keyboard back to a tool window, so
+  // the box hands it to its owner itself.
+  static void GiveFocusToOwner(QDialog& dialog) {
+    QWidget* owner = dialog.parentWidget();
+    if (owner == nullptr || !dialog.isWindow() || !HadKeyboard(dialog)) return;
+    dialog.setProperty(kHadKeyboard, false);
+    ActivateSoon(owner->window());
+  }
+};
+
+}  // namespace
+
+Qt::WindowFlags AlwaysOnTopFlag() {
+  return Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::WindowFlags();
+}
+
+void InstallWindowManners() {
+  if (qApp == nullptr || qApp->findChild<TWindowManners*>(TWindowManners::kName) != nullptr) return;
+  qApp->installEventFilter(new TWindowManners(qApp));
+}
+
+void ActivateSoon(QWidget* window) {
+  const QPointer<QWidget> target(window);
+  QTimer::singleShot(0, target, [target] {
+    if (target == nullptr || !target->isVisible() || target->isMinimized()) return;
+    target->raise();
+    target->activateWindow();
+  });
+}
 
 TToolWindow::TToolWindow(QWidget& window) : window_(window), showWatch_(*this) {
   window_.installEventFilter(&showWatch_);
+  InstallWindowManners();
 }
 
 bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && watched == &tool_.window_) tool_.KeepAboveMainWindow();
+  if (watched != &tool_.window_) return false;
+  NoteKeyboard(tool_.window_, event->type());
+  if (event->type() == QEvent::Show) tool_.KeepAboveOpener();
+  if (event->type() == QEvent::Hide) tool_.GiveFocusBack();
   return false;
 }
 
 void TToolWindow::SetMainWindow(QWidget* mainWindow) {
   mainWindow_ = mainWindow;
-  if (window_.isVisible()) KeepAboveMainWindow();
+  if (window_.isVisible()) KeepAboveOpener();
 }
 
-void TToolWindow::KeepAboveMainWindow() {
-  KeepAbove(&window_, mainWindow_);
+// The opener is the window the player worked in when this one showed; a
+// window shown by the program itself belongs to the main window.
+void TToolWindow::KeepAboveOpener() {
+  QWidget* active = ActiveWindowBesides(&window_);
+  if (active != nullptr && (active == mainWindow_ || active->windowType() != Qt::Popup)) opener_ = active;
+  if (opener_ == nullptr || !opener_->isVisible()) opener_ = mainWindow_;
+  KeepAbove(&window_, opener_);
+}
+
+void TToolWindow::GiveFocusBack() {
+  if (!HadKeyboard(window_)) return;
+  window_.setProperty(kHadKeyboard, false);
+  ActivateSoon(opener_ != nullptr && opener_->isVisible() ? opener_.data() : mainWindow_.data());
 }
 
 void TToolWindow::DisableMainWindow() {

@@ -1,8 +1,10 @@
 #pragma once
 // What the secondary (tool) windows share: the main window they belong to,
-// kept above it by the window manager whenever they show (no Qt parent, so
-// disabling the main window never reaches them), the main window disabled
-// while one of them is in use and enabled and shown again when it is left.
+// kept above the window that opened them by the window manager whenever they
+// show (no Qt parent, so disabling the main window never reaches them), the
+// main window disabled while one of them is in use and enabled and shown
+// again when it is left, and the keyboard given back to the opener when the
+// window closes.
 //
 // A second base next to the window's Qt class (QWidget, QDialog or
 // QMainWindow), so that each window keeps its own Qt base and event handlers.
@@ -20,8 +22,9 @@ class TToolWindow {
   TToolWindow(const TToolWindow&) = delete;
   TToolWindow& operator=(const TToolWindow&) = delete;
 
-  // Records the main window; the window stays above it from its next showing
-  // on (at once when it is already shown).
+  // Records the main window; the window stays above its opener (the main
+  // window when no other window of the program opened it) from its next
+  // showing on (at once when it is already shown).
   virtual void SetMainWindow(QWidget* mainWindow);
   QWidget* MainWindow() const { return mainWindow_; }
 
@@ -32,8 +35,8 @@ class TToolWindow {
   void ShowMainWindow();
 
  private:
-  // Sets the owner each time the window shows: its native window may have
-  // been made anew since.
+  // Sets the owner each time the window shows (its native window may have
+  // been made anew since) and hands the keyboard back when it hides.
   class TShowWatch : public QObject {
    public:
     explicit TShowWatch(TToolWindow& tool) : tool_(tool) {}
@@ -43,11 +46,28 @@ class TToolWindow {
     TToolWindow& tool_;
   };
 
-  void KeepAboveMainWindow();
+  void KeepAboveOpener();
+  void GiveFocusBack();
 
   QWidget& window_;
   QPointer<QWidget> mainWindow_;
+  QPointer<QWidget> opener_;
   TShowWatch showWatch_;
 };
+
+// The stay-on-top hint when the player chose "Always on Top", else none: it
+// is what puts the program's windows above other programs.
+Qt::WindowFlags AlwaysOnTopFlag();
+
+// Makes every window of the program behave alike under a window manager: a
+// box or dialog gives the keyboard back to the window that opened it when it
+// closes, stays on top with it when that one does, and Esc in an open
+// drop-down list closes only the list. Installed once on the application by
+// the first secondary window; harmless to call again.
+void InstallWindowManners();
+
+// Activates `window` (raised, with the keyboard) once the events in flight
+// are handled: closing a window first lets the window manager pick another.
+void ActivateSoon(QWidget* window);
 
 }  // namespace qv

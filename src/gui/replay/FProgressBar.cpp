@@ -107,7 +107,7 @@ TInstalled& Installed() {
 }  // namespace
 
 TProgressBar::TProgressBar(const std::string& commandLineFile)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr, Qt::Tool | AlwaysOnTopFlag() | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("ProgressBar");
   setFixedSize(kClientWidth, kClientHeight);

@@ -67,7 +67,7 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
   EXPECT_EQ(window->sg->item(0, 1)->text(), "0");
   EXPECT_EQ(window->x(), 1024 - window->width());
   EXPECT_EQ(window->y(), 0);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);  // only with "Always on Top"
   EXPECT_EQ(window->windowTitle(), "Counters");
   EXPECT_FALSE(window->cntSaveReplayBtn->isEnabled());
 }

@@ -65,7 +65,9 @@ TEST_F(ProgressBarTest, CreationSetsControlsCaptionAndHides) {
   EXPECT_FALSE(bar.isVisible());
   EXPECT_EQ(bar.size(), QSize(503, 30));
   EXPECT_EQ(bar.windowTitle(), "Replay Progress Control Bar");
-  EXPECT_TRUE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+  // Above the main window as its secondary window; above other programs only
+  // with "Always on Top", which is off by default.
+  EXPECT_FALSE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(bar.trSpeed->value(), 20);
   EXPECT_EQ(bar.trSpeed->minimum(), 1);
   EXPECT_EQ(bar.trSpeed->maximum(), 41);

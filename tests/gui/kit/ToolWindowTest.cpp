@@ -1,0 +1,69 @@
+// The manners every window of the program shares: Esc in an open drop-down
+// list closes only the list. (Where the keyboard goes when a window closes is
+// the window manager's part: the window-behaviour suite checks it.)
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "gui/kit/ToolWindow.h"
+#include "support/QtApp.h"
+
+namespace qv {
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+
+// A secondary window that closes on Esc, as the preferences window does.
+class TEscWindow : public QWidget, public TToolWindow {
+ public:
+  TEscWindow() : QWidget(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
+    auto* layout = new QVBoxLayout(this);
+    combo = new QComboBox(this);
+    combo->addItems({"one", "two", "three"});
+    layout->addWidget(combo);
+  }
+  QComboBox* combo;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Escape) close();
+    QWidget::keyPressEvent(event);
+  }
+};
+
+// Shows the window and gives it the keyboard.
+void Activate(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST(WindowMannersTest, EscInAnOpenListClosesOnlyTheListAndTheNextEscTheWindow) {
+  TEscWindow window;
+  Activate(window);
+  window.combo->setCurrentIndex(1);
+  window.combo->showPopup();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  // The key goes where the player's key goes: the list that has the focus.
+  QWidget* list = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.combo->currentIndex(), 1);  // the list's cursor was not taken
+
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST(WindowMannersTest, AlwaysOnTopFlagFollowsTheOption) {
+  EXPECT_FALSE(AlwaysOnTopFlag().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
+}  // namespace qv
