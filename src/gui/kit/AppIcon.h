@@ -12,7 +12,8 @@ namespace qv {
 // The icon at size x size pixels: a raised board cell holding a mine;
 // `pressed` draws the cell sunken, as a pressed button.
 QImage DrawAppIcon(int size, bool pressed = false);
-// The icon in the usual sizes, for the windows' title bars.
+// The icon in the sizes the window manager shows (16, 32 and 48 pixels),
+// for the windows' title bars.
 QIcon AppIcon();
 // The about box's picture (70 x 96): a corner of a board in play.
 QImage DrawAboutPicture();
