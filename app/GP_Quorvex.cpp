@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "counters/Clipboard.h"
+#include "counters/CounterTemplate.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
@@ -57,6 +59,7 @@
 #include "shell/MainLayout.h"
 #include "shell/PluginHost.h"
 #include "shell/ProcessPriority.h"
+#include "shell/SystemReport.h"
 
 namespace qv {
 namespace {
@@ -71,13 +74,6 @@ void ShowWarningBox(const QString& text) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
   box.setTextFormat(Qt::PlainText);
   box.exec();
-}
-
-// A window without a Qt parent by its name; nullptr when there is none.
-QWidget* TopLevelWindow(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(name)) return w;
-  return nullptr;
 }
 
 }  // namespace
@@ -109,16 +105,30 @@ TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
 
 TGP_Quorvex::~TGP_Quorvex() {
   if (timer_) timer_->SetEnabled(false);
-  formula_.reset();
-  mult_.reset();
-  debugCommand_.reset();
-  counters_.reset();
-  history_.reset();
-  options_.reset();
-  about_.reset();
-  debug_.reset();
+  formula_.Reset();
+  mult_.Reset();
+  highScores_.reset();
+  debugCommand_.Reset();
+  counters_.Reset();
+  history_.Reset();
+  options_.Reset();
+  about_.Reset();
+  debug_.Reset();
   main_.reset();
   RemoveSeams();
+}
+
+Tdebug* TGP_Quorvex::DebugWindow() {
+  return &debug_.Get();
+}
+TCounters* TGP_Quorvex::CountersWindow() {
+  return &counters_.Get();
+}
+TFormula* TGP_Quorvex::FormulaWindow() {
+  return &formula_.Get();
+}
+TOptions_window* TGP_Quorvex::PreferencesWindow() {
+  return &options_.Get();
 }
 
 void TGP_Quorvex::InstallSeams() {
@@ -165,7 +175,8 @@ void TGP_Quorvex::CreateWindows() {
   // Without a program folder the other windows would read their files from
   // wherever the process happens to run: the program only ends.
   if (startUp_.end == TStartUpEnd::NoProgramFolder) return;
-  CreateSecondaryWindows();
+  SetWindowMakers();
+  CarryOutSecondaryStartUp();
   WireCommands();
 }
 
@@ -187,85 +198,117 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
   if (registerStayOnTop) main_->AddStayOnTopWindow(window);
 }
 
-void TGP_Quorvex::CreateSecondaryWindows() {
-  debug_ = std::make_unique<Tdebug>();
-  debug_->SetMainWindow(main_.get());
-  Created(debug_.get());
-  about_ = std::make_unique<TAbout>();
-  about_->SetMainWindow(main_.get());
-  Created(about_.get());
-  // The preferences window's creation reads the counters template, which
-  // the configuration file's shut-down save writes back.
-  options_ = std::make_unique<TOptions_window>();
-  options_->SetMainWindow(main_.get());
-  Created(options_.get());
-  history_ = std::make_unique<THistory>();
-  history_->SetMainWindow(main_.get());
-  history_->hidePlaybackBar = [] { HideProgressBar(); };
-  history_->showPlaybackBar = [] { ShowProgressBar(); };
-  Created(history_.get());
-  counters_ = std::make_unique<TCounters>();
-  counters_->setObjectName("Counters");
-  counters_->SetMainWindow(main_.get());
-  Created(counters_.get());
-  // The local high scores window and the new-record dialog are made together.
-  InstallHighScores(*main_);
-  Created(LocalHighScoresWindow(), false);
-  debugCommand_ = std::make_unique<TDebug_Command>();
-  debugCommand_->SetDebugWindow(debug_.get());
-  debug_->SetCommandDialog(debugCommand_.get());
-  Created(debugCommand_.get());
-  // The progress bar plays the replay the command line named.
+// What the secondary windows' creation does for the rest of the program, in
+// their order: the debug protocol records from here on, with the machine
+// report; the configuration file's shut-down save writes back the counters
+// template that the preferences window's creation reads; the playback bar
+// plays the replay the command line named; the custom board view, the mouse
+// chart and the chat commands are installed.
+void TGP_Quorvex::CarryOutSecondaryStartUp() {
+  StartDebugProtocol();
+  // The start-up asked for the priority before the protocol recorded.
+  LogPendingPriorityRefusal();
+  LoadCountersTemplate();
+  highScores_ = std::make_unique<THighScoreWindows>(
+      *main_, [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
   InstallPlayback(*main_, CommandLineFile);
   Created(InstalledProgressBar());
-  Created(NewRecordDialog(), false);  // made with the local high scores window
-  InstallCustomBoard(*main_);
+  customBoard_ = InstallCustomBoard(*main_);
   InstallMouseChart(*main_);
   InstallChatCommands(*main_);
-  Created(TopLevelWindow("custom_board_size"), false);
-  mult_ = std::make_unique<TMult>();
-  mult_->SetMainWindow(main_.get());
-  Created(mult_.get());
-  formula_ = std::make_unique<TFormula>();
-  formula_->SetMainWindow(main_.get());
-  Created(formula_.get());
-  ConnectFormulaBuilder();
+  Created(customBoard_, false);
 }
 
-// The preferences window's Add Formula opens the builder; its Apply appends
-// to that window's template editor, and closing it gives the window back.
-void TGP_Quorvex::ConnectFormulaBuilder() {
-  options_->SetFormulaBuilderOpener([this] { formula_->Open(); });
-  formula_->appendLine = [this](const std::string& line) { options_->AppendTemplateLine(line); };
-  formula_->closed = [this](bool applied) { options_->FormulaBuilderClosed(applied); };
+void TGP_Quorvex::SetWindowMakers() {
+  debug_.SetMaker([this] {
+    auto debug = std::make_unique<Tdebug>();
+    debug->SetMainWindow(main_.get());
+    Created(debug.get());
+    debug->SetCommandDialog(&debugCommand_.Get());
+    debugCommand_.Get().SetDebugWindow(debug.get());
+    return debug;
+  });
+  debugCommand_.SetMaker([this] {
+    auto command = std::make_unique<TDebug_Command>();
+    Created(command.get());
+    return command;
+  });
+  about_.SetMaker([this] {
+    auto about = std::make_unique<TAbout>();
+    about->SetMainWindow(main_.get());
+    Created(about.get());
+    return about;
+  });
+  options_.SetMaker([this] {
+    auto options = std::make_unique<TOptions_window>();
+    options->SetMainWindow(main_.get());
+    Created(options.get());
+    ConnectPreferences(*options);
+    return options;
+  });
+  history_.SetMaker([this] {
+    auto history = std::make_unique<THistory>();
+    history->SetMainWindow(main_.get());
+    history->hidePlaybackBar = [] { HideProgressBar(); };
+    history->showPlaybackBar = [] { ShowProgressBar(); };
+    Created(history.get());
+    return history;
+  });
+  counters_.SetMaker([this] {
+    auto counters = std::make_unique<TCounters>();
+    counters->setObjectName("Counters");
+    counters->SetMainWindow(main_.get());
+    Created(counters.get());
+    return counters;
+  });
+  mult_.SetMaker([this] {
+    auto mult = std::make_unique<TMult>();
+    mult->SetMainWindow(main_.get());
+    Created(mult.get());
+    return mult;
+  });
+  formula_.SetMaker([this] {
+    auto formula = std::make_unique<TFormula>();
+    formula->SetMainWindow(main_.get());
+    Created(formula.get());
+    formula->appendLine = [this](const std::string& line) { options_.Get().AppendTemplateLine(line); };
+    formula->closed = [this](bool applied) { options_.Get().FormulaBuilderClosed(applied); };
+    return formula;
+  });
+}
+
+// The preferences window's Add Formula opens the builder (whose Apply
+// appends to that window's template editor, and whose close gives the window
+// back); the System page's desktop tools.
+void TGP_Quorvex::ConnectPreferences(TOptions_window& options) {
+  options.SetFormulaBuilderOpener([this] { formula_.Get().Open(); });
+  options.SetSystemTool("sbRegQVFext", [] { RegisterReplayFileType(); });
+  options.SetSystemTool("sbShortcut", [] { PutShortcutOnDesktop(); });
+  options.SetSystemTool("sbJustifyByCenter", [this] { JustifyByCenter(*main_); });
 }
 
 void TGP_Quorvex::WireCommands() {
   main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
   main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
-  main_->ConnectCommand("StatisticsBtn", [this] { history_->Open(); });
+  main_->ConnectCommand("StatisticsBtn", [this] { history_.Get().Open(); });
   InstallDesktopCommands(*main_);
-  main_->ConnectCommand("PreferencesBtn", [this] { options_->Open(TOptionsPage::Player); });
-  main_->ConnectCommand("LanguageBtn", [this] { options_->Open(TOptionsPage::Language); });
-  // The System page's desktop tools.
-  options_->SetSystemTool("sbRegQVFext", [] { RegisterReplayFileType(); });
-  options_->SetSystemTool("sbShortcut", [] { PutShortcutOnDesktop(); });
-  options_->SetSystemTool("sbJustifyByCenter", [this] { JustifyByCenter(*main_); });
+  main_->ConnectCommand("PreferencesBtn", [this] { options_.Get().Open(TOptionsPage::Player); });
+  main_->ConnectCommand("LanguageBtn", [this] { options_.Get().Open(TOptionsPage::Language); });
 }
 
 // The debug protocol command locks the board and stops the clock itself,
 // then shows the window centred over the disabled main window.
 void TGP_Quorvex::ShowDebugWindow() {
   StopGameForDebugWindow();
-  ShowOverMain(debug_.get());
+  ShowOverMain(&debug_.Get());
 }
 
 // The About command starts a new game instead of stopping the running one.
 void TGP_Quorvex::ShowAboutBox() {
   GameFlow().ClickNew();
   HideCountersWindow();
-  about_->FillAboutBox();
-  ShowOverMain(about_.get());
+  about_.Get().FillAboutBox();
+  ShowOverMain(&about_.Get());
 }
 
 // Centred over the main window, kept on the screen; the main window is
@@ -274,12 +317,23 @@ void TGP_Quorvex::ShowOverMain(QWidget* window) {
   ShowOverMainWindow(window, main_.get());
 }
 
-int TGP_Quorvex::Run() {
-  if (terminate_) return 0;  // told to terminate: the loop ends as soon as it starts
+void TGP_Quorvex::ShowMain() {
   main_->show();
   mainShown_ = true;
   // A position restored near the screen's edge is kept on it by the frame.
   KeepFrameOnScreen(main_.get());
+}
+
+void TGP_Quorvex::ShowWindows() {
+  ShowMain();
+  counters_.Get();
+}
+
+int TGP_Quorvex::Run() {
+  if (terminate_) return 0;  // told to terminate: the loop ends as soon as it starts
+  ShowMain();
+  // The main window reaches the screen first; the counters window follows.
+  QTimer::singleShot(0, this, [this] { counters_.Get(); });
   return QApplication::exec();
 }
 
@@ -368,9 +422,10 @@ void TGP_Quorvex::ApplicationTitleChanged(const std::string& title) {
 }
 
 bool TGP_Quorvex::IdleWindowShown() {
+  QWidget* table = highScores_ ? static_cast<QWidget*>(highScores_->TableIfCreated()) : nullptr;
   for (const QWidget* w :
-       {static_cast<QWidget*>(about_.get()), static_cast<QWidget*>(history_.get()),
-        static_cast<QWidget*>(options_.get()), static_cast<QWidget*>(LocalHighScoresWindow())})
+       {static_cast<QWidget*>(about_.IfCreated()), static_cast<QWidget*>(history_.IfCreated()),
+        static_cast<QWidget*>(options_.IfCreated()), table})
     if (w != nullptr && w->isVisible()) return true;
   return DebugWindowShown;
 }
@@ -399,7 +454,7 @@ void TGP_Quorvex::RunReplaySaveAutomation() {
 }
 
 void TGP_Quorvex::ShowNewRecordDialog(const TNewRecordOffer& offer) {
-  NewRecordHook().ShowNewRecordDialog(offer);
+  if (highScores_) highScores_->ShowNewRecordDialog(offer);
 }
 
 void TGP_Quorvex::SetProgressLabel(const std::string& text) {
@@ -411,12 +466,12 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
     case TWindowId::Main:
       return main_.get();
     case TWindowId::Counters:
-      return counters_.get();
+      return counters_.IfCreated();
     case TWindowId::ProgressBar:
       return InstalledProgressBar();
     case TWindowId::History:
       // Its geometry means something once it has been shown in this run.
-      return history_ && history_->ShownOnce() ? history_.get() : nullptr;
+      return history_.IfCreated() && history_.IfCreated()->ShownOnce() ? history_.IfCreated() : nullptr;
   }
   return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The application object: installs the platform behind the core's seams,
-// creates the thirteen windows in their fixed order (the main window's
-// creation runs the start-up sequence), runs the message loop and does the
-// shut-down work when the main window closes.
+// creates the main window (its creation runs the start-up sequence), owns
+// every secondary window and builds each one when it is first needed, runs
+// the message loop and does the shut-down work when the main window closes.
 
 #include <QObject>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowSlot.h"
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
 #include "flows/GameEnd.h"
@@ -32,6 +33,8 @@ class TMult;
 class TOptions_window;
 class THiResTimer;
 class TSingleInstance;
+class THighScoreWindows;
+class Tcustom_board_size;
 
 struct TAppConfig {
   TStartUpSettings startUp;
@@ -55,10 +58,17 @@ class TGP_Quorvex : public QObject,
   explicit TGP_Quorvex(TAppConfig config);
   ~TGP_Quorvex() override;
 
-  // Creates the windows in their order; the main window's start-up runs
-  // right after it is built.
+  // Creates the main window and runs its start-up, then does what the
+  // secondary windows' creation does beyond building widgets (the debug
+  // protocol starts, the counters template is read, the playback bar plays
+  // the command line's replay); the windows themselves are built when first
+  // needed.
   void CreateWindows();
-  // Shows the main window and runs the message loop until it closes (at
+  // Shows the main window, then builds the counters window, which shows
+  // itself by its option.
+  void ShowWindows();
+  // Shows the main window, the counters window right after it once the
+  // loop runs, and runs the message loop until the main window closes (at
   // once when the start-up told the application to terminate).
   int Run();
   // Closes the main window as its close box does, which ends the program.
@@ -69,10 +79,11 @@ class TGP_Quorvex : public QObject,
   const TStartUpResult& StartUp() const { return startUp_; }
   bool TerminateRequested() const { return terminate_; }
   TMain* MainWindow() const { return main_.get(); }
-  Tdebug* DebugWindow() const { return debug_.get(); }
-  TCounters* CountersWindow() const { return counters_.get(); }
-  TFormula* FormulaWindow() const { return formula_.get(); }
-  TOptions_window* PreferencesWindow() const { return options_.get(); }
+  // The secondary windows, built now when they do not exist yet.
+  Tdebug* DebugWindow();
+  TCounters* CountersWindow();
+  TFormula* FormulaWindow();
+  TOptions_window* PreferencesWindow();
   TSingleInstance& Instance() const { return *instance_; }
 
   // Shows a warning box with the single button Yes; tests replace it.
@@ -113,12 +124,14 @@ class TGP_Quorvex : public QObject,
   void InstallSeams();
   void RemoveSeams();
   void CreateMain();
-  void CreateSecondaryWindows();
+  void CarryOutSecondaryStartUp();
+  void SetWindowMakers();
   // Notes a secondary window's creation; it follows the stay-on-top switch
-  // with the main window unless its installer registered it already.
+  // with the main window unless its owner registered it already.
   void Created(QWidget* window, bool registerStayOnTop = true);
   void WireCommands();
-  void ConnectFormulaBuilder();
+  void ConnectPreferences(TOptions_window& options);
+  void ShowMain();
   void ShowDebugWindow();
   void ShowAboutBox();
   void ShowOverMain(QWidget* window);
@@ -130,14 +143,17 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<THiResTimer> timer_;
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<TMain> main_;
-  std::unique_ptr<Tdebug> debug_;
-  std::unique_ptr<TAbout> about_;
-  std::unique_ptr<TOptions_window> options_;
-  std::unique_ptr<THistory> history_;
-  std::unique_ptr<TCounters> counters_;
-  std::unique_ptr<TDebug_Command> debugCommand_;
-  std::unique_ptr<TMult> mult_;
-  std::unique_ptr<TFormula> formula_;
+  TWindowSlot<Tdebug> debug_;
+  TWindowSlot<TAbout> about_;
+  TWindowSlot<TOptions_window> options_;
+  TWindowSlot<THistory> history_;
+  TWindowSlot<TCounters> counters_;
+  TWindowSlot<TDebug_Command> debugCommand_;
+  TWindowSlot<TMult> mult_;
+  TWindowSlot<TFormula> formula_;
+  std::unique_ptr<THighScoreWindows> highScores_;
+  // Built at start-up with the main window as its Qt owner.
+  Tcustom_board_size* customBoard_ = nullptr;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

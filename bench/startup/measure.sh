@@ -1,68 +1,50 @@
 #!/usr/bin/env bash
-# Start-up time to the first painted main window and resident memory of the
-# game, against a bare Qt 6 window measured the same way, under Xvfb.
-# Usage: bash bench/startup/measure.sh [runs]   (needs a release build,
-# xvfb-run, xdotool and ImageMagick's import; not run by CI)
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-RUNS=${1:-7}
-GAME=build/release/app/quorvex
-[ -x "$GAME" ] || { echo "build the release preset first" >&2; exit 1; }
-for tool in xvfb-run xdotool import; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-g++ -O2 -fPIC -o "$WORK/bare" bench/startup/bare_window.cpp $(pkg-config --cflags --libs Qt6Widgets)
-
-cat > "$WORK/inner.sh" <<'INNER'
-set -euo pipefail
-# One run: milliseconds until a visible window with the title shows painted
-# pixels, then the resident memory after a second of idling.
-run_once() {
-  local title=$1; shift
-  local start now wid pid
-  start=$(date +%s%N)
-  "$@" >>"$WORK/output.log" 2>&1 &
-  pid=$!
-  wid=""
-  until [ -n "$wid" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "$title ended before showing a window, see its output:" >&2; cat "$WORK/output.log" >&2; exit 1; }
-    wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-  done
-  # Painted: the window's picture is no longer all black.
-  until [ "$(import -window "$wid" -format '%[fx:maxima.intensity]' info: 2>/dev/null || echo 0)" != "0" ]; do :; done
-  now=$(date +%s%N)
-  sleep 1
-  local rss
-  rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo "$(( (now - start) / 1000000 )) $rss"
-}
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-measure() {
-  local name=$1; shift
-  local out
-  out=$(for i in $(seq "$RUNS"); do run_once "$@"; done)
-  local ms kb
-  ms=$(echo "$out" | awk '{print $1}' | median)
-  kb=$(echo "$out" | awk '{print $2}' | median)
-  echo "$name $ms $kb"
-}
-# The game's first run installs its files; the measured runs are later starts.
-QUORVEX_HOME=$WORK/home run_once "Gridprowler" "$GAME" >/dev/null
-GAME_LINE=$(QUORVEX_HOME=$WORK/home measure game "Gridprowler" "$GAME")
-BARE_LINE=$(measure bare "Bare Qt Window" "$WORK/bare")
-echo "$GAME_LINE"
-echo "$BARE_LINE"
-INNER
-
-RESULT=$(RUNS=$RUNS GAME=$GAME WORK=$WORK QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$WORK/inner.sh")
-read -r _ game_ms game_kb <<<"$(echo "$RESULT" | grep '^game')"
-read -r _ bare_ms bare_kb <<<"$(echo "$RESULT" | grep '^bare')"
-echo "median of $RUNS runs      start-up to painted window   resident memory"
-printf "game                      %6d ms                    %8d KB\n" "$game_ms" "$game_kb"
-printf "bare Qt 6 window          %6d ms                    %8d KB\n" "$bare_ms" "$bare_kb"
-awk -v a="$game_ms" -v b="$bare_ms" -v c="$game_kb" -v d="$bare_kb" \
-  'BEGIN { printf "ratio game / bare         %6.2f                       %8.2f\n", a / b, c / d }'
+# Start-up of the program against two references, interleaved run by run on one Xvfb with no window manager:
+# the reference window (reference_window.cpp: the windows a player sees at start, with the same kind of widgets
+# and none of the program's logic, what Qt itself needs) and a bare Qt window showing one label. startmap.c
+# measures the time until the main window is mapped, the CPU time of all threads until then and the resident
+# memory 3 s later. Noise only ever slows a run, so the minimum over the runs is the figure to compare.
+# Usage: bench/startup/measure.sh [runs=15] [games=0] [program=build/release/app/quorvex] [display=:63]
+#   games > 0 puts a history of that many games in the program folder (needs the startup_history target).
+# Needs Xvfb, gcc/g++, libx11-dev and the Qt 6 development files; not run by CI.
+set -eu
+root=$(cd "$(dirname "$0")/../.." && pwd)
+runs=${1:-15}; games=${2:-0}; program=${3:-$root/build/release/app/quorvex}; display=${4:-:63}
+here=$root/bench/startup
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+gcc -O2 -o "$work/startmap" "$here/startmap.c" -lX11
+g++ -O2 -fPIC -o "$work/reference" "$here/reference_window.cpp" $(pkg-config --cflags --libs Qt6Widgets)
+printf '#include <QApplication>\n#include <QLabel>\nint main(int c, char** v) { QApplication a(c, v); QLabel l("bare"); l.setWindowTitle("Bare Window"); l.resize(300, 300); l.show(); return a.exec(); }\n' > "$work/bare.cpp"
+g++ -O2 -fPIC -o "$work/bare" "$work/bare.cpp" $(pkg-config --cflags --libs Qt6Widgets)
+mkdir -p "$work/home" "$work/tmp"
+export DISPLAY=$display TMPDIR=$work/tmp QUORVEX_HOME=$work/home
+Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 & xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+STARTMAP_NAME=Gridprowler "$work/startmap" "$program" >/dev/null 2>&1 || true   # the first run installs its files
+if [ "$games" -gt 0 ]; then "$root/build/release/bench/startup_history" "$work/home" "$games"; fi
+for i in $(seq "$runs"); do
+  echo "program $(STARTMAP_NAME=Gridprowler "$work/startmap" "$program" 2>/dev/null)"
+  echo "reference $(STARTMAP_NAME='Reference Window' "$work/startmap" "$work/reference" 2>/dev/null)"
+  echo "bare $(STARTMAP_NAME='Bare Window' "$work/startmap" "$work/bare" 2>/dev/null)"
+done > "$work/raw"
+echo "$runs runs, $games games in the history"
+python3 - "$work/raw" <<'PY'
+import collections, statistics, sys
+runs = collections.defaultdict(list)
+for line in open(sys.argv[1]):
+    p = line.split()
+    if len(p) == 4 and float(p[1]) >= 0: runs[p[0]].append((float(p[1]), int(p[2]), float(p[3])))
+fig = {}
+for n in ('program', 'reference', 'bare'):
+    v = runs.get(n)
+    if not v: continue
+    wall = [x[0] for x in v]; cpu = [x[2] for x in v]; mem = statistics.median(x[1] for x in v) / 1024
+    fig[n] = (min(wall), min(cpu), mem)
+    print(f"{n:9}  wall min {min(wall):6.1f} ms (median {statistics.median(wall):6.1f})  cpu min {min(cpu):6.1f} ms"
+          f" (median {statistics.median(cpu):6.1f})  memory {mem:5.1f} MB  {len(v)} runs")
+if len(fig) == 3:
+    p, r, b = fig['program'], fig['reference'], fig['bare']
+    print(f"program / reference: wall {p[0] / r[0]:.2f}  cpu {p[1] / r[1]:.2f}  memory + {p[2] - r[2]:.1f} MB")
+    print(f"program / bare:      wall {p[0] / b[0]:.2f}  cpu {p[1] / b[1]:.2f}  memory + {p[2] - b[2]:.1f} MB")
+PY

@@ -94,38 +94,41 @@ class StartUpWindowTest : public ::testing::Test {
   std::vector<QString> warnings;
 };
 
-TEST_F(StartUpWindowTest, WindowsAreCreatedInOrderAfterTheMainWindowsStartUp) {
+TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWindowsStartUp) {
   // A configuration that the start-up reads and logs "preferences loaded" for:
-  // the line is lost because the debug window does not exist yet.
+  // the line is lost because the protocol does not record yet.
   fs::create_directories(Program());
   Options.LastPath = Program().string() + "/";
   ApplyDefaultOptions();
   SaveOptions();
   ResetSharedState();
   Create();
-  const std::vector<std::string> order = {"Main",
-                                          "debug",
-                                          "About",
-                                          "Options_window",
-                                          "History",
-                                          "Counters",
-                                          "Local_High_Scores",
-                                          "Debug_Command",
-                                          "ProgressBar",
-                                          "lhs_gain",
-                                          "custom_board_size",
-                                          "Mult",
-                                          "Formula"};
-  EXPECT_EQ(app->CreationOrder(), order);
+  // Start-up builds what the first paint and the command line need; the
+  // counters window follows the shown main window.
+  EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main", "ProgressBar", "custom_board_size"}));
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
-  for (uint8_t flag : {DebugFormCreated, DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated,
-                       HistoryFormCreated, LocalHighScoresFormCreated, LhsGainFormCreated,
-                       CustomBoardFormCreated, MultFormCreated, FormulaFormCreated})
-    EXPECT_EQ(flag, 1);
-  EXPECT_TRUE(CountersFormCreated());
   EXPECT_TRUE(ProgressBarFormCreated());
+  EXPECT_EQ(CustomBoardFormCreated, 1);
+  EXPECT_FALSE(CountersFormCreated());
+  for (uint8_t flag : {DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated, HistoryFormCreated,
+                       LocalHighScoresFormCreated, LhsGainFormCreated, MultFormCreated, FormulaFormCreated})
+    EXPECT_EQ(flag, 0);
+  // The protocol records from where the debug window used to be created.
+  EXPECT_EQ(DebugFormCreated, 1);
   EXPECT_FALSE(DebugLogContains("preferences loaded"));
-  EXPECT_TRUE(DebugLogContains("program   |"));  // the debug window's machine report
+  EXPECT_TRUE(DebugLogContains("program   |"));  // the machine report
+  app->ShowWindows();
+  EXPECT_TRUE(CountersFormCreated());
+  EXPECT_EQ(app->CreationOrder().back(), "Counters");
+  // Each window's first opening builds it once.
+  app->MainWindow()->Command("AboutBtn")->trigger();
+  EXPECT_EQ(AboutFormCreated, 1);
+  app->MainWindow()->Command("ShowDebugProtocol1")->trigger();
+  EXPECT_EQ(DebugCommandFormCreated, 1);
+  EXPECT_TRUE(app->DebugWindow()->windowTitle().contains("lines"));  // the protocol's figures
+  const std::vector<std::string> after = {"Main",  "ProgressBar", "custom_board_size", "Counters",
+                                          "About", "debug",       "Debug_Command"};
+  EXPECT_EQ(app->CreationOrder(), after);
   // The seams lead to the real windows and the periodic timer.
   EXPECT_EQ(&MainView(), static_cast<IMainView*>(app->MainWindow()));
   EXPECT_EQ(Timer().Interval(), 10);
@@ -278,8 +281,8 @@ TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
   EXPECT_TRUE(app->TerminateRequested());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_TRUE(warnings[0].startsWith("Gridprowler Quorvex already running.\n\nSolutions:\n"));
-  EXPECT_EQ(app->CreationOrder().size(), 13u);  // the other windows are still created
-  EXPECT_EQ(app->Run(), 0);                     // and the loop ends at once
+  EXPECT_EQ(app->CreationOrder().size(), 3u);  // the start-up's windows are still created
+  EXPECT_EQ(app->Run(), 0);                    // and the loop ends at once
   EXPECT_FALSE(app->MainWindow()->isVisible());
   app.reset();
   EXPECT_TRUE(WaitFor([&] { return showRequests == 1; }));

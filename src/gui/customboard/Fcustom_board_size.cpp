@@ -277,7 +277,7 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-void InstallCustomBoard(TMain& main) {
+Tcustom_board_size* InstallCustomBoard(TMain& main) {
   auto* dialog = new Tcustom_board_size();
   dialog->SetMainWindow(&main);
   main.AddStayOnTopWindow(dialog);
@@ -287,6 +287,7 @@ void InstallCustomBoard(TMain& main) {
     if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
   });
   QObject::connect(&main, &QObject::destroyed, dialog, [dialog] { delete dialog; });
+  return dialog;
 }
 
 }  // namespace qv

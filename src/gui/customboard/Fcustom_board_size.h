@@ -105,7 +105,8 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
 
 // Creates the dialog (top-level, the main window as transient parent), lets
 // it stay on top with the main window and wires the Custom Board command.
-// The dialog (object name "custom_board_size") lives as long as the main window.
-void InstallCustomBoard(TMain& main);
+// The dialog (object name "custom_board_size") lives as long as the main
+// window; the returned pointer is valid until then.
+Tcustom_board_size* InstallCustomBoard(TMain& main);
 
 }  // namespace qv

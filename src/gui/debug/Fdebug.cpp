@@ -25,8 +25,6 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/DebugCommands.h"
-#include "shell/ProcessPriority.h"
-#include "shell/SystemReport.h"
 
 namespace qv {
 namespace {
@@ -59,9 +57,6 @@ Tdebug::Tdebug()
   SetDebugProtocolView(this);
   BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::Debug);
-  StartDebugProtocol();
-  // The start-up asked for the priority before the protocol recorded.
-  LogPendingPriorityRefusal();
 }
 
 Tdebug::~Tdebug() {

@@ -23,7 +23,8 @@ class TDebug_Command;
 class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView {
   Q_OBJECT
  public:
-  // Creation: the protocol starts recording with the machine report.
+  // Shows the protocol as it stands; the protocol itself records from the
+  // start-up on, whether or not this window exists yet.
   Tdebug();
   ~Tdebug() override;
 

@@ -1,8 +1,13 @@
 #pragma once
-// Creates the local high scores window and the new-record dialog for the
-// main window and wires the Local High Scores command.
+// The local high scores window and the new-record dialog of one main window,
+// each built when it is first needed, and the Local High Scores command.
+
+#include <functional>
+#include <memory>
 
 #include "flows/GameEnd.h"
+
+class QWidget;
 
 namespace qv {
 
@@ -10,17 +15,30 @@ class TMain;
 class TLocal_High_Scores;
 class Tlhs_gain;
 
-// Creates both windows (top-level, the main window as their owner in the
-// window manager's sense) and connects "HighScoresBtn". The windows are
-// destroyed with the main window.
-void InstallHighScores(TMain& main);
+class THighScoreWindows : public IGameEndHooks {
+ public:
+  // Connects "HighScoresBtn" of the main window, which must outlive this
+  // object's use of it. created is told of each window as it is built, with
+  // whether it follows the main window's stay-on-top switch.
+  explicit THighScoreWindows(TMain& main, std::function<void(QWidget*, bool)> created = {});
+  ~THighScoreWindows() override;
 
-// Opens the new-record dialog; forwards to the installed dialog, does
-// nothing before InstallHighScores. May be kept for the whole run.
-IGameEndHooks& NewRecordHook();
+  // Opens the new-record dialog, building it (and the table it opens) first.
+  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
 
-// The installed windows; nullptr before InstallHighScores or after the main window is gone.
-TLocal_High_Scores* LocalHighScoresWindow();
-Tlhs_gain* NewRecordDialog();
+  // The windows, built now when they do not exist yet; both top-level, the
+  // main window as their owner in the window manager's sense.
+  TLocal_High_Scores& Table();
+  Tlhs_gain& Gain();
+  // The windows when they exist; nullptr otherwise.
+  TLocal_High_Scores* TableIfCreated() const { return table_.get(); }
+  Tlhs_gain* GainIfCreated() const { return gain_.get(); }
+
+ private:
+  TMain& main_;
+  std::function<void(QWidget*, bool)> created_;
+  std::unique_ptr<TLocal_High_Scores> table_;
+  std::unique_ptr<Tlhs_gain> gain_;
+};
 
 }  // namespace qv

@@ -155,8 +155,10 @@ QByteArray AppIconSvg(int size) {
 
 QIcon AppIcon() {
   QIcon icon;
-  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-    icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
+  // The window manager's title bar, task bar and switcher take these; every
+  // size given here is converted and sent for each shown window, and the
+  // desktop's larger icons come from the installed icon files.
+  for (const int size : {16, 32, 48}) icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
   return icon;
 }
 

@@ -15,7 +15,8 @@ namespace qv {
 QImage DrawAppIcon(int size, bool pressed = false);
 // The same icon as the text of an SVG file whose canvas is size x size.
 QByteArray AppIconSvg(int size);
-// The icon in the usual sizes, for the windows' title bars.
+// The icon in the sizes the window manager shows (16, 32 and 48 pixels),
+// for the windows' title bars.
 QIcon AppIcon();
 // The about box's picture (70 x 96): a corner of a board in play.
 QImage DrawAboutPicture();

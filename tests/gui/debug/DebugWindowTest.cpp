@@ -20,6 +20,7 @@
 #include "gui/debug/Fdebug.h"
 #include "gui/debug/Fdebug_command.h"
 #include "shell/DebugCommands.h"
+#include "shell/SystemReport.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
@@ -39,6 +40,8 @@ class DebugWindowTest : public test::CoreTest {
     CoreTest::SetUp();
     Options.LastPath = home.path().string();
     mainWindowPtr = std::make_unique<QWidget>();
+    // The protocol records from the start-up on; the window shows it.
+    StartDebugProtocol();
     debug = std::make_unique<Tdebug>();
     command = std::make_unique<TDebug_Command>();
     debug->SetMainWindow(mainWindowPtr.get());
@@ -75,7 +78,7 @@ class DebugWindowTest : public test::CoreTest {
   std::unique_ptr<TDebug_Command> command;
 };
 
-TEST_F(DebugWindowTest, CreationWritesTheReportAndShowsItNewestFirst) {
+TEST_F(DebugWindowTest, ShowsTheStartUpReportNewestFirst) {
   EXPECT_EQ(debug->parent(), nullptr);
   EXPECT_EQ(command->parent(), nullptr);
   EXPECT_EQ(debug->size(), QSize(640, 480));

@@ -294,33 +294,48 @@ TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
   EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));  // no file is written
 }
 
-TEST(InstallHighScoresTest, TheCommandOpensTheTableAndTheHookReachesTheDialog) {
+TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) {
   test::TempDir home;
   setenv("QUORVEX_HOME", home.path().c_str(), 1);
   ResetSharedState();
   Options.LastPath = home.path().string();
   ResetHighScores();
-  NewRecordHook().ShowNewRecordDialog({"t", "c", "n"});  // nothing installed yet: nothing happens
+  std::vector<std::string> built;
   {
     TMain main;
-    InstallHighScores(main);
-    ASSERT_NE(LocalHighScoresWindow(), nullptr);
-    EXPECT_EQ(LocalHighScoresWindow()->parent(), nullptr);
+    THighScoreWindows windows(main,
+                              [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
+    EXPECT_EQ(windows.TableIfCreated(), nullptr);
+    EXPECT_EQ(windows.GainIfCreated(), nullptr);
     main.Command("HighScoresBtn")->trigger();
-    EXPECT_TRUE(LocalHighScoresWindow()->isVisible());
+    ASSERT_NE(windows.TableIfCreated(), nullptr);
+    EXPECT_EQ(windows.TableIfCreated()->parent(), nullptr);
+    EXPECT_TRUE(windows.Table().isVisible());
     EXPECT_FALSE(main.isEnabled());
-    LocalHighScoresWindow()->OkBtn->click();
+    windows.Table().OkBtn->click();
     EXPECT_TRUE(main.isEnabled());
 
-    NewRecordHook().ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
-    ASSERT_NE(NewRecordDialog(), nullptr);
-    EXPECT_TRUE(NewRecordDialog()->isVisible());
-    EXPECT_EQ(NewRecordDialog()->windowTitle(), "new NF-style high score");
+    IGameEndHooks& hook = windows;
+    hook.ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
+    ASSERT_NE(windows.GainIfCreated(), nullptr);
+    EXPECT_TRUE(windows.Gain().isVisible());
+    EXPECT_EQ(windows.Gain().windowTitle(), "new NF-style high score");
     EXPECT_FALSE(main.isEnabled());
   }
-  // The windows went with the main window.
-  EXPECT_EQ(LocalHighScoresWindow(), nullptr);
+  // Each window built once, the table first; both went with their owner.
+  EXPECT_EQ(built, (std::vector<std::string>{"Local_High_Scores", "lhs_gain"}));
   EXPECT_FALSE(RecordPending());
+  ResetSharedState();
+}
+
+// The dialog stores the record and then opens the table: asking for the
+// dialog first builds the table it needs.
+TEST(HighScoreWindowsTest, TheDialogFirstBuildsTheTable) {
+  ResetSharedState();
+  TMain main;
+  THighScoreWindows windows(main);
+  windows.Gain();
+  EXPECT_NE(windows.TableIfCreated(), nullptr);
   ResetSharedState();
 }
 
