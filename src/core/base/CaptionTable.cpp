@@ -373,6 +373,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {374, "The file is read-only."},
     {375, "The file was refused at start-up and could not be moved aside."},
     {376, "The changes hold until the program ends."},
+    {377, "The formula is not finished: something is missing at its end."},
 };
 // clang-format on
 
