@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,7 @@
 #include "base/Options.h"
 #include "gui/history/FHistory.h"
 #include "gui/preferences/FOptions.h"
+#include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
@@ -92,12 +94,19 @@ class TCutTexts {
       cut.push_back(Name(w) + " \"" + text.toStdString() + "\" needs " + std::to_string(needs) + " px, has " +
                     std::to_string(has));
   }
+  // The room a control has: its width, less what its window cuts off.
+  static int Room(const QWidget& w, int width) {
+    const QWidget& window = *w.window();
+    const int left = w.mapTo(&window, QPoint(0, 0)).x();
+    return std::min(width, window.width() - left);
+  }
   void CheckLabel(const QLabel& label) {
     if (label.wordWrap() || label.text().isEmpty() || label.textFormat() == Qt::RichText) return;
     if (Qt::mightBeRichText(label.text()) && label.textFormat() != Qt::PlainText) return;
     const QFontMetrics fm(label.font());
     for (const QString& line : label.text().split('\n'))
-      Note(label, line, fm.horizontalAdvance(line), label.contentsRect().width() - 2 * label.margin());
+      Note(label, line, fm.horizontalAdvance(line),
+           Room(label, label.contentsRect().width() - 2 * label.margin()));
   }
   void CheckButton(const QAbstractButton& button) {
     if (button.text().isEmpty()) return;
@@ -105,9 +114,9 @@ class TCutTexts {
     text.remove('&');
     const int textWidth = QFontMetrics(button.font()).horizontalAdvance(text);
     if (qobject_cast<const QPushButton*>(&button) != nullptr)
-      Note(button, text, textWidth + 4, button.contentsRect().width());
+      Note(button, text, textWidth + 4, Room(button, button.contentsRect().width()));
     else
-      Note(button, text, button.sizeHint().width(), button.width());
+      Note(button, text, button.sizeHint().width(), Room(button, button.width()));
   }
   void CheckGroup(const QGroupBox& group) {
     if (group.title().isEmpty()) return;
@@ -129,7 +138,7 @@ class TCutTexts {
     const QFontMetrics fm(list.font());
     for (int i = 0; i < list.count(); ++i)
       Note(list, list.item(i)->text(), fm.horizontalAdvance(list.item(i)->text()) + 4,
-           list.viewport()->width());
+           Room(list, list.viewport()->width()));
   }
 };
 
@@ -148,13 +157,22 @@ class TextFitTest : public ::testing::Test {
     config.startUp.folders.quorvexHome = (dir.path() / "program").string();
     config.startUp.shippedDataFolders = {test::SourceDir() / "data"};
     config.instanceName = UniqueInstanceName();
+    // The long language is chosen in the configuration file, so every
+    // window is built in it at start-up.
+    const fs::path program = dir.path() / "program";
+    fs::create_directories(program);
+    const std::string longFile = LongLanguageFile();
+    test::PutFileBytes(program / "langwort.lng", longFile);
+    Options.LastPath = program.string() + "/";
+    ApplyDefaultOptions();
+    Options.langFileName = "langwort.lng";
+    SaveOptions();
+    ResetSharedState();
+    SetRandom(random.get());
     app = std::make_unique<TGP_Quorvex>(config);
     app->showWarning = [](const QString&) {};
     app->CreateWindows();
-    test::PutFileBytes(dir.path() / "program" / "langwort.lng", LongLanguageFile());
-    Options.langFileName = "langwort.lng";
-    ASSERT_EQ(LoadLanguageFile().status, TLanguageLoadStatus::Loaded);
-    ApplyCaptions();
+    ASSERT_EQ(Options.langFileName, "langwort.lng");
   }
   void TearDown() override {
     app.reset();
@@ -182,14 +200,22 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_F(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
   TOptions_window& window = *app->PreferencesWindow();
+  window.showInfo = [](const std::string&) {};
+  window.Open(TOptionsPage::Player);
+  QApplication::processEvents();
   for (int page = 1; page <= kOptionsPageCount; ++page) {
     window.SelectPage(static_cast<TOptionsPage>(page));
     CheckShown(window);
   }
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
-  // Back in English the window is no smaller than it was designed.
-  SetEnglishCaptions();
-  ApplyCaptions();
+  // Back in English (chosen on the Language page and applied) the window is
+  // no smaller than it was designed.
+  window.SelectPage(TOptionsPage::Language);
+  QListWidget* files = window.LangFLB;
+  for (int row = 0; row < files->count(); ++row)
+    if (files->item(row)->data(Qt::UserRole).toString() == "_english.lng") files->setCurrentRow(row);
+  window.ApplyBtn->click();
+  ASSERT_EQ(Options.langFileName, "_english.lng");
   EXPECT_GE(window.width(), kOptionsPageLeft + kOptionsPageWidth + 8);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QWidget>
 
@@ -27,8 +28,18 @@ int TextWidth(const QWidget& w) {
     const int margin = push->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, push);
     return push->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
   }
-  if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
-    return button->text().isEmpty() ? 0 : button->sizeHint().width();
+  // Check boxes and radio buttons: the indicator, its gap and the text.
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) {
+    if (button->text().isEmpty()) return 0;
+    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+    const QStyle* style = button->style();
+    const int indicator = style->pixelMetric(
+        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, button);
+    const int gap = style->pixelMetric(
+        radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+    return std::max(button->sizeHint().width(),
+                    indicator + gap + button->fontMetrics().horizontalAdvance(button->text()) + 4);
+  }
   return 0;
 }
 

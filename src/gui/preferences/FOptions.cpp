@@ -139,6 +139,12 @@ void TOptions_window::FitToTexts() {
   for (QPushButton* b : {DefaultBtn, CancelBtn, ApplyBtn}) width = std::max(width, b->sizeHint().width());
   for (QPushButton* b : {DefaultBtn, CancelBtn, ApplyBtn}) b->setMinimumWidth(width);
   FitWindowToTexts(*this, QSize(), true);
+  // A stack counts only its current page, so the room of the hidden pages
+  // (their texts were held just now) is given to it here, then the window fits.
+  QSize pageSize(kOptionsPageWidth, kOptionsPageHeight);
+  for (QWidget* page : pageWidgets_) pageSize = pageSize.expandedTo(page->minimumSizeHint());
+  pages_->setMinimumSize(pageSize);
+  FitWindowToTexts(*this, QSize(), true);
 }
 
 void TOptions_window::BuildOutline() {
