@@ -93,6 +93,7 @@ class OptionsWindowTest : public test::CoreTest {
     ApplyDefaultOptions();
     test::PutFileBytes(home.path() / "_english.lng", "0119=Preferences\r\n");
     test::PutFileBytes(home.path() / "Deutsch.LNG",
+                       "; Gridprowler Quorvex language file: Deutsch\r\n;\r\n"
                        "0119=Einstellungen\r\n0122=Anwenden\r\n0239=Einstellungen\r\n");
     main = std::make_unique<TMain>();
     main->show();
@@ -230,7 +231,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
   EXPECT_TRUE(window->rExp->isChecked());
   EXPECT_EQ(C<QSpinBox>("se3BV")->value(), 639);
   EXPECT_EQ(C<QComboBox>("cbMpColor")->currentIndex(), 1);
-  EXPECT_EQ(window->LangFLB->currentItem()->text(), "Deutsch.LNG");
+  EXPECT_EQ(window->LangFLB->currentItem()->data(Qt::UserRole).toString(), "Deutsch.LNG");
   EXPECT_EQ(window->mCntExcludeList->toPlainText(), "abc\ndef\n");
   EXPECT_EQ(C<QCheckBox>("cbMarks")->isChecked(), Options.doMarks);
   size_t onWindow = 0;
@@ -295,9 +296,11 @@ TEST_F(OptionsWindowTest, TheOutlineShowsOnePageAtATimeAndTheLanguagePageListsNe
   ClickPage(TOptionsPage::Player);
   ClickPage(TOptionsPage::Language);
   ASSERT_EQ(window->LangFLB->count(), 3);
+  // Each file by its name, and beside it the language its header names.
   EXPECT_EQ(window->LangFLB->item(0)->text(), "_english.lng");
-  EXPECT_EQ(window->LangFLB->item(1)->text(), "Deutsch.LNG");
+  EXPECT_EQ(window->LangFLB->item(1)->text(), "Deutsch.LNG  (Deutsch)");
   EXPECT_EQ(window->LangFLB->item(2)->text(), "polski.lng");
+  EXPECT_EQ(window->LangFLB->item(1)->data(Qt::UserRole).toString(), "Deutsch.LNG");
 }
 
 TEST_F(OptionsWindowTest, TheOpenersStartANewGameAndDisableTheMainWindow) {
@@ -388,7 +391,15 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
   Click(window->ApplyBtn, window->ApplyBtn->rect().center());
   EXPECT_EQ(Options.UserIDText, "Kate") << "reading the old file back would undo the Apply";
   ASSERT_FALSE(infos.empty());
-  EXPECT_EQ(infos.back().rfind("Cannot save file", 0), 0u);
+  // The message names the file, the reason and how long the changes hold.
+  const std::string& message = infos.back();
+  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\r\n" +
+                              (home.path() / "quorvex.dat").string() + "\r\n\r\n",
+                          0),
+            0u)
+      << message;
+  EXPECT_NE(message.find("directory"), std::string::npos) << message;
+  EXPECT_TRUE(message.ends_with("\r\nThe changes hold until the program ends.")) << message;
   EXPECT_FALSE(window->isVisible());
 }
 
@@ -494,35 +505,66 @@ TEST_F(OptionsWindowTest, CheckBoxNotesAndColours) {
   EXPECT_EQ(infos.back().rfind("BitBlt draw method is the fastest method", 0), 0u);
   EXPECT_EQ(C<QCheckBox>("cbBlit")->styleSheet(), "");
 
-  // Loading a state the box does not show counts as a click; one it shows does not.
+  // Loading is no click: the colour follows the record, no note pops up.
   infos.clear();
   Options.doHistoryLog = false;
   window->LoadOptionsWindow();
-  EXPECT_EQ(infos,
-            (std::vector<std::string>{"Do not forget to check the history logging on when you will start "
-                                      "the serious trainings."}));
-  EXPECT_EQ(C<QCheckBox>("cbHistLog")->styleSheet(), "color: red;");
-  infos.clear();
-  window->LoadOptionsWindow();
   EXPECT_TRUE(infos.empty());
+  EXPECT_EQ(C<QCheckBox>("cbHistLog")->styleSheet(), "color: red;");
   // The "!!!" buttons.
   ClickPage(TOptionsPage::CheatMode);
   Click(C<QPushButton>("sb3"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "You could not save replay files in Cheat Mode");
 }
 
-TEST_F(OptionsWindowTest, TheMarksNoteShowsWhenTheWindowIsCreated) {
+// A typed extra digit gives the limit, not the number without that digit.
+TEST_F(OptionsWindowTest, ASpinTakesATypedNumberBeyondItsLimitAsTheLimit) {
+  Options.doApprox3BV = true;
+  Options.doApprox3BV2 = true;
+  Options.doBoardClearance = true;
+  struct Case {
+    TOptionsPage page;
+    const char* spin;
+    QString typed;
+    int shown;
+  };
+  const Case cases[] = {{TOptionsPage::CheatMode, "se3BV", "700", 640},
+                        {TOptionsPage::GameStyle, "seBoardClearanceCompl", "150", 100},
+                        {TOptionsPage::CheatMode, "seAttempts", "0", 1},
+                        {TOptionsPage::CheatMode, "se3BV2", "333", 333}};
+  window->Open(TOptionsPage::Player);
+  for (const Case& c : cases) {
+    ClickPage(c.page);
+    auto* spin = C<QSpinBox>(c.spin);
+    Retype(spin, c.typed);
+    Key(spin, Qt::Key_Return, "\r");
+    EXPECT_EQ(spin->value(), c.shown) << c.spin;
+    EXPECT_EQ(spin->text().toInt(), c.shown) << c.spin;
+  }
+  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(Options.se3BVValue, 640);
+  EXPECT_EQ(Options.seClearanceCompl, 100);
+  EXPECT_EQ(Options.seAttemptsValue, 1);
+  EXPECT_EQ(Options.se3BVValue2, 333);
+}
+
+TEST_F(OptionsWindowTest, LoadingTheControlsNeverPopsANote) {
   window.reset();
   Options.doMarks = true;
-  std::string shown;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = box->text().toStdString();
-    box->button(QMessageBox::Yes)->click();
-  });
   window = std::make_unique<TOptions_window>();
-  EXPECT_EQ(shown, "Do not forget to check the marks off when you will start the serious trainings.");
+  window->showInfo = [this](const std::string& text) { infos.push_back(text); };
+  window->confirm = [](const std::string&) { return true; };
+  EXPECT_EQ(window->Control<QCheckBox>("cbMarks")->styleSheet(), "color: red;");
+  // Default shows the defaults (marks off, history logging on); Cancel keeps
+  // the record, so the next opening loads the marks and the logging back.
+  Options.doHistoryLog = false;
+  window->Open(TOptionsPage::Player);
+  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
+  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  window->Open(TOptionsPage::Player);
+  EXPECT_TRUE(infos.empty()) << infos.front();
+  EXPECT_TRUE(window->Control<QCheckBox>("cbMarks")->isChecked());
+  EXPECT_EQ(window->Control<QCheckBox>("cbHistLog")->styleSheet(), "color: red;");
 }
 
 TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApplyOnly) {

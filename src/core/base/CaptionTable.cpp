@@ -367,6 +367,13 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {kNoCaptionKey, "Counter indicator name is like \"myName\". Fix it?"},
     {kNoCaptionKey, "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?"},
     {kNoCaptionKey, "unknown variables (like \"mySomething\") detected. Resume editing?"},
+    {371, "The shortcut was put on the desktop:"},
+    {372, "The shortcut could not be put on the desktop:"},
+    {373, "The preferences could not be saved to the file"},
+    {374, "The file is read-only."},
+    {375, "The file was refused at start-up and could not be moved aside."},
+    {376, "The changes hold until the program ends."},
+    {377, "The formula is not finished: something is missing at its end."},
 };
 // clang-format on
 

@@ -7,9 +7,9 @@
 
 namespace qv {
 
-constexpr int kCaptionCount = 361;       // entries of the table
-constexpr int kKeyedCaptionCount = 358;  // entries a language file can change
-constexpr int kMaxCaptionKey = 370;      // keys run from 0 to 370, with gaps
+constexpr int kCaptionCount = 368;       // entries of the table
+constexpr int kKeyedCaptionCount = 365;  // entries a language file can change
+constexpr int kMaxCaptionKey = 377;      // keys run from 0 to 377, with gaps
 constexpr int kNoCaptionKey = -1;
 
 // One entry of the built-in English table (generated into CaptionTable.cpp).

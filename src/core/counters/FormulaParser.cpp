@@ -195,7 +195,20 @@ long double TParser::Factor(uint16_t depth) {
     const long double value = Factor(depth);
     return negative ? -value : value;
   }
-  return FailAt(std::string("illegal character \"") + c + "\"", pos_);
+  return FailAt("illegal character \"" + CharacterAt(pos_ - 1) + "\"", pos_);
+}
+
+// The whole character that starts at a byte of the text: a UTF-8 sequence is
+// named as itself, not by its first byte alone.
+std::string TParser::CharacterAt(size_t index) const {
+  if (index >= text_.size()) return " ";
+  const auto lead = static_cast<unsigned char>(text_[index]);
+  const size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  size_t end = index + 1;
+  while (end < index + length && end < text_.size() &&
+         (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80)
+    ++end;
+  return std::string(text_.substr(index, end - index == length ? length : 1));
 }
 
 long double TParser::Number() {

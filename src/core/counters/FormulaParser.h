@@ -41,6 +41,8 @@ class TParser {
   // The character at the 1-based position P (a blank at and after the end).
   char At() const { return pos_ - 1 < text_.size() ? text_[pos_ - 1] : ' '; }
   uint32_t Pos() const { return pos_; }
+  // The whole (UTF-8) character that starts at a 0-based byte index.
+  std::string CharacterAt(size_t index) const;
   void Advance() { ++pos_; }
 
   // Sets the formula error, logs "#counters_formula_error: " + message, gives 0.

@@ -407,7 +407,7 @@ bool ConfigFileReadOnly(const fs::path& file) {
 
 }  // namespace
 
-bool SaveOptions() {
+bool SaveOptions(std::string* reason) {
   const fs::path file = ConfigPath();
   // A file without write permission is the player's wish to keep it as it
   // is; a refused file that could not be moved aside is kept too.
@@ -416,6 +416,7 @@ bool SaveOptions() {
     DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
                              : "error #1: can not rewrite file (file is read-only)");
     SaveDebugProtocol();
+    if (reason != nullptr) *reason = Caption(RefusedFileKept ? 375 : 374);
     return false;
   }
   SaveCountersTemplate();
@@ -423,16 +424,18 @@ bool SaveOptions() {
   const std::string text =
       ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
                      ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
-  std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text);
+  std::string error;
+  std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text, &error);
   int failedStep = 0;
   if (!prepared)
     failedStep = 1;
-  else if (!prepared->PlaceReplacing(file))
+  else if (!prepared->PlaceReplacing(file, &error))
     failedStep = 126;
   if (failedStep == 0) {
     DebugLog("preferences saved");
     return true;
   }
+  if (reason != nullptr) *reason = error;
   DebugLog("error #" + std::to_string(failedStep) + " saving options");
   if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");
   SaveDebugProtocol();

@@ -52,8 +52,9 @@ void ClampOptions(tOptionsSet& options);
 
 // Writes the file in the program folder; never throws. Returns whether the
 // file was written (a failure is logged). A file without write permission is
-// left as it is, and so is a refused file that could not be moved aside.
-bool SaveOptions();
+// left as it is, and so is a refused file that could not be moved aside;
+// reason, when given, gets why a failure happened in words for the player.
+bool SaveOptions(std::string* reason = nullptr);
 // Reads the file, or applies the defaults; never fails towards its caller.
 // A refused file (checksum, size, a failed read) is moved to a backup name.
 void LoadOptions();

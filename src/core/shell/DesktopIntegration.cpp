@@ -438,9 +438,10 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
   return result;
 }
 
-void ShortcutFailed(const std::string& reason) {
+void ShortcutFailed(const std::string& reason, std::string* error) {
   DebugLog("desktop shortcut creation fail");
   DebugLog("#desktop shortcut: " + reason);
+  if (error != nullptr) *error = reason;
 }
 
 }  // namespace
@@ -633,7 +634,8 @@ fs::path DesktopFolder() {
   return folders.home / "Desktop";
 }
 
-bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std::string_view arguments) {
+bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std::string_view arguments,
+                           std::string* error) {
   try {
     fs::path file = linkName;
     file.replace_extension(".desktop");
@@ -641,7 +643,7 @@ bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std
     const std::string name = linkName.stem().string();
     if (!program || !IsValidUtf8(target.string()) || !IsValidUtf8(name) || HasControl(name) ||
         HasControl(arguments) || !IsValidUtf8(arguments)) {
-      ShortcutFailed("the names cannot be written into a launcher");
+      ShortcutFailed("the names cannot be written into a launcher", error);
       return false;
     }
     std::string text =
@@ -649,8 +651,9 @@ bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std
     if (!arguments.empty()) text += " " + std::string(arguments);
     text += "\nPath=" + EscapedString(target.parent_path().string()) +
             "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\n";
-    if (!WriteFileSafely(file, text)) {
-      ShortcutFailed("cannot write " + file.string());
+    std::string written;
+    if (!WriteFileSafely(file, text, &written)) {
+      ShortcutFailed("cannot write " + file.string() + (written.empty() ? "" : ": " + written), error);
       return false;
     }
     std::error_code ec;
@@ -659,7 +662,7 @@ bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std
                         fs::perms::others_read | fs::perms::others_exec,
                     ec);
     if (ec) {
-      ShortcutFailed("cannot make " + file.string() + " executable: " + ec.message());
+      ShortcutFailed("cannot make " + file.string() + " executable: " + ec.message(), error);
       return false;
     }
     // Desktops that run launchers from the desktop folder only when they are trusted read this mark.
@@ -668,19 +671,24 @@ bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std
     if (gio.found && !gio.Ok()) DebugLog("#desktop shortcut not marked trusted: " + FirstLine(gio.output));
     return true;
   } catch (const std::exception& e) {
-    ShortcutFailed(e.what());
+    ShortcutFailed(e.what(), error);
     return false;
   }
 }
 
 bool PutShortcutOnDesktop() {
   const fs::path folder = DesktopFolder();
+  const fs::path link = folder / std::string(kShortcutName);
+  std::string error;
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    ShortcutFailed("no desktop folder " + folder.string());
-    return false;
-  }
-  return CreateDesktopShortcut(DesktopProgram().exe, folder / std::string(kShortcutName), "");
+  bool ok = false;
+  if (!fs::is_directory(folder, ec))
+    ShortcutFailed("there is no desktop folder " + folder.string(), &error);
+  else
+    ok = CreateDesktopShortcut(DesktopProgram().exe, link, "", &error);
+  MainView().ShowInfo(ok ? Caption(371) + "\r\n" + fs::path(link).replace_extension(".desktop").string()
+                         : Caption(372) + "\r\n" + error);
+  return ok;
 }
 
 TCentredPlace CentredWindowPlace(int areaLeft, int areaTop, int areaWidth, int areaHeight, int outerWidth,

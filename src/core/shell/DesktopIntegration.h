@@ -83,12 +83,14 @@ std::filesystem::path DesktopFolder();
 // by ".desktop" (appended when it has none), running target with the
 // arguments in the target's folder. The file is made executable and, where
 // `gio` exists, marked trusted. Never throws; a failure logs "desktop
-// shortcut creation fail" (and the reason) and returns false.
+// shortcut creation fail" (and the reason, also put in error when given)
+// and returns false.
 bool CreateDesktopShortcut(const std::filesystem::path& target, const std::filesystem::path& linkName,
-                           std::string_view arguments);
+                           std::string_view arguments, std::string* error = nullptr);
 // The System page's command: a launcher of the running program named
 // "Gridprowler Quorvex" in the desktop folder, when that folder exists
-// (else the failure line). True when the launcher was written.
+// (else the failure line). Tells the user where the launcher was put, or
+// why it could not be. True when the launcher was written.
 bool PutShortcutOnDesktop();
 
 // Where a window of the given outer size stands centred on the available

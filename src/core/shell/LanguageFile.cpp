@@ -216,6 +216,36 @@ std::string LanguageFileBaseName(std::string_view langFileName) {
   return std::string(cut == std::string_view::npos ? langFileName : langFileName.substr(cut + 1));
 }
 
+std::string LanguageNameInText(std::string_view text) {
+  constexpr std::string_view kMarker = "language file:";
+  constexpr size_t kMaxNameBytes = 64;
+  // Only the comments at the head of the file: the first definition ends the search.
+  while (!text.empty() && text.front() != '[' &&
+         (text.front() == ';' || text.front() == '\r' || text.front() == '\n')) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    std::string line(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+    std::string lower = line;
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const size_t at = lower.find(kMarker);
+    if (at == std::string::npos) continue;
+    std::string name = line.substr(at + kMarker.size());
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+      name.pop_back();
+    return name.size() <= kMaxNameBytes ? name : std::string();
+  }
+  return {};
+}
+
+std::string LanguageNameOf(const std::filesystem::path& file) {
+  constexpr uint64_t kHeadBytes = 4096;
+  const auto head = ReadFileHead<std::string>(file, kHeadBytes);
+  if (head.status != TReadStatus::Ok) return {};
+  return LanguageNameInText(DecodeLanguageText(head.bytes));
+}
+
 TLanguageLoadResult LoadLanguageFile() {
   SetEnglishCaptions();
   TLanguageLoadResult result;

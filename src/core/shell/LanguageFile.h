@@ -40,6 +40,12 @@ TLanguageLoadResult LoadLanguageFile();
 // DecodeLanguageText) on top of the current captions. Refuses binary text.
 TLanguageLoadResult ApplyLanguageBytes(std::string_view bytes);
 
+// The language a file is written in, as its header comment names it
+// ("; ... language file: Deutsch" gives "Deutsch"); empty when no comment
+// line among the file's first lines names one, or the file cannot be read.
+std::string LanguageNameOf(const std::filesystem::path& file);
+std::string LanguageNameInText(std::string_view text);
+
 // The part of a language file name after its last "/", "\" or ":".
 std::string LanguageFileBaseName(std::string_view langFileName);
 

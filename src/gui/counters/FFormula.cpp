@@ -14,11 +14,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "counters/FMath.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/StartUp.h"
 
@@ -65,6 +68,17 @@ void SetTitleColour(QGroupBox* box, const QColor& colour) {
   box->setPalette(p);
 }
 
+// An error found at the end mark: the formula stops too early. What the
+// evaluator was waiting for is kept; its position (past the end) is not.
+std::string UnfinishedFormulaText(std::string_view logLine) {
+  constexpr std::string_view kPrefix = "#counters_formula_error: ";
+  std::string_view reason = logLine;
+  if (reason.starts_with(kPrefix)) reason.remove_prefix(kPrefix.size());
+  reason = reason.substr(0, reason.find(". pos="));
+  if (reason.empty() || reason.starts_with("illegal character")) return Caption(377);
+  return Caption(377) + " (" + std::string(reason) + ")";
+}
+
 }  // namespace
 
 TFormula::TFormula()
@@ -94,6 +108,9 @@ TFormula::TFormula()
   lbValue->setObjectName("lbValue");
   lbValue->setTextFormat(Qt::PlainText);
   lbValue->setMinimumWidth(10);
+  // A long message wraps onto a second line, so its position stays in view.
+  lbValue->setWordWrap(true);
+  lbValue->setMinimumHeight(2 * lbValue->fontMetrics().lineSpacing());
   sbShowError = Button("Show Error", this);
   sbShowError->setObjectName("sbShowError");
   sbShowError->setToolTip("Puts the caret where the formula stops being read");
@@ -116,7 +133,7 @@ TFormula::TFormula()
   Push();
   ConnectControls();
   Evaluate();
-  setFixedSize(441, std::max(433, layout->sizeHint().height()));
+  FitWindowToTexts(*this, QSize(441, 433), true);
 }
 
 TFormula::~TFormula() {
@@ -250,7 +267,8 @@ void TFormula::BindWindowCaptions() {
       .Add("cbasText", 327, setter(cbasText))
       .Add("cbasForm", 328, setter(cbasForm))
       .Add("cancelBtn", 35, setter(cancelBtn))
-      .Add("applyBtn", 36, setter(applyBtn));
+      .Add("applyBtn", 36, setter(applyBtn))
+      .Then("fit to texts", [this] { FitWindowToTexts(*this, QSize(441, 433), true); });
   ApplyCaptions(TCaptionWindow::Formula);
 }
 
@@ -402,7 +420,8 @@ void TFormula::Evaluate() {
     sbShowError->setEnabled(false);
     return;
   }
-  // The position counts the characters without blanks; past them is the end.
+  // The position counts the characters without blanks; past them is the
+  // end mark the evaluator adds, which the player never typed.
   size_t counted = 0, at = formula.size();
   for (size_t i = 0; i < formula.size(); ++i) {
     if (formula[i] == ' ') continue;
@@ -412,9 +431,10 @@ void TFormula::Evaluate() {
     }
   }
   errorIndex_ = CharIndex(formula, at);
+  const std::string message = at < formula.size() ? check.logLine : UnfinishedFormulaText(check.logLine);
   lbValue->setStyleSheet("color: rgb(192, 0, 0)");
-  lbValue->setText(QText(check.logLine));
-  lbValue->setToolTip(QText(check.logLine));
+  lbValue->setText(QText(message));
+  lbValue->setToolTip(QText(message));
   sbShowError->setEnabled(true);
 }
 

@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/FMain.h"
 
@@ -75,7 +79,6 @@ Tcustom_board_size::Tcustom_board_size()
   setObjectName("custom_board_size");
   SetCustomBoardView(this);
   if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  setFixedSize(264, 241);
   BuildControls();
   BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::CustomBoard);
@@ -89,56 +92,93 @@ Tcustom_board_size::~Tcustom_board_size() {
 }
 
 void Tcustom_board_size::BuildControls() {
-  auto label = [this](const char* name, int x, int y, int w) {
+  auto label = [this](const char* name) {
     auto* l = new QLabel(this);
     l->setObjectName(name);
-    l->setGeometry(x, y, w, 17);
     return l;
   };
-  auto spin = [this](const char* name, int y, int max, int digits, int value) {
+  auto spin = [this](const char* name, int max, int digits, int value) {
     auto* e = new TSpinEdit(name == std::string("edMines") ? 1 : kCustomMinSide, max, digits, value, this);
     e->setObjectName(name);
-    e->setGeometry(72, y, 48, 21);
+    e->setFixedSize(48, 21);
     return e;
   };
-  auto button = [this](const char* name, int x, int y, int w) {
+  auto button = [this](const char* name, int minWidth) {
     auto* b = new QPushButton(this);
     b->setObjectName(name);
-    b->setGeometry(x, y, w, 25);
+    b->setMinimumSize(minWidth, 25);
     b->setAutoDefault(false);
     return b;
   };
-  // The standard sizes span the whole width, so their captions are never cut.
-  auto radio = [this](const char* name, int y) {
+  auto radio = [this](const char* name) {
     auto* r = new QRadioButton(this);
     r->setObjectName(name);
-    r->setGeometry(8, y, 248, 19);
     return r;
   };
-  lWidth = label("lWidth", 8, 10, 62);
-  lHeight = label("lHeight", 8, 36, 62);
-  lMines = label("lMines", 8, 62, 62);
-  edWidth = spin("edWidth", 8, kCustomMaxSide, 2, 8);
-  edHeight = spin("edHeight", 34, kCustomMaxSide, 2, 8);
-  edMines = spin("edMines", 60, 891, 3, 10);
-  lPercents = label("lPercents", 8, 86, 120);
-  lDef = label("lDef", 8, 110, 120);
-  r1 = radio("r1", 134);
-  r2 = radio("r2", 154);
-  r3 = radio("r3", 174);
+  lWidth = label("lWidth");
+  lHeight = label("lHeight");
+  lMines = label("lMines");
+  edWidth = spin("edWidth", kCustomMaxSide, 2, 8);
+  edHeight = spin("edHeight", kCustomMaxSide, 2, 8);
+  edMines = spin("edMines", 891, 3, 10);
+  lPercents = label("lPercents");
+  lDef = label("lDef");
+  r1 = radio("r1");
+  r2 = radio("r2");
+  r3 = radio("r3");
   flb = new QListWidget(this);
   flb->setObjectName("flb");
-  flb->setGeometry(132, 8, 124, 92);
-  bSave = button("bSave", 132, 104, 40);
-  bLoad = button("bLoad", 174, 104, 40);
-  bDelete = button("bDelete", 216, 104, 40);
-  bCancel = button("bCancel", 8, 208, 120);
-  bApply = button("bApply", 136, 208, 120);
+  flb->setMinimumSize(124, 84);
+  bSave = button("bSave", 40);
+  bLoad = button("bLoad", 40);
+  bDelete = button("bDelete", 40);
+  bCancel = button("bCancel", 120);
+  bApply = button("bApply", 120);
   bApply->setDefault(true);  // Enter applies, also from a field
   ExitBtn = new QAction(this);
   ExitBtn->setObjectName("ExitBtn");
   ExitBtn->setShortcut(Qt::Key_Escape);
   addAction(ExitBtn);
+  BuildLayout();
+}
+
+// The fields with their labels at the left, the presets with their buttons
+// at the right, the standard sizes under them and Cancel and Apply at the
+// bottom; every part takes the room its texts need.
+void Tcustom_board_size::BuildLayout() {
+  auto* fields = new QGridLayout;
+  fields->setHorizontalSpacing(2);
+  fields->setVerticalSpacing(5);
+  QLabel* labels[3] = {lWidth, lHeight, lMines};
+  TSpinEdit* edits[3] = {edWidth, edHeight, edMines};
+  for (int row = 0; row < 3; ++row) {
+    fields->addWidget(labels[row], row, 0);
+    fields->addWidget(edits[row], row, 1);
+  }
+  fields->addWidget(lPercents, 3, 0, 1, 2);
+  fields->setRowStretch(4, 1);
+  auto* presetButtons = new QHBoxLayout;
+  presetButtons->setSpacing(2);
+  for (QPushButton* b : {bSave, bLoad, bDelete}) presetButtons->addWidget(b);
+  auto* presets = new QVBoxLayout;
+  presets->setSpacing(4);
+  presets->addWidget(flb, 1);
+  presets->addLayout(presetButtons);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(4);
+  top->addLayout(fields);
+  top->addLayout(presets, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->setSpacing(8);
+  bottom->addWidget(bCancel, 1);
+  bottom->addWidget(bApply, 1);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(8, 8, 8, 8);
+  window->setSpacing(2);
+  window->addLayout(top);
+  for (QWidget* w : std::initializer_list<QWidget*>{lDef, r1, r2, r3}) window->addWidget(w);
+  window->addStretch(1);
+  window->addLayout(bottom);
 }
 
 void Tcustom_board_size::ConnectControls() {
@@ -179,7 +219,8 @@ void Tcustom_board_size::BindWindowCaptions() {
       .Add("lDef", 37, text(lDef))
       .Add("r1", 38, text(r1))
       .Add("r2", 39, text(r2))
-      .Add("r3", 40, text(r3));
+      .Add("r3", 40, text(r3))
+      .Then("fit to texts", [this] { FitWindowToTexts(*this, QSize(264, 241), true); });
 }
 
 TBoardSize Tcustom_board_size::Fields() const {

@@ -97,6 +97,7 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
 
  private:
   void BuildControls();
+  void BuildLayout();
   void ConnectControls();
   void BindWindowCaptions();
   void RefreshDensity();

@@ -2,6 +2,8 @@
 // the options descriptors, the buttons and the caption bindings.
 #include "gui/preferences/FOptions.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,7 +28,9 @@
 #include "counters/CounterTemplate.h"
 #include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/TextFit.h"
 #include "gui/main/FMain.h"
+#include "gui/preferences/ClampSpinBox.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -90,20 +94,10 @@ TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool), TToolWindow(sta
   for (int p = 1; p <= kOptionsPageCount; ++p) BuildPage(static_cast<TOptionsPage>(p));
   BuildButtons();
   ConnectRules();
-  // Pages at (112, 8), at least 361 x 329; the buttons 8 pixels below them.
-  QSize pageSize(kOptionsPageWidth, kOptionsPageHeight);
-  for (QWidget* page : pageWidgets_) pageSize = pageSize.expandedTo(page->sizeHint());
-  pages_->setGeometry(kOptionsPageLeft, kOptionsPageTop, pageSize.width(), pageSize.height());
-  PageSeL->setGeometry(8, kOptionsPageTop, kOptionsPageLeft - 16, pageSize.height());
-  const int buttonTop = kOptionsPageTop + pageSize.height() + 8;
-  const int clientWidth = kOptionsPageLeft + pageSize.width() + 8;
-  const QSize button = ApplyBtn->sizeHint().expandedTo(QSize(75, 25));
-  DefaultBtn->setGeometry(8, buttonTop, button.width(), button.height());
-  ApplyBtn->setGeometry(clientWidth - 8 - button.width(), buttonTop, button.width(), button.height());
-  CancelBtn->setGeometry(ApplyBtn->x() - 8 - button.width(), buttonTop, button.width(), button.height());
-  setFixedSize(clientWidth, buttonTop + button.height() + 8);
+  BuildWindowLayout();
   SelectPage(TOptionsPage::Player);
   BindWindowCaptions();
+  FitToTexts();
   LoadOptionsWindow();
   hide();
 }
@@ -117,9 +111,47 @@ void TOptions_window::SetMainWindow(QWidget* mainWindow) {
   TToolWindow::SetMainWindow(mainWindow);
 }
 
+// The outline at the left of the pages, the buttons in a row under them;
+// the pages are at least 361 x 329 and the buttons at least 75 x 25.
+void TOptions_window::BuildWindowLayout() {
+  pages_->setMinimumSize(kOptionsPageWidth, kOptionsPageHeight);
+  auto* top = new QHBoxLayout;
+  top->setSpacing(kOptionsPageLeft - kOutlineLeft - kOutlineMinWidth);
+  top->addWidget(PageSeL);
+  top->addWidget(pages_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addWidget(DefaultBtn);
+  buttons->addStretch(1);
+  buttons->addWidget(CancelBtn);
+  buttons->addWidget(ApplyBtn);
+  for (QPushButton* b : {DefaultBtn, CancelBtn, ApplyBtn}) b->setMinimumSize(75, 25);
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(kOutlineLeft, kOptionsPageTop, 8, 8);
+  window->setSpacing(8);
+  window->addLayout(top, 1);
+  window->addLayout(buttons);
+}
+
+void TOptions_window::FitToTexts() {
+  PageSeL->setFixedWidth(ListWidthForTexts(*PageSeL, kOutlineMinWidth));
+  // The three buttons share the width of the widest.
+  int width = 75;
+  for (QPushButton* b : {DefaultBtn, CancelBtn, ApplyBtn}) width = std::max(width, b->sizeHint().width());
+  for (QPushButton* b : {DefaultBtn, CancelBtn, ApplyBtn}) b->setMinimumWidth(width);
+  FitWindowToTexts(*this, QSize(), true);
+  // A stack counts only its current page, so the room of the hidden pages
+  // (their texts were held just now) is given to it here, then the window fits.
+  QSize pageSize(kOptionsPageWidth, kOptionsPageHeight);
+  for (QWidget* page : pageWidgets_) pageSize = pageSize.expandedTo(page->minimumSizeHint());
+  pages_->setMinimumSize(pageSize);
+  FitWindowToTexts(*this, QSize(), true);
+}
+
 void TOptions_window::BuildOutline() {
   PageSeL = new QListWidget(this);
   PageSeL->setObjectName("PageSeL");
+  PageSeL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (const TPageText& p : kPages) PageSeL->addItem(CaptionText(p.outlineKey, p.outlineText));
   connect(PageSeL, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) SelectPage(static_cast<TOptionsPage>(row + 1));
@@ -158,7 +190,7 @@ QWidget* TOptions_window::BuildControl(const TOptionDescriptor& d, QWidget* page
       break;
     }
     case TOptionControl::Spin: {
-      auto* spin = new QSpinBox(page);
+      auto* spin = new TClampSpinBox(page);
       spin->setRange(static_cast<int>(d.minValue), static_cast<int>(d.maxValue));
       control = spin;
       break;
@@ -304,7 +336,7 @@ void TOptions_window::BindWindowCaptions() {
   for (int i = 0; i < 3; ++i)
     bindings.Add(StdText(levels[i]->objectName()), 140 + i,
                  [button = levels[i]](const std::string& t) { button->setText(QText(t)); });
-  // The page extras with keyed captions.
+  // The page extras with keyed captions; then the window fits its new texts.
   for (auto [name, key] : std::initializer_list<std::pair<const char*, int>>{{"lmultwarn", 175},
                                                                              {"lcounterstext", 312},
                                                                              {"sbLoadCnt", 296},
@@ -320,6 +352,7 @@ void TOptions_window::BindWindowCaptions() {
     else if (auto* button = qobject_cast<QPushButton*>(w))
       bindings.Add(name, key, [button](const std::string& t) { button->setText(QText(t)); });
   }
+  bindings.Then("fit to texts", [this] { FitToTexts(); });
 }
 
 QWidget* TOptions_window::Control(std::string_view name) const {

@@ -27,6 +27,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -38,7 +40,10 @@ namespace qv {
 class TMain;
 class TMemo;
 
-// The window's fixed geometry: pages of at least 361 x 329 pixels at (112, 8).
+// The window's geometry when its texts fit: pages of at least 361 x 329
+// pixels at (112, 8), the outline at least 96 pixels wide at the left.
+inline constexpr int kOutlineLeft = 8;
+inline constexpr int kOutlineMinWidth = 96;
 inline constexpr int kOptionsPageLeft = 112;
 inline constexpr int kOptionsPageTop = 8;
 inline constexpr int kOptionsPageWidth = 361;
@@ -129,6 +134,8 @@ class TOptions_window : public QWidget, public TToolWindow {
   QRadioButton* rBeg = nullptr;
   QRadioButton* rInt = nullptr;
   QRadioButton* rExp = nullptr;
+  // The language files: each entry shows the file name and its language;
+  // the file name is the entry's Qt::UserRole data.
   QListWidget* LangFLB = nullptr;
   TMemo* mtemplate = nullptr;
   QLabel* lpos = nullptr;
@@ -156,6 +163,9 @@ class TOptions_window : public QWidget, public TToolWindow {
   void BuildPageExtras(TOptionsPage page, QWidget* widget, QVBoxLayout* layout);
   void BuildCountersEditor(QWidget* page, QVBoxLayout* layout);
   void BuildButtons();
+  void BuildWindowLayout();
+  // The outline, the buttons and the window take the size their texts need.
+  void FitToTexts();
   void BindWindowCaptions();
   void ConnectRules();
   QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, std::function<void()> work);
@@ -167,6 +177,8 @@ class TOptions_window : public QWidget, public TToolWindow {
   void LoadCountry(uint8_t number, bool log);
   void CheckLevelButton(int level);
   void ReloadLanguageList();
+  void SelectLanguageFile(const QString& name);
+  static QString LanguageFileOf(const QListWidgetItem* item);
   void CheckBoxChanged(const TOptionDescriptor& d, bool checked);
   void UpdateEnabling();
   void UpdateTemplateLineCount();

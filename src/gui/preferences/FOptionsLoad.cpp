@@ -112,10 +112,12 @@ void TOptions_window::LoadControl(const TBound& b, const tOptionsSet& record) {
   const TOptionDescriptor& d = *b.d;
   const int64_t number = GetOptionNumber(record, d);
   switch (d.ui.kind) {
-    case TOptionControl::CheckBox:
-      // A changed state counts as a click: its note and colour follow.
+    case TOptionControl::CheckBox: {
+      // Loading is no click: no note pops up (the colours follow in LoadControls).
+      const QSignalBlocker block(b.control);
       static_cast<QCheckBox*>(b.control)->setChecked(number != 0);
       break;
+    }
     case TOptionControl::Edit: {
       auto* edit = static_cast<QLineEdit*>(b.control);
       edit->setText(QText(*OptionText(record, d)));
@@ -138,10 +140,7 @@ void TOptions_window::LoadControl(const TBound& b, const tOptionsSet& record) {
       break;
     case TOptionControl::FileList: {
       ReloadLanguageList();
-      const QString name = QText(*OptionText(record, d));
-      const QList<QListWidgetItem*> found =
-          LangFLB->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-      if (!found.isEmpty()) LangFLB->setCurrentItem(found.front());
+      SelectLanguageFile(QText(*OptionText(record, d)));
       break;
     }
     case TOptionControl::Memo:
@@ -206,7 +205,7 @@ void TOptions_window::ApplyControl(const TBound& b) {
       name.clear();
       if (LangFLB->count() == 0) break;
       if (LangFLB->currentRow() <= 0) LangFLB->setCurrentRow(0);
-      name = StdText(LangFLB->currentItem()->text());
+      name = StdText(LanguageFileOf(LangFLB->currentItem()));
       break;
     }
     case TOptionControl::Memo:
@@ -256,10 +255,12 @@ void TOptions_window::ApplyBtnClick() {
   MainView().PaintChangedCells();
   // The file is read back at once; when it could not be written the applied
   // record stays (reading the old file would silently undo the Apply).
-  if (SaveOptions())
+  std::string reason;
+  if (SaveOptions(&reason))
     LoadOptions();
   else
-    ShowNote(Caption(290) + "\r\n" + (std::filesystem::path(Options.LastPath) / kConfigFileName).string());
+    ShowNote(Caption(373) + "\r\n" + (std::filesystem::path(Options.LastPath) / kConfigFileName).string() +
+             "\r\n\r\n" + reason + "\r\n" + Caption(376));
   LoadOptionsWindow();
   DebugLog("preferences applied");
   DebugLog("close preferences window");

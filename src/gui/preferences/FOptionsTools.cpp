@@ -287,14 +287,30 @@ void TOptions_window::sbflushlistClick() {
   }
 }
 
+// Each entry shows its file name and, beside it, the language its header
+// names; the file name itself is kept as the entry's data.
 void TOptions_window::ReloadLanguageList() {
-  const QString selected = LangFLB->currentItem() ? LangFLB->currentItem()->text() : QString();
+  const QString selected = LanguageFileOf(LangFLB->currentItem());
   const QSignalBlocker block(LangFLB);
   LangFLB->clear();
-  for (const std::string& name : LanguageFilesIn(Options.LastPath)) LangFLB->addItem(QText(name));
-  const QList<QListWidgetItem*> found =
-      LangFLB->findItems(selected, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  if (!selected.isEmpty() && !found.isEmpty()) LangFLB->setCurrentItem(found.front());
+  for (const std::string& name : LanguageFilesIn(Options.LastPath)) {
+    const std::string language = LanguageNameOf(fs::path(Options.LastPath) / name);
+    auto* item = new QListWidgetItem(QText(language.empty() ? name : name + "  (" + language + ")"), LangFLB);
+    item->setData(Qt::UserRole, QText(name));
+  }
+  SelectLanguageFile(selected);
+}
+
+QString TOptions_window::LanguageFileOf(const QListWidgetItem* item) {
+  return item != nullptr ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void TOptions_window::SelectLanguageFile(const QString& name) {
+  for (int row = 0; !name.isEmpty() && row < LangFLB->count(); ++row)
+    if (LanguageFileOf(LangFLB->item(row)) == name) {
+      LangFLB->setCurrentRow(row);
+      return;
+    }
 }
 
 }  // namespace qv

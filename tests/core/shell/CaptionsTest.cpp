@@ -44,7 +44,7 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
   EXPECT_EQ(keyed, kKeyedCaptionCount);
   EXPECT_EQ(gaps, (std::set<int>{100, 105, 177, 178, 256, 257, 258, 259, 269, 270, 271, 272, 273}));
   EXPECT_FALSE(IsCaptionKey(-1));
-  EXPECT_FALSE(IsCaptionKey(371));
+  EXPECT_FALSE(IsCaptionKey(378));
   EXPECT_EQ(Caption(100), "");
   EXPECT_EQ(Caption(0), "NF-style");
   EXPECT_EQ(Caption(21), "about");
@@ -53,6 +53,7 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
   EXPECT_EQ(Caption(202), "Avg   Time");
   EXPECT_EQ(Caption(208), "Avg   3BV");
   EXPECT_EQ(Caption(370), "Double Clicks Color");
+  EXPECT_EQ(Caption(376), "The changes hold until the program ends.");
   EXPECT_EQ(FormulaQuestion(fqNameLikeMyName), "Counter indicator name is like \"myName\". Fix it?");
   EXPECT_EQ(
       FormulaQuestion(fqNoFormula),

@@ -332,6 +332,10 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
   EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
   EXPECT_FALSE(fs::exists(desktop));
+  // The player is told either way: the failure with its reason, the success with the launcher's place.
+  EXPECT_EQ(view.infos, std::vector<std::string>{"The shortcut could not be put on the desktop:\r\n"
+                                                 "there is no desktop folder " +
+                                                 (root / "home/Desktop").string()});
 
   fs::create_directories(desktop);
   EXPECT_EQ(DesktopFolder(), desktop);
@@ -340,10 +344,14 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
     noTools.Set("PATH", bin.string());
     EXPECT_EQ(DesktopFolder(), desktop) << "without xdg-user-dir, user-dirs.dirs is read directly";
   }
+
+  view.infos.clear();
   ASSERT_TRUE(PutShortcutOnDesktop());
   ASSERT_TRUE(PutShortcutOnDesktop());
   EXPECT_EQ(test::EntryCount(desktop), 1u) << "the second replaces the first";
   const fs::path link = desktop / "Gridprowler Quorvex.desktop";
+  EXPECT_EQ(view.infos,
+            std::vector<std::string>(2, "The shortcut was put on the desktop:\r\n" + link.string()));
   const std::string text = test::FileBytes(link);
   EXPECT_NE(text.find("\nExec=" + *DesktopExecArgument(exe.string()) + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nPath=" + root.string() + "/my \"best\" $games\n"), std::string::npos) << text;

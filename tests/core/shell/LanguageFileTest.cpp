@@ -8,6 +8,7 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -209,6 +210,30 @@ TEST_F(LanguageFileTest, OnlyNamesTheProgramCanStoreAndOpenAgainAreListed) {
   EXPECT_EQ(LanguageFilesIn(program),
             (std::vector<std::string>{"_english.lng", "Deutsch.LNG", "français.lng"}));
   EXPECT_TRUE(LanguageFilesIn(home.path() / "missing").empty());
+}
+
+// The Language page shows the language a file's header comment names.
+TEST_F(LanguageFileTest, LanguageNameFromTheHeaderComment) {
+  struct Case {
+    std::string_view text, name;
+  };
+  const Case cases[] = {
+      {"; Gridprowler Quorvex language file: English\r\n;\r\n0000=x\r\n", "English"},
+      {";\n;  LANGUAGE FILE:   Deutsch  \r\n", "Deutsch"},
+      {"\xef\xbb\xbf; language file: Fran\xc3\xa7"
+       "ais\n",
+       "Fran\xc3\xa7"
+       "ais"},                                          // after a byte-order mark
+      {"0000=x\r\n; language file: too late\r\n", ""},  // only the head of the file counts
+      {"[CAPTIONS]\n; language file: too late\n", ""},
+      {"; no name here\n", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LanguageNameInText(DecodeLanguageText(c.text)), c.name) << c.text;
+  test::PutFileBytes(home.path() / "polski.lng", "; Gridprowler Quorvex language file: Polski\r\n");
+  EXPECT_EQ(LanguageNameOf(home.path() / "polski.lng"), "Polski");
+  EXPECT_EQ(LanguageNameOf(home.path() / "missing.lng"), "");
+  EXPECT_EQ(LanguageNameOf(test::SourceDir() / "data" / "_english.lng"), "English");
 }
 
 }  // namespace

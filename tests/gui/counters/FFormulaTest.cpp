@@ -184,7 +184,9 @@ TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
   Click(window->myVarBtn);
   Click(Variable("DONE BBBV"));
   EXPECT_EQ(Formula(), " SQRT(  BBBVDONE ");
-  EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: waiting ')'. pos=14");
+  // The evaluator stops at the end mark it adds: no position past the end is shown.
+  EXPECT_EQ(window->lbValue->text(),
+            "The formula is not finished: something is missing at its end. (waiting ')')");
   Click(window->sbShowError);
   EXPECT_EQ(window->edF->cursorPosition(), Formula().size());
   // Opened again later, the formula is evaluated with the game as it is then.
@@ -195,6 +197,26 @@ TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
   EXPECT_EQ(window->lbValue->text(), "= 20");
   // The builder's evaluations write nothing to the debug protocol.
   EXPECT_EQ(NewestDebugLine(), "");
+}
+
+TEST_F(FFormulaTest, TheErrorLineShowsTheWholeMessageTheCharacterAndNoPositionPastTheEnd) {
+  struct Case {
+    QString formula, shown;
+  };
+  const Case cases[] = {
+      {"1+\u00e9", "#counters_formula_error: illegal character \"\u00e9\". pos=3"},
+      {"2*\u20ac+1", "#counters_formula_error: illegal character \"\u20ac\". pos=3"},
+      {"1+", "The formula is not finished: something is missing at its end."},
+      {QString(1023, '1') + "+", "The formula is not finished: something is missing at its end."},
+  };
+  for (const Case& c : cases) {
+    window->edF->setText(c.formula);
+    EXPECT_EQ(window->lbValue->text(), c.shown) << c.formula.toStdString();
+    Click(window->sbShowError);
+    EXPECT_LE(window->edF->cursorPosition(), c.formula.size());
+  }
+  // A message longer than the line wraps instead of being cut.
+  EXPECT_TRUE(window->lbValue->wordWrap());
 }
 
 TEST_F(FFormulaTest, ApplyAppendsTheLineAndGivesTheEditorBack) {

@@ -98,6 +98,16 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   ApplyCaptions();
   EXPECT_EQ(dialog->bApply->text(), "Anwenden");
   EXPECT_EQ(Density(), "15,625 %");
+  // Longer preset captions make the dialog wider instead of cutting them;
+  // back in English it has its own size again.
+  const char* longer[3] = {"Speichern", "Hochladen", "Entfernen"};
+  for (int i = 0; i < 3; ++i) SetCaption(295 + i, longer[i]);
+  ApplyCaptions();
+  for (QPushButton* b : {dialog->bSave, dialog->bLoad, dialog->bDelete})
+    EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+  SetEnglishCaptions();
+  ApplyCaptions();
+  EXPECT_EQ(dialog->size(), QSize(264, 241));
 }
 
 TEST_F(CustomBoardDialogTest, EveryControlFitsWithItsWholeCaptionAndNoneCoversAnother) {
