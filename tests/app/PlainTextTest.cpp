@@ -76,9 +76,9 @@ TEST_F(PlainTextTest, TagsInAFileNameACaptionAndAPlayerNameAreShownAsWritten) {
   EXPECT_TRUE(shown[0].text.contains(QString::fromStdString(named.string()))) << shown[0].text.toStdString();
 
   // A caption from a language file in a message box.
-  SetCaption(183, kBig.toStdString());
+  SetCaption(kCapHistoryFileManualCorruptionDetected, kBig.toStdString());
   CloseNextBox(shown);
-  MainView().ShowInfo(Caption(183));
+  MainView().ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].format, Qt::PlainText);
   EXPECT_EQ(shown[1].text, kBig);

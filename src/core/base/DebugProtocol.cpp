@@ -152,7 +152,7 @@ bool SaveShutDownProtocol() {
       ok = false;
     }
   }
-  DebugLog(Caption(ok ? 53 : 54));
+  DebugLog(Caption(ok ? kCapProtocolSaveOk : kCapProtocolSaveError));
   return ok;
 }
 
@@ -189,7 +189,7 @@ std::string DebugProtocolTitle() {
   const size_t lines = g_protocol.lines;
   // 100 - L / 30 in floating point, truncated toward zero.
   const auto percent = static_cast<long long>(100.0 - static_cast<double>(lines) / 30.0);
-  return Caption(46) + " * [" + std::to_string(lines) + " lines / " +
+  return Caption(kCapDebugProtocol) + " * [" + std::to_string(lines) + " lines / " +
          std::to_string(DebugProtocolByteCount()) + " bytes / " + std::to_string(percent) + "% free]";
 }
 

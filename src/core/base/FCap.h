@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/CaptionKeys.h"
+
 namespace qv {
 
 constexpr int kCaptionCount = 368;       // entries of the table

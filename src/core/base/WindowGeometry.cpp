@@ -25,6 +25,11 @@ TWindowRect CentredOver(const TWindowRect& owner, int width, int height, TScreen
       screen);
 }
 
+TCentredPlace CentredWindowPlace(int areaLeft, int areaTop, int areaWidth, int areaHeight, int outerWidth,
+                                 int outerHeight) {
+  return {areaLeft + (areaWidth - outerWidth) / 2, areaTop + (areaHeight - outerHeight) / 2};
+}
+
 TSavedPlacement SavedGeometryPlacement(const TWindowRect& saved, TScreenSize screen) {
   const double covered = static_cast<double>(saved.width) * saved.height * 1.5;
   const double pixels = static_cast<double>(screen.width) * screen.height;

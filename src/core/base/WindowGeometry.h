@@ -29,6 +29,17 @@ TWindowRect KeptOnScreen(TWindowRect window, TScreenSize screen);
 // same for the top; then kept on the screen.
 TWindowRect CentredOver(const TWindowRect& owner, int width, int height, TScreenSize screen);
 
+// Where a window of the given outer size stands centred on the available
+// area of a screen: the halves of the differences, the fractions dropped
+// toward zero. A window larger than the area gets a negative offset.
+struct TCentredPlace {
+  int left = 0;
+  int top = 0;
+  bool operator==(const TCentredPlace&) const = default;
+};
+TCentredPlace CentredWindowPlace(int areaLeft, int areaTop, int areaWidth, int areaHeight, int outerWidth,
+                                 int outerHeight);
+
 // A window opened at its saved geometry: maximised when it would cover more
 // than two thirds of the screen (width x height x 1.5 above the screen's
 // pixels), else the saved rectangle kept on the screen.

@@ -35,7 +35,7 @@ std::string RealText(long double v) {
 }
 
 std::string StyleWord(uint8_t style) {
-  const std::string& caption = Caption(style != 0 ? 341 : 342);
+  const std::string& caption = Caption(style != 0 ? kCapFlag0341 : kCapNoFlagging);
   if (!caption.empty()) return caption;
   return style != 0 ? "Flag" : "no-flagging";
 }

@@ -117,7 +117,7 @@ std::string OrdinalSuffix(int64_t n) {
   int index = 0;
   const int64_t tens = n % 100, units = n % 10;
   if (tens != 11 && tens != 12 && tens != 13 && units >= 1 && units <= 3) index = static_cast<int>(units);
-  const std::string& caption = Caption(343 + index);
+  const std::string& caption = Caption(kCapTh + index);
   return caption.empty() ? kEnglish[index] : caption;
 }
 

@@ -25,8 +25,6 @@ namespace {
 
 TSeam<ICustomBoardView> g_view("CustomBoardView");
 
-constexpr int kCapCancelled = 41, kCapBadWidth = 42, kCapBadHeight = 43, kCapBadMines = 44, kCapSelected = 45;
-
 std::optional<TGameMode> StandardLevelOf(const TBoardSize& size) {
   for (TGameMode mode : {gmBeginner, gmIntermediate, gmExpert}) {
     const TLevelInfo& level = LevelInfo(mode);
@@ -55,7 +53,7 @@ void StartCustomGame(const TBoardSize& size) {
   MainView().ClearBoardImage();
   MainView().PaintBoard();
   MainView().DisableSaveCommands();
-  DebugLog(Caption(kCapSelected));
+  DebugLog(Caption(kCapCustomModeSelected));
   CustomBoardView().LeaveDialog();
   DebugLog("data clearance done for custom board " + std::to_string(size.width) + "x" +
            std::to_string(size.height) + ", " + std::to_string(size.mines) + " mines");
@@ -86,15 +84,15 @@ TBoardSize ClampToFields(const TBoardSize& size) {
 
 bool ApplyCustomBoard(const TBoardSize& fields) {
   if (fields.width < kCustomMinSide || fields.width > kCustomMaxSide) {
-    ShowInfo(Caption(kCapBadWidth));
+    ShowInfo(Caption(kCapBoardWidthValueMustBe));
     return false;
   }
   if (fields.height < kCustomMinSide || fields.height > kCustomMaxSide) {
-    ShowInfo(Caption(kCapBadHeight));
+    ShowInfo(Caption(kCapBoardHeightValueMustBe));
     return false;
   }
   if (fields.mines < 1 || fields.mines > CustomMaxMines(fields.width, fields.height)) {
-    ShowInfo(Caption(kCapBadMines));
+    ShowInfo(Caption(kCapBoardMinesValueMustBe));
     return false;
   }
   ApplicationTitle = ApplicationTitleText();
@@ -117,7 +115,7 @@ bool ApplyCustomBoard(const TBoardSize& fields) {
 }
 
 void CancelCustomBoard() {
-  DebugLog(Caption(kCapCancelled));
+  DebugLog(Caption(kCapCustomModeDismissed));
   GameFlow().StopGame();
   CustomBoardView().LeaveDialog();
   ShowCountersPerOption();

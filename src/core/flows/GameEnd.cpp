@@ -52,7 +52,7 @@ void RevealMines() {
 }
 
 void LogLoss() {
-  DebugLog(Caption(9) + " time=" + CounterValueText("TIME") + "/" + CounterValueText("TIMEEST") +
+  DebugLog(Caption(kCapBlast) + " time=" + CounterValueText("TIME") + "/" + CounterValueText("TIMEEST") +
            " 3bv=" + std::to_string(Solved3BV) + "/" + std::to_string(Get3BV()) +
            " 3bv/s=" + CounterValueText("BBBVDONE/TIMEREAL"));
   DebugLog("");
@@ -78,7 +78,10 @@ TLevelRecord LevelRecord(TGameMode mode) {
 }
 
 int CongratulationKey(uint32_t r) {
-  return r <= 4 ? 1 : r <= 6 ? 2 : r <= 8 ? 3 : 4;
+  return r <= 4   ? kCapConratulationsYouAchievedANew
+         : r <= 6 ? kCapConratulationsYouAreTheFastest
+         : r <= 8 ? kCapConratulationsHurryInputYourName
+                  : kCapConratulationsIWantToPass;
 }
 
 // The time record, or else the 3BV per second record, of a won standard game.
@@ -89,7 +92,7 @@ void TestRecords() {
   SaveHighScoreReplay();
   TNewRecordOffer offer;
   offer.congratulation = "\r\n" + Caption(CongratulationKey(Rng().Random(10)));
-  offer.title = Caption(IsNoFlagGame() ? 5 : 6);
+  offer.title = Caption(IsNoFlagGame() ? kCapNewNFStyleHighScore : kCapNewHighScore);
   offer.name = *record.name;
   GameEndHooks().ShowNewRecordDialog(offer);
 }
@@ -115,7 +118,7 @@ void GameLost(uint8_t x, uint8_t y) {
   // (the time-out) is lost all the same.
   if (!PlaybackMode && Options.doInfiniteLives && !GameOver) {
     DisplayBoard(x, y) = cellClosed;
-    DebugLog(Caption(10));
+    DebugLog(Caption(kCapGodmodeOnAwakening));
     return;
   }
   DisableClock();
@@ -155,8 +158,9 @@ void GameWon() {
     GameEndHooks().SetProgressLabel(FormatGameTime(last.Seconds, last.Hundredths));
     MainView().PaintTimer();
   } else {
-    DebugLog(Caption(7) + " " + FormatGameTime(GameClock.Seconds, GameClock.Hundredths) + " " + Caption(8) +
-             " 3BV=" + std::to_string(Get3BV()) + " 3BV/S=" + CounterValueText("BBBV/TIMEREAL"));
+    DebugLog(Caption(kCapGameWinAt) + " " + FormatGameTime(GameClock.Seconds, GameClock.Hundredths) + " " +
+             Caption(kCapSec) + " 3BV=" + std::to_string(Get3BV()) +
+             " 3BV/S=" + CounterValueText("BBBV/TIMEREAL"));
   }
   TakeFinishStamp();
   if (GameMode < gmCustom) ++GamesPerMode[GameMode];

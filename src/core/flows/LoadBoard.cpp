@@ -27,8 +27,8 @@ std::string Num(int64_t v) {
 
 void RefuseBoardFile(const fs::path& file, const std::string& reason, const std::string& logLine) {
   if (!logLine.empty()) DebugLog(logLine);
-  DebugLog("#" + Caption(291));
-  ShowInfo(Caption(291) + "\r\n" + file.string() + "\r\n" + reason);
+  DebugLog("#" + Caption(kCapCannotLoadFile));
+  ShowInfo(Caption(kCapCannotLoadFile) + "\r\n" + file.string() + "\r\n" + reason);
 }
 
 void PlaceLoadedMines(const TBoardFileContent& board) {

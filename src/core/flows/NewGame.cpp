@@ -61,10 +61,7 @@ void NewBtnClick() {
   ReplayPlayerName.clear();
   ApplyLevelTable();
   MainView().ReloadInterface();
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
+  ShowCountersPerOption();
   SetStartClock();
   ResetDisplayBoard();
   MainView().PaintBoard();

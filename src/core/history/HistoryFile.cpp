@@ -145,7 +145,7 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
   if (status == TReadStatus::Missing) return THistoryFileState::Missing;
   if (status != TReadStatus::Ok) return THistoryFileState::Unreadable;
   if (bytes.size() % kHistoryRecordSize != 0) {
-    if (reportWrongSize) ShowInfo(Caption(183));
+    if (reportWrongSize) ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
     return THistoryFileState::Corrupt;
   }
   for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize) {
@@ -230,8 +230,8 @@ bool AppendHistoryRecord() {
     ReportWriteFailure(error);
     return false;
   }
-  if (image.state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(184));
-  if (image.state == THistoryFileState::Corrupt) ShowInfo(Caption(185));
+  if (image.state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(kCapHistoryFileRecreated));
+  if (image.state == THistoryFileState::Corrupt) ShowInfo(Caption(kCapHistoryFileCorruptedFileHas));
   return true;
 }
 

@@ -32,7 +32,7 @@ void ImportOwnFormat(const std::filesystem::path& path) {
   if (image.state != THistoryFileState::Valid) return RefuseOwnFormat(path);
   LogHistoryDecodeCounts(FillHistoryFromRecords(image.bytes), "external history file");
   DebugLog("external hisory quorvex file loaded");
-  ShowInfo(Caption(281));
+  ShowInfo(Caption(kCapHistoryFileLoadSuccess));
 }
 
 THistoryDecodeCounts FillHistoryFromCloneRecords(const std::vector<uint8_t>& bytes) {
@@ -90,7 +90,7 @@ void ImportCloneHistoryFile(const std::filesystem::path& path) {
     DebugLog("external clone history file loaded");
     DebugLog("warning! no clone file correction check was done");
   }
-  ShowInfo(Caption(281));
+  ShowInfo(Caption(kCapHistoryFileLoadSuccess));
 }
 
 void ImportExternalHistoryFile(const std::filesystem::path& path) {

@@ -50,13 +50,13 @@ void WriteActivityLabels(TStatGrid& g) {
   for (int c = 0; c < 9; ++c)
     if (keys[c] >= 0) g.Set(c, 0, Caption(keys[c]));
   g.Set(5, 0, "\\");
-  g.Set(5, 1, Caption(261));
+  g.Set(5, 1, Caption(kCapDay));
   for (int w = 0; w < 7; ++w) g.Set(5, w + 2, kWeekdayLabels[static_cast<size_t>(w)]);
-  g.Set(5, 10, Caption(264));
+  g.Set(5, 10, Caption(kCapMonth));
   for (int m = 0; m < 12; ++m) g.Set(5, m + 11, kMonthLabels[static_cast<size_t>(m)]);
   g.Append(5, DayOfWeekSafe(LocalNow.year, LocalNow.month, LocalNow.day) + 2, "*");
   if (LocalNow.month >= 1 && LocalNow.month <= 12) g.Append(5, LocalNow.month + 10, "*");
-  g.Set(0, 25, Caption(211));
+  g.Set(0, 25, Caption(kCapTotal));
 }
 
 // Weekdays of the dates seen, so that a list of many games on few days
@@ -79,46 +79,25 @@ class TWeekdayCache {
 };
 
 std::string ModeText(uint8_t mode) {
-  return mode <= 2 ? Caption(186 + mode) : "ERROR";
+  return mode <= 2 ? Caption(kCapBeg0186 + mode) : "ERROR";
 }
 
 // The text of a game row of the entire list; entry j of n stands in row n + 2 - j.
 std::string EntireCell(const THistoryEntry& e, uint32_t number, int col) {
-  switch (col) {
-    case 0:
-      return DecimalText(number);
-    case 1:
-      return FormatDate(e.Day, e.Month, e.Year);
-    case 2:
-      return FormatClock(e.Hour, e.Minute, e.Second);
-    case 3:
-      return ModeText(e.Mode);
-    default:
-      break;
-  }
-  if (e.Mode > 2) return {};
-  switch (col) {
-    case 4:
-      return Caption(e.Style != 0 ? 198 : 199);
-    case 5:
-      return FormatGameTime(e.Seconds, e.Hundredths);
-    case 6:
-      return DecimalText(e.BBBV);
-    case 7:
-      return FormatGameTime(e.BBBVSWhole, e.BBBVSHundredths);
-    default:
-      return {};
-  }
+  if (col == 0) return DecimalText(number);
+  if (col == 3) return ModeText(e.Mode);
+  if (col > 3 && e.Mode > 2) return {};
+  return GameRowCell(e, col);
 }
 
 void WriteEntireAverages(TStatGrid& g) {
-  g.Set(0, 1, Caption(190));
+  g.Set(0, 1, Caption(kCapAvg));
   g.Set(1, 1, AverageDateText());
   g.Set(2, 1, AverageHourText());
   g.Set(3, 1, FavouriteModeText());
   const uint32_t flag = CountFlagGames();
   const uint32_t nonFlag = CountNonFlagGames();
-  g.Set(4, 1, Caption(flag > nonFlag ? 198 : flag < nonFlag ? 199 : 225));
+  g.Set(4, 1, Caption(flag > nonFlag ? kCapFlag0198 : flag < nonFlag ? kCapNonFlag : kCapBoth));
   uint8_t w = 0, h = 0;
   AverageAll3bvs(w, h);
   g.Set(7, 1, FormatGameTime(w, h));

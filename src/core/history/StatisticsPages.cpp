@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "base/DateTime.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
 #include "history/StatisticsQueries.h"
@@ -73,8 +74,8 @@ std::vector<TPieSlice> BuildStylePie(uint8_t level) {
   const uint32_t flag = level > 2 ? CountFlagGames() : CountModeFlagGames(level);
   const uint32_t nonFlag = level > 2 ? CountNonFlagGames() : CountModeNonFlagGames(level);
   std::vector<TPieSlice> slices;
-  if (flag != 0) slices.push_back({Caption(99), flag, kPieBlue});
-  if (nonFlag != 0) slices.push_back({Caption(0), nonFlag, kPieOrange});
+  if (flag != 0) slices.push_back({Caption(kCapFlagStyle), flag, kPieBlue});
+  if (nonFlag != 0) slices.push_back({Caption(kCapNFStyle), nonFlag, kPieOrange});
   return slices;
 }
 
@@ -83,7 +84,7 @@ std::vector<TPieSlice> BuildGamesPie() {
   std::vector<TPieSlice> slices;
   for (uint8_t level = 0; level < 3; ++level) {
     const uint32_t games = CountModeGames(level);
-    if (games != 0) slices.push_back({Caption(186 + level), games, kColors[level]});
+    if (games != 0) slices.push_back({Caption(kCapBeg0186 + level), games, kColors[level]});
   }
   return slices;
 }
@@ -92,13 +93,33 @@ namespace {
 
 using P = TStatPanel;
 constexpr std::array<TStatPageDef, kStatPageCount> kPages = {{
-    {62, 0, P::Grid, 75},      {63, 1, P::Grid, 76},     {64, 1, P::Grid, 77},       {65, 1, P::Grid, 78},
-    {66, 1, P::Grid, 79},      {67, 1, P::Grid, 80},     {68, 1, P::StylePie, 81},   {69, 0, P::Grid, 82},
-    {63, 8, P::Grid, 83},      {64, 8, P::Grid, 84},     {65, 8, P::Grid, 85},       {66, 8, P::Grid, 86},
-    {67, 8, P::Grid, 87},      {68, 8, P::StylePie, 88}, {70, 0, P::Grid, 89},       {63, 15, P::Grid, 90},
-    {64, 15, P::Grid, 91},     {65, 15, P::Grid, 92},    {66, 15, P::Grid, 93},      {67, 15, P::Grid, 94},
-    {68, 15, P::StylePie, 95}, {71, 0, P::StylePie, 96}, {262, 0, P::GamesPie, 263}, {72, 0, P::Grid, 97},
-    {73, 0, P::Grid, 98},      {74, 0, P::Setup, 74},    {275, 0, P::Search, 275},
+    {kCapBeginner0062, 0, P::Grid, kCapBeginnerReview},
+    {kCapTopTime, 1, P::Grid, kCapBeginnerTopTime},
+    {kCapTop3BVS, 1, P::Grid, kCapBeginnerTop3BVS},
+    {kCapTimesReview, 1, P::Grid, kCapBeginnerTimesReview},
+    {kCap3BVSReview, 1, P::Grid, kCapBeginner3BVSReview},
+    {kCap3BVReview, 1, P::Grid, kCapBeginner3BVReview},
+    {kCapStyleChart0068, 1, P::StylePie, kCapBeginnerStyleChart},
+    {kCapIntermediate0069, 0, P::Grid, kCapIntermediateReview},
+    {kCapTopTime, 8, P::Grid, kCapIntermediateTopTime},
+    {kCapTop3BVS, 8, P::Grid, kCapIntermediateTop3BVS},
+    {kCapTimesReview, 8, P::Grid, kCapIntermediateTimesReview},
+    {kCap3BVSReview, 8, P::Grid, kCapIntermediate3BVSReview},
+    {kCap3BVReview, 8, P::Grid, kCapIntermediate3BVReview},
+    {kCapStyleChart0068, 8, P::StylePie, kCapIntermediateStyleChart},
+    {kCapExpert0070, 0, P::Grid, kCapExpertReview},
+    {kCapTopTime, 15, P::Grid, kCapExpertTopTime},
+    {kCapTop3BVS, 15, P::Grid, kCapExpertTop3BVS},
+    {kCapTimesReview, 15, P::Grid, kCapExpertTimesReview},
+    {kCap3BVSReview, 15, P::Grid, kCapExpert3BVSReview},
+    {kCap3BVReview, 15, P::Grid, kCapExpert3BVReview},
+    {kCapStyleChart0068, 15, P::StylePie, kCapExpertStyleChart},
+    {kCapStyleChart0071, 0, P::StylePie, kCapOverallStyleChart},
+    {kCapGamesChart, 0, P::GamesPie, kCapOverallGamesChart},
+    {kCapActivity, 0, P::Grid, kCapTotalActivity},
+    {kCapEntire, 0, P::Grid, kCapEntireStatisticsDebugInfo},
+    {kCapSetup, 0, P::Setup, kCapSetup},
+    {kCapSearch, 0, P::Search, kCapSearch},
 }};
 
 // Level and page within the level (0 summary .. 6 style pie) of nodes 1 to 21.
@@ -120,6 +141,27 @@ std::string StatisticsPageTitle(int node) {
   std::string title = Caption(StatisticsPageDef(node).titleKey);
   if (node == kSearchPage) title += "     ";
   return title;
+}
+
+std::string GameRowCell(const THistoryEntry& e, int col) {
+  switch (col) {
+    case 1:
+      return FormatDate(e.Day, e.Month, e.Year);
+    case 2:
+      return FormatClock(e.Hour, e.Minute, e.Second);
+    case 3:
+      return e.Mode <= 2 ? Caption(kCapBeg0186 + e.Mode) : std::string();
+    case 4:
+      return Caption(e.Style != 0 ? kCapFlag0198 : kCapNonFlag);
+    case 5:
+      return FormatGameTime(e.Seconds, e.Hundredths);
+    case 6:
+      return DecimalText(e.BBBV);
+    case 7:
+      return FormatGameTime(e.BBBVSWhole, e.BBBVSHundredths);
+    default:
+      return {};
+  }
 }
 
 TStatGrid BuildStatisticsGrid(int node) {

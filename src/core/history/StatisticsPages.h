@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "history/HistoryFile.h"
+
 namespace qv {
 
 // Rows x columns of cell texts. Long lists (the top lists, the entire list)
@@ -70,6 +72,11 @@ TStatGrid BuildEntirePage();
 
 // "H:MM:SS" of a sum of clock times in hundredths (the hundredths dropped).
 std::string TotalTimeText(uint64_t hundredths);
+
+// The text of a game's cell in the rows of the game lists (the entire list
+// and the search result): 1 date, 2 hour, 3 mode (empty for no mode), 4
+// style, 5 time, 6 3BV, 7 3BV/s; any other column is empty.
+std::string GameRowCell(const THistoryEntry& e, int col);
 
 // One slice of a pie: its label, its true count and its colour (0xRRGGBB).
 struct TPieSlice {

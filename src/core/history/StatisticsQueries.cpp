@@ -240,13 +240,13 @@ std::string FavouriteModeText() {
     x += e.Mode == 2;
   });
   if (n == 0) return "ERROR";
-  if (b > i && b > x) return Caption(186);
-  if (i > b && i > x) return Caption(187);
-  if (x > b && x > i) return Caption(188);
-  if (b == i && b > x) return Caption(186) + "-" + Caption(187);
-  if (b == x && b > i) return Caption(186) + "-" + Caption(188);
-  if (i == x && i > b) return Caption(187) + "-" + Caption(188);
-  return Caption(189);
+  if (b > i && b > x) return Caption(kCapBeg0186);
+  if (i > b && i > x) return Caption(kCapInt0187);
+  if (x > b && x > i) return Caption(kCapExp0188);
+  if (b == i && b > x) return Caption(kCapBeg0186) + "-" + Caption(kCapInt0187);
+  if (b == x && b > i) return Caption(kCapBeg0186) + "-" + Caption(kCapExp0188);
+  if (i == x && i > b) return Caption(kCapInt0187) + "-" + Caption(kCapExp0188);
+  return Caption(kCapAll);
 }
 
 std::string AverageHourText() {

@@ -71,13 +71,25 @@ struct TReviewDef {
 TReviewDef ReviewDef(TReview kind) {
   switch (kind) {
     case TReview::Times:
-      return {9, {54, 54, 54, 80, 80, 80, 62, 62, 62}, {196, 211, 190, 212, 214, 213, 215, 216, 217}, 1000};
+      return {9,
+              {54, 54, 54, 80, 80, 80, 62, 62, 62},
+              {kCapTime0196, kCapTotal, kCapAvg, kCap3BVSMin, kCap3BVSAvg, kCap3BVSMax, kCap3BVMin,
+               kCap3BVAvg, kCap3BVMax},
+              1000};
     case TReview::Rates:
-      return {9, {54, 54, 54, 80, 80, 80, 62, 62, 62}, {195, 211, 190, 218, 219, 220, 215, 216, 217}, 1001};
+      return {9,
+              {54, 54, 54, 80, 80, 80, 62, 62, 62},
+              {kCap3BVS0195, kCapTotal, kCapAvg, kCapTimeMin, kCapTimeAvg, kCapTimeMax, kCap3BVMin,
+               kCap3BVAvg, kCap3BVMax},
+              1001};
     case TReview::Bbbv:
       break;
   }
-  return {8, {54, 54, 80, 80, 80, 80, 80, 80}, {194, 211, 218, 219, 220, 212, 214, 213}, 1000};
+  return {
+      8,
+      {54, 54, 80, 80, 80, 80, 80, 80},
+      {kCap3BV0194, kCapTotal, kCapTimeMin, kCapTimeAvg, kCapTimeMax, kCap3BVSMin, kCap3BVSAvg, kCap3BVSMax},
+      1000};
 }
 
 // The bucket of a game, or -1 when the game is on no row.

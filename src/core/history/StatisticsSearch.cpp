@@ -39,28 +39,6 @@ std::string MeanText(uint64_t whole, uint64_t tenThousandths, uint64_t n) {
   return DecimalText(w) + "," + DecimalText(tenThousandths / n % 10000, 4);
 }
 
-// The text of a game row's cell (columns 1 to 7).
-std::string GameCell(const THistoryEntry& e, int col) {
-  switch (col) {
-    case 1:
-      return FormatDate(e.Day, e.Month, e.Year);
-    case 2:
-      return FormatClock(e.Hour, e.Minute, e.Second);
-    case 3:
-      return e.Mode <= 2 ? Caption(186 + e.Mode) : std::string();
-    case 4:
-      return Caption(e.Style != 0 ? 198 : 199);
-    case 5:
-      return FormatGameTime(e.Seconds, e.Hundredths);
-    case 6:
-      return DecimalText(e.BBBV);
-    case 7:
-      return FormatGameTime(e.BBBVSWhole, e.BBBVSHundredths);
-    default:
-      return {};
-  }
-}
-
 uint32_t SortKey(const THistoryEntry& e, TSearchSort column) {
   switch (column) {
     case TSearchSort::Rate:
@@ -150,7 +128,7 @@ TSearchCriteria DefaultSearchCriteria(const TSystemTime& now) {
   c.to3bvsHundredths = 99;
   c.from3BV = 1;
   c.to3BV = 379;
-  c.sortText = Caption(196);
+  c.sortText = Caption(kCapTime0196);
   c.byDate = true;
   return c;
 }
@@ -200,7 +178,7 @@ TSearchResult RunSearch(const TSearchCriteria& criteria) {
 
 std::array<std::string, 8> SearchAverages(const std::vector<THistoryEntry>& games) {
   std::array<std::string, 8> row;
-  row[0] = Caption(190);
+  row[0] = Caption(kCapAvg);
   const uint64_t n = games.size();
   if (n == 0) return row;
   uint64_t seconds = 0, timeFraction = 0, rateWhole = 0, rateFraction = 0, bbbv = 0;
@@ -236,7 +214,7 @@ static TStatGrid SearchGrid(int rows) {
   g.SetColWidths({kColumnWidths.begin(), kColumnWidths.end()});
   g.Set(0, 0, "#");
   for (int c = 1; c < 8; ++c) g.Set(c, 0, Caption(kColumnKeys[static_cast<size_t>(c)]));
-  g.Set(0, 1, Caption(190));
+  g.Set(0, 1, Caption(kCapAvg));
   return g;
 }
 
@@ -250,7 +228,7 @@ TStatGrid SearchResultGrid(std::shared_ptr<const TSearchResult> result) {
   for (int c = 1; c < 8; ++c) g.Set(c, 1, result->averages[static_cast<size_t>(c)]);
   g.SetGeneratedRows(2, [result](int col, int row) -> std::string {
     if (col == 0) return DecimalText(row - 1);
-    return GameCell(result->games[static_cast<size_t>(row - 2)], col);
+    return GameRowCell(result->games[static_cast<size_t>(row - 2)], col);
   });
   g.SetRowCount(static_cast<int>(result->games.size()) + 2);
   return g;

@@ -14,7 +14,7 @@ namespace qv {
 namespace {
 
 std::string StyleText(const THistoryEntry& e) {
-  return Caption(e.Style != 0 ? 198 : 199);
+  return Caption(e.Style != 0 ? kCapFlag0198 : kCapNonFlag);
 }
 
 // Date, Hour, 3BV, 3BV/s and Time of a game into columns 2 to 6 of a summary row.
@@ -86,13 +86,13 @@ std::string MeanText(uint64_t n, uint64_t sumWhole, uint64_t sumHundredths) {
 }
 
 void WriteCountRows(TStatGrid& g, const TLevelFigures& f) {
-  g.Set(0, 1, Caption(197));
+  g.Set(0, 1, Caption(kCapGamesTotal));
   g.Set(1, 1, DecimalText(f.games));
-  g.Set(0, 2, Caption(198));
+  g.Set(0, 2, Caption(kCapFlag0198));
   g.Set(1, 2, DecimalText(f.flag));
-  g.Set(0, 3, Caption(199));
+  g.Set(0, 3, Caption(kCapNonFlag));
   g.Set(1, 3, DecimalText(f.nonFlag));
-  g.Set(0, 4, Caption(200));
+  g.Set(0, 4, Caption(kCapFullTime));
   g.Set(1, 4, TotalTimeText(f.totalHundredths));
 }
 
@@ -114,15 +114,15 @@ void WriteAverageRow(TStatGrid& g, int row, int captionKey, const std::string& v
 }
 
 void WriteRecordRows(TStatGrid& g, const TLevelFigures& f) {
-  WriteRecordRow(g, 6, 201, KeyText(f.bestTime), 6, f.iBestTime);
-  WriteAverageRow(g, 7, 202, MeanText(f.games, f.sumSeconds, f.sumHundredths), 6);
-  WriteRecordRow(g, 8, 203, KeyText(f.worstTime), 6, f.iWorstTime);
-  WriteRecordRow(g, 10, 204, KeyText(f.bestRate), -1, f.iBestRate);
-  WriteAverageRow(g, 11, 205, MeanText(f.games, f.sumRateWhole, f.sumRateHundredths), 5);
-  WriteRecordRow(g, 12, 206, KeyText(f.worstRate), 5, f.iWorstRate);
-  WriteRecordRow(g, 14, 207, DecimalText(f.min3BV), -1, f.iMin3BV);
-  WriteAverageRow(g, 15, 208, MeanText(f.games, f.sum3BV, 0), 4);
-  WriteRecordRow(g, 16, 209, DecimalText(f.max3BV), -1, f.iMax3BV);
+  WriteRecordRow(g, 6, kCapBestTime, KeyText(f.bestTime), 6, f.iBestTime);
+  WriteAverageRow(g, 7, kCapAvgTime, MeanText(f.games, f.sumSeconds, f.sumHundredths), 6);
+  WriteRecordRow(g, 8, kCapWorstTime, KeyText(f.worstTime), 6, f.iWorstTime);
+  WriteRecordRow(g, 10, kCapBest3BVS, KeyText(f.bestRate), -1, f.iBestRate);
+  WriteAverageRow(g, 11, kCapAvg3BVS, MeanText(f.games, f.sumRateWhole, f.sumRateHundredths), 5);
+  WriteRecordRow(g, 12, kCapWorst3BVS, KeyText(f.worstRate), 5, f.iWorstRate);
+  WriteRecordRow(g, 14, kCapBest3BV, DecimalText(f.min3BV), -1, f.iMin3BV);
+  WriteAverageRow(g, 15, kCapAvg3BV, MeanText(f.games, f.sum3BV, 0), 4);
+  WriteRecordRow(g, 16, kCapWorst3BV, DecimalText(f.max3BV), -1, f.iMax3BV);
 }
 
 // One listed game of a top list: the query's value and a copy of the game.

@@ -35,11 +35,11 @@ std::optional<fs::path> AskExportFile(IFileDialogs& dialogs, const std::string& 
 
 bool WriteExport(const fs::path& file, const std::string& bytes, const char* kind) {
   if (bytes.empty() || !WriteFileSafely(file, bytes)) {
-    DebugLog("#" + Caption(290));
-    ShowInfo(Caption(290));
+    DebugLog("#" + Caption(kCapCannotSaveFile));
+    ShowInfo(Caption(kCapCannotSaveFile));
     return false;
   }
-  DebugLog(Caption(240) + " " + kind);
+  DebugLog(Caption(kCapBoardSavedTo) + " " + kind);
   return true;
 }
 

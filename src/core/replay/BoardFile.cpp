@@ -95,15 +95,15 @@ std::string BoardSaveName() {
 bool SaveBoardByHand() {
   if (WaitingFirstClick) return false;
   if (!IsWon() && !GameOver && !PlaybackMode) {
-    DebugLog("#not allowed - " + Caption(290));
+    DebugLog("#not allowed - " + Caption(kCapCannotSaveFile));
     return false;
   }
   const fs::path folder = BoardsFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) {
-    DebugLog("#" + Caption(292));
-    ShowInfo(Caption(292) + "\r\n" + (folder / "").string());
+    DebugLog("#" + Caption(kCapCannotCreateFolder));
+    ShowInfo(Caption(kCapCannotCreateFolder) + "\r\n" + (folder / "").string());
     return false;
   }
   const std::string name = BoardSaveName();
@@ -114,11 +114,11 @@ bool SaveBoardByHand() {
   else
     target /= name;
   if (BoardFileText.empty() || !WriteFileSafely(target, BoardFileText)) {
-    DebugLog("#" + Caption(290));
-    ShowInfo(Caption(290));
+    DebugLog("#" + Caption(kCapCannotSaveFile));
+    ShowInfo(Caption(kCapCannotSaveFile));
     return false;
   }
-  DebugLog(Caption(240) + "/boards/" + name);
+  DebugLog(Caption(kCapBoardSavedTo) + "/boards/" + name);
   ShowInfo("Board saved to \r\n\r\n/boards/" + name);
   return true;
 }

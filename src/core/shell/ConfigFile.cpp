@@ -416,7 +416,8 @@ bool SaveOptions(std::string* reason) {
     DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
                              : "error #1: can not rewrite file (file is read-only)");
     SaveDebugProtocol();
-    if (reason != nullptr) *reason = Caption(RefusedFileKept ? 375 : 374);
+    if (reason != nullptr)
+      *reason = Caption(RefusedFileKept ? kCapTheFileWasRefusedAt : kCapTheFileIsReadOnly);
     return false;
   }
   SaveCountersTemplate();

@@ -29,10 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCapCancelled = 41, kCapBadWidth = 42, kCapBadHeight = 43, kCapBadMines = 44, kCapSelected = 45;
-constexpr int kCapNotSelected = 289, kCapCannotSave = 290, kCapCannotLoad = 291, kCapCannotCreate = 292,
-              kCapCannotLoadFolder = 293;
-
 // A failure that is logged with "#" in front and shown as it is.
 void Report(int caption) {
   DebugLog("#" + Caption(caption));
@@ -134,8 +130,8 @@ bool EnsurePresetsFolder() {
     SyncFolder(folder.parent_path());
     return true;
   }
-  DebugLog("#" + Caption(kCapCannotCreate));
-  ShowInfo(Caption(kCapCannotCreate) + "\r\n" + PresetsFolderText());
+  DebugLog("#" + Caption(kCapCannotCreateFolder));
+  ShowInfo(Caption(kCapCannotCreateFolder) + "\r\n" + PresetsFolderText());
   return false;
 }
 
@@ -201,25 +197,25 @@ std::optional<std::vector<std::string>> SaveBoardPreset(const TBoardSize& fields
   const fs::path file = PresetsFolder() / PresetFileName(fields);
   std::optional<std::vector<std::string>> names;
   if (WriteFileSafely(file, PresetFileContent())) names = ListPresetFiles();
-  if (!names) Report(kCapCannotSave);
+  if (!names) Report(kCapCannotSaveFile);
   return names;
 }
 
 std::optional<TBoardSize> LoadBoardPreset(std::string_view selected) {
   if (selected.empty()) {
-    Report(kCapNotSelected);
+    Report(kCapFileNotSelected);
     return std::nullopt;
   }
   // Only the name carries the preset; the file's content is not read.
   const std::string_view name = selected.substr(selected.find_last_of('/') + 1);
   std::optional<TBoardSize> size = ParsePresetName(name);
-  if (!size) Report(kCapCannotLoad);
+  if (!size) Report(kCapCannotLoadFile);
   return size;
 }
 
 std::optional<std::vector<std::string>> DeleteBoardPreset(std::string_view selected) {
   if (selected.empty()) {
-    ShowInfo(Caption(kCapNotSelected));
+    ShowInfo(Caption(kCapFileNotSelected));
     return std::nullopt;
   }
   if (IsPlainFileName(selected)) {

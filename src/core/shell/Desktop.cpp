@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 TSeam<IDesktop> g_desktop("Desktop");
 
-constexpr int kCapCannotLoadFolder = 293;
 constexpr const char* kMailProduct = "Gridprowler Quorvex";
 constexpr const char* kMailVersion = "version 0.43 demo";
 

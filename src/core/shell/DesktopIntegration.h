@@ -1,15 +1,17 @@
 #pragma once
 // The program on a freedesktop desktop: the replay file type (a
 // shared-mime-info type for "*.qvf" and a desktop entry that opens it, made
-// the default handler), a launcher on the desktop, and the arithmetic of
-// centring a window. The System page of the preferences window calls these;
-// they act at once.
+// the default handler) and a launcher on the desktop. The System page of
+// the preferences window calls these; they act at once. The desktop files'
+// text is made in DesktopEntry, the helper programs run by ProcessRunner.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/DesktopEntry.h"
 
 namespace qv {
 
@@ -44,6 +46,9 @@ struct TXdgFolders {
   std::vector<std::filesystem::path> dataDirs;  // the installed applications/ and mime/
 };
 TXdgFolders XdgFoldersFromEnvironment();
+// The variables a helper program run for these folders gets in place of
+// this process's: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME.
+std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders);
 
 // What registering the replay file type did.
 struct TRegistrationResult {
@@ -92,29 +97,5 @@ bool CreateDesktopShortcut(const std::filesystem::path& target, const std::files
 // (else the failure line). Tells the user where the launcher was put, or
 // why it could not be. True when the launcher was written.
 bool PutShortcutOnDesktop();
-
-// Where a window of the given outer size stands centred on the available
-// area of a screen: the halves of the differences, the fractions dropped
-// toward zero. A window larger than the area gets a negative offset.
-struct TCentredPlace {
-  int left = 0;
-  int top = 0;
-  bool operator==(const TCentredPlace&) const = default;
-};
-TCentredPlace CentredWindowPlace(int areaLeft, int areaTop, int areaWidth, int areaHeight, int outerWidth,
-                                 int outerHeight);
-
-// The parts of the desktop files, exposed for the tests.
-// The program an Exec value runs: its first word, unquoted and unescaped.
-std::string ExecProgram(std::string_view value);
-// One argument of an Exec line as written in a desktop file: quoted when it
-// holds a reserved character, "%" doubled, backslashes escaped for the
-// string value. Nothing for a text with a control character.
-std::optional<std::string> DesktopExecArgument(std::string_view argument);
-// The shipped entry with its Exec line (and TryExec, when present) naming
-// the program file; the entry is made up when the shipped text is empty.
-// Nothing when the program path cannot be written into an Exec line.
-std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
-                                                  const std::filesystem::path& exe);
 
 }  // namespace qv

@@ -21,7 +21,6 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";  // U+FFFD
-constexpr int kAboutTitleKey = 21;
 constexpr std::string_view kProductName = "Gridprowler Quorvex";
 
 // UTF-8 with every malformed byte replaced by U+FFFD.
@@ -152,7 +151,7 @@ void ApplyLine(std::string_view line, TLanguageLoadResult& result) {
     return;
   }
   std::string text(value);
-  if (key == kAboutTitleKey) text += " " + std::string(kProductName);
+  if (key == kCapAbout0021) text += " " + std::string(kProductName);
   SetCaption(key, std::move(text));
   ++result.applied;
 }

@@ -6,6 +6,7 @@
 
 #include "base/Decimal.h"
 #include "base/SafeFile.h"
+#include "shell/ProcessRunner.h"
 
 namespace qv {
 namespace fs = std::filesystem;
@@ -42,15 +43,7 @@ std::optional<std::string> ExecOfEntry(const std::string& text) {
 
 bool ProgramExists(const std::string& program) {
   if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (!dirs.empty()) {
-    const size_t colon = dirs.find(':');
-    const std::string_view dir = dirs.substr(0, colon);
-    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
-    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-  }
-  return false;
+  return FindTool(program).has_value();
 }
 
 }  // namespace

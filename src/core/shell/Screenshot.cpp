@@ -161,8 +161,8 @@ bool EnsureScreenshotFolder(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (fs::is_directory(folder, ec)) return true;
-  DebugLog("#" + Caption(292));
-  MainView().ShowInfo(Caption(292) + "\r\n" + folder.string());
+  DebugLog("#" + Caption(kCapCannotCreateFolder));
+  MainView().ShowInfo(Caption(kCapCannotCreateFolder) + "\r\n" + folder.string());
   return false;
 }
 
@@ -182,8 +182,8 @@ std::optional<fs::path> MakeScreenshot(TScreenshotKind kind, const TScreenCaptur
   if (!file) {
     const fs::path name =
         folder / ScreenshotFileName(FirstFreeScreenshotNumber(folder, extension), extension);
-    DebugLog("#" + Caption(290) + " " + name.string());
-    MainView().ShowInfo(Caption(290) + "\r\n" + name.string());
+    DebugLog("#" + Caption(kCapCannotSaveFile) + " " + name.string());
+    MainView().ShowInfo(Caption(kCapCannotSaveFile) + "\r\n" + name.string());
     return std::nullopt;
   }
   DebugLog("screenshot saved " + file->filename().string());

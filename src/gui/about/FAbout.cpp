@@ -21,6 +21,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "gui/kit/AppIcon.h"
+#include "gui/kit/QtText.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -94,9 +95,9 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("About");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
-  setWindowTitle(QString::fromStdString(Caption(21)));
-  BindCaptions(TCaptionWindow::About).Add("About", 21, [this](const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
+  setWindowTitle(QText(Caption(kCapAbout0021)));
+  BindCaptions(TCaptionWindow::About).Add("About", kCapAbout0021, [this](const std::string& text) {
+    setWindowTitle(QText(text));
   });
   resize(312, 453);
   auto* layout = new QVBoxLayout(this);
@@ -180,30 +181,21 @@ void TAbout::FillAboutBox() {
   llink->setToolTip(kCommunitySite);
   m->clear();
   const uint32_t start = Rng().Random(kThanksCount);
-  for (const std::string& line : AboutMemoLines(start)) m->appendPlainText(QString::fromStdString(line));
+  for (const std::string& line : AboutMemoLines(start)) m->appendPlainText(QText(line));
   // The text opens at its beginning, not where the appending left it.
   m->moveCursor(QTextCursor::Start);
   m->verticalScrollBar()->setValue(0);
-}
-
-void TAbout::Leave() {
-  ShowMainWindow();
-  hide();
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
 }
 
 void TAbout::Button1Click() {
   GameFlow().StopGame();
   ShowMainWindow();
   GameFlow().ClickNew();
-  Leave();
+  LeaveToMainWindow();
 }
 
 void TAbout::ExitBtnClick() {
-  Leave();
+  LeaveToMainWindow();
 }
 
 // The box is left only by OK or Esc.

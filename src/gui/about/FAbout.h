@@ -58,7 +58,6 @@ class TAbout : public QWidget, public TToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Leave();
 };
 
 }  // namespace qv

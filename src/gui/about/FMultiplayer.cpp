@@ -16,6 +16,7 @@
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameFlow.h"
+#include "gui/kit/QtText.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -29,20 +30,20 @@ QLineEdit* Field(QWidget* parent, const char* name, const char* text, int maxLen
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const std::string& caption) {
-  auto* button = new QPushButton(QString::fromStdString(caption), parent);
+  auto* button = new QPushButton(QText(caption), parent);
   button->setObjectName(name);
   return button;
 }
 
 QLabel* Label(QWidget* parent, const char* name, int key) {
-  auto* label = new QLabel(QString::fromStdString(Caption(key)), parent);
+  auto* label = new QLabel(QText(Caption(key)), parent);
   label->setObjectName(name);
   return label;
 }
 
 template <class W>
 void SetText(W* widget, const std::string& text) {
-  widget->setText(QString::fromStdString(text));
+  widget->setText(QText(text));
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("Mult");
   setWindowFlags(Qt::Tool | AlwaysOnTopFlag() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setWindowTitle(QString::fromStdString(Caption(19)));
+  setWindowTitle(QText(Caption(kCapMultiplayerMod0019)));
   resize(146, 296);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lName = Label(this, "lName", 13));
@@ -65,9 +66,9 @@ TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
   layout->addWidget(sePort);
   layout->addWidget(lIP = Label(this, "lIP", 14));
   layout->addWidget(eIP = Field(this, "eIP", "127.0.0.1", 16));
-  layout->addWidget(HostBtn = Button(this, "HostBtn", Caption(15)));
-  layout->addWidget(ConnectBtn = Button(this, "ConnectBtn", Caption(16)));
-  layout->addWidget(DisconnectBtn = Button(this, "DisconnectBtn", Caption(17)));
+  layout->addWidget(HostBtn = Button(this, "HostBtn", Caption(kCapHostSession)));
+  layout->addWidget(ConnectBtn = Button(this, "ConnectBtn", Caption(kCapConnect)));
+  layout->addWidget(DisconnectBtn = Button(this, "DisconnectBtn", Caption(kCapDisconnect)));
   layout->addWidget(eChat = Field(this, "eChat", "chat_here", 60));
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
@@ -79,13 +80,13 @@ TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
   connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
   layout->addWidget(Memo);
   BindCaptions(TCaptionWindow::Mult)
-      .Add("lPort", 12, [this](const std::string& t) { SetText(lPort, t); })
-      .Add("lIP", 14, [this](const std::string& t) { SetText(lIP, t); })
-      .Add("lName", 13, [this](const std::string& t) { SetText(lName, t); })
-      .Add("HostBtn", 15, [this](const std::string& t) { SetText(HostBtn, t); })
-      .Add("ConnectBtn", 16, [this](const std::string& t) { SetText(ConnectBtn, t); })
-      .Add("DisconnectBtn", 17, [this](const std::string& t) { SetText(DisconnectBtn, t); })
-      .Add("Mult", 19, [this](const std::string& t) { setWindowTitle(QString::fromStdString(t)); });
+      .Add("lPort", kCapPort, [this](const std::string& t) { SetText(lPort, t); })
+      .Add("lIP", kCapIP, [this](const std::string& t) { SetText(lIP, t); })
+      .Add("lName", kCapName, [this](const std::string& t) { SetText(lName, t); })
+      .Add("HostBtn", kCapHostSession, [this](const std::string& t) { SetText(HostBtn, t); })
+      .Add("ConnectBtn", kCapConnect, [this](const std::string& t) { SetText(ConnectBtn, t); })
+      .Add("DisconnectBtn", kCapDisconnect, [this](const std::string& t) { SetText(DisconnectBtn, t); })
+      .Add("Mult", kCapMultiplayerMod0019, [this](const std::string& t) { setWindowTitle(QText(t)); });
   // The window has no function: its controls are never enabled.
   for (QWidget* w :
        std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat, Memo})
@@ -99,16 +100,15 @@ TMult::~TMult() {
 bool TMult::SaveChatLog(const std::filesystem::path& file) const {
   std::string text;
   if (!Memo->toPlainText().isEmpty())
-    for (const QString& line : Memo->toPlainText().split('\n')) text += line.toStdString() + "\r\n";
+    for (const QString& line : Memo->toPlainText().split('\n')) text += StdText(line) + "\r\n";
   return WriteFileSafely(file, text);
 }
 
 void TMult::SaveBtnClick() {
-  const QString name =
-      QFileDialog::getSaveFileName(this, "Save chat log", QString::fromStdString(Options.LastPath),
-                                   "Text Files (*.TXT *.txt);;Any File (*)");
+  const QString name = QFileDialog::getSaveFileName(this, "Save chat log", QText(Options.LastPath),
+                                                    "Text Files (*.TXT *.txt);;Any File (*)");
   if (name.isEmpty()) return;
-  std::filesystem::path file(name.toStdString());
+  std::filesystem::path file(StdText(name));
   if (!file.has_extension()) file += ".txt";
   SaveChatLog(file);
 }

@@ -1,12 +1,11 @@
 #include "gui/counters/ChatCommandsUi.h"
 
 #include <QAction>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMenu>
 
 #include "base/Options.h"
 #include "counters/ChatCommands.h"
+#include "gui/kit/InputBox.h"
 #include "gui/main/FMain.h"
 #include "replay/ManualSave.h"
 
@@ -19,12 +18,7 @@ class TChatInput : public IFileDialogs {
   explicit TChatInput(TMain& main) : main_(main) {}
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    return InputBox(&main_, caption, prompt, defaultText);
   }
 
  private:

@@ -64,21 +64,18 @@ TCounters::TCounters()
   ApplyCaptions();
   auto setter = [](QAction* item) { return [item](const std::string& t) { item->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::Counters)
-      .Add("Counters", 315, [this](const std::string& t) { setWindowTitle(QText(t)); })
-      .Add("cntSaveBoardBtn", 298, setter(cntSaveBoardBtn))
-      .Add("cntSaveReplayBtn", 29, setter(cntSaveReplayBtn))
-      .Add("cntCopyInfoText", 337, setter(cntCopyInfoText))
-      .Add("cntPreviewReplayBtn", 338, setter(cntPreviewReplayBtn));
+      .Add("Counters", kCapCounters0315, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("cntSaveBoardBtn", kCapSaveCustomBoard, setter(cntSaveBoardBtn))
+      .Add("cntSaveReplayBtn", kCapSaveReplay, setter(cntSaveReplayBtn))
+      .Add("cntCopyInfoText", kCapCopyInformation, setter(cntCopyInfoText))
+      .Add("cntPreviewReplayBtn", kCapPreviewReplay, setter(cntPreviewReplayBtn));
   SetCountersView(this);
   RenderCounters();  // the start position is kept on screen with the real size
   TWindowRect k{Options.posCountersX, Options.posCountersY, width(), height()};
   const TScreenSize screen = PrimaryScreenSize();
   ClampToScreen(k, screen.width, screen.height);
   move(k.left, k.top);
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
+  ShowCountersPerOption();
 }
 
 TCounters::~TCounters() {
@@ -135,11 +132,11 @@ void TCounters::BuildMenu() {
 }
 
 void TCounters::ApplyCaptions() {
-  setWindowTitle(QText(Caption(315)));
-  cntSaveReplayBtn->setText(QText(Caption(29)));
-  cntSaveBoardBtn->setText(QText(Caption(298)));
-  cntPreviewReplayBtn->setText(QText(Caption(338)));
-  cntCopyInfoText->setText(QText(Caption(337)));
+  setWindowTitle(QText(Caption(kCapCounters0315)));
+  cntSaveReplayBtn->setText(QText(Caption(kCapSaveReplay)));
+  cntSaveBoardBtn->setText(QText(Caption(kCapSaveCustomBoard)));
+  cntPreviewReplayBtn->setText(QText(Caption(kCapPreviewReplay)));
+  cntCopyInfoText->setText(QText(Caption(kCapCopyInformation)));
 }
 
 void TCounters::SetCell(int row, int column, const std::string& text, const std::string* old) {

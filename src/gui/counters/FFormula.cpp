@@ -75,8 +75,8 @@ std::string UnfinishedFormulaText(std::string_view logLine) {
   std::string_view reason = logLine;
   if (reason.starts_with(kPrefix)) reason.remove_prefix(kPrefix.size());
   reason = reason.substr(0, reason.find(". pos="));
-  if (reason.empty() || reason.starts_with("illegal character")) return Caption(377);
-  return Caption(377) + " (" + std::string(reason) + ")";
+  if (reason.empty() || reason.starts_with("illegal character")) return Caption(kCapTheFormulaIsNotFinished);
+  return Caption(kCapTheFormulaIsNotFinished) + " (" + std::string(reason) + ")";
 }
 
 }  // namespace
@@ -255,19 +255,20 @@ void TFormula::ConnectControls() {
 void TFormula::BindWindowCaptions() {
   auto setter = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::Formula)
-      .Add("Formula", 318, [this](const std::string& t) { setWindowTitle(QText(t)); })
-      .Add("helpBtn", 319, setter(helpBtn))
-      .Add("formatBtn", 320, setter(formatBtn))
-      .Add("myVarBtn", 321, setter(myVarBtn))
-      .Add("clearBtn", 322, setter(clearBtn))
-      .Add("undoBtn", 323, setter(undoBtn))
-      .Add("gbName", 324, [this](const std::string& t) { gbName->setTitle(QText(t)); })
-      .Add("gbVar", 325, [this](const std::string& t) { gbVar->setTitle(QText(t)); })
-      .Add("gbOp", 326, [this](const std::string& t) { gbOp->setTitle(QText(t)); })
-      .Add("cbasText", 327, setter(cbasText))
-      .Add("cbasForm", 328, setter(cbasForm))
-      .Add("cancelBtn", 35, setter(cancelBtn))
-      .Add("applyBtn", 36, setter(applyBtn))
+      .Add("Formula", kCapCounterIndicatorTemplateFormulaBuilder,
+           [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("helpBtn", kCapHelp0319, setter(helpBtn))
+      .Add("formatBtn", kCapFormat0320, setter(formatBtn))
+      .Add("myVarBtn", kCapMyVar, setter(myVarBtn))
+      .Add("clearBtn", kCapClear0322, setter(clearBtn))
+      .Add("undoBtn", kCapUndo, setter(undoBtn))
+      .Add("gbName", kCapIndicatorName, [this](const std::string& t) { gbName->setTitle(QText(t)); })
+      .Add("gbVar", kCapFormulaVariables, [this](const std::string& t) { gbVar->setTitle(QText(t)); })
+      .Add("gbOp", kCapFormulaOperations, [this](const std::string& t) { gbOp->setTitle(QText(t)); })
+      .Add("cbasText", kCapText, setter(cbasText))
+      .Add("cbasForm", kCapPreviousFormula, setter(cbasForm))
+      .Add("cancelBtn", kCapCancel0035, setter(cancelBtn))
+      .Add("applyBtn", kCapApply0036, setter(applyBtn))
       .Then("fit to texts", [this] { FitWindowToTexts(*this, QSize(441, 433), true); });
   ApplyCaptions(TCaptionWindow::Formula);
 }

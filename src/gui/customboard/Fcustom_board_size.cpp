@@ -200,10 +200,10 @@ void Tcustom_board_size::ConnectControls() {
 void Tcustom_board_size::BindWindowCaptions() {
   auto text = [](auto* control) { return [control](const std::string& t) { control->setText(QText(t)); }; };
   BindCaptions(TCaptionWindow::CustomBoard)
-      .Add("title", 31, [this](const std::string& t) { setWindowTitle(QText(t)); })
-      .Add("lWidth", 32, text(lWidth))
-      .Add("lHeight", 33, text(lHeight))
-      .Add("lMines", 34, text(lMines))
+      .Add("title", kCapCustomBoardSetup, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("lWidth", kCapWidth, text(lWidth))
+      .Add("lHeight", kCapHeight, text(lHeight))
+      .Add("lMines", kCapMines, text(lMines))
       .Add(
           "lPercents", kNoCaptionKey, text(lPercents),
           [this](const std::string&) -> std::optional<std::string> {
@@ -211,15 +211,15 @@ void Tcustom_board_size::BindWindowCaptions() {
             return DensityText(f.width, f.height, f.mines);
           },
           "-")
-      .Add("bCancel", 35, text(bCancel))
-      .Add("bApply", 36, text(bApply))
-      .Add("bSave", 295, text(bSave))
-      .Add("bLoad", 296, text(bLoad))
-      .Add("bDelete", 297, text(bDelete))
-      .Add("lDef", 37, text(lDef))
-      .Add("r1", 38, text(r1))
-      .Add("r2", 39, text(r2))
-      .Add("r3", 40, text(r3))
+      .Add("bCancel", kCapCancel0035, text(bCancel))
+      .Add("bApply", kCapApply0036, text(bApply))
+      .Add("bSave", kCapSave0295, text(bSave))
+      .Add("bLoad", kCapLoad, text(bLoad))
+      .Add("bDelete", kCapDelete, text(bDelete))
+      .Add("lDef", kCapDefaultValues, text(lDef))
+      .Add("r1", kCap8X810Mines, text(r1))
+      .Add("r2", kCap16X1640Mines, text(r2))
+      .Add("r3", kCap30X1699Mines, text(r3))
       .Then("fit to texts", [this] { FitWindowToTexts(*this, QSize(264, 241), true); });
 }
 

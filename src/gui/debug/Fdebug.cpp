@@ -126,13 +126,13 @@ void Tdebug::BindWindowCaptions() {
   // The title carries the protocol's figures; when they fail, the caption alone.
   BindCaptions(TCaptionWindow::Debug)
       .Add(
-          "debug", 46, [this](const std::string& text) { setWindowTitle(QText(text)); },
+          "debug", kCapDebugProtocol, [this](const std::string& text) { setWindowTitle(QText(text)); },
           [](const std::string&) -> std::optional<std::string> { return DebugProtocolTitle(); })
-      .Add("ClearBtn", 47, textOf(ClearBtn))
-      .Add("SaveAsBtn", 48, textOf(SaveAsBtn))
-      .Add("FontBtn", 49, textOf(FontBtn))
-      .Add("CommandBtn", 50, textOf(CommandBtn))
-      .Add("CloseBtn", 51, textOf(CloseBtn));
+      .Add("ClearBtn", kCapClear0047, textOf(ClearBtn))
+      .Add("SaveAsBtn", kCapSave0048, textOf(SaveAsBtn))
+      .Add("FontBtn", kCapFont, textOf(FontBtn))
+      .Add("CommandBtn", kCapCommandEnter, textOf(CommandBtn))
+      .Add("CloseBtn", kCapClose, textOf(CloseBtn));
 }
 
 void Tdebug::DebugProtocolChanged() {
@@ -171,7 +171,7 @@ QFont Tdebug::MemoFont() const {
 
 void Tdebug::ClearBtnClick() {
   ClearDebugProtocol();
-  DebugLog(Caption(52));
+  DebugLog(Caption(kCapProtocolCleared));
 }
 
 void Tdebug::SaveAsBtnClick() {
@@ -180,8 +180,8 @@ void Tdebug::SaveAsBtnClick() {
   const std::filesystem::path proposed = std::filesystem::path(Options.LastPath) / UserProtocolFileName();
   const QString chosen = chooseSaveFile ? chooseSaveFile(QText(proposed.string())) : QString();
   if (chosen.isEmpty()) return;
-  const bool ok = WriteDebugProtocolFile(std::filesystem::path(chosen.toStdString()));
-  DebugLog(Caption(ok ? 53 : 54));
+  const bool ok = WriteDebugProtocolFile(std::filesystem::path(StdText(chosen)));
+  DebugLog(Caption(ok ? kCapProtocolSaveOk : kCapProtocolSaveError));
 }
 
 void Tdebug::FontBtnClick() {
@@ -203,11 +203,7 @@ void Tdebug::CloseBtnClick() {
   GameFlow().StopGame();
   ShowMainWindow();
   GameFlow().ClickNew();
-  hide();
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
+  LeaveToMainWindow();
 }
 
 void Tdebug::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "engine/GameFlow.h"
+#include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 
 namespace qv {
@@ -45,7 +46,7 @@ TDebug_Command::TDebug_Command()
   QPalette palette = dc->palette();
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   dc->setPalette(palette);
-  for (const std::string& name : DebugCommandNames()) dc->addItem(QString::fromStdString(name));
+  for (const std::string& name : DebugCommandNames()) dc->addItem(QText(name));
   dc->setCurrentIndex(-1);
   dc->setEditText(QString());
 
@@ -68,9 +69,9 @@ TDebug_Command::TDebug_Command()
   dc->lineEdit()->installEventFilter(this);
   connect(OKbtn, &QPushButton::clicked, this, &TDebug_Command::OKbtnClick);
   connect(ExitBtn, &QAction::triggered, this, &TDebug_Command::ExitBtnClick);
-  BindCaptions(TCaptionWindow::DebugCommand).Add("Debug_Command", 55, [this](const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
-  });
+  BindCaptions(TCaptionWindow::DebugCommand)
+      .Add("Debug_Command", kCapDebugCommand,
+           [this](const std::string& text) { setWindowTitle(QText(text)); });
   ApplyCaptions(TCaptionWindow::DebugCommand);
 }
 
@@ -84,7 +85,7 @@ void TDebug_Command::FocusBox() {
 
 void TDebug_Command::SetBox(const TCommandBoxState& box) {
   QLineEdit* edit = dc->lineEdit();
-  edit->setText(QString::fromStdString(box.text));
+  edit->setText(QText(box.text));
   const int start = CharPosition(box.text, box.selStart);
   if (box.selLength > 0)
     edit->setSelection(start, CharPosition(box.text, box.selStart + box.selLength) - start);
@@ -93,7 +94,7 @@ void TDebug_Command::SetBox(const TCommandBoxState& box) {
 }
 
 void TDebug_Command::dcChange(const QString& text) {
-  const std::string typed = text.toStdString();
+  const std::string typed = StdText(text);
   const TCommandBoxState box = CompleteDebugCommand(typed);
   if (box.text != typed) SetBox(box);  // nothing proposed: leave the caret where it is
 }
@@ -102,7 +103,7 @@ void TDebug_Command::Backspace() {
   QLineEdit* edit = dc->lineEdit();
   const QString text = edit->text();
   const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-  SetBox(DebugCommandBackspace(text.toStdString(), Utf8Offset(text, caret)));
+  SetBox(DebugCommandBackspace(StdText(text), Utf8Offset(text, caret)));
 }
 
 void TDebug_Command::ShowDebugWindow() {
@@ -115,7 +116,7 @@ void TDebug_Command::ShowDebugWindow() {
 void TDebug_Command::EnterPressed() {
   ShowDebugWindow();
   hide();
-  const std::string text = dc->currentText().toStdString();
+  const std::string text = StdText(dc->currentText());
   if (text.empty()) return;
   LogProcessingDebugCommand(text);
   DispatchDebugCommand(text);
@@ -126,7 +127,7 @@ void TDebug_Command::OKbtnClick() {
   GameFlow().StopGame();
   ShowDebugWindow();
   hide();
-  const std::string text = dc->currentText().toStdString();
+  const std::string text = StdText(dc->currentText());
   LogProcessingDebugCommand(text);
   DispatchDebugCommand(text);
   dc->setEditText(QString());

@@ -154,21 +154,21 @@ QWidget* THistory::BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButto
   box->addLayout(top);
   chart = new TPieChart(panel);
   box->addWidget(chart, 1);
-  connect(help, &QPushButton::clicked, this, [] { ShowInfo(Caption(104)); });
+  connect(help, &QPushButton::clicked, this, [] { ShowInfo(Caption(kCapInOrderToDrawCorrectly)); });
   return panel;
 }
 
 void THistory::BindWindowCaptions() {
   const auto text = [](QPushButton* b) { return [b](const std::string& t) { b->setText(QText(t)); }; };
   TCaptionWindowBindings& b = BindCaptions(TCaptionWindow::History);
-  b.Add("History", 56, [this](const std::string& t) { setWindowTitle(QText(t)); })
-      .Add("sbSaveGrid", 57, text(sbSaveGrid))
-      .Add("savestatBtn", 58, text(savestatBtn))
-      .Add("savestatnodebugBtn", 260, text(savestatnodebugBtn))
-      .Add("BackupBtn", 59, text(BackupBtn))
-      .Add("RestoreBtn", 60, text(RestoreBtn))
-      .Add("ClearBtn", 61, text(ClearBtn))
-      .Add("LoadExternalFileBtn", 280, text(LoadExternalFileBtn));
+  b.Add("History", kCapStatistics0056, [this](const std::string& t) { setWindowTitle(QText(t)); })
+      .Add("sbSaveGrid", kCapSaveGrid, text(sbSaveGrid))
+      .Add("savestatBtn", kCapSaveFullStatisticsToHtml, text(savestatBtn))
+      .Add("savestatnodebugBtn", kCapSaveStatisticsNoDebugTo, text(savestatnodebugBtn))
+      .Add("BackupBtn", kCapBackupHistory, text(BackupBtn))
+      .Add("RestoreBtn", kCapRestoreHistory, text(RestoreBtn))
+      .Add("ClearBtn", kCapClearHistory, text(ClearBtn))
+      .Add("LoadExternalFileBtn", kCapLoadExternalHistoryFileDAT, text(LoadExternalFileBtn));
   for (int node = 1; node <= kStatPageCount; ++node) {
     QTreeWidgetItem* item = items_[node - 1];
     b.Add("PageSeL", StatisticsPageDef(node).outlineKey,
@@ -286,7 +286,7 @@ void THistory::PlaceBySavedGeometry() {
 
 void THistory::ReloadHistory() {
   LoadHistoryFile();
-  if (HistoryEntries[0].Day == 0) ShowInfo(Caption(108));
+  if (HistoryEntries[0].Day == 0) ShowInfo(Caption(kCapHistoryIsEmptyYouNeed));
 }
 
 void THistory::Open() {
@@ -313,9 +313,7 @@ void THistory::CloseStatisticsWindow() {
 }
 
 void THistory::ExitBtnClick() {
-  ShowMainWindow();
-  hide();
-  ShowCountersPerOption();
+  LeaveToMainWindow();
 }
 
 void THistory::closeEvent(QCloseEvent* event) {

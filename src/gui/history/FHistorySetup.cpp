@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path PathOf(const QString& path) {
-  return fs::path(path.toStdString());
+  return fs::path(StdText(path));
 }
 
 const char* const kHistoryFilter = "Gridprowler Quorvex History|*.dat *.DAT";
@@ -62,14 +62,14 @@ QWidget* THistory::BuildSetupPanel() {
 
 std::optional<QString> THistory::ChooseHtmlFile() {
   return ChooseFileToWrite(dialogs, this,
-                           {QText(Caption(56)), QText(Options.LastPath), QString(),
+                           {QText(Caption(kCapStatistics0056)), QText(Options.LastPath), QString(),
                             "HTML Files|*.htm *.html|Any File|*", QStringLiteral("html")});
 }
 
 void THistory::sbSaveGridClick() {
   const std::optional<QString> path = ChooseHtmlFile();
   if (!path) return;
-  if (!ExportGridHtml(PathOf(*path), lGridName->text().toStdString(), sgModel->Grid()))
+  if (!ExportGridHtml(PathOf(*path), StdText(lGridName->text()), sgModel->Grid()))
     ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
 }
 
@@ -93,38 +93,38 @@ void THistory::BackupBtnClick() {
   NowLocalTime();
   const std::optional<QString> path =
       ChooseFileToWrite(dialogs, this,
-                        {QText(Caption(59)), QText(Options.LastPath), QText(HistoryBackupName(LocalNow)),
-                         kHistoryFilter, "dat"});
+                        {QText(Caption(kCapBackupHistory)), QText(Options.LastPath),
+                         QText(HistoryBackupName(LocalNow)), kHistoryFilter, "dat"});
   if (!path) return;
   const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
   if (result.state != THistoryCommandState::Done) {
     ShowInfo("The history was not backed up: " + result.error);
     return;
   }
-  ShowInfo(Caption(102) + " \"" + path->toStdString() + "\"");
+  ShowInfo(Caption(kCapBackupFile) + " \"" + path->toStdString() + "\"");
 }
 
 void THistory::RestoreBtnClick() {
-  if (!dialogs.askYesNo(this, QText(Caption(103)), true)) return;
+  if (!dialogs.askYesNo(this, QText(Caption(kCapThisWillDeleteALLHistory)), true)) return;
   const std::optional<QString> path =
       dialogs.openFile(this, {QStringLiteral("Select the history file"), QText(Options.LastPath), QString(),
                               kHistoryFilter, QStringLiteral("dat")});
   if (!path || path->isEmpty()) return;
   const THistoryCommandResult result = RestoreHistoryFrom(PathOf(*path));
   if (result.state == THistoryCommandState::Refused) {
-    ShowInfo(Caption(106));
+    ShowInfo(Caption(kCapNotHistoryFileFileCorrupted));
     return;
   }
   if (result.state == THistoryCommandState::Failed) {
     ShowInfo("The history was not restored: " + result.error);
     return;
   }
-  ShowInfo(Caption(107));
+  ShowInfo(Caption(kCapHistoryFileRestoredPleaseReopen));
   CloseStatisticsWindow();
 }
 
 void THistory::ClearBtnClick() {
-  if (!dialogs.askYesNo(this, QText(Caption(103)), true)) return;
+  if (!dialogs.askYesNo(this, QText(Caption(kCapThisWillDeleteALLHistory)), true)) return;
   const THistoryCommandResult result = ClearHistory();
   if (result.state != THistoryCommandState::Done) {
     ShowInfo("The history was not cleared: " + result.error);

@@ -88,7 +88,7 @@ void Tlhs_gain::Place() {
 
 void Tlhs_gain::okBtnClick() {
   if (!pending_) return;
-  Store(edName->text().toStdString());
+  Store(StdText(edName->text()));
 }
 
 void Tlhs_gain::Store(const std::string& name) {

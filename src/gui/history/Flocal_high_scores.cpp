@@ -137,17 +137,18 @@ void TLocal_High_Scores::BindWindowCaptions() {
     return [b](const std::string& text) { b->setText(QText(text)); };
   };
   BindCaptions(TCaptionWindow::LocalHighScores)
-      .Add("Local_High_Scores", 109, [this](const std::string& text) { setWindowTitle(QText(text)); })
-      .Add("lmode", 111, textOf(header_[0]))
-      .Add("lbeg", 112, textOf(rows_[0]))
-      .Add("lInt", 113, textOf(rows_[1]))
-      .Add("lExp", 114, textOf(rows_[2]))
-      .Add("lTime", 115, textOf(header_[1]))
-      .Add("lJump", 116, textOf(header_[2]))
-      .Add("l3bvs", 330, textOf(header_[3]))
-      .Add("lName", 117, textOf(header_[4]))
-      .Add("ResetBtn", 118, buttonOf(ResetBtn))
-      .Add("ReloadBtn", 301, buttonOf(ReloadBtn));
+      .Add("Local_High_Scores", kCapLocalHighScores0109,
+           [this](const std::string& text) { setWindowTitle(QText(text)); })
+      .Add("lmode", kCapMode0111, textOf(header_[0]))
+      .Add("lbeg", kCapBeginner0112, textOf(rows_[0]))
+      .Add("lInt", kCapIntermediate0113, textOf(rows_[1]))
+      .Add("lExp", kCapExpert0114, textOf(rows_[2]))
+      .Add("lTime", kCapTime0115, textOf(header_[1]))
+      .Add("lJump", kCapJump, textOf(header_[2]))
+      .Add("l3bvs", kCap3BVS0330, textOf(header_[3]))
+      .Add("lName", kCapPlayerName, textOf(header_[4]))
+      .Add("ResetBtn", kCapReset, buttonOf(ResetBtn))
+      .Add("ReloadBtn", kCapReload, buttonOf(ReloadBtn));
 }
 
 void TLocal_High_Scores::SetMainWindow(QWidget* mainWindow) {
@@ -174,12 +175,7 @@ void TLocal_High_Scores::Open() {
 
 void TLocal_High_Scores::OkBtnClick() {
   GameFlow().StopGame();
-  ShowMainWindow();
-  hide();
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
+  LeaveToMainWindow();
 }
 
 void TLocal_High_Scores::ExitBtnClick() {
@@ -189,12 +185,12 @@ void TLocal_High_Scores::ExitBtnClick() {
 void TLocal_High_Scores::ResetBtnClick() {
   OkBtn->setFocus();
   if (HighScoresEmpty()) return;
-  if (confirm && confirm(QText(Caption(110)))) ResetHighScores();
+  if (confirm && confirm(QText(Caption(kCapAreYouSureYouWant0110)))) ResetHighScores();
 }
 
 void TLocal_High_Scores::ReloadBtnClick() {
   OkBtn->setFocus();
-  if (confirm && confirm(QText(Caption(302)))) ReloadHighScoresFromHistory();
+  if (confirm && confirm(QText(Caption(kCapAreYouSureYouWant0302)))) ReloadHighScoresFromHistory();
 }
 
 void TLocal_High_Scores::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/FCap.h"
@@ -29,6 +31,19 @@ QCheckBox* Box(QWidget* parent, const char* name) {
   box->setObjectName(name);
   return box;
 }
+
+// One row of the search filters: its check box, then the spin boxes of the
+// lower and of the upper bound, each with its range.
+struct TSpinDef {
+  const char* name;
+  int minimum, maximum;
+  QSpinBox* THistorySearchPage::*field;
+};
+struct TFilterDef {
+  const char* name;
+  QCheckBox* THistorySearchPage::*box;
+  std::vector<TSpinDef> from, to;
+};
 
 template <typename T>
 T V(const QSpinBox* spin) {
@@ -104,51 +119,49 @@ void THistorySearchPage::BuildFilters() {
   kinds->addStretch(1);
   grid->addLayout(kinds, 0, 0, 1, 4);
 
-  int row = 1;
-  const auto filterRow = [&](QCheckBox* box, std::initializer_list<QSpinBox*> from,
-                             std::initializer_list<QSpinBox*> to) {
-    grid->addWidget(box, row, 0);
-    auto* a = new QHBoxLayout();
-    for (QSpinBox* s : from) a->addWidget(s);
-    grid->addLayout(a, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("<= X <="), Panel8), row, 2, Qt::AlignCenter);
-    auto* b = new QHBoxLayout();
-    for (QSpinBox* s : to) b->addWidget(s);
-    grid->addLayout(b, row, 3);
-    ++row;
+  using P = THistorySearchPage;
+  const TFilterDef filters[] = {
+      {"cbDate",
+       &P::cbDate,
+       {{"seDateDay", 1, 31, &P::seDateDay},
+        {"seDateMonth", 1, 12, &P::seDateMonth},
+        {"seDateyear", 1, 2099, &P::seDateyear}},
+       {{"seDateDay2", 1, 31, &P::seDateDay2},
+        {"seDateMonth2", 1, 12, &P::seDateMonth2},
+        {"seDateYear2", 1, 2099, &P::seDateYear2}}},
+      {"cbHour",
+       &P::cbHour,
+       {{"seDateHour", 0, 23, &P::seDateHour},
+        {"seDateMinute", 0, 59, &P::seDateMinute},
+        {"seDateSecond", 0, 59, &P::seDateSecond}},
+       {{"seDateHour2", 0, 23, &P::seDateHour2},
+        {"seDateMinute2", 0, 59, &P::seDateMinute2},
+        {"seDateSecond2", 0, 59, &P::seDateSecond2}}},
+      {"cbTime",
+       &P::cbTime,
+       {{"seTimeS", 0, 999, &P::seTimeS}, {"seTimeH", 0, 99, &P::seTimeH}},
+       {{"seTimeS2", 0, 999, &P::seTimeS2}, {"seTimeH2", 0, 99, &P::seTimeH2}}},
+      {"cbBVS",
+       &P::cbBVS,
+       {{"seBVSS", 0, 99, &P::seBVSS}, {"seBVSH", 0, 99, &P::seBVSH}},
+       {{"seBVSS2", 0, 99, &P::seBVSS2}, {"seBVSH2", 0, 99, &P::seBVSH2}}},
+      {"cbBV", &P::cbBV, {{"seBV", 1, 379, &P::seBV}}, {{"seBV2", 1, 379, &P::seBV2}}},
   };
-  cbDate = Box(Panel8, "cbDate");
-  seDateDay = Spin("seDateDay", 1, 31, cbDate);
-  seDateMonth = Spin("seDateMonth", 1, 12, cbDate);
-  seDateyear = Spin("seDateyear", 1, 2099, cbDate);
-  seDateDay2 = Spin("seDateDay2", 1, 31, cbDate);
-  seDateMonth2 = Spin("seDateMonth2", 1, 12, cbDate);
-  seDateYear2 = Spin("seDateYear2", 1, 2099, cbDate);
-  filterRow(cbDate, {seDateDay, seDateMonth, seDateyear}, {seDateDay2, seDateMonth2, seDateYear2});
-  cbHour = Box(Panel8, "cbHour");
-  seDateHour = Spin("seDateHour", 0, 23, cbHour);
-  seDateMinute = Spin("seDateMinute", 0, 59, cbHour);
-  seDateSecond = Spin("seDateSecond", 0, 59, cbHour);
-  seDateHour2 = Spin("seDateHour2", 0, 23, cbHour);
-  seDateMinute2 = Spin("seDateMinute2", 0, 59, cbHour);
-  seDateSecond2 = Spin("seDateSecond2", 0, 59, cbHour);
-  filterRow(cbHour, {seDateHour, seDateMinute, seDateSecond}, {seDateHour2, seDateMinute2, seDateSecond2});
-  cbTime = Box(Panel8, "cbTime");
-  seTimeS = Spin("seTimeS", 0, 999, cbTime);
-  seTimeH = Spin("seTimeH", 0, 99, cbTime);
-  seTimeS2 = Spin("seTimeS2", 0, 999, cbTime);
-  seTimeH2 = Spin("seTimeH2", 0, 99, cbTime);
-  filterRow(cbTime, {seTimeS, seTimeH}, {seTimeS2, seTimeH2});
-  cbBVS = Box(Panel8, "cbBVS");
-  seBVSS = Spin("seBVSS", 0, 99, cbBVS);
-  seBVSH = Spin("seBVSH", 0, 99, cbBVS);
-  seBVSS2 = Spin("seBVSS2", 0, 99, cbBVS);
-  seBVSH2 = Spin("seBVSH2", 0, 99, cbBVS);
-  filterRow(cbBVS, {seBVSS, seBVSH}, {seBVSS2, seBVSH2});
-  cbBV = Box(Panel8, "cbBV");
-  seBV = Spin("seBV", 1, 379, cbBV);
-  seBV2 = Spin("seBV2", 1, 379, cbBV);
-  filterRow(cbBV, {seBV}, {seBV2});
+  int row = 1;
+  for (const TFilterDef& filter : filters) {
+    QCheckBox* box = this->*filter.box = Box(Panel8, filter.name);
+    const auto spins = [&](const std::vector<TSpinDef>& defs) {
+      auto* line = new QHBoxLayout();
+      for (const TSpinDef& d : defs)
+        line->addWidget(this->*d.field = Spin(d.name, d.minimum, d.maximum, box));
+      return line;
+    };
+    grid->addWidget(box, row, 0);
+    grid->addLayout(spins(filter.from), row, 1);
+    grid->addLayout(spins(filter.to), row, 3);
+    grid->addWidget(new QLabel(QStringLiteral("<= X <="), Panel8), row, 2, Qt::AlignCenter);
+    ++row;
+  }
 
   auto* buttons = new QHBoxLayout();
   searchBtn = Button(Panel8, "searchBtn");
@@ -158,7 +171,7 @@ void THistorySearchPage::BuildFilters() {
   cbSort = new QComboBox(Panel8);
   cbSort->setObjectName("cbSort");
   cbSort->setEditable(false);
-  for (int key : {196, 195, 194, 224, 210}) {
+  for (int key : {kCapTime0196, kCap3BVS0195, kCap3BV0194, kCapMode0224, kCapStyle}) {
     cbSort->addItem(QText(Caption(key)));
     cbSort->addItem(QText(Caption(key) + " inverse"));
   }
@@ -177,21 +190,21 @@ void THistorySearchPage::BindCaptions(TCaptionWindowBindings& b) {
   const auto button = [](QPushButton* p) {
     return [p](const std::string& t) { p->setText(QCaptionText(t)); };
   };
-  b.Add("sbSavegrid2", 57, button(sbSavegrid2))
-      .Add("cbBeg", 186, box(cbBeg))
-      .Add("cbInt", 187, box(cbInt))
-      .Add("cbExp", 188, box(cbExp))
-      .Add("cbF", 198, box(cbF))
-      .Add("cbNF", 199, box(cbNF))
-      .Add("cbDate", 192, box(cbDate))
-      .Add("cbHour", 193, box(cbHour))
-      .Add("cbTime", 196, box(cbTime))
-      .Add("cbBVS", 195, box(cbBVS))
-      .Add("cbBV", 194, box(cbBV))
-      .Add("searchBtn", 275, button(searchBtn), UpperCaseCaption)
-      .Add("sClearBtn", 276, button(sClearBtn), UpperCaseCaption)
-      .Add("defaultBtn", 120, button(defaultBtn), UpperCaseCaption)
-      .Add("sortBtn", 277, button(sortBtn), UpperCaseCaption);
+  b.Add("sbSavegrid2", kCapSaveGrid, button(sbSavegrid2))
+      .Add("cbBeg", kCapBeg0186, box(cbBeg))
+      .Add("cbInt", kCapInt0187, box(cbInt))
+      .Add("cbExp", kCapExp0188, box(cbExp))
+      .Add("cbF", kCapFlag0198, box(cbF))
+      .Add("cbNF", kCapNonFlag, box(cbNF))
+      .Add("cbDate", kCapDate, box(cbDate))
+      .Add("cbHour", kCapHour, box(cbHour))
+      .Add("cbTime", kCapTime0196, box(cbTime))
+      .Add("cbBVS", kCap3BVS0195, box(cbBVS))
+      .Add("cbBV", kCap3BV0194, box(cbBV))
+      .Add("searchBtn", kCapSearch, button(searchBtn), UpperCaseCaption)
+      .Add("sClearBtn", kCapClear0276, button(sClearBtn), UpperCaseCaption)
+      .Add("defaultBtn", kCapDefault, button(defaultBtn), UpperCaseCaption)
+      .Add("sortBtn", kCapSortBY, button(sortBtn), UpperCaseCaption);
 }
 
 void THistorySearchPage::SetTitle(const QString& title) {
@@ -241,7 +254,7 @@ TSearchCriteria THistorySearchPage::Criteria() const {
   c.by3BV = cbBV->isChecked();
   c.from3BV = V<uint32_t>(seBV);
   c.to3BV = V<uint32_t>(seBV2);
-  c.sortText = cbSort->currentText().toStdString();
+  c.sortText = StdText(cbSort->currentText());
   return c;
 }
 
@@ -316,12 +329,13 @@ void THistorySearchPage::searchBtnClick() {
 
 void THistorySearchPage::sortBtnClick() {
   if (!result_ || result_->games.empty()) return;
-  SortSearchResult(*result_, SearchOrderOf(cbSort->currentText().toStdString()));
+  SortSearchResult(*result_, SearchOrderOf(StdText(cbSort->currentText())));
   ShowResult();
 }
 
 void THistorySearchPage::SpeedButton3Click() {
-  ShowInfo(Caption(278) + "\r\n\r\nRead the IOS.txt file " + "about the \"Index of Speed\"");
+  ShowInfo(Caption(kCapSortingInLargeTablesMay) + "\r\n\r\nRead the IOS.txt file " +
+           "about the \"Index of Speed\"");
 }
 
 void THistorySearchPage::SpeedButton4Click() {
@@ -341,7 +355,7 @@ void THistorySearchPage::SpeedButton4Click() {
 void THistorySearchPage::sbSavegrid2Click() {
   const std::optional<QString> path =
       ChooseFileToWrite(*dialogs_, this,
-                        {QText(Caption(56)), QText(Options.LastPath), QString(),
+                        {QText(Caption(kCapStatistics0056)), QText(Options.LastPath), QString(),
                          QStringLiteral("HTML Files|*.htm *.html|Any File|*"), QStringLiteral("html")});
   if (!path) return;
   if (!ExportSearchHtml(path->toStdString(), Criteria(), sgsModel->Grid()))

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/kit/QtText.h"
+
 namespace qv {
 namespace {
 
@@ -97,7 +99,7 @@ int TPieChart::PaintLegend(QPainter& p, const std::vector<TPieSlice>& order, qin
   const int line = fm.height() + 4;
   int labelW = 0, valueW = 0, percentW = 0;
   for (const TPieSlice& s : order) {
-    labelW = std::max(labelW, fm.horizontalAdvance(QString::fromStdString(s.label)));
+    labelW = std::max(labelW, fm.horizontalAdvance(QText(s.label)));
     valueW = std::max(valueW, fm.horizontalAdvance(QString::number(s.value)));
     percentW = std::max(percentW, fm.horizontalAdvance(Percent(s.value, total)));
   }
@@ -115,8 +117,7 @@ int TPieChart::PaintLegend(QPainter& p, const std::vector<TPieSlice>& order, qin
     p.drawRect(QRect(x, y + (line - box) / 2, box, box));
     x += box + 8;
     p.setPen(Qt::black);
-    p.drawText(QRect(x, y, labelW, line), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(it->label));
+    p.drawText(QRect(x, y, labelW, line), Qt::AlignLeft | Qt::AlignVCenter, QText(it->label));
     x += labelW + 16;
     p.drawText(QRect(x, y, valueW, line), Qt::AlignRight | Qt::AlignVCenter, QString::number(it->value));
     x += valueW + 16;

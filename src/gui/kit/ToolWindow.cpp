@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "base/Options.h"
+#include "counters/CountersWindow.h"
 
 namespace qv {
 namespace {
@@ -163,6 +164,12 @@ void TToolWindow::ShowMainWindow() {
   if (mainWindow_ == nullptr) return;
   mainWindow_->setEnabled(true);
   mainWindow_->show();
+}
+
+void TToolWindow::LeaveToMainWindow() {
+  ShowMainWindow();
+  window_.hide();
+  ShowCountersPerOption();
 }
 
 }  // namespace qv

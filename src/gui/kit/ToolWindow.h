@@ -33,6 +33,10 @@ class TToolWindow {
   void DisableMainWindow();
   // ...and enabled and shown again when it is left.
   void ShowMainWindow();
+  // Leaves the window for the main window: the main window enabled and
+  // shown, this window hidden and the counters window shown or hidden as the
+  // player chose.
+  void LeaveToMainWindow();
 
  private:
   // Sets the owner each time the window shows (its native window may have

@@ -13,6 +13,7 @@
 
 #include "engine/GameFlow.h"
 #include "gui/components/GlobalHotKey.h"
+#include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
 #include "gui/platform/XcbHotKeys.h"
 #include "shell/BossKey.h"
@@ -102,7 +103,7 @@ void ShowMouseSpeedState(TMain& main) {
   std::optional<std::pair<uint16_t, uint16_t>> acceleration;
   if (pointer) acceleration = std::pair{pointer->numerator, pointer->denominator};
   item->setChecked(MouseSpeedChecked(acceleration));
-  const QString text = QString::fromStdString(MouseSpeedText(acceleration, pointer ? pointer->threshold : 0));
+  const QString text = QText(MouseSpeedText(acceleration, pointer ? pointer->threshold : 0));
   item->setToolTip(text);
   item->setStatusTip(text);
 }
@@ -113,8 +114,8 @@ void WireMouseSettings(TMain& main) {
   main.ConnectCommand("MouseCPL", [args = *command] {
     GameFlow().StopGame();
     QStringList rest;
-    for (size_t i = 1; i < args.size(); ++i) rest << QString::fromStdString(args[i]);
-    QProcess::startDetached(QString::fromStdString(args[0]), rest);
+    for (size_t i = 1; i < args.size(); ++i) rest << QText(args[i]);
+    QProcess::startDetached(QText(args[0]), rest);
   });
 }
 

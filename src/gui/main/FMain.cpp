@@ -210,7 +210,7 @@ void TMain::RefreshPlayerPanel() {
 }
 
 std::string TMain::PlayerCaption() {
-  return NameLabel->text().toStdString();
+  return StdText(NameLabel->text());
 }
 
 TWindowRect TMain::MainWindowFrame() {

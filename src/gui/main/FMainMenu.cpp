@@ -4,7 +4,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <map>
 #include <set>
+#include <vector>
 
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
@@ -24,7 +26,7 @@ QString MenuText(const std::string& s) {
 }
 
 std::string PlainText(const QString& menuText) {
-  return QString(menuText).replace("&&", "&").toStdString();
+  return StdText(QString(menuText).replace("&&", "&"));
 }
 
 // The commands whose captions the layout reloads on every level change.
@@ -32,6 +34,129 @@ const std::set<std::string> kLayoutCaptions = {
     "btnSaveBoard",     "btnLoadBoard", "folderMnu", "qvxFoldBtn", "scrFoldBtn", "boardFoldBtn",
     "boardpresFoldBtn", "plugFoldBtn",  "GameMnu",   "OptionsMnu", "MouseMnu",   "MouseSensI",
     "MouseSensD",       "MouseSpeed",   "MouseCPL",  "HelpMnu"};
+
+// One row of the menu bar: a menu, a command (checkable or not) or a
+// separator, in the order they show. `parent` names the menu a row belongs
+// to (empty: the menu bar). A command without a handler stays disabled until
+// its work is wired elsewhere.
+struct TMenuRow {
+  enum TKind { Menu, Command, Check, Separator };
+  TKind kind;
+  const char* parent;
+  const char* name;
+  int key;              // the caption key, or kNoCaptionKey for the English text
+  const char* english;  // the fixed text of a command no language file reaches
+  QKeySequence shortcut;
+  void (*handler)(TMain&) = nullptr;
+};
+
+TMenuRow Menu(const char* parent, const char* name, int key) {
+  return {TMenuRow::Menu, parent, name, key, "", {}};
+}
+
+TMenuRow Item(const char* menu, const char* name, int key, QKeySequence shortcut = {},
+              void (*handler)(TMain&) = nullptr) {
+  return {TMenuRow::Command, menu, name, key, "", shortcut, handler};
+}
+
+TMenuRow Check(const char* menu, const char* name, int key, QKeySequence shortcut = {},
+               void (*handler)(TMain&) = nullptr) {
+  return {TMenuRow::Check, menu, name, key, "", shortcut, handler};
+}
+
+TMenuRow Fixed(const char* menu, const char* name, const char* english, QKeySequence shortcut = {}) {
+  return {TMenuRow::Command, menu, name, kNoCaptionKey, english, shortcut};
+}
+
+TMenuRow FixedCheck(const char* menu, const char* name, const char* english) {
+  return {TMenuRow::Check, menu, name, kNoCaptionKey, english, {}};
+}
+
+TMenuRow Separator(const char* menu) {
+  return {TMenuRow::Separator, menu, "", kNoCaptionKey, "", {}};
+}
+
+void ToggleCounters(TMain& main) {
+  Options.doShowCounters = !Options.doShowCounters;
+  ShowCountersPerOption();
+  main.Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
+}
+
+const std::vector<TMenuRow> kMenuRows = {
+    Menu("", "GameMnu", kCapGame),
+    Item("GameMnu", "NewBtn", kCapNew, Qt::Key_F2, [](TMain&) { NewBtnClick(); }),
+    Item("GameMnu", "PlayVideoBtn", kCapPlayVideo, Qt::Key_F4),
+    Fixed("GameMnu", "replayBtn", "Replay", Qt::Key_F3),
+    Item("GameMnu", "btnPreviewReplay", kCapPreviewReplay, QKeySequence("Ctrl+Z")),
+    Item("GameMnu", "sbSavereplay", kCapSaveReplay, QKeySequence("Ctrl+S")),
+    Separator("GameMnu"),
+    Item("GameMnu", "btnSaveBoard", kCapSaveCustomBoard, QKeySequence("Ctrl+C")),
+    Item("GameMnu", "btnLoadBoard", kCapLoadCustomBoard, QKeySequence("Ctrl+V")),
+    Separator("GameMnu"),
+    Check("GameMnu", "BeginnerBtn", kCapBeginner0230, Qt::Key_1, [](TMain&) { BeginnerBtnClick(); }),
+    Check("GameMnu", "IntermediateBtn", kCapIntermediate0231, Qt::Key_2,
+          [](TMain&) { IntermediateBtnClick(); }),
+    Check("GameMnu", "ExpertBtn", kCapExpert0232, Qt::Key_3, [](TMain&) { ExpertBtnClick(); }),
+    Check("GameMnu", "CustomBtn", kCapCustomBoard, Qt::Key_4),
+    Item("GameMnu", "MultiplayerBtn", kCapMultiplayerMod0229, Qt::Key_5),
+    Separator("GameMnu"),
+    Item("GameMnu", "HighScoresBtn", kCapLocalHighScores0234, Qt::Key_F6),
+    Item("GameMnu", "StatisticsBtn", kCapStatistics0235, Qt::Key_F7),
+    Separator("GameMnu"),
+    Item("GameMnu", "BossKeyBtn", kCapBossKey, QKeySequence("Alt+F2")),
+    Item("GameMnu", "ExitBtn", kCapExit, QKeySequence("Alt+F4"), [](TMain& main) { main.close(); }),
+
+    Menu("", "OptionsMnu", kCapOptions),
+    Item("OptionsMnu", "PreferencesBtn", kCapPreferences0239, Qt::Key_F5),
+    Item("OptionsMnu", "LanguageBtn", kCapLanguage0241, Qt::Key_L),
+    Check("OptionsMnu", "ShowCountersBtn", kCapShowCounters, Qt::Key_C, ToggleCounters),
+    Item("OptionsMnu", "ShowDebugProtocol1", kCapShowDebugProtocol, Qt::Key_D),
+    Item("OptionsMnu", "showmousepathBtn", kCapDrawMouseChart),
+    Menu("OptionsMnu", "ScreenshotMnu", kCapScreenshot),
+    Item("ScreenshotMnu", "MakeJPGScreenshotBtn", kCapMakeJPGScreenshot, Qt::Key_F12),
+    Item("ScreenshotMnu", "MakeBMPScreenshotBtn", kCapMakeBMPScreenshot, QKeySequence("Ctrl+F12")),
+    Item("ScreenshotMnu", "saveboarsbmpBtn", kCapSaveBoardAsBMP),
+    Item("ScreenshotMnu", "saveboarstxtBtn", kCapSaveBoardAsTXT),
+    Item("ScreenshotMnu", "MakeFULLScreenshotBtn", kCapMakeFullScreenshot, QKeySequence("Shift+F12")),
+    Menu("OptionsMnu", "MouseMnu", kCapMouseSetup),
+    Item("MouseMnu", "MouseSensI", kCapIncreaseSensitivity, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)),
+    Item("MouseMnu", "MouseSensD", kCapDecreaseSensitivity, QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)),
+    Check("MouseMnu", "MouseSpeed", kCapMouseSpeed, QKeySequence("Ctrl+A")),
+    Item("MouseMnu", "MouseCPL", kCapOpenMouseControlPanel, Qt::Key_M),
+    Menu("OptionsMnu", "folderMnu", kCapOpenFolder),
+    Item("folderMnu", "qvxFoldBtn", kCapGameFolder, Qt::Key_H),
+    Item("folderMnu", "scrFoldBtn", kCapScreenshotsFolder, QKeySequence("Ctrl+9")),
+    Item("folderMnu", "boardFoldBtn", kCapBoardsFolder, QKeySequence("Ctrl+8")),
+    Item("folderMnu", "boardpresFoldBtn", kCapBoardPresetsFolder, QKeySequence("Ctrl+7")),
+    Item("folderMnu", "plugFoldBtn", kCapPluginsFolder, QKeySequence("Ctrl+6")),
+    Menu("OptionsMnu", "IRCbtn", kCapIRCAddon),
+    Item("IRCbtn", "IRCLastGameInfoBtn", kCapCopyLastGameInfo, QKeySequence("Ctrl+L")),
+    Item("IRCbtn", "IRCNGameInfoBtn", kCapCopyGameInfoByNumber),
+    Item("IRCbtn", "IRCTimeRecordsInfoBtn", kCapCopyTimeRecordsInfo),
+    Item("IRCbtn", "IRC3BVSRecordsInfoBtn", kCapCopy3BVSRecordsInfo),
+    Item("IRCbtn", "IRCAVGSInfoBtn", kCapCopyAveragesInfo),
+    Item("IRCbtn", "IRCTodayBEGInfoBtn", kCapCopyTodaysBEGPlayingInfo),
+    Item("IRCbtn", "IRCTodayINTInfoBtn", kCapCopyTodaysINTPlayingInfo),
+    Item("IRCbtn", "IRCTodayEXPInfoBtn", kCapCopyTodaysEXPPlayingInfo),
+    Separator("IRCbtn"),
+    Menu("IRCbtn", "ircoutputfrmtBtn", kCapIRCTextFormat),
+    FixedCheck("ircoutputfrmtBtn", "ircfrmtmircBtn", "mIRC"),
+    FixedCheck("ircoutputfrmtBtn", "ircfrmtCGIBtn", "CGI"),
+    FixedCheck("ircoutputfrmtBtn", "ircfrmtTXTBtn", "TXT"),
+    Menu("OptionsMnu", "pluginbtn", kCapPlugins),
+
+    Menu("", "HelpMnu", kCapHelp0249),
+    Item("HelpMnu", "IndexBtn", kCapIndex, QKeySequence("Ctrl+F1")),
+    Item("HelpMnu", "AboutBtn", kCapAbout0251, Qt::Key_F1),
+    Fixed("HelpMnu", "feedbackBtn", "Send Feedback", Qt::Key_E),
+    Fixed("HelpMnu", "communitySiteBtn", "Gridprowler Community Site", Qt::Key_Home),
+    Menu("HelpMnu", "CommunityBtn", kCapCommunityWebsites),
+    Fixed("CommunityBtn", "authoritativeSiteBtn", "ENG Authoritative Gridprowler Site"),
+    Fixed("CommunityBtn", "guestbookforumBtn", "ENG Authoritative Gridprowler Guestbook"),
+    Fixed("CommunityBtn", "besteverPlayersBtn", "ENG Bestever Players"),
+    Fixed("CommunityBtn", "ENGActiveRanking1", "ENG Active Ranking"),
+    Fixed("CommunityBtn", "russianBesteverBtn", "RUS Russian Bestever Players"),
+};
 
 }  // namespace
 
@@ -57,93 +182,29 @@ QMenu* TMain::AddMenu(QMenu* parent, const char* name, int key, const char* engl
 }
 
 void TMain::BuildMenus() {
-  constexpr int none = kNoCaptionKey;
-  GameMnu = AddMenu(nullptr, "GameMnu", 226, "");
-  AddCommand(GameMnu, "NewBtn", 227, "", Qt::Key_F2);
-  AddCommand(GameMnu, "PlayVideoBtn", 228, "", Qt::Key_F4);
-  AddCommand(GameMnu, "replayBtn", none, "Replay", Qt::Key_F3);
-  AddCommand(GameMnu, "btnPreviewReplay", 338, "", QKeySequence("Ctrl+Z"));
-  AddCommand(GameMnu, "sbSavereplay", 29, "", QKeySequence("Ctrl+S"));
-  GameMnu->addSeparator();
-  AddCommand(GameMnu, "btnSaveBoard", 298, "", QKeySequence("Ctrl+C"));
-  AddCommand(GameMnu, "btnLoadBoard", 299, "", QKeySequence("Ctrl+V"));
-  GameMnu->addSeparator();
-  AddCommand(GameMnu, "BeginnerBtn", 230, "", Qt::Key_1)->setCheckable(true);
-  AddCommand(GameMnu, "IntermediateBtn", 231, "", Qt::Key_2)->setCheckable(true);
-  AddCommand(GameMnu, "ExpertBtn", 232, "", Qt::Key_3)->setCheckable(true);
-  AddCommand(GameMnu, "CustomBtn", 233, "", Qt::Key_4)->setCheckable(true);
-  AddCommand(GameMnu, "MultiplayerBtn", 229, "", Qt::Key_5);
-  GameMnu->addSeparator();
-  AddCommand(GameMnu, "HighScoresBtn", 234, "", Qt::Key_F6);
-  AddCommand(GameMnu, "StatisticsBtn", 235, "", Qt::Key_F7);
-  GameMnu->addSeparator();
-  AddCommand(GameMnu, "BossKeyBtn", 236, "", QKeySequence("Alt+F2"));
-  AddCommand(GameMnu, "ExitBtn", 237, "", QKeySequence("Alt+F4"));
-
-  OptionsMnu = AddMenu(nullptr, "OptionsMnu", 238, "");
-  AddCommand(OptionsMnu, "PreferencesBtn", 239, "", Qt::Key_F5);
-  AddCommand(OptionsMnu, "LanguageBtn", 241, "", Qt::Key_L);
-  AddCommand(OptionsMnu, "ShowCountersBtn", 243, "", Qt::Key_C)->setCheckable(true);
-  AddCommand(OptionsMnu, "ShowDebugProtocol1", 242, "", Qt::Key_D);
-  AddCommand(OptionsMnu, "showmousepathBtn", 358, "", QKeySequence());
-  QMenu* screenshots = AddMenu(OptionsMnu, "ScreenshotMnu", 244, "");
-  AddCommand(screenshots, "MakeJPGScreenshotBtn", 245, "", Qt::Key_F12);
-  AddCommand(screenshots, "MakeBMPScreenshotBtn", 246, "", QKeySequence("Ctrl+F12"));
-  AddCommand(screenshots, "saveboarsbmpBtn", 339, "", QKeySequence());
-  AddCommand(screenshots, "saveboarstxtBtn", 340, "", QKeySequence());
-  AddCommand(screenshots, "MakeFULLScreenshotBtn", 247, "", QKeySequence("Shift+F12"));
-  QMenu* mouse = AddMenu(OptionsMnu, "MouseMnu", 283, "");
-  AddCommand(mouse, "MouseSensI", 284, "", QKeySequence(Qt::KeypadModifier | Qt::Key_Plus));
-  AddCommand(mouse, "MouseSensD", 285, "", QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
-  AddCommand(mouse, "MouseSpeed", 286, "", QKeySequence("Ctrl+A"))->setCheckable(true);
-  AddCommand(mouse, "MouseCPL", 287, "", Qt::Key_M);
-  QMenu* folders = AddMenu(OptionsMnu, "folderMnu", 304, "");
-  AddCommand(folders, "qvxFoldBtn", 305, "", Qt::Key_H);
-  AddCommand(folders, "scrFoldBtn", 306, "", QKeySequence("Ctrl+9"));
-  AddCommand(folders, "boardFoldBtn", 307, "", QKeySequence("Ctrl+8"));
-  AddCommand(folders, "boardpresFoldBtn", 308, "", QKeySequence("Ctrl+7"));
-  AddCommand(folders, "plugFoldBtn", 309, "", QKeySequence("Ctrl+6"));
-  QMenu* irc = AddMenu(OptionsMnu, "IRCbtn", 267, "");
-  AddCommand(irc, "IRCLastGameInfoBtn", 268, "", QKeySequence("Ctrl+L"));
-  AddCommand(irc, "IRCNGameInfoBtn", 274, "", QKeySequence());
-  AddCommand(irc, "IRCTimeRecordsInfoBtn", 347, "", QKeySequence());
-  AddCommand(irc, "IRC3BVSRecordsInfoBtn", 348, "", QKeySequence());
-  AddCommand(irc, "IRCAVGSInfoBtn", 349, "", QKeySequence());
-  AddCommand(irc, "IRCTodayBEGInfoBtn", 350, "", QKeySequence());
-  AddCommand(irc, "IRCTodayINTInfoBtn", 351, "", QKeySequence());
-  AddCommand(irc, "IRCTodayEXPInfoBtn", 352, "", QKeySequence());
-  irc->addSeparator();
-  QMenu* format = AddMenu(irc, "ircoutputfrmtBtn", 353, "");
-  for (auto [name, text] :
-       {std::pair{"ircfrmtmircBtn", "mIRC"}, {"ircfrmtCGIBtn", "CGI"}, {"ircfrmtTXTBtn", "TXT"}})
-    AddCommand(format, name, none, text, QKeySequence())->setCheckable(true);
-  pluginbtn = AddMenu(OptionsMnu, "pluginbtn", 303, "");
-
-  HelpMnu = AddMenu(nullptr, "HelpMnu", 249, "");
-  AddCommand(HelpMnu, "IndexBtn", 250, "", QKeySequence("Ctrl+F1"));
-  AddCommand(HelpMnu, "AboutBtn", 251, "", Qt::Key_F1);
-  AddCommand(HelpMnu, "feedbackBtn", none, "Send Feedback", Qt::Key_E);
-  AddCommand(HelpMnu, "communitySiteBtn", none, "Gridprowler Community Site", Qt::Key_Home);
-  QMenu* community = AddMenu(HelpMnu, "CommunityBtn", 248, "");
-  AddCommand(community, "authoritativeSiteBtn", none, "ENG Authoritative Gridprowler Site", QKeySequence());
-  AddCommand(community, "guestbookforumBtn", none, "ENG Authoritative Gridprowler Guestbook", QKeySequence());
-  AddCommand(community, "besteverPlayersBtn", none, "ENG Bestever Players", QKeySequence());
-  AddCommand(community, "ENGActiveRanking1", none, "ENG Active Ranking", QKeySequence());
-  AddCommand(community, "russianBesteverBtn", none, "RUS Russian Bestever Players", QKeySequence());
-
-  ConnectCommand("NewBtn", [] { NewBtnClick(); });
-  ConnectCommand("BeginnerBtn", [] { BeginnerBtnClick(); });
-  ConnectCommand("IntermediateBtn", [] { IntermediateBtnClick(); });
-  ConnectCommand("ExpertBtn", [] { ExpertBtnClick(); });
-  ConnectCommand("ExitBtn", [this] { close(); });
-  ConnectCommand("ShowCountersBtn", [this] {
-    Options.doShowCounters = !Options.doShowCounters;
-    if (Options.doShowCounters)
-      ShowCountersWindow();
-    else
-      HideCountersWindow();
-    Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
-  });
+  std::map<std::string, QMenu*> menus;
+  for (const TMenuRow& row : kMenuRows) {
+    QMenu* parent = *row.parent ? menus.at(row.parent) : nullptr;
+    switch (row.kind) {
+      case TMenuRow::Menu:
+        menus[row.name] = AddMenu(parent, row.name, row.key, row.english);
+        break;
+      case TMenuRow::Separator:
+        parent->addSeparator();
+        break;
+      case TMenuRow::Command:
+      case TMenuRow::Check: {
+        QAction* action = AddCommand(parent, row.name, row.key, row.english, row.shortcut);
+        action->setCheckable(row.kind == TMenuRow::Check);
+        if (row.handler) ConnectCommand(row.name, [this, handler = row.handler] { handler(*this); });
+        break;
+      }
+    }
+  }
+  GameMnu = menus.at("GameMnu");
+  OptionsMnu = menus.at("OptionsMnu");
+  HelpMnu = menus.at("HelpMnu");
+  pluginbtn = menus.at("pluginbtn");
 }
 
 QAction* TMain::Command(const std::string& name) const {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "base/Options.h"
+#include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
 #include "shell/PluginHost.h"
 
@@ -21,8 +22,7 @@ class TPluginMenu final : public IPluginMenu {
   void AddPluginMenuItem(const std::string& caption, QvPluginClick code, void* data) override {
     if (main_ == nullptr || main_->pluginbtn == nullptr) return;
     // The item is owned by the main window and keeps its own copy of the text.
-    auto* item =
-        new QAction(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())), main_);
+    auto* item = new QAction(QText(caption), main_);
     if (code != nullptr)
       QObject::connect(item, &QAction::triggered, item, [item, code, data] { code(data, item); });
     main_->pluginbtn->addAction(item);

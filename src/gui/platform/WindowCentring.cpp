@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "base/Options.h"
-#include "shell/DesktopIntegration.h"
+#include "base/WindowGeometry.h"
 
 namespace qv {
 

@@ -26,8 +26,6 @@
 namespace qv {
 namespace {
 
-constexpr int kCaptionKey = 20;
-
 enum class TGlyph { Restart, Pause, Stop };
 
 // The buttons' pictures: a bar and a triangle back to the start, two bars,
@@ -93,7 +91,7 @@ std::string OpenReplayDialog(QWidget* parent) {
   od.setFileMode(QFileDialog::ExistingFile);
   od.setAcceptMode(QFileDialog::AcceptOpen);
   if (od.exec() != QDialog::Accepted || od.selectedFiles().isEmpty()) return {};
-  return od.selectedFiles().front().toStdString();
+  return StdText(od.selectedFiles().front());
 }
 
 struct TInstalled {
@@ -118,7 +116,8 @@ TProgressBar::TProgressBar(const std::string& commandLineFile)
   lProgress->setText("0,00");
   PlaceOnScreen();
   BindCaptions(TCaptionWindow::ProgressBar)
-      .Add("ProgressBar", kCaptionKey, [this](const std::string& caption) { ApplyCaption(caption); });
+      .Add("ProgressBar", kCapReplayProgressControlBar,
+           [this](const std::string& caption) { ApplyCaption(caption); });
   ApplyCaptions(TCaptionWindow::ProgressBar);
   ProgressBarFormCreate(commandLineFile);
 }

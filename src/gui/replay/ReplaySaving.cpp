@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QObject>
 #include <QStringList>
 
 #include "counters/CountersWindow.h"
 #include "flows/LoadBoard.h"
 #include "gui/kit/BoardCanvas.h"
+#include "gui/kit/InputBox.h"
+#include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
 #include "replay/BoardFile.h"
 
@@ -48,12 +48,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
 
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    return InputBox(&main_, caption, prompt, defaultText);
   }
 
   TBoardPixels BoardPixels(int width, int height) override {
@@ -75,7 +70,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
  private:
   std::optional<fs::path> Run(QFileDialog& dialog, const TFileDialogRequest& request) {
     dialog.setNameFilter(DialogFilter(request.filter));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.setDefaultSuffix(QText(request.defaultExtension));
     dialog.setDirectory(PathText(request.folder));
     if (!request.fileName.empty()) dialog.selectFile(PathText(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
@@ -88,7 +83,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
 }  // namespace
 
 QString DialogFilter(const std::string& filter) {
-  const QStringList parts = QString::fromStdString(filter).split('|');
+  const QStringList parts = QText(filter).split('|');
   QStringList entries;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QStringList patterns;

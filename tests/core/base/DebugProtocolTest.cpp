@@ -28,8 +28,8 @@ class DebugProtocolTest : public test::CoreTest {
     localTime.now.millisecond = ms;
   }
   std::string Title(size_t lines, size_t bytes, int percent) {
-    return Caption(46) + " * [" + std::to_string(lines) + " lines / " + std::to_string(bytes) + " bytes / " +
-           std::to_string(percent) + "% free]";
+    return Caption(kCapDebugProtocol) + " * [" + std::to_string(lines) + " lines / " + std::to_string(bytes) +
+           " bytes / " + std::to_string(percent) + "% free]";
   }
 };
 
@@ -139,11 +139,11 @@ TEST_F(DebugProtocolTest, ShutDownFileIsWrittenBeforeItsResultIsLogged) {
   EXPECT_TRUE(SaveShutDownProtocol());
   const fs::path last = home.path() / "_debug_protocol_last.txt";
   EXPECT_EQ(test::FileBytes(last), "14:30:15:250 game over\r\n");
-  EXPECT_EQ(NewestDebugLine(), Caption(53));
+  EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveOk));
 
   Options.LastPath = (home.path() / "missing").string();
   EXPECT_FALSE(SaveShutDownProtocol());
-  EXPECT_EQ(NewestDebugLine(), Caption(54));
+  EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveError));
   EXPECT_EQ(DebugProtocolLineCount(), 3u);
 }
 

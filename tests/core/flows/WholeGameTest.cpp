@@ -19,6 +19,7 @@
 #include "flows/GameFlows.h"
 #include "flows/NewGame.h"
 #include "history/HistoryFile.h"
+#include "replay/Playback.h"
 #include "replay/ReplayReader.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
@@ -35,6 +36,15 @@ class RecordingHooks : public IGameEndHooks {
   void RunReplaySaveAutomation() override { ++saveRules; }
   void ShowNewRecordDialog(const TNewRecordOffer& offer) override { offers.push_back(offer); }
 };
+
+// Plays the whole recording, step by step, as the playback does.
+void PlayWholeRecording() {
+  PlaybackIndex = 0;
+  while (PlaybackIndex <= ReplayEventCount && PlaybackIndex < kReplayEventSlots) {
+    const TReplayEvent& e = ReplayEventBuffer[PlaybackIndex];
+    PlayReplayStep(e.Seconds, e.Hundredths);
+  }
+}
 
 class WholeGameTest : public test::CoreTest {
  protected:
@@ -120,15 +130,7 @@ TEST_F(WholeGameTest, AWonBeginnerGameIsKeptEverywhere) {
   WaitingFirstClick = 1;
   GameOver = 0;
   PlaybackMode = 1;
-  for (uint32_t i = 0; i <= ReplayEventCount; ++i) {
-    const TReplayEvent& e = ReplayEventBuffer[i];
-    if (e.LeftDown)
-      boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
-    else if (e.LeftUp)
-      boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
-    else
-      boxMouseMove(ReplaySender, e.X, e.Y);
-  }
+  PlayWholeRecording();
   EXPECT_EQ(Solved3BV, solved);
   for (int x = 0; x < 8; ++x)
     for (int y = 0; y < 8; ++y)
@@ -196,13 +198,7 @@ TEST_F(WholeGameTest, AWinWatchedInPlaybackOnlyCounts) {
   WaitingFirstClick = 1;
   GameOver = 0;
   PlaybackMode = 1;
-  for (uint32_t i = 0; i <= ReplayEventCount; ++i) {
-    const TReplayEvent& e = ReplayEventBuffer[i];
-    if (e.LeftDown)
-      boxMouseDown(ReplaySender, mbLeft, e.X, e.Y);
-    else if (e.LeftUp)
-      boxMouseUp(ReplaySender, mbLeft, e.X, e.Y);
-  }
+  PlayWholeRecording();
   ASSERT_TRUE(IsWon());
   EXPECT_EQ(GamesPerMode[gmBeginner], 2u) << "a watched win still counts";
   EXPECT_EQ(HistoryEndIndex(), 1u);

@@ -237,7 +237,7 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   WriteBytes(Dat(), fifteen);
   LoadHistoryFile();
   EXPECT_TRUE(SentinelKept());
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(183)});
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected)});
   EXPECT_EQ(fs::file_size(Dat()), 0u);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
 
@@ -332,7 +332,7 @@ TEST_F(HistoryFileTest, AppendCreatesExtendsAndReplacesTheFile) {
   std::vector<uint8_t> want = Markers();
   want.insert(want.end(), kExample.begin(), kExample.end());
   EXPECT_EQ(ReadBytes(Dat()), want);
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(184)});
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileRecreated)});
 
   GameMode = gmExpert;
   RightClicks = 0;
@@ -358,7 +358,8 @@ TEST_F(HistoryFileTest, AppendOverACorruptFileKeepsACopy) {
   EXPECT_EQ(ReadBytes(Dat()), want);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005.dat"), std::vector<uint8_t>{42});
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005_2.dat"), corrupt);
-  EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(183), Caption(185)}));
+  EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected),
+                                                  Caption(kCapHistoryFileCorruptedFileHas)}));
 }
 
 TEST_F(HistoryFileTest, FailedAppendLeavesTheFileAndTellsTheUser) {

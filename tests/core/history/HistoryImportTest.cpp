@@ -68,7 +68,7 @@ TEST_F(HistoryImportTest, CloneRecordDecodesToTheClockForm) {
   EXPECT_EQ(GamesPerMode, (std::array<uint32_t, 3>{5, 6, 7}));
   EXPECT_TRUE(DebugLogContains("external clone history file loaded"));
   EXPECT_EQ(NewestDebugLine(), "external hisory inf file loaded");
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(281)});
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileLoadSuccess)});
 }
 
 TEST_F(HistoryImportTest, CloneFileSizes) {
@@ -82,7 +82,7 @@ TEST_F(HistoryImportTest, CloneFileSizes) {
   ImportCloneHistoryFile(File("a.inf"));
   EXPECT_EQ(HistoryEndIndex(), 1u);
   EXPECT_EQ(HistoryEntries[0].Style, 0);
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(281)});
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileLoadSuccess)});
 
   test::SetHistory({Game(2, 77, 7), Game(2, 78, 8)});
   view.infos.clear();
@@ -128,14 +128,14 @@ TEST_F(HistoryImportTest, OwnFormatImport) {
   EXPECT_EQ(HistoryEntries[1], Game(1, 30, 0, 60));
   EXPECT_EQ(GamesPerMode, (std::array<uint32_t, 3>{5, 6, 7}));
   EXPECT_EQ(NewestDebugLine(), "external hisory quorvex file loaded");
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(281)});
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileLoadSuccess)});
   EXPECT_EQ(test::ReadBytes(File("history.dat")), std::vector<uint8_t>{1});
 
   view.infos.clear();
   WriteBytes(File("markers.dat"), test::Markers());
   ImportExternalHistoryFile(File("markers.dat"));
   EXPECT_EQ(HistoryEndIndex(), 0u);
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(281)});
+  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileLoadSuccess)});
 }
 
 TEST_F(HistoryImportTest, RefusedFilesLeaveTheList) {

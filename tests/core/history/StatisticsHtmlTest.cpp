@@ -98,7 +98,7 @@ TEST_F(StatisticsHtmlTest, SearchResultsWithTheirCriteria) {
 
 TEST_F(StatisticsHtmlTest, FullStatisticsHoldEveryGridPage) {
   SetHistory({Game(0, 12, 47, 31), Game(2, 80, 0, 120)});
-  SetCaption(98, "Entire <debug>");
+  SetCaption(kCapEntireStatisticsDebugInfo, "Entire <debug>");
   const std::string full = StatisticsHtml(true);
   const std::string brief = StatisticsHtml(false);
   EXPECT_EQ(Count(full, "<TABLE"), 20u);

@@ -124,14 +124,14 @@ TEST_F(StatisticsQueriesTest, FavouriteMode) {
     std::vector<uint8_t> modes;
     std::string want;
   } cases[] = {
-      {{1, 1}, Caption(187)},
-      {{0, 2, 1, 0, 2}, Caption(186) + "-" + Caption(188)},
-      {{0, 1}, Caption(186) + "-" + Caption(187)},
-      {{2, 1, 3, 3, 3}, Caption(187) + "-" + Caption(188)},
-      {{0, 1, 2, 5}, Caption(189)},
-      {{3}, Caption(189)},
-      {{0, 0, 2}, Caption(186)},
-      {{2}, Caption(188)},
+      {{1, 1}, Caption(kCapInt0187)},
+      {{0, 2, 1, 0, 2}, Caption(kCapBeg0186) + "-" + Caption(kCapExp0188)},
+      {{0, 1}, Caption(kCapBeg0186) + "-" + Caption(kCapInt0187)},
+      {{2, 1, 3, 3, 3}, Caption(kCapInt0187) + "-" + Caption(kCapExp0188)},
+      {{0, 1, 2, 5}, Caption(kCapAll)},
+      {{3}, Caption(kCapAll)},
+      {{0, 0, 2}, Caption(kCapBeg0186)},
+      {{2}, Caption(kCapExp0188)},
   };
   for (const Case& c : cases) {
     std::vector<THistoryEntry> games;

@@ -219,7 +219,7 @@ TEST_F(StatisticsReviewsTest, OutlineNamesPagesAndBuildsTheirGrids) {
   // Intermediate summary counts the one intermediate game.
   EXPECT_EQ(BuildStatisticsGrid(8).Cell(1, 1), "1");
   EXPECT_EQ(BuildStatisticsGrid(1).Cell(1, 1), "0");
-  SetCaption(75, "Anfänger");
+  SetCaption(kCapBeginnerReview, "Anfänger");
   EXPECT_EQ(StatisticsPageTitle(1), "Anfänger");
 }
 

@@ -46,14 +46,15 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
   EXPECT_FALSE(IsCaptionKey(-1));
   EXPECT_FALSE(IsCaptionKey(378));
   EXPECT_EQ(Caption(100), "");
-  EXPECT_EQ(Caption(0), "NF-style");
-  EXPECT_EQ(Caption(21), "about");
-  EXPECT_EQ(Caption(185), "History file corrupted. File has been renamed to \"history_corrupt_<date>.dat\"");
-  EXPECT_EQ(Caption(201), "Best  Time");
-  EXPECT_EQ(Caption(202), "Avg   Time");
-  EXPECT_EQ(Caption(208), "Avg   3BV");
-  EXPECT_EQ(Caption(370), "Double Clicks Color");
-  EXPECT_EQ(Caption(376), "The changes hold until the program ends.");
+  EXPECT_EQ(Caption(kCapNFStyle), "NF-style");
+  EXPECT_EQ(Caption(kCapAbout0021), "about");
+  EXPECT_EQ(Caption(kCapHistoryFileCorruptedFileHas),
+            "History file corrupted. File has been renamed to \"history_corrupt_<date>.dat\"");
+  EXPECT_EQ(Caption(kCapBestTime), "Best  Time");
+  EXPECT_EQ(Caption(kCapAvgTime), "Avg   Time");
+  EXPECT_EQ(Caption(kCapAvg3BV), "Avg   3BV");
+  EXPECT_EQ(Caption(kCapDoubleClicksColor), "Double Clicks Color");
+  EXPECT_EQ(Caption(kCapTheChangesHoldUntilThe), "The changes hold until the program ends.");
   EXPECT_EQ(FormulaQuestion(fqNameLikeMyName), "Counter indicator name is like \"myName\". Fix it?");
   EXPECT_EQ(
       FormulaQuestion(fqNoFormula),
@@ -121,22 +122,23 @@ TEST_F(CaptionBindingsTest, IdentityLanguageFileReachesBoundControlsInWindowOrde
   ASSERT_EQ(ApplyLanguageBytes(file).applied, kKeyedCaptionCount);
 
   // Bound out of order: ApplyCaptions still handles the windows in their fixed order.
-  BindCaptions(TCaptionWindow::Main).Add("NewBtn", 227, Control("NewBtn")).Then("shorten", [this] {
+  BindCaptions(TCaptionWindow::Main).Add("NewBtn", kCapNew, Control("NewBtn")).Then("shorten", [this] {
     shown.push_back("menu bar");
   });
   BindCaptions(TCaptionWindow::History)
-      .Add("title", 56, Control("History"))
-      .Add("searchBtn", 275, Control("searchBtn"), UpperCaseCaption);
-  BindCaptions(TCaptionWindow::About).Add("title", 21, Control("About"));
+      .Add("title", kCapStatistics0056, Control("History"))
+      .Add("searchBtn", kCapSearch, Control("searchBtn"), UpperCaseCaption);
+  BindCaptions(TCaptionWindow::About).Add("title", kCapAbout0021, Control("About"));
   BindCaptions(TCaptionWindow::Debug)
-      .Add("title", 46, Control("Debug"), [](const std::string& c) -> std::optional<std::string> {
-        return c + " * [3 lines / 40 bytes / 99% free]";
-      });
+      .Add("title", kCapDebugProtocol, Control("Debug"),
+           [](const std::string& c) -> std::optional<std::string> {
+             return c + " * [3 lines / 40 bytes / 99% free]";
+           });
   BindCaptions(TCaptionWindow::CustomBoard)
       .Add(
           "lPercents", kNoCaptionKey, Control("lPercents"),
           [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-")
-      .Add("bCancel", 35, Control("bCancel"));
+      .Add("bCancel", kCapCancel0035, Control("bCancel"));
   BindCaptions(TCaptionWindow::Formula);
   UnbindCaptions(TCaptionWindow::Formula);
 
@@ -148,14 +150,14 @@ TEST_F(CaptionBindingsTest, IdentityLanguageFileReachesBoundControlsInWindowOrde
 
 TEST_F(CaptionBindingsTest, FailedComputedTextsFallBack) {
   BindCaptions(TCaptionWindow::Debug)
-      .Add("title", 46, Control("Debug"),
+      .Add("title", kCapDebugProtocol, Control("Debug"),
            [](const std::string&) -> std::optional<std::string> {
              throw std::runtime_error("no memory status");
            })
       .Add(
           "lPercents", kNoCaptionKey, Control("lPercents"),
           [](const std::string&) -> std::optional<std::string> { return std::nullopt; }, "-");
-  BindCaptions(TCaptionWindow::History).Add("searchBtn", 275, Control("searchBtn"), UpperCaseCaption);
+  BindCaptions(TCaptionWindow::History).Add("searchBtn", kCapSearch, Control("searchBtn"), UpperCaseCaption);
   ApplyCaptions();
   EXPECT_EQ(shown, (std::vector<std::string>{"Debug=Debug Protocol", "lPercents=-", "searchBtn=SEARCH"}));
   EXPECT_FALSE(CaptionWindowExists(TCaptionWindow::Main));

@@ -396,12 +396,5 @@ TEST_F(DesktopIntegrationTest, OnlyAnExistingFolderOnTheToolsStandardOutputIsThe
   }
 }
 
-TEST(CentredWindowPlaceTest, HalvesTheDifferencesTowardZero) {
-  EXPECT_EQ(CentredWindowPlace(0, 0, 1024, 768, 300, 401), (TCentredPlace{362, 183}));
-  EXPECT_EQ(CentredWindowPlace(0, 32, 1920, 1048, 500, 500), (TCentredPlace{710, 306}));
-  EXPECT_EQ(CentredWindowPlace(0, 0, 800, 600, 1001, 703), (TCentredPlace{-100, -51}))
-      << "larger than the screen: a negative edge";
-}
-
 }  // namespace
 }  // namespace qv

@@ -72,7 +72,7 @@ TEST_F(DesktopTest, AMissingOrRefusedFolderIsReportedAndNotCreated) {
   EXPECT_EQ(view.messages, std::vector<std::string>(3, "Error: Cannot load folder"));
   EXPECT_TRUE(Logged("#error: Cannot load folder"));
   // The box follows the caption table.
-  SetCaption(293, "Ordner nicht lesbar");
+  SetCaption(kCapCannotLoadFolder, "Ordner nicht lesbar");
   OpenFolderCommand("scrFoldBtn");
   EXPECT_EQ(view.messages.back(), "Error: Ordner nicht lesbar");
 }

@@ -92,9 +92,10 @@ TEST_F(HostileFilesTest, EveryReaderRefusesAtOnceAndChangesNothing) {
       {"language file", "hostile.lng",
        [&] {
          SetEnglishCaptions();
-         const std::string english = Caption(183);
+         const std::string english = Caption(kCapHistoryFileManualCorruptionDetected);
          Options.langFileName = "hostile.lng";
-         return LoadLanguageFile().status != TLanguageLoadStatus::Loaded && Caption(183) == english;
+         return LoadLanguageFile().status != TLanguageLoadStatus::Loaded &&
+                Caption(kCapHistoryFileManualCorruptionDetected) == english;
        }},
       {"board file", "board.qbf",
        [&] {

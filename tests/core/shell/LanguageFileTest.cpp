@@ -39,7 +39,7 @@ class LanguageFileTest : public test::CoreTest {
 };
 
 TEST_F(LanguageFileTest, LineRules) {
-  const std::string english = Caption(46);
+  const std::string english = Caption(kCapDebugProtocol);
   struct Case {
     std::string file;
     std::string caption46;
@@ -60,26 +60,27 @@ TEST_F(LanguageFileTest, LineRules) {
   for (const Case& c : cases) {
     ResetDebugProtocol();
     EXPECT_EQ(Load(c.file).status, TLanguageLoadStatus::Loaded) << c.file;
-    EXPECT_EQ(Caption(46), c.caption46) << c.file;
+    EXPECT_EQ(Caption(kCapDebugProtocol), c.caption46) << c.file;
     EXPECT_EQ(NewestDebugLine(), c.log) << c.file;
-    EXPECT_EQ(Caption(47), "Clear") << c.file;
+    EXPECT_EQ(Caption(kCapClear0047), "Clear") << c.file;
   }
 }
 
 TEST_F(LanguageFileTest, AboutTitleGetsTheProductNameAndEveryLoadStartsFromEnglish) {
   Load("0021=About\n0149=Räumen\n");
-  EXPECT_EQ(Caption(21), "About Gridprowler Quorvex");
-  EXPECT_EQ(Caption(149), "Räumen");
+  EXPECT_EQ(Caption(kCapAbout0021), "About Gridprowler Quorvex");
+  EXPECT_EQ(Caption(kCapBoardClearanceOnFailRecommended), "Räumen");
   Load("0046=Protokoll\n");
-  EXPECT_EQ(Caption(149), "Board Clearance on Fail (Recommended)");
-  EXPECT_EQ(Caption(21), "about");
-  EXPECT_EQ(Caption(46), "Protokoll");
+  EXPECT_EQ(Caption(kCapBoardClearanceOnFailRecommended), "Board Clearance on Fail (Recommended)");
+  EXPECT_EQ(Caption(kCapAbout0021), "about");
+  EXPECT_EQ(Caption(kCapDebugProtocol), "Protokoll");
 }
 
 TEST_F(LanguageFileTest, AnyLineEndAndAnEndWithoutOne) {
   const TLanguageLoadResult r = Load("0046=a\r\n0047=b\r0048=c\n\n\r\n0049=d");
   EXPECT_EQ(r.applied, 4);
-  EXPECT_EQ(Caption(46) + Caption(47) + Caption(48) + Caption(49), "abcd");
+  EXPECT_EQ(Caption(kCapDebugProtocol) + Caption(kCapClear0047) + Caption(kCapSave0048) + Caption(kCapFont),
+            "abcd");
 }
 
 TEST_F(LanguageFileTest, Decoding) {
@@ -107,11 +108,11 @@ TEST_F(LanguageFileTest, Decoding) {
   };
   for (const Case& c : cases) {
     Load(c.bytes);
-    EXPECT_EQ(Caption(46), c.caption46) << c.bytes;
+    EXPECT_EQ(Caption(kCapDebugProtocol), c.caption46) << c.bytes;
   }
   ResetDebugProtocol();
   Load(";codepage=99999\n0046=\xE9");
-  EXPECT_EQ(Caption(46), "é");
+  EXPECT_EQ(Caption(kCapDebugProtocol), "é");
   EXPECT_TRUE(DebugLogContains("code page 99999"));
 }
 
@@ -151,8 +152,8 @@ TEST_F(LanguageFileTest, BadFilesAreLoggedAndLeaveEnglish) {
     const TLanguageLoadResult r = LoadLanguageFile();
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(NewestDebugLine().substr(0, c.log.size()), c.log) << c.name;
-    EXPECT_EQ(Caption(46), "Debug Protocol") << c.name;
-    EXPECT_EQ(Caption(47), "Clear") << c.name;
+    EXPECT_EQ(Caption(kCapDebugProtocol), "Debug Protocol") << c.name;
+    EXPECT_EQ(Caption(kCapClear0047), "Clear") << c.name;
     EXPECT_EQ(Options.hsBegTime, "12,34");
     EXPECT_EQ(Options.ReplayName, "Ann");
     EXPECT_EQ(Options.langFileName, c.name);
@@ -161,22 +162,22 @@ TEST_F(LanguageFileTest, BadFilesAreLoggedAndLeaveEnglish) {
   // A name with a folder part is read from the program folder.
   Options.langFileName = "/somewhere/else/x.lng";
   LoadLanguageFile();
-  EXPECT_EQ(Caption(46), "inside");
+  EXPECT_EQ(Caption(kCapDebugProtocol), "inside");
 }
 
 TEST_F(LanguageFileTest, OverlongLinesAreSkippedAndLoggedLinesCut) {
   const std::string longValue(kMaxLanguageLineBytes, 'v');
   ResetDebugProtocol();
   const TLanguageLoadResult r = Load("0046=" + longValue + "\n0047=ok\n9999=" + std::string(5000, 'w'));
-  EXPECT_EQ(Caption(46), "Debug Protocol");
-  EXPECT_EQ(Caption(47), "ok");
+  EXPECT_EQ(Caption(kCapDebugProtocol), "Debug Protocol");
+  EXPECT_EQ(Caption(kCapClear0047), "ok");
   EXPECT_EQ(r.unknown, 1);
   EXPECT_TRUE(DebugLogContains("#language line too long"));
   EXPECT_EQ(NewestDebugLine().size(),
             std::string("#unknown language definition ").size() + kMaxLoggedLineBytes);
   // A file without any line end is one line: read when it is a definition.
   Load("0046=single");
-  EXPECT_EQ(Caption(46), "single");
+  EXPECT_EQ(Caption(kCapDebugProtocol), "single");
 }
 
 TEST_F(LanguageFileTest, ShippedFilesAreCopiedOnceAndNeverReplaceTheUsers) {

@@ -122,8 +122,8 @@ TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
   EXPECT_EQ(other.edF->maxLength(), 1024);
   EXPECT_FALSE(Variable("IOS")->toolTip().isEmpty());
   // A new language reaches the builder.
-  SetCaption(322, "Leeren");
-  SetCaption(324, "Name");
+  SetCaption(kCapClear0322, "Leeren");
+  SetCaption(kCapIndicatorName, "Name");
   ApplyCaptions();
   EXPECT_EQ(other.clearBtn->text(), "Leeren");
   EXPECT_EQ(other.gbName->title(), "Name");

@@ -94,14 +94,14 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   EXPECT_EQ(dialog->size(), QSize(264, 241));
 
   // A language change reaches the dialog; the density label is computed.
-  SetCaption(36, "Anwenden");
+  SetCaption(kCapApply0036, "Anwenden");
   ApplyCaptions();
   EXPECT_EQ(dialog->bApply->text(), "Anwenden");
   EXPECT_EQ(Density(), "15,625 %");
   // Longer preset captions make the dialog wider instead of cutting them;
   // back in English it has its own size again.
   const char* longer[3] = {"Speichern", "Hochladen", "Entfernen"};
-  for (int i = 0; i < 3; ++i) SetCaption(295 + i, longer[i]);
+  for (int i = 0; i < 3; ++i) SetCaption(kCapSave0295 + i, longer[i]);
   ApplyCaptions();
   for (QPushButton* b : {dialog->bSave, dialog->bLoad, dialog->bDelete})
     EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();

@@ -101,7 +101,7 @@ TEST_F(DebugWindowTest, ShowsTheStartUpReportNewestFirst) {
 TEST_F(DebugWindowTest, ClearLeavesOneLine) {
   debug->ClearBtn->trigger();
   EXPECT_EQ(DebugProtocolLineCount(), 1u);
-  EXPECT_EQ(NewestDebugLine(), Caption(52));
+  EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolCleared));
   EXPECT_EQ(debug->MemoText().split('\n').size(), 1);
 }
 
@@ -125,11 +125,11 @@ TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
   answer = QString::fromStdString((home.path() / "mine.txt").string());
   debug->SaveAsBtn->trigger();
   EXPECT_EQ(test::FileBytes(home.path() / "mine.txt"), "14:30:15:250 keep me\r\n");
-  EXPECT_EQ(NewestDebugLine(), Caption(53));
+  EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveOk));
 
   answer = QString::fromStdString((home.path() / "no" / "such.txt").string());
   debug->SaveAsBtn->trigger();
-  EXPECT_EQ(NewestDebugLine(), Caption(54));
+  EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveError));
   EXPECT_EQ(DebugProtocolLineCount(), 3u);
 }
 

@@ -424,9 +424,9 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
 
 TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
   // An "&" of a language's caption is text, not the mark of a shortcut.
-  SetCaption(198, "Flag & Non-flag");
-  SetCaption(186, "Beg&inner");
-  SetCaption(275, "S&earch");
+  SetCaption(kCapFlag0198, "Flag & Non-flag");
+  SetCaption(kCapBeg0186, "Beg&inner");
+  SetCaption(kCapSearch, "S&earch");
   ApplyCaptions();
   OpenWindow();
   ClickNode(kSearchPage);

@@ -320,9 +320,9 @@ TEST_F(FMainTest, MenuCommands) {
 }
 
 TEST_F(FMainTest, NarrowBoardShortensWrappedMenuCaptions) {
-  SetCaption(226, "Spielmenue");
-  SetCaption(238, "Einstellungen");
-  SetCaption(249, "Hilfethemen");
+  SetCaption(kCapGame, "Spielmenue");
+  SetCaption(kCapOptions, "Einstellungen");
+  SetCaption(kCapHelp0249, "Hilfethemen");
   GameMode = gmExpert;  // wide boards keep their captions
   window->ReloadInterface();
   EXPECT_EQ(window->GameMnu->title(), "Spielmenue");

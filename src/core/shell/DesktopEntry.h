@@ -1,0 +1,36 @@
+#pragma once
+// The text of freedesktop desktop entries: the quoting and escaping of their
+// values and Exec lines, and the program's own entry made from the shipped
+// one.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The program an Exec value runs: its first word, unquoted and unescaped.
+std::string ExecProgram(std::string_view value);
+// One argument of an Exec line as written in a desktop file: quoted when it
+// holds a reserved character, "%" doubled, backslashes escaped for the
+// string value. Nothing for a text with a control character.
+std::optional<std::string> DesktopExecArgument(std::string_view argument);
+// The shipped entry with its Exec line (and TryExec, when present) naming
+// the program file; the entry is made up when the shipped text is empty.
+// Nothing when the program path cannot be written into an Exec line.
+std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
+                                                  const std::filesystem::path& exe);
+
+// The string escape of desktop files: a backslash is written twice.
+std::string EscapedString(std::string_view text);
+// Whether a text holds a control character (no desktop file value may).
+bool HasControl(std::string_view text);
+// The file with key=value set in the group, other lines kept; the group is
+// added at the end when the file has none.
+std::string WithIniValue(std::string_view text, std::string_view group, std::string_view key,
+                         std::string_view value);
+// The value of a key in the [Desktop Entry] group of a desktop file.
+std::optional<std::string_view> EntryValue(std::string_view text, std::string_view key);
+
+}  // namespace qv
