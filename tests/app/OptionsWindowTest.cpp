@@ -483,7 +483,7 @@ TEST_F(OptionsWindowTest, EnablingRulesFollowTheirCheckBoxes) {
   EXPECT_FALSE(window->sbAddFormula->isEnabled());
   EXPECT_FALSE(C<QPushButton>("sbShortcut")->isEnabled());
   int used = 0;
-  window->SetSystemTool("sbShortcut", [&] { ++used; });
+  QObject::connect(window.get(), &TOptions_window::desktopShortcutRequested, [&] { ++used; });
   ClickPage(TOptionsPage::System);
   Click(C<QPushButton>("sbShortcut"), QPoint(10, 10));
   EXPECT_EQ(used, 1);
@@ -667,7 +667,7 @@ TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {
   int opened = 0;
   window->Open(TOptionsPage::Counters);
   EXPECT_FALSE(window->sbAddFormula->isEnabled()) << "enabled only once the builder is connected";
-  window->SetFormulaBuilderOpener([&] { ++opened; });
+  QObject::connect(window.get(), &TOptions_window::formulaBuilderRequested, [&] { ++opened; });
   Retype(window->mtemplate, "A|1\n\nB|2");
   Click(window->sbAddFormula, QPoint(5, 5));
   EXPECT_EQ(opened, 1);

@@ -243,8 +243,8 @@ TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
   Create();
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
   EXPECT_EQ(PlaybackMode, 1);
-  ASSERT_NE(InstalledProgressBar(), nullptr);
-  EXPECT_TRUE(InstalledProgressBar()->isVisible());
+  ASSERT_NE(app->ProgressBar(), nullptr);
+  EXPECT_TRUE(app->ProgressBar()->isVisible());
   app->MainWindow()->show();
   // The periodic timer plays the recorded steps through the board handlers.
   // The replay holds two events, at 1.00 and 3.07: the index passes them in
@@ -272,7 +272,7 @@ TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
   TSingleInstance first(TSingleInstance::NameFor(config.instanceName, Program()));
   int showRequests = 0;
-  first.onShowRequest = [&] { ++showRequests; };
+  QObject::connect(&first, &TSingleInstance::showRequested, [&] { ++showRequests; });
   ASSERT_TRUE(first.SetListening(true));
   config.startUp.shippedDataFolders.clear();
   config.startUp.arguments = {"DEBUGMODE"};

@@ -7,7 +7,7 @@
 
 #include "base/Options.h"
 #include "counters/ChatCommands.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "replay/ManualSave.h"
 
 namespace qv {
@@ -16,31 +16,31 @@ namespace {
 // The input box of the game-by-number command, owned by the main window.
 class TChatInput : public IFileDialogs {
  public:
-  explicit TChatInput(TMain& main) : main_(main) {}
+  explicit TChatInput(IMainWindow& main) : main_(main) {}
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
+    const QString text = QInputDialog::getText(&main_.Window(), QString::fromStdString(caption),
+                                               QString::fromStdString(prompt), QLineEdit::Normal,
+                                               QString::fromStdString(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
   }
 
  private:
-  TMain& main_;
+  IMainWindow& main_;
 };
 
 const char* const kFormatItems[3] = {"ircfrmtmircBtn", "ircfrmtCGIBtn", "ircfrmtTXTBtn"};
 
-void UpdateFormatChecks(TMain& main) {
+void UpdateFormatChecks(IMainWindow& main) {
   for (int i = 0; i < 3; ++i)
     if (QAction* action = main.Command(kFormatItems[i])) action->setChecked(Options.doIRCtype == i);
 }
 
 }  // namespace
 
-void InstallChatCommands(TMain& main) {
+void InstallChatCommands(IMainWindow& main) {
   main.ConnectCommand("IRCLastGameInfoBtn", [] { IRCLastGameInfoBtnClick(); });
   main.ConnectCommand("IRCNGameInfoBtn", [&main] {
     TChatInput input(main);
@@ -60,8 +60,8 @@ void InstallChatCommands(TMain& main) {
   }
   // The setting may also come from the configuration file or the preferences:
   // the marks are brought up to date whenever the menu opens.
-  if (QMenu* menu = main.findChild<QMenu*>("ircoutputfrmtBtn"))
-    QObject::connect(menu, &QMenu::aboutToShow, &main, [&main] { UpdateFormatChecks(main); });
+  if (QMenu* menu = main.Window().findChild<QMenu*>("ircoutputfrmtBtn"))
+    QObject::connect(menu, &QMenu::aboutToShow, &main.Window(), [&main] { UpdateFormatChecks(main); });
   UpdateFormatChecks(main);
 }
 

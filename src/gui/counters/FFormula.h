@@ -37,11 +37,6 @@ class TFormula : public QWidget {
   // their texts from the last opening.
   void Open();
 
-  // The template editor's side, connected by the application: Apply hands
-  // over the line to append; `closed` runs whenever the builder gives
-  // control back (true after Apply).
-  std::function<void(const std::string& line)> appendLine;
-  std::function<void(bool applied)> closed;
   // A Yes/No question (true for Yes) and an information box; tests replace them.
   std::function<bool(const std::string& question)> confirm;
   std::function<void(const std::string& text)> showInfo;
@@ -78,6 +73,12 @@ class TFormula : public QWidget {
   QCheckBox* cbasForm = nullptr;
   QPushButton* cancelBtn = nullptr;
   QPushButton* applyBtn = nullptr;
+
+ signals:
+  // For the template editor: Apply hands over the line to append; the
+  // builder gives control back whenever it closes (applied after Apply).
+  void templateLineApplied(const std::string& line);
+  void builderClosed(bool applied);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

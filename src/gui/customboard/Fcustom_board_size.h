@@ -18,7 +18,7 @@ class QRadioButton;
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 
 // A whole-number field. Text that is not a number reads as the lower bound;
 // a value set by the program, and a typed value when the field loses the
@@ -108,6 +108,6 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
 // it stay on top with the main window and wires the Custom Board command.
 // The dialog (object name "custom_board_size") lives as long as the main
 // window; the returned pointer is valid until then.
-Tcustom_board_size* InstallCustomBoard(TMain& main);
+Tcustom_board_size* InstallCustomBoard(IMainWindow& main);
 
 }  // namespace qv

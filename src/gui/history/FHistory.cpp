@@ -292,7 +292,7 @@ void THistory::ReloadHistory() {
 void THistory::Open() {
   GameFlow().StopGame();
   HideCountersWindow();
-  if (hidePlaybackBar) hidePlaybackBar();
+  emit playbackBarHideRequested();
   PlaceBySavedGeometry();
   ReloadHistory();
   PageSeL->expandAll();
@@ -327,7 +327,7 @@ void THistory::closeEvent(QCloseEvent* event) {
   GameFlow().StopGame();
   CloseStatisticsWindow();
   ShowCountersPerOption();
-  if (PlaybackMode != 0 && showPlaybackBar) showPlaybackBar();
+  if (PlaybackMode != 0) emit playbackBarShowRequested();
   event->accept();
 }
 

@@ -42,8 +42,6 @@ class THistory : public QWidget, public TToolWindow {
   void SetMainWindow(QWidget* mainWindow) override;
   // The player's answers; tests replace them.
   THistoryDialogs dialogs;
-  // Shows and hides the playback bar (the composition root connects them).
-  std::function<void()> hidePlaybackBar, showPlaybackBar;
 
   // The Statistics command: stops the game, hides the counters and playback
   // windows, places the window by its saved geometry, reloads the history,
@@ -91,6 +89,12 @@ class THistory : public QWidget, public TToolWindow {
   QAction* ExitBtn = nullptr;
   // 0 while the pies' zoom shrinks, 1 while it grows.
   uint8_t PieZoomDirection = 0;
+
+ signals:
+  // The Statistics command hides the playback bar; closing the window
+  // during playback shows it again.
+  void playbackBarHideRequested();
+  void playbackBarShowRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

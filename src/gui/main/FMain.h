@@ -14,6 +14,7 @@
 
 #include "base/MainView.h"
 #include "counters/CountersWindow.h"
+#include "gui/main/MainWindow.h"
 #include "shell/MainLayout.h"
 
 class QAction;
@@ -26,7 +27,7 @@ namespace qv {
 class TBoardCanvas;
 class TImageView;
 
-class TMain : public QMainWindow, public IMainView, public ICountersHost {
+class TMain : public QMainWindow, public IMainView, public ICountersHost, public IMainWindow {
   Q_OBJECT
  public:
   // Builds the window and its menus, binds the menu captions and installs
@@ -61,15 +62,16 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   std::string PlayerCaption() override;
   void SetCountersMenuChecked(bool checked) override;
 
-  // The secondary windows that stay on top with the main window (the local
-  // high scores, the about box, the custom board dialog, the preferences).
-  void AddStayOnTopWindow(QWidget* window);
+  // What the other windows ask of the main window. The secondary windows
+  // that stay on top with it are the local high scores, the about box, the
+  // custom board dialog and the preferences.
+  QWidget& Window() override { return *this; }
+  TBoardCanvas& Board() override { return *box; }
+  QWidget& BoardPanel() override;
+  QAction* Command(const std::string& name) const override;
+  void ConnectCommand(const std::string& name, std::function<void()> work) override;
+  void AddStayOnTopWindow(QWidget* window) override;
 
-  // A menu command by its name ("NewBtn", "sbSavereplay", ...); nullptr
-  // for an unknown name. Commands whose work is not wired are disabled.
-  QAction* Command(const std::string& name) const;
-  // Wires a command to its work and enables it.
-  void ConnectCommand(const std::string& name, std::function<void()> work);
   QMenu* GameMnu = nullptr;
   QMenu* OptionsMnu = nullptr;
   QMenu* HelpMnu = nullptr;
@@ -78,7 +80,7 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   // The player panel: the identification text without its mouse type, red
   // while it is the default text, and the country flag; during playback the
   // replay's player name, and the mouse type goes to the debug protocol.
-  void RefreshPlayerPanel();
+  void RefreshPlayerPanel() override;
 
   // The layout last applied by ReloadInterface.
   const TMainLayout& Layout() const { return layout_; }

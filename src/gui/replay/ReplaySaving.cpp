@@ -12,7 +12,7 @@
 #include "counters/CountersWindow.h"
 #include "flows/LoadBoard.h"
 #include "gui/kit/BoardCanvas.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "replay/BoardFile.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +30,17 @@ fs::path TextPath(const QString& text) {
 // The main window's dialogs and board picture, owned by the main window.
 class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture {
  public:
-  explicit TReplaySaving(TMain& main) : QObject(&main), main_(main) {}
+  explicit TReplaySaving(IMainWindow& main) : QObject(&main.Window()), main_(main) {}
 
   std::optional<fs::path> SaveFileName(const TFileDialogRequest& request) override {
-    QFileDialog dialog(&main_);
+    QFileDialog dialog(&main_.Window());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);  // the folder must exist; replacing a file is asked
     return Run(dialog, request);
   }
 
   std::optional<fs::path> OpenFileName(const TFileDialogRequest& request) override {
-    QFileDialog dialog(&main_);
+    QFileDialog dialog(&main_.Window());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, request);
@@ -49,17 +49,16 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(&main_, QString::fromStdString(caption), QString::fromStdString(prompt),
-                              QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
+    const QString text = QInputDialog::getText(&main_.Window(), QString::fromStdString(caption),
+                                               QString::fromStdString(prompt), QLineEdit::Normal,
+                                               QString::fromStdString(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
   }
 
   TBoardPixels BoardPixels(int width, int height) override {
     TBoardPixels pixels;
-    if (!main_.box) return pixels;
-    const QImage& image = main_.box->Image();
+    const QImage& image = main_.Board().Image();
     if (image.width() < width || image.height() < height) return pixels;
     const QImage copy = image.copy(0, 0, width, height).convertToFormat(QImage::Format_RGB32);
     pixels.width = width;
@@ -82,7 +81,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
     return TextPath(dialog.selectedFiles().front());
   }
 
-  TMain& main_;
+  IMainWindow& main_;
 };
 
 }  // namespace
@@ -101,7 +100,7 @@ QString DialogFilter(const std::string& filter) {
   return entries.join(";;");
 }
 
-void InstallReplaySaving(TMain& main) {
+void InstallReplaySaving(IMainWindow& main) {
   auto* saving = new TReplaySaving(main);
   main.ConnectCommand("sbSavereplay", [&main, saving] {
     const TManualSaveResult result = SaveReplayByHand(*saving);

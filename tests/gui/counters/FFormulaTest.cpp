@@ -60,11 +60,13 @@ struct TEditorStandIn {
   std::vector<bool> closings;
   void Connect(TFormula& f) {
     editor.setEnabled(false);
-    f.appendLine = [this](const std::string& line) { editor.appendPlainText(QString::fromStdString(line)); };
-    f.closed = [this](bool applied) {
+    QObject::connect(&f, &TFormula::templateLineApplied, [this](const std::string& line) {
+      editor.appendPlainText(QString::fromStdString(line));
+    });
+    QObject::connect(&f, &TFormula::builderClosed, [this](bool applied) {
       closings.push_back(applied);
       editor.setEnabled(true);
-    };
+    });
   }
 };
 

@@ -303,8 +303,9 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
   std::vector<std::string> built;
   {
     TMain main;
-    THighScoreWindows windows(main,
-                              [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
+    THighScoreWindows windows(main);
+    QObject::connect(&windows, &THighScoreWindows::windowCreated,
+                     [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
     EXPECT_EQ(windows.TableIfCreated(), nullptr);
     EXPECT_EQ(windows.GainIfCreated(), nullptr);
     main.Command("HighScoresBtn")->trigger();

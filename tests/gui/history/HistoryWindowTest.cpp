@@ -236,7 +236,7 @@ TEST_F(HistoryWindowTest, ThePageIsBuiltWhenTheWindowShowsNotWhileItIsHidden) {
 
 TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWindow) {
   bool barHidden = false;
-  window->hidePlaybackBar = [&] { barHidden = true; };
+  QObject::connect(window.get(), &THistory::playbackBarHideRequested, [&] { barHidden = true; });
   GameMode = gmIntermediate;
   OpenWindow();
   EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
@@ -275,7 +275,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   window->resize(720, 530);
   test::SetHistory({});
   bool barShown = false;
-  window->showPlaybackBar = [&] { barShown = true; };
+  QObject::connect(window.get(), &THistory::playbackBarShowRequested, [&] { barShown = true; });
   PlaybackMode = 1;
   window->close();
   EXPECT_FALSE(window->isVisible());

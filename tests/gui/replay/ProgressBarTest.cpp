@@ -160,8 +160,8 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   GameMode = gmBeginner;
   auto main = std::make_unique<TMain>();
   main->ReloadInterface();
-  InstallPlayback(*main);
-  TProgressBar* bar = InstalledProgressBar();
+  std::unique_ptr<TProgressBar> owned = InstallPlayback(*main);
+  TProgressBar* bar = owned.get();
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->isVisible());
   auto* cursor = main->pBox->findChild<TPlaybackCursor*>("Cur");
@@ -192,8 +192,8 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_EQ(PlaybackMode, 0);
   EXPECT_EQ(WaitingFirstClick, 1);
 
+  owned.reset();
   main.reset();
-  EXPECT_EQ(InstalledProgressBar(), nullptr);
 }
 
 }  // namespace
