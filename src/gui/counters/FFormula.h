@@ -54,25 +54,8 @@ class TFormula : public QWidget {
   // The title colour of a group box as the pointer left it.
   QColor TitleColour(const QGroupBox* box) const;
 
-  QPushButton* helpBtn = nullptr;
-  QPushButton* formatBtn = nullptr;
-  QPushButton* myVarBtn = nullptr;
-  QPushButton* clearBtn = nullptr;
-  QPushButton* undoBtn = nullptr;
-  QLineEdit* edF = nullptr;
-  QLabel* lbValue = nullptr;
-  QPushButton* sbShowError = nullptr;
-  QGroupBox* gbName = nullptr;
-  QLineEdit* edName = nullptr;
-  QGroupBox* gbVar = nullptr;
-  QGroupBox* gbOp = nullptr;
   std::vector<QPushButton*> variableButtons;   // in the order of kFormulaVariableButtons
   std::vector<QPushButton*> operationButtons;  // kFormulaOperationButtons
-  QPushButton* sbopBrackets = nullptr;
-  QCheckBox* cbasText = nullptr;
-  QCheckBox* cbasForm = nullptr;
-  QPushButton* cancelBtn = nullptr;
-  QPushButton* applyBtn = nullptr;
 
  signals:
   // For the template editor: Apply hands over the line to append; the
@@ -86,6 +69,24 @@ class TFormula : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QPushButton* helpBtn = nullptr;
+  QPushButton* formatBtn = nullptr;
+  QPushButton* myVarBtn = nullptr;
+  QPushButton* clearBtn = nullptr;
+  QPushButton* undoBtn = nullptr;
+  QLineEdit* edF = nullptr;
+  QLabel* lbValue = nullptr;
+  QPushButton* sbShowError = nullptr;
+  QGroupBox* gbName = nullptr;
+  QLineEdit* edName = nullptr;
+  QGroupBox* gbVar = nullptr;
+  QGroupBox* gbOp = nullptr;
+  QPushButton* sbopBrackets = nullptr;
+  QCheckBox* cbasText = nullptr;
+  QCheckBox* cbasForm = nullptr;
+  QPushButton* cancelBtn = nullptr;
+  QPushButton* applyBtn = nullptr;
+
   QWidget* BuildTopRow();
   QGroupBox* BuildVariables();
   QGroupBox* BuildOperations();

@@ -70,6 +70,13 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
   // The preset list shows these names; the first one is not selected.
   void ShowPresets(const std::vector<std::string>& names);
 
+ public slots:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   TSpinEdit* edWidth = nullptr;
   TSpinEdit* edHeight = nullptr;
   TSpinEdit* edMines = nullptr;
@@ -89,13 +96,6 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
   QListWidget* flb = nullptr;
   QAction* ExitBtn = nullptr;
 
- public slots:
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void BuildControls();
   void BuildLayout();
   void ConnectControls();

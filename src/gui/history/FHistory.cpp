@@ -50,6 +50,7 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   layout->addWidget(left);
 
   panels = new QStackedWidget(this);
+  panels->setObjectName("panels");
   pGrid = BuildGridPanel();
   const char* chart1[3] = {"pChart", "lChartName", "SpeedButton2"};
   const char* chart2[3] = {"pChart2", "lchart2name", "SpeedButton1"};

@@ -72,11 +72,6 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   void ConnectCommand(const std::string& name, std::function<void()> work) override;
   void AddStayOnTopWindow(QWidget* window) override;
 
-  QMenu* GameMnu = nullptr;
-  QMenu* OptionsMnu = nullptr;
-  QMenu* HelpMnu = nullptr;
-  QMenu* pluginbtn = nullptr;
-
   // The player panel: the identification text without its mouse type, red
   // while it is the default text, and the country flag; during playback the
   // replay's player name, and the mouse type goes to the debug protocol.
@@ -86,7 +81,17 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   const TMainLayout& Layout() const { return layout_; }
   // The pointer in board-image pixels.
   QPoint PointerOnBoard() const;
+  // The Plug-ins menu that plug-ins add their items to.
+  QMenu& PluginMenu() const { return *pluginbtn; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QMenu* GameMnu = nullptr;
+  QMenu* OptionsMnu = nullptr;
+  QMenu* HelpMnu = nullptr;
+  QMenu* pluginbtn = nullptr;
   TBoardCanvas* box = nullptr;
   TImageView* iBombs = nullptr;
   TImageView* iTimer = nullptr;
@@ -99,10 +104,6 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   QLabel* NameLabel = nullptr;
   QLabel* imFlag = nullptr;  // the country flag at the right end of the player panel
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   QWidget* BoxOwner();
   void ShowBox(int icon, const QString& title, const std::string& text, int button);
   struct TMenuCaption {

@@ -117,6 +117,21 @@ class TOptions_window : public QWidget, public TToolWindow {
     return qobject_cast<T*>(Control(name));
   }
 
+ signals:
+  // Add Formula asks for the formula builder; the System page's buttons ask
+  // for the desktop tools. Each button is enabled once something listens.
+  void formulaBuilderRequested();
+  void centringRequested();
+  void replayFileTypeRequested();
+  void desktopShortcutRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void connectNotify(const QMetaMethod& signal) override;
+
+ private:
   QListWidget* PageSeL = nullptr;
   QPushButton* DefaultBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
@@ -139,21 +154,6 @@ class TOptions_window : public QWidget, public TToolWindow {
   TMemo* mCntExcludeList = nullptr;
   QPushButton* sbflushlist = nullptr;
 
- signals:
-  // Add Formula asks for the formula builder; the System page's buttons ask
-  // for the desktop tools. Each button is enabled once something listens.
-  void formulaBuilderRequested();
-  void centringRequested();
-  void replayFileTypeRequested();
-  void desktopShortcutRequested();
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void connectNotify(const QMetaMethod& signal) override;
-
- private:
   // The buttons that only ask another window for work, with their signals.
   struct TToolSignal {
     const char* button;

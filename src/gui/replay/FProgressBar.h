@@ -42,6 +42,11 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   void Show() override;
   void Hide() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
   QToolButton* RestartBtn = nullptr;
   QToolButton* PauseBtn = nullptr;
   QToolButton* StopBtn = nullptr;
@@ -50,11 +55,6 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   QSlider* trProgress = nullptr;
   QLabel* lProgress = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-
- private:
   void BuildControls();
   void PlaceOnScreen();
   void trSpeedKeyDown(bool right);

@@ -24,6 +24,7 @@
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -71,12 +72,12 @@ class CustomBoardDialogTest : public test::CoreTest {
     dialog->CustomBtnClick();
   }
   TBoardSize Fields() const { return dialog->Fields(); }
-  QString Density() const { return dialog->lPercents->text(); }
+  QString Density() const { return test::Child<QLabel>(*dialog, "lPercents")->text(); }
   fs::path Folder() const { return home.path() / "board_presets"; }
   void Select(const QString& name) {
-    const auto items = dialog->flb->findItems(name, Qt::MatchExactly);
+    const auto items = test::Child<QListWidget>(*dialog, "flb")->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1) << name.toStdString();
-    dialog->flb->setCurrentItem(items.front());
+    test::Child<QListWidget>(*dialog, "flb")->setCurrentItem(items.front());
   }
 
   std::unique_ptr<QWidget> mainWindow;
@@ -87,8 +88,8 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   EXPECT_EQ(CustomBoardFormCreated, 1);
   EXPECT_EQ(dialog->parent(), nullptr);
   EXPECT_EQ(dialog->windowTitle(), "Custom Board Setup");
-  EXPECT_EQ(dialog->r3->text(), "30 x 16 , 99 mines");
-  EXPECT_EQ(dialog->bDelete->text(), "Delete");
+  EXPECT_EQ(test::Child<QRadioButton>(*dialog, "r3")->text(), "30 x 16 , 99 mines");
+  EXPECT_EQ(test::Child<QPushButton>(*dialog, "bDelete")->text(), "Delete");
   EXPECT_EQ(Fields(), (TBoardSize{8, 8, 10}));
   EXPECT_EQ(Density(), "15,625 %");
   EXPECT_EQ(dialog->size(), QSize(264, 241));
@@ -96,14 +97,16 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   // A language change reaches the dialog; the density label is computed.
   SetCaption(36, "Anwenden");
   ApplyCaptions();
-  EXPECT_EQ(dialog->bApply->text(), "Anwenden");
+  EXPECT_EQ(test::Child<QPushButton>(*dialog, "bApply")->text(), "Anwenden");
   EXPECT_EQ(Density(), "15,625 %");
   // Longer preset captions make the dialog wider instead of cutting them;
   // back in English it has its own size again.
   const char* longer[3] = {"Speichern", "Hochladen", "Entfernen"};
   for (int i = 0; i < 3; ++i) SetCaption(295 + i, longer[i]);
   ApplyCaptions();
-  for (QPushButton* b : {dialog->bSave, dialog->bLoad, dialog->bDelete})
+  for (QPushButton* b :
+       {test::Child<QPushButton>(*dialog, "bSave"), test::Child<QPushButton>(*dialog, "bLoad"),
+        test::Child<QPushButton>(*dialog, "bDelete")})
     EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
   SetEnglishCaptions();
   ApplyCaptions();
@@ -125,55 +128,56 @@ TEST_F(CustomBoardDialogTest, EveryControlFitsWithItsWholeCaptionAndNoneCoversAn
       }
     }
   }
-  for (QRadioButton* r : {dialog->r1, dialog->r2, dialog->r3})
+  for (QRadioButton* r : {test::Child<QRadioButton>(*dialog, "r1"), test::Child<QRadioButton>(*dialog, "r2"),
+                          test::Child<QRadioButton>(*dialog, "r3")})
     EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString();
 }
 
 TEST_F(CustomBoardDialogTest, FieldsFollowTheSizeAndTheirBounds) {
   Open();
-  Type(dialog->edMines, "64");
-  EXPECT_EQ(dialog->edMines->text(), "63") << "clamped at once";
+  Type(test::Child<TSpinEdit>(*dialog, "edMines"), "64");
+  EXPECT_EQ(test::Child<TSpinEdit>(*dialog, "edMines")->text(), "63") << "clamped at once";
   EXPECT_EQ(Density(), "98,437 %");
 
-  dialog->r3->click();
+  test::Child<QRadioButton>(*dialog, "r3")->click();
   EXPECT_EQ(Fields(), (TBoardSize{30, 16, 99}));
   EXPECT_EQ(Density(), "20,625 %");
   dialog->SetFields({30, 30, 891});
   // Lowering the height leaves the mines; the smaller bound acts on their next change.
-  Type(dialog->edHeight, "8");
+  Type(test::Child<TSpinEdit>(*dialog, "edHeight"), "8");
   EXPECT_EQ(Fields(), (TBoardSize{30, 8, 891}));
-  dialog->bApply->click();
+  test::Child<QPushButton>(*dialog, "bApply")->click();
   EXPECT_EQ(view.infos,
             std::vector<std::string>{"Board mines value must be in interval 1..99% of board capacity"});
   EXPECT_TRUE(dialog->isVisible());
 
   // Text that is no number reads as the lower bound; leaving a field clamps it.
-  Type(dialog->edWidth, "");
+  Type(test::Child<TSpinEdit>(*dialog, "edWidth"), "");
   EXPECT_EQ(Fields().width, 8);
-  Type(dialog->edWidth, "5");
+  Type(test::Child<TSpinEdit>(*dialog, "edWidth"), "5");
   EXPECT_EQ(Fields().width, 5) << "read unchanged while the field has the focus";
-  LeaveField(dialog->edWidth);
-  EXPECT_EQ(dialog->edWidth->text(), "8");
-  Type(dialog->edWidth, "99");
-  Key(dialog->edWidth, Qt::Key_Up);
+  LeaveField(test::Child<TSpinEdit>(*dialog, "edWidth"));
+  EXPECT_EQ(test::Child<TSpinEdit>(*dialog, "edWidth")->text(), "8");
+  Type(test::Child<TSpinEdit>(*dialog, "edWidth"), "99");
+  Key(test::Child<TSpinEdit>(*dialog, "edWidth"), Qt::Key_Up);
   EXPECT_EQ(Fields().width, 30);
-  Key(dialog->edWidth, Qt::Key_Down);
+  Key(test::Child<TSpinEdit>(*dialog, "edWidth"), Qt::Key_Down);
   EXPECT_EQ(Fields().width, 29);
 }
 
 TEST_F(CustomBoardDialogTest, EnterAppliesTheTypedValue) {
   Open();
   EXPECT_FALSE(mainWindow->isEnabled());
-  Type(dialog->edWidth, "5");
-  Key(dialog->edWidth, Qt::Key_Return);
+  Type(test::Child<TSpinEdit>(*dialog, "edWidth"), "5");
+  Key(test::Child<TSpinEdit>(*dialog, "edWidth"), Qt::Key_Return);
   EXPECT_EQ(view.infos, std::vector<std::string>{"Board width value must be in interval 8..30"});
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(GameMode, gmBeginner);
 
-  Type(dialog->edWidth, "20");
-  Type(dialog->edHeight, "12");
-  Type(dialog->edMines, "50");
-  Key(dialog->edMines, Qt::Key_Enter);
+  Type(test::Child<TSpinEdit>(*dialog, "edWidth"), "20");
+  Type(test::Child<TSpinEdit>(*dialog, "edHeight"), "12");
+  Type(test::Child<TSpinEdit>(*dialog, "edMines"), "50");
+  Key(test::Child<TSpinEdit>(*dialog, "edMines"), Qt::Key_Enter);
   EXPECT_EQ(GameMode, gmCustom);
   EXPECT_EQ(BoardWidth(), 20);
   EXPECT_FALSE(dialog->isVisible());
@@ -188,14 +192,14 @@ TEST_F(CustomBoardDialogTest, EscCancelsAndCloseRequestsAreRefused) {
   EXPECT_FALSE(close.isAccepted());
   EXPECT_TRUE(dialog->isVisible());
 
-  Type(dialog->edWidth, "20");
-  dialog->ExitBtn->trigger();
+  Type(test::Child<TSpinEdit>(*dialog, "edWidth"), "20");
+  test::Child<QAction>(*dialog, "ExitBtn")->trigger();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_EQ(NewestDebugLine(), "custom mode dismissed");
   EXPECT_EQ(GameMode, gmBeginner);
   EXPECT_EQ(BoardWidth(), 8);
-  EXPECT_EQ(dialog->ExitBtn->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_EQ(test::Child<QAction>(*dialog, "ExitBtn")->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
 TEST_F(CustomBoardDialogTest, PresetsSaveLoadAndDelete) {
@@ -204,24 +208,26 @@ TEST_F(CustomBoardDialogTest, PresetsSaveLoadAndDelete) {
   std::ofstream(Folder() / "abc.qbp") << "";
   std::ofstream(Folder() / "9X9-11MINES_(13,580).QBP") << "";
   dialog->SetFields({20, 12, 50});
-  dialog->bSave->click();
+  test::Child<QPushButton>(*dialog, "bSave")->click();
   QStringList shown;
-  for (int i = 0; i < dialog->flb->count(); ++i) shown << dialog->flb->item(i)->text();
+  for (int i = 0; i < test::Child<QListWidget>(*dialog, "flb")->count(); ++i)
+    shown << test::Child<QListWidget>(*dialog, "flb")->item(i)->text();
   EXPECT_EQ(shown, (QStringList{"20x12-50mines_(20,833).qbp", "9X9-11MINES_(13,580).QBP", "abc.qbp"}));
 
-  dialog->bLoad->click();
+  test::Child<QPushButton>(*dialog, "bLoad")->click();
   EXPECT_EQ(view.infos.back(), "File not selected");
   Select("9X9-11MINES_(13,580).QBP");
-  dialog->bLoad->click();
+  test::Child<QPushButton>(*dialog, "bLoad")->click();
   EXPECT_EQ(Fields(), (TBoardSize{9, 9, 11}));
   Select("abc.qbp");
-  emit dialog->flb->itemDoubleClicked(dialog->flb->currentItem());
+  emit test::Child<QListWidget>(*dialog, "flb")
+      ->itemDoubleClicked(test::Child<QListWidget>(*dialog, "flb")->currentItem());
   EXPECT_EQ(view.infos.back(), "Cannot load file");
   EXPECT_EQ(Fields(), (TBoardSize{9, 9, 11})) << "a refused name changes no field";
 
-  dialog->bDelete->click();
+  test::Child<QPushButton>(*dialog, "bDelete")->click();
   EXPECT_FALSE(fs::exists(Folder() / "abc.qbp"));
-  EXPECT_EQ(dialog->flb->count(), 2);
+  EXPECT_EQ(test::Child<QListWidget>(*dialog, "flb")->count(), 2);
   EXPECT_EQ(view.infos.size(), 2u) << "deletion asks nothing and reports nothing";
 }
 
@@ -245,17 +251,17 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   GameMode = gmExpert;
   PlaybackMode = 1;
   main.show();
-  opened->r2->setChecked(true);
+  test::Child<QRadioButton>(*opened, "r2")->setChecked(true);
   command->trigger();
   EXPECT_TRUE(opened->isVisible());
   EXPECT_FALSE(main.isEnabled());
   EXPECT_EQ(opened->Fields(), (TBoardSize{30, 16, 99}));
-  EXPECT_FALSE(opened->r2->isChecked());
+  EXPECT_FALSE(test::Child<QRadioButton>(*opened, "r2")->isChecked());
   EXPECT_EQ(PlaybackMode, 0);
   EXPECT_FALSE(command->isChecked()) << "the level marks follow the game";
   EXPECT_TRUE(fs::is_directory(Folder()));
 
-  opened->bApply->click();
+  test::Child<QPushButton>(*opened, "bApply")->click();
   EXPECT_EQ(GameMode, gmExpert);
   EXPECT_TRUE(main.isEnabled());
   EXPECT_FALSE(opened->isVisible());
