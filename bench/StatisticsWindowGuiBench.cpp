@@ -124,7 +124,7 @@ void BM_SortBy(benchmark::State& state) {
   THistory& w = Window();
   w.SelectNode(kSearchPage);
   EveryFilter(*Search(w));
-  QComboBox* sort = Search(w)->cbSort;
+  QComboBox* sort = Search(w)->findChild<QComboBox*>("cbSort");
   const int entry = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();

@@ -219,10 +219,10 @@ TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {
     } else {
       EXPECT_EQ(test::Child<QStackedWidget>(*window, "panels")->currentWidget(),
                 test::Child<THistorySearchPage>(*window, "pSearch"));
-      EXPECT_EQ(test::Child<THistorySearchPage>(*window, "pSearch")->lSearchName->text(), "Search     ");
-      EXPECT_TRUE(test::Child<THistorySearchPage>(*window, "pSearch")->Panel8->isVisible());
-      EXPECT_TRUE(test::Child<THistorySearchPage>(*window, "pSearch")->cbDate->isChecked());
-      EXPECT_FALSE(test::Child<THistorySearchPage>(*window, "pSearch")->cbHour->isChecked());
+      EXPECT_EQ(test::Child<QLabel>(*window, "lSearchName")->text(), "Search     ");
+      EXPECT_TRUE(test::Child<QWidget>(*window, "Panel8")->isVisible());
+      EXPECT_TRUE(test::Child<QCheckBox>(*window, "cbDate")->isChecked());
+      EXPECT_FALSE(test::Child<QCheckBox>(*window, "cbHour")->isChecked());
       EXPECT_EQ(test::Child<THistorySearchPage>(*window, "pSearch")->sgsModel->rowCount(), 0);
     }
   }
@@ -446,10 +446,12 @@ TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
   OpenWindow();
   ClickNode(kSearchPage);
   THistorySearchPage* s = test::Child<THistorySearchPage>(*window, "pSearch");
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{s->cbF, s->cbBeg, s->searchBtn})
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           test::Child<QCheckBox>(*s, "cbF"), test::Child<QCheckBox>(*s, "cbBeg"),
+           test::Child<QPushButton>(*s, "searchBtn")})
     EXPECT_TRUE(b->shortcut().isEmpty()) << b->objectName().toStdString();
-  EXPECT_EQ(s->cbF->text().toStdString(), "Flag && Non-flag");
-  EXPECT_EQ(s->cbBeg->text().toStdString(), "Beg&&inner");
+  EXPECT_EQ(test::Child<QCheckBox>(*s, "cbF")->text().toStdString(), "Flag && Non-flag");
+  EXPECT_EQ(test::Child<QCheckBox>(*s, "cbBeg")->text().toStdString(), "Beg&&inner");
 }
 
 TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
@@ -457,27 +459,29 @@ TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   ClickNode(kSearchPage);
   THistorySearchPage* s = test::Child<THistorySearchPage>(*window, "pSearch");
   // Every day of July 2005, only beginner games, a time up to 12,00.
-  Type(s->seDateDay, 1);
-  Type(s->seDateDay2, 31);
-  for (auto [spin, v] :
-       {std::pair{s->seDateMonth, 7}, {s->seDateMonth2, 7}, {s->seDateyear, 2005}, {s->seDateYear2, 2005}})
+  Type(test::Child<QSpinBox>(*s, "seDateDay"), 1);
+  Type(test::Child<QSpinBox>(*s, "seDateDay2"), 31);
+  for (auto [spin, v] : {std::pair{test::Child<QSpinBox>(*s, "seDateMonth"), 7},
+                         {test::Child<QSpinBox>(*s, "seDateMonth2"), 7},
+                         {test::Child<QSpinBox>(*s, "seDateyear"), 2005},
+                         {test::Child<QSpinBox>(*s, "seDateYear2"), 2005}})
     Type(spin, v);
-  Click(s->cbInt);
-  Click(s->cbExp);
-  EXPECT_FALSE(s->cbTime->isChecked());
-  Type(s->seTimeS2, 12);
-  EXPECT_TRUE(s->cbTime->isChecked());  // changing a bound switches its filter on
-  Type(s->seTimeH2, 0);
-  Click(s->searchBtn);
+  Click(test::Child<QCheckBox>(*s, "cbInt"));
+  Click(test::Child<QCheckBox>(*s, "cbExp"));
+  EXPECT_FALSE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());
+  Type(test::Child<QSpinBox>(*s, "seTimeS2"), 12);
+  EXPECT_TRUE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());  // changing a bound switches its filter on
+  Type(test::Child<QSpinBox>(*s, "seTimeH2"), 0);
+  Click(test::Child<QPushButton>(*s, "searchBtn"));
   // Beginner games with 12,00, 12,00 and 10,50.
   ASSERT_EQ(s->sgsModel->rowCount(), 4);
   EXPECT_EQ(s->sgsModel->index(0, 0).data().toString(), "Avg");
   EXPECT_EQ(s->sgsModel->index(0, 5).data().toString(), "11,5000");
   EXPECT_EQ(s->sgsModel->index(3, 5).data().toString(), "10,50");
   // The sort list: "Time inverse" is the entry below "Time"; choosing it sorts.
-  s->cbSort->setFocus();
-  Key(s->cbSort, Qt::Key_Down);
-  EXPECT_EQ(s->cbSort->currentText(), "Time inverse");
+  test::Child<QComboBox>(*s, "cbSort")->setFocus();
+  Key(test::Child<QComboBox>(*s, "cbSort"), Qt::Key_Down);
+  EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time inverse");
   EXPECT_EQ(s->sgsModel->index(1, 5).data().toString(), "12,00");
   EXPECT_EQ(s->sgsModel->index(1, 1).data().toString(), "01.07.2005");  // equal times keep their order
   EXPECT_EQ(s->sgsModel->index(2, 1).data().toString(), "02.07.2005");
@@ -485,36 +489,37 @@ TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   EXPECT_EQ(s->sgsModel->index(3, 0).data().toString(), "3");
 
   typed = QStringLiteral("0");
-  Click(s->SpeedButton4);
+  Click(test::Child<QPushButton>(*s, "SpeedButton4"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Results for 3 of 3 games (100%) are:\n", 0), 0u);
   ASSERT_EQ(clipboard.texts.size(), 1u);
   EXPECT_EQ(clipboard.texts[0].substr(clipboard.texts[0].size() - 24), "time forecast for 30 3BV");
   typed = std::nullopt;  // cancelled: the default 25 %
-  Click(s->SpeedButton4);
+  Click(test::Child<QPushButton>(*s, "SpeedButton4"));
   EXPECT_EQ(messages[1].rfind("Results for 2 of 3 games (75%)", 0), 0u);
 
   chosen = {QString::fromStdString((home.path() / "search.html").string())};
-  Click(s->sbSavegrid2);
+  Click(test::Child<QPushButton>(*s, "sbSavegrid2"));
   const std::vector<uint8_t> html = test::ReadBytes(home.path() / "search.html");
   EXPECT_NE(
       std::string(html.begin(), html.end()).find("[Beg] [Flag] [Non-Flag] [date=01.07.2005..31.07.2005]<br>"),
       std::string::npos);
 
-  Click(s->hiderBtn);
-  EXPECT_FALSE(s->Panel8->isVisible());
-  EXPECT_EQ(s->hiderBtn->text(), ">>>");
-  Click(s->sClearBtn);  // hidden with the panel: the filters stay reachable through the arrows
-  Click(s->hiderBtn);
-  EXPECT_EQ(s->hiderBtn->text(), "<<<");
-  Click(s->sClearBtn);
+  Click(test::Child<QPushButton>(*s, "hiderBtn"));
+  EXPECT_FALSE(test::Child<QWidget>(*s, "Panel8")->isVisible());
+  EXPECT_EQ(test::Child<QPushButton>(*s, "hiderBtn")->text(), ">>>");
+  Click(test::Child<QPushButton>(
+      *s, "sClearBtn"));  // hidden with the panel: the filters stay reachable through the arrows
+  Click(test::Child<QPushButton>(*s, "hiderBtn"));
+  EXPECT_EQ(test::Child<QPushButton>(*s, "hiderBtn")->text(), "<<<");
+  Click(test::Child<QPushButton>(*s, "sClearBtn"));
   EXPECT_EQ(s->sgsModel->rowCount(), 0);
-  Click(s->SpeedButton4);
+  Click(test::Child<QPushButton>(*s, "SpeedButton4"));
   EXPECT_EQ(messages.back(), "No data for calculations.");
-  Click(s->defaultBtn);
-  EXPECT_FALSE(s->cbTime->isChecked());
-  EXPECT_TRUE(s->cbInt->isChecked());
-  EXPECT_EQ(s->cbSort->currentText(), "Time");
+  Click(test::Child<QPushButton>(*s, "defaultBtn"));
+  EXPECT_FALSE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());
+  EXPECT_TRUE(test::Child<QCheckBox>(*s, "cbInt")->isChecked());
+  EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time");
 }
 
 }  // namespace
