@@ -142,12 +142,11 @@ class HistoryWindowTest : public test::CoreTest {
   // A click on the node's outline item, as the player selects a page.
   void ClickNode(int node) {
     QTreeWidgetItem* item = nullptr;
-    for (QTreeWidgetItemIterator it(test::Child<QTreeWidget>(*window, "PageSeL")); *it; ++it)
+    for (QTreeWidgetItemIterator it(W<QTreeWidget>("PageSeL")); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toInt() == node) item = *it;
     ASSERT_NE(item, nullptr);
-    test::Child<QTreeWidget>(*window, "PageSeL")->scrollToItem(item);
-    Click(test::Child<QTreeWidget>(*window, "PageSeL")->viewport(),
-          test::Child<QTreeWidget>(*window, "PageSeL")->visualItemRect(item).center());
+    W<QTreeWidget>("PageSeL")->scrollToItem(item);
+    Click(W<QTreeWidget>("PageSeL")->viewport(), W<QTreeWidget>("PageSeL")->visualItemRect(item).center());
     ASSERT_EQ(window->CurrentNode(), node);
   }
 
@@ -173,6 +172,11 @@ class HistoryWindowTest : public test::CoreTest {
   test::FakeCountersView counters;
   test::FakeClipboard clipboard;
   std::unique_ptr<QWidget> main;
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*window, name);
+  }
   std::unique_ptr<THistory> window;
   std::deque<QString> chosen;
   std::vector<TFileDialogChoice> offered;
@@ -189,46 +193,37 @@ TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {
     ClickNode(node);
     const TStatPanel panel = StatisticsPageDef(node).panel;
     if (panel == TStatPanel::Grid) {
-      EXPECT_EQ(test::Child<QStackedWidget>(*window, "panels")->currentWidget(),
-                test::Child<QWidget>(*window, "pGrid"));
-      EXPECT_EQ(test::Child<QLabel>(*window, "lGridName")->text().toStdString(), StatisticsPageTitle(node));
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<QWidget>("pGrid"));
+      EXPECT_EQ(W<QLabel>("lGridName")->text().toStdString(), StatisticsPageTitle(node));
       const TStatGrid want = BuildStatisticsGrid(node);
-      EXPECT_EQ(Shown(test::Child<QTableView>(*window, "sg")), Texts(want));
+      EXPECT_EQ(Shown(W<QTableView>("sg")), Texts(want));
       for (int c = 0; c < want.ColCount() && c < static_cast<int>(want.ColWidths().size()); ++c)
-        EXPECT_EQ(test::Child<QTableView>(*window, "sg")->columnWidth(c),
-                  want.ColWidths()[static_cast<size_t>(c)]);
+        EXPECT_EQ(W<QTableView>("sg")->columnWidth(c), want.ColWidths()[static_cast<size_t>(c)]);
       EXPECT_FALSE(window->Rotator->isActive());
     } else if (panel == TStatPanel::StylePie || panel == TStatPanel::GamesPie) {
       const bool games = panel == TStatPanel::GamesPie;
-      EXPECT_EQ(test::Child<QStackedWidget>(*window, "panels")->currentWidget(),
-                games ? test::Child<QWidget>(*window, "pChart2") : test::Child<QWidget>(*window, "pChart"));
-      EXPECT_EQ(
-          (games ? test::Child<TPieChart>(*window, "Chart2") : test::Child<TPieChart>(*window, "Chart1"))
-              ->Slices(),
-          BuildStatisticsPie(node));
-      EXPECT_EQ(
-          (games ? test::Child<QLabel>(*window, "lchart2name") : test::Child<QLabel>(*window, "lChartName"))
-              ->text()
-              .toStdString(),
-          StatisticsPageTitle(node));
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(),
+                games ? W<QWidget>("pChart2") : W<QWidget>("pChart"));
+      EXPECT_EQ((games ? W<TPieChart>("Chart2") : W<TPieChart>("Chart1"))->Slices(),
+                BuildStatisticsPie(node));
+      EXPECT_EQ((games ? W<QLabel>("lchart2name") : W<QLabel>("lChartName"))->text().toStdString(),
+                StatisticsPageTitle(node));
       EXPECT_TRUE(window->Rotator->isActive());
     } else if (panel == TStatPanel::Setup) {
-      EXPECT_EQ(test::Child<QStackedWidget>(*window, "panels")->currentWidget(),
-                test::Child<QWidget>(*window, "pSetup"));
-      EXPECT_EQ(test::Child<QLabel>(*window, "lSetupName")->text(), "Setup");
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<QWidget>("pSetup"));
+      EXPECT_EQ(W<QLabel>("lSetupName")->text(), "Setup");
     } else {
-      EXPECT_EQ(test::Child<QStackedWidget>(*window, "panels")->currentWidget(),
-                test::Child<THistorySearchPage>(*window, "pSearch"));
-      EXPECT_EQ(test::Child<QLabel>(*window, "lSearchName")->text(), "Search     ");
-      EXPECT_TRUE(test::Child<QWidget>(*window, "Panel8")->isVisible());
-      EXPECT_TRUE(test::Child<QCheckBox>(*window, "cbDate")->isChecked());
-      EXPECT_FALSE(test::Child<QCheckBox>(*window, "cbHour")->isChecked());
-      EXPECT_EQ(test::Child<THistorySearchPage>(*window, "pSearch")->sgsModel->rowCount(), 0);
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<THistorySearchPage>("pSearch"));
+      EXPECT_EQ(W<QLabel>("lSearchName")->text(), "Search     ");
+      EXPECT_TRUE(W<QWidget>("Panel8")->isVisible());
+      EXPECT_TRUE(W<QCheckBox>("cbDate")->isChecked());
+      EXPECT_FALSE(W<QCheckBox>("cbHour")->isChecked());
+      EXPECT_EQ(W<THistorySearchPage>("pSearch")->sgsModel->rowCount(), 0);
     }
   }
   // True counts on the pies: 2 flagging and 2 non-flagging beginner games.
   ClickNode(7);
-  const std::vector<TPieSlice> slices = test::Child<TPieChart>(*window, "Chart1")->Slices();
+  const std::vector<TPieSlice> slices = W<TPieChart>("Chart1")->Slices();
   ASSERT_EQ(slices.size(), 2u);
   EXPECT_EQ(slices[0].value, 2u);
   EXPECT_EQ(slices[1].value, 2u);
@@ -240,11 +235,11 @@ TEST_F(HistoryWindowTest, ThePageIsBuiltWhenTheWindowShowsNotWhileItIsHidden) {
   test::SetHistory(FixtureGames());
   window = std::make_unique<THistory>();
   EXPECT_EQ(window->sgModel->rowCount(), 0);
-  EXPECT_TRUE(test::Child<QLabel>(*window, "lGridName")->text().isEmpty());
+  EXPECT_TRUE(W<QLabel>("lGridName")->text().isEmpty());
   window->show();
   QApplication::processEvents();
-  EXPECT_EQ(test::Child<QLabel>(*window, "lGridName")->text().toStdString(), StatisticsPageTitle(1));
-  EXPECT_EQ(Shown(test::Child<QTableView>(*window, "sg")), Texts(BuildStatisticsGrid(1)));
+  EXPECT_EQ(W<QLabel>("lGridName")->text().toStdString(), StatisticsPageTitle(1));
+  EXPECT_EQ(Shown(W<QTableView>("sg")), Texts(BuildStatisticsGrid(1)));
 }
 
 TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWindow) {
@@ -276,7 +271,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   window->move(30, 40);
   window->resize(720, 530);
   test::SetHistory({});  // an import replaced the list
-  Key(test::Child<QTreeWidget>(*window, "PageSeL"), Qt::Key_Escape);
+  Key(W<QTreeWidget>("PageSeL"), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_EQ(counters.calls.back(), "Show");
@@ -298,7 +293,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   EXPECT_EQ(Options.posHistH, 530);
   EXPECT_EQ(Options.posHistX, window->frameGeometry().x());
   EXPECT_TRUE(barShown);
-  EXPECT_TRUE(test::Child<QTreeWidget>(*window, "PageSeL")->topLevelItem(0)->isExpanded());
+  EXPECT_TRUE(W<QTreeWidget>("PageSeL")->topLevelItem(0)->isExpanded());
 }
 
 TEST_F(HistoryWindowTest, AnEmptyHistoryIsToldButTheWindowOpens) {
@@ -311,24 +306,23 @@ TEST_F(HistoryWindowTest, AnEmptyHistoryIsToldButTheWindowOpens) {
 TEST_F(HistoryWindowTest, PiesTurnZoomAndStopOnAClick) {
   OpenWindow();
   ClickNode(23);
-  EXPECT_EQ(test::Child<TPieChart>(*window, "Chart2")->Slices().size(), 3u);
-  const int turned = test::Child<TPieChart>(*window, "Chart1")->Rotation();
+  EXPECT_EQ(W<TPieChart>("Chart2")->Slices().size(), 3u);
+  const int turned = W<TPieChart>("Chart1")->Rotation();
   std::vector<int> zooms;
   for (int i = 0; i < 120; ++i) {
     window->RotatorTimer();
-    zooms.push_back(test::Child<TPieChart>(*window, "Chart1")->Zoom());
+    zooms.push_back(W<TPieChart>("Chart1")->Zoom());
   }
-  EXPECT_EQ(test::Child<TPieChart>(*window, "Chart1")->Rotation(), (turned + 120) % 360);
+  EXPECT_EQ(W<TPieChart>("Chart1")->Rotation(), (turned + 120) % 360);
   EXPECT_EQ(zooms[25], 74);  // down from 100 to 74, then up
   EXPECT_EQ(zooms[26], 75);
-  EXPECT_EQ(test::Child<TPieChart>(*window, "Chart2")->Zoom(),
-            test::Child<TPieChart>(*window, "Chart1")->Zoom());
+  EXPECT_EQ(W<TPieChart>("Chart2")->Zoom(), W<TPieChart>("Chart1")->Zoom());
   EXPECT_EQ(*std::max_element(zooms.begin(), zooms.end()), 141);
-  Click(test::Child<TPieChart>(*window, "Chart2"));
+  Click(W<TPieChart>("Chart2"));
   EXPECT_FALSE(window->Rotator->isActive());
-  Click(test::Child<TPieChart>(*window, "Chart2"));
+  Click(W<TPieChart>("Chart2"));
   EXPECT_TRUE(window->Rotator->isActive());
-  Click(test::Child<QPushButton>(*window, "SpeedButton1"));
+  Click(W<QPushButton>("SpeedButton1"));
   EXPECT_EQ(
       view.infos.back(),
       "In order to draw correctly the chart-pie, if values are equal, one of them is incremented by 1.");
@@ -342,18 +336,18 @@ TEST_F(HistoryWindowTest, BackupNeverReplacesAFileWithoutAsking) {
   test::WriteBytes(target, {1, 2, 3});
   chosen = {QString::fromStdString(target.string())};
   answer = false;
-  Click(test::Child<QPushButton>(*window, "BackupBtn"));
+  Click(W<QPushButton>("BackupBtn"));
   EXPECT_EQ(offered.back().fileName, "history_backup_14h5m9s-3d7m2005y.dat");
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(test::ReadBytes(target), (std::vector<uint8_t>{1, 2, 3}));
   chosen = {QString::fromStdString(target.string())};
   answer = true;
-  Click(test::Child<QPushButton>(*window, "BackupBtn"));
+  Click(W<QPushButton>("BackupBtn"));
   EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(home.path() / "history.dat"));
   EXPECT_EQ(view.infos.back(), "Backup file: \"" + target.string() + "\"");
   // A new name is not asked about.
   chosen = {QString::fromStdString((home.path() / "new.dat").string())};
-  Click(test::Child<QPushButton>(*window, "BackupBtn"));
+  Click(W<QPushButton>("BackupBtn"));
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_TRUE(fs::exists(home.path() / "new.dat"));
 }
@@ -364,13 +358,13 @@ TEST_F(HistoryWindowTest, RestoreAsksValidatesAndKeepsACopy) {
   ClickNode(kSetupPage);
   const std::vector<uint8_t> current = test::ReadBytes(home.path() / "history.dat");
   answer = false;
-  Click(test::Child<QPushButton>(*window, "RestoreBtn"));
+  Click(W<QPushButton>("RestoreBtn"));
   EXPECT_EQ(questions.back(), "This will delete ALL history entires. Are you sure?");
   EXPECT_TRUE(offered.empty());
   answer = true;
   test::WriteBytes(home.path() / "bad.dat", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
   chosen = {QString::fromStdString((home.path() / "bad.dat").string())};
-  Click(test::Child<QPushButton>(*window, "RestoreBtn"));
+  Click(W<QPushButton>("RestoreBtn"));
   EXPECT_EQ(view.infos.back(), "Not history file / file corrupted");
   EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), current);
   EXPECT_TRUE(window->isVisible());
@@ -379,7 +373,7 @@ TEST_F(HistoryWindowTest, RestoreAsksValidatesAndKeepsACopy) {
   test::Append(other, EncodeHistoryRecord(test::Game(2, 50, 0, 140)));
   test::WriteBytes(home.path() / "other.dat", other);
   chosen = {QString::fromStdString((home.path() / "other.dat").string())};
-  Click(test::Child<QPushButton>(*window, "RestoreBtn"));
+  Click(W<QPushButton>("RestoreBtn"));
   EXPECT_EQ(view.infos.back(), "History file restored. Please, reopen statistics window");
   EXPECT_EQ(test::ReadBytes(home.path() / "history_backup_14-5-9_3-7-2005.dat"), current);
   EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), other);
@@ -394,11 +388,11 @@ TEST_F(HistoryWindowTest, ClearAsksAndKeepsTheOldFile) {
   ClickNode(kSetupPage);
   const std::vector<uint8_t> current = test::ReadBytes(home.path() / "history.dat");
   answer = false;
-  Click(test::Child<QPushButton>(*window, "ClearBtn"));
+  Click(W<QPushButton>("ClearBtn"));
   EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), current);
   EXPECT_EQ(HistoryEndIndex(), 10u);
   answer = true;
-  Click(test::Child<QPushButton>(*window, "ClearBtn"));
+  Click(W<QPushButton>("ClearBtn"));
   EXPECT_EQ(test::ReadBytes(home.path() / "history_backup_14h5m9s-3d7m2005y.dat"), current);
   EXPECT_EQ(fs::file_size(home.path() / "history.dat"), 0u);
   EXPECT_EQ(HistoryEndIndex(), 0u);
@@ -414,26 +408,25 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
   inf.resize(35);
   test::WriteBytes(home.path() / "other.inf", inf);
   chosen = {QString::fromStdString((home.path() / "other.inf").string())};
-  Click(test::Child<QPushButton>(*window, "LoadExternalFileBtn"));
+  Click(W<QPushButton>("LoadExternalFileBtn"));
   EXPECT_EQ(view.infos.back(), "History file load success");
   EXPECT_EQ(HistoryEndIndex(), 1u);
   EXPECT_EQ(HistoryEntries[0].Mode, 1);
-  EXPECT_EQ(test::Child<QStackedWidget>(*window, "panels")->currentWidget(),
-            test::Child<QWidget>(*window, "pSetup"));
+  EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<QWidget>("pSetup"));
 
   chosen = {QString::fromStdString((home.path() / "all.html").string())};
-  Click(test::Child<QPushButton>(*window, "savestatnodebugBtn"));
+  Click(W<QPushButton>("savestatnodebugBtn"));
   EXPECT_EQ(offered.back().defaultSuffix, "html");
   EXPECT_NE(test::ReadBytes(home.path() / "all.html").size(), 0u);
   EXPECT_EQ(window->CurrentNode(), kSetupPage);
 
   ClickNode(25);
   chosen = {QString::fromStdString((home.path() / "grid.html").string())};
-  Click(test::Child<QPushButton>(*window, "sbSaveGrid"));
+  Click(W<QPushButton>("sbSaveGrid"));
   const std::vector<uint8_t> html = test::ReadBytes(home.path() / "grid.html");
   EXPECT_NE(std::string(html.begin(), html.end()).find("Entire Statistics (debug info)"), std::string::npos);
   // Cancelled: nothing is written.
-  Click(test::Child<QPushButton>(*window, "sbSaveGrid"));
+  Click(W<QPushButton>("sbSaveGrid"));
   EXPECT_EQ(offered.size(), 4u);
 }
 
@@ -445,7 +438,7 @@ TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
   ApplyCaptions();
   OpenWindow();
   ClickNode(kSearchPage);
-  THistorySearchPage* s = test::Child<THistorySearchPage>(*window, "pSearch");
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
            test::Child<QCheckBox>(*s, "cbF"), test::Child<QCheckBox>(*s, "cbBeg"),
            test::Child<QPushButton>(*s, "searchBtn")})
@@ -457,7 +450,7 @@ TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
 TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   OpenWindow();
   ClickNode(kSearchPage);
-  THistorySearchPage* s = test::Child<THistorySearchPage>(*window, "pSearch");
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
   // Every day of July 2005, only beginner games, a time up to 12,00.
   Type(test::Child<QSpinBox>(*s, "seDateDay"), 1);
   Type(test::Child<QSpinBox>(*s, "seDateDay2"), 31);
