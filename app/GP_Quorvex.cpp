@@ -109,6 +109,7 @@ TGP_Quorvex::~TGP_Quorvex() {
   mult_.Reset();
   highScores_.reset();
   progressBar_.reset();
+  customBoard_.reset();
   debugCommand_.Reset();
   counters_.Reset();
   history_.Reset();
@@ -218,7 +219,7 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   customBoard_ = InstallCustomBoard(*main_);
   InstallMouseChart(*main_);
   InstallChatCommands(*main_);
-  Created(customBoard_, false);
+  Created(customBoard_.get(), false);
 }
 
 void TGP_Quorvex::SetWindowMakers() {

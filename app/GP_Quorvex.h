@@ -156,8 +156,8 @@ class TGP_Quorvex : public QObject,
   TWindowSlot<TFormula> formula_;
   std::unique_ptr<THighScoreWindows> highScores_;
   std::unique_ptr<TProgressBar> progressBar_;
-  // Built at start-up with the main window as its Qt owner.
-  Tcustom_board_size* customBoard_ = nullptr;
+  // Built at start-up with the other windows' start-up.
+  std::unique_ptr<Tcustom_board_size> customBoard_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

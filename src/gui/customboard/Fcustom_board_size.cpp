@@ -318,8 +318,9 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-Tcustom_board_size* InstallCustomBoard(IMainWindow& main) {
-  auto* dialog = new Tcustom_board_size();
+std::unique_ptr<Tcustom_board_size> InstallCustomBoard(IMainWindow& main) {
+  auto owned = std::make_unique<Tcustom_board_size>();
+  Tcustom_board_size* dialog = owned.get();
   dialog->SetMainWindow(&main.Window());
   main.AddStayOnTopWindow(dialog);
   main.ConnectCommand("CustomBtn", [&main, dialog] {
@@ -327,8 +328,7 @@ Tcustom_board_size* InstallCustomBoard(IMainWindow& main) {
     // The menu's level marks follow the game, not the click.
     if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
   });
-  QObject::connect(&main.Window(), &QObject::destroyed, dialog, [dialog] { delete dialog; });
-  return dialog;
+  return owned;
 }
 
 }  // namespace qv

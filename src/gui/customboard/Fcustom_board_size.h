@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <memory>
+
 #include "gui/kit/ToolWindow.h"
 #include "shell/CustomBoard.h"
 
@@ -106,8 +108,8 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
 
 // Creates the dialog (top-level, the main window as transient parent), lets
 // it stay on top with the main window and wires the Custom Board command.
-// The dialog (object name "custom_board_size") lives as long as the main
-// window; the returned pointer is valid until then.
-Tcustom_board_size* InstallCustomBoard(IMainWindow& main);
+// The caller owns the dialog (object name "custom_board_size") and destroys
+// it before the main window.
+std::unique_ptr<Tcustom_board_size> InstallCustomBoard(IMainWindow& main);
 
 }  // namespace qv

@@ -236,7 +236,7 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   TMain main;
   test::FakeMainView fake;
   TScopedInstall installedFake(SetMainView, &fake);
-  InstallCustomBoard(main);
+  const std::unique_ptr<Tcustom_board_size> owned = InstallCustomBoard(main);
   QAction* command = main.Command("CustomBtn");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
