@@ -99,7 +99,7 @@ TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
   // No text of a file, a replay or the player is ever read as rich text.
   InstallPlainTextGuard();
   instance_ = std::make_unique<TSingleInstance>(config_.instanceName);
-  instance_->onShowRequest = [this] { BringUpMainWindow(); };
+  connect(instance_.get(), &TSingleInstance::showRequested, this, [this] { BringUpMainWindow(); });
   InstallSeams();
 }
 
@@ -108,6 +108,8 @@ TGP_Quorvex::~TGP_Quorvex() {
   formula_.Reset();
   mult_.Reset();
   highScores_.reset();
+  progressBar_.reset();
+  customBoard_.reset();
   debugCommand_.Reset();
   counters_.Reset();
   history_.Reset();
@@ -209,14 +211,15 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   // The start-up asked for the priority before the protocol recorded.
   LogPendingPriorityRefusal();
   LoadCountersTemplate();
-  highScores_ = std::make_unique<THighScoreWindows>(
-      *main_, [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
-  InstallPlayback(*main_, CommandLineFile);
-  Created(InstalledProgressBar());
+  highScores_ = std::make_unique<THighScoreWindows>(*main_);
+  connect(highScores_.get(), &THighScoreWindows::windowCreated, this,
+          [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
+  progressBar_ = InstallPlayback(*main_, CommandLineFile);
+  Created(progressBar_.get());
   customBoard_ = InstallCustomBoard(*main_);
   InstallMouseChart(*main_);
   InstallChatCommands(*main_);
-  Created(customBoard_, false);
+  Created(customBoard_.get(), false);
 }
 
 void TGP_Quorvex::SetWindowMakers() {
@@ -249,8 +252,8 @@ void TGP_Quorvex::SetWindowMakers() {
   history_.SetMaker([this] {
     auto history = std::make_unique<THistory>();
     history->SetMainWindow(main_.get());
-    history->hidePlaybackBar = [] { HideProgressBar(); };
-    history->showPlaybackBar = [] { ShowProgressBar(); };
+    connect(history.get(), &THistory::playbackBarHideRequested, this, [] { HideProgressBar(); });
+    connect(history.get(), &THistory::playbackBarShowRequested, this, [] { ShowProgressBar(); });
     Created(history.get());
     return history;
   });
@@ -271,8 +274,10 @@ void TGP_Quorvex::SetWindowMakers() {
     auto formula = std::make_unique<TFormula>();
     formula->SetMainWindow(main_.get());
     Created(formula.get());
-    formula->appendLine = [this](const std::string& line) { options_.Get().AppendTemplateLine(line); };
-    formula->closed = [this](bool applied) { options_.Get().FormulaBuilderClosed(applied); };
+    connect(formula.get(), &TFormula::templateLineApplied, this,
+            [this](const std::string& line) { options_.Get().AppendTemplateLine(line); });
+    connect(formula.get(), &TFormula::builderClosed, this,
+            [this](bool applied) { options_.Get().FormulaBuilderClosed(applied); });
     return formula;
   });
 }
@@ -281,10 +286,10 @@ void TGP_Quorvex::SetWindowMakers() {
 // appends to that window's template editor, and whose close gives the window
 // back); the System page's desktop tools.
 void TGP_Quorvex::ConnectPreferences(TOptions_window& options) {
-  options.SetFormulaBuilderOpener([this] { formula_.Get().Open(); });
-  options.SetSystemTool("sbRegQVFext", [] { RegisterReplayFileType(); });
-  options.SetSystemTool("sbShortcut", [] { PutShortcutOnDesktop(); });
-  options.SetSystemTool("sbJustifyByCenter", [this] { JustifyByCenter(*main_); });
+  connect(&options, &TOptions_window::formulaBuilderRequested, this, [this] { formula_.Get().Open(); });
+  connect(&options, &TOptions_window::replayFileTypeRequested, this, [] { RegisterReplayFileType(); });
+  connect(&options, &TOptions_window::desktopShortcutRequested, this, [] { PutShortcutOnDesktop(); });
+  connect(&options, &TOptions_window::centringRequested, this, [this] { JustifyByCenter(*main_); });
 }
 
 void TGP_Quorvex::WireCommands() {
@@ -441,8 +446,9 @@ void TGP_Quorvex::PlaybackTick() {
 }
 
 void TGP_Quorvex::ClipCursorToBoard() {
-  if (!main_ || !main_->box) return;
-  const QRect board(main_->box->mapToGlobal(QPoint(0, 0)), main_->box->size());
+  if (!main_) return;
+  const TBoardCanvas& box = main_->Board();
+  const QRect board(box.mapToGlobal(QPoint(0, 0)), box.size());
   const QPoint pointer = QCursor::pos();
   const QPoint kept(std::clamp(pointer.x(), board.left(), board.right()),
                     std::clamp(pointer.y(), board.top(), board.bottom()));
@@ -468,7 +474,7 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
     case TWindowId::Counters:
       return counters_.IfCreated();
     case TWindowId::ProgressBar:
-      return InstalledProgressBar();
+      return progressBar_.get();
     case TWindowId::History:
       // Its geometry means something once it has been shown in this run.
       return history_.IfCreated() && history_.IfCreated()->ShownOnce() ? history_.IfCreated() : nullptr;

@@ -31,6 +31,7 @@ class THistory;
 class TAbout;
 class TMult;
 class TOptions_window;
+class TProgressBar;
 class THiResTimer;
 class TSingleInstance;
 class THighScoreWindows;
@@ -84,6 +85,8 @@ class TGP_Quorvex : public QObject,
   TCounters* CountersWindow();
   TFormula* FormulaWindow();
   TOptions_window* PreferencesWindow();
+  // The playback's progress bar, built with the other windows' start-up.
+  TProgressBar* ProgressBar() const { return progressBar_.get(); }
   TSingleInstance& Instance() const { return *instance_; }
 
   // Shows a warning box with the single button Yes; tests replace it.
@@ -152,8 +155,9 @@ class TGP_Quorvex : public QObject,
   TWindowSlot<TMult> mult_;
   TWindowSlot<TFormula> formula_;
   std::unique_ptr<THighScoreWindows> highScores_;
-  // Built at start-up with the main window as its Qt owner.
-  Tcustom_board_size* customBoard_ = nullptr;
+  std::unique_ptr<TProgressBar> progressBar_;
+  // Built at start-up with the other windows' start-up.
+  std::unique_ptr<Tcustom_board_size> customBoard_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

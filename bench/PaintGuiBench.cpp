@@ -51,7 +51,7 @@ void BM_PaintBoardExpert(benchmark::State& state) {
   for (auto _ : state) {
     PaintedBoard(0, 0) = cellSpare;
     Window().PaintBoard();
-    benchmark::DoNotOptimize(Window().box->Image().constBits());
+    benchmark::DoNotOptimize(Window().Board().Image().constBits());
   }
 }
 BENCHMARK(BM_PaintBoardExpert)->Arg(1)->Arg(0)->ArgName("blit")->Unit(benchmark::kMicrosecond);

@@ -100,34 +100,42 @@ void EveryFilter(THistorySearchPage& s) {
   s.SetCriteria(c);
 }
 
+// The window's search page and grid, found by their object names.
+THistorySearchPage* Search(THistory& w) {
+  return w.findChild<THistorySearchPage*>("pSearch");
+}
+QTableView* Grid(THistory& w) {
+  return w.findChild<QTableView*>("sg");
+}
+
 void BM_SearchWithEveryFilter(benchmark::State& state) {
   THistory& w = Window();
   w.SelectNode(kSearchPage);
-  EveryFilter(*w.pSearch);
+  EveryFilter(*Search(w));
   for (auto _ : state) {
-    w.pSearch->searchBtnClick();
+    Search(w)->searchBtnClick();
     Settle(w);
   }
-  state.counters["games"] = static_cast<double>(w.pSearch->Games().size());
+  state.counters["games"] = static_cast<double>(Search(w)->Games().size());
 }
 BENCHMARK(BM_SearchWithEveryFilter)->Unit(benchmark::kMillisecond);
 
 void BM_SortBy(benchmark::State& state) {
   THistory& w = Window();
   w.SelectNode(kSearchPage);
-  EveryFilter(*w.pSearch);
-  QComboBox* sort = w.pSearch->cbSort;
+  EveryFilter(*Search(w));
+  QComboBox* sort = Search(w)->findChild<QComboBox*>("cbSort");
   const int entry = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    w.pSearch->searchBtnClick();  // the games in list order again
+    Search(w)->searchBtnClick();  // the games in list order again
     {
       const QSignalBlocker quiet(sort);
       sort->setCurrentIndex(entry);
     }
     Settle(w);
     state.ResumeTiming();
-    w.pSearch->sortBtnClick();
+    Search(w)->sortBtnClick();
     Settle(w);
   }
   state.SetLabel(sort->itemText(entry).toStdString());
@@ -140,7 +148,7 @@ void ScrollEntireList(benchmark::State& state, bool withBar) {
   THistory& w = Window();
   w.SelectNode(25);
   Settle(w);
-  QScrollBar* bar = w.sg->verticalScrollBar();
+  QScrollBar* bar = Grid(w)->verticalScrollBar();
   const int page = bar->pageStep();
   int at = 0;
   for (auto _ : state) {
@@ -154,7 +162,7 @@ void ScrollEntireList(benchmark::State& state, bool withBar) {
       bar->repaint();
       state.ResumeTiming();
     }
-    w.sg->viewport()->repaint();
+    Grid(w)->viewport()->repaint();
   }
   state.counters["rows"] = page;
 }
@@ -174,7 +182,7 @@ void BM_RepaintEntireListScreen(benchmark::State& state) {
   THistory& w = Window();
   w.SelectNode(25);
   Settle(w);
-  for (auto _ : state) w.sg->viewport()->repaint();
+  for (auto _ : state) Grid(w)->viewport()->repaint();
 }
 BENCHMARK(BM_RepaintEntireListScreen)->Unit(benchmark::kMicrosecond);
 

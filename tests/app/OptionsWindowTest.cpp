@@ -41,6 +41,7 @@
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -112,7 +113,7 @@ class OptionsWindowTest : public test::CoreTest {
     CoreTest::TearDown();
   }
 
-  void ClickPage(TOptionsPage page) { ClickItem(window->PageSeL, static_cast<int>(page) - 1); }
+  void ClickPage(TOptionsPage page) { ClickItem(W<QListWidget>("PageSeL"), static_cast<int>(page) - 1); }
   template <class T>
   T* C(std::string_view name) {
     T* control = window->Control<T>(name);
@@ -129,6 +130,11 @@ class OptionsWindowTest : public test::CoreTest {
   }
 
   std::unique_ptr<TMain> main;
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*window, name);
+  }
   std::unique_ptr<TOptions_window> window;
   std::vector<std::string> infos, questions;
   bool answer = true;
@@ -187,12 +193,12 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
           break;
         case TOptionControl::LevelButtons:
           t.number = 2;
-          Click(window->rExp);
+          Click(W<QRadioButton>("rExp"));
           break;
         case TOptionControl::FileList:
           t.text = "Deutsch.LNG";
-          ASSERT_EQ(window->LangFLB->count(), 2);
-          ClickItem(window->LangFLB, 1);
+          ASSERT_EQ(W<QListWidget>("LangFLB")->count(), 2);
+          ClickItem(W<QListWidget>("LangFLB"), 1);
           break;
         case TOptionControl::Memo:
           t.text = "abc\\ndef\\n";
@@ -203,7 +209,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
       }
     }
   }
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_EQ(GameMode, gmExpert);
@@ -226,13 +232,13 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
   LoadOptions();
   EXPECT_EQ(Options, applied);
   window->Open(TOptionsPage::Player);
-  EXPECT_EQ(window->edIdText->text().toStdString(), targets["UserIDText"].text);
-  EXPECT_EQ(window->boxCountry->currentText(), "Russia");
-  EXPECT_TRUE(window->rExp->isChecked());
+  EXPECT_EQ(W<QLineEdit>("edIdText")->text().toStdString(), targets["UserIDText"].text);
+  EXPECT_EQ(W<QComboBox>("boxCountry")->currentText(), "Russia");
+  EXPECT_TRUE(W<QRadioButton>("rExp")->isChecked());
   EXPECT_EQ(C<QSpinBox>("se3BV")->value(), 639);
   EXPECT_EQ(C<QComboBox>("cbMpColor")->currentIndex(), 1);
-  EXPECT_EQ(window->LangFLB->currentItem()->data(Qt::UserRole).toString(), "Deutsch.LNG");
-  EXPECT_EQ(window->mCntExcludeList->toPlainText(), "abc\ndef\n");
+  EXPECT_EQ(W<QListWidget>("LangFLB")->currentItem()->data(Qt::UserRole).toString(), "Deutsch.LNG");
+  EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "abc\ndef\n");
   EXPECT_EQ(C<QCheckBox>("cbMarks")->isChecked(), Options.doMarks);
   size_t onWindow = 0;
   for (const TOptionDescriptor& d : OptionDescriptors()) onWindow += d.ui.page != TOptionsPage::None;
@@ -249,29 +255,29 @@ TEST_F(OptionsWindowTest, TheLanguagePageSwitchesTheCaptionsOfEveryWindow) {
   TCounters counters;
   Tdebug debug;
   window->Open(TOptionsPage::Language);
-  ClickItem(window->LangFLB, 1);
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  ClickItem(W<QListWidget>("LangFLB"), 1);
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.langFileName, "Deutsch.LNG");
   EXPECT_EQ(about.windowTitle(), "Info Gridprowler Quorvex");
   EXPECT_EQ(mult.windowTitle(), "Mehrspieler");
-  EXPECT_EQ(mult.lPort->text(), "Anschluss");
+  EXPECT_EQ(test::Child<QLabel>(mult, "lPort")->text(), "Anschluss");
   EXPECT_EQ(counters.windowTitle(), "Zaehler");
   EXPECT_EQ(debug.windowTitle().left(12), "Protokoll * ");
   EXPECT_EQ(window->windowTitle(), "Einstellungen");
-  EXPECT_EQ(window->PageSeL->item(0)->text(), "Spieler");
+  EXPECT_EQ(W<QListWidget>("PageSeL")->item(0)->text(), "Spieler");
   EXPECT_EQ(C<QCheckBox>("cbLUserid")->text(), "Namen zeigen");
-  EXPECT_EQ(window->ApplyBtn->text(), "Anwenden");
+  EXPECT_EQ(W<QPushButton>("ApplyBtn")->text(), "Anwenden");
   EXPECT_EQ(main->Command("PreferencesBtn")->text(), "Einstellungen");
 
   // Back to English: every text returns, also those the English file does not name.
   window->Open(TOptionsPage::Language);
-  ClickItem(window->LangFLB, 0);
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  ClickItem(W<QListWidget>("LangFLB"), 0);
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(about.windowTitle(), "about");
-  EXPECT_EQ(mult.lPort->text(), "Port");
+  EXPECT_EQ(test::Child<QLabel>(mult, "lPort")->text(), "Port");
   EXPECT_EQ(counters.windowTitle(), "Counters");
-  EXPECT_EQ(window->PageSeL->item(0)->text(), "Player");
-  EXPECT_EQ(window->ApplyBtn->text(), "Apply");
+  EXPECT_EQ(W<QListWidget>("PageSeL")->item(0)->text(), "Player");
+  EXPECT_EQ(W<QPushButton>("ApplyBtn")->text(), "Apply");
 }
 
 TEST_F(OptionsWindowTest, TheOutlineShowsOnePageAtATimeAndTheLanguagePageListsNewFiles) {
@@ -284,23 +290,23 @@ TEST_F(OptionsWindowTest, TheOutlineShowsOnePageAtATimeAndTheLanguagePageListsNe
   const QRect page = window->Page(TOptionsPage::Player)->parentWidget()->geometry();
   EXPECT_EQ(page.topLeft(), QPoint(kOptionsPageLeft, kOptionsPageTop));
   EXPECT_GE(page.width(), kOptionsPageWidth);
-  EXPECT_EQ(window->ApplyBtn->geometry().right() + 1 + 8, window->width());
-  EXPECT_EQ(window->CancelBtn->geometry().right() + 1 + 8, window->ApplyBtn->x());
-  EXPECT_EQ(window->DefaultBtn->x(), 8);
+  EXPECT_EQ(W<QPushButton>("ApplyBtn")->geometry().right() + 1 + 8, window->width());
+  EXPECT_EQ(W<QPushButton>("CancelBtn")->geometry().right() + 1 + 8, W<QPushButton>("ApplyBtn")->x());
+  EXPECT_EQ(W<QPushButton>("DefaultBtn")->x(), 8);
 
   // A file copied in while the window is open is listed when the page is selected again.
   ClickPage(TOptionsPage::Language);
-  EXPECT_EQ(window->LangFLB->count(), 2);
+  EXPECT_EQ(W<QListWidget>("LangFLB")->count(), 2);
   test::PutFileBytes(home.path() / "polski.lng", "");
   test::PutFileBytes(home.path() / "notes.txt", "");
   ClickPage(TOptionsPage::Player);
   ClickPage(TOptionsPage::Language);
-  ASSERT_EQ(window->LangFLB->count(), 3);
+  ASSERT_EQ(W<QListWidget>("LangFLB")->count(), 3);
   // Each file by its name, and beside it the language its header names.
-  EXPECT_EQ(window->LangFLB->item(0)->text(), "_english.lng");
-  EXPECT_EQ(window->LangFLB->item(1)->text(), "Deutsch.LNG  (Deutsch)");
-  EXPECT_EQ(window->LangFLB->item(2)->text(), "polski.lng");
-  EXPECT_EQ(window->LangFLB->item(1)->data(Qt::UserRole).toString(), "Deutsch.LNG");
+  EXPECT_EQ(W<QListWidget>("LangFLB")->item(0)->text(), "_english.lng");
+  EXPECT_EQ(W<QListWidget>("LangFLB")->item(1)->text(), "Deutsch.LNG  (Deutsch)");
+  EXPECT_EQ(W<QListWidget>("LangFLB")->item(2)->text(), "polski.lng");
+  EXPECT_EQ(W<QListWidget>("LangFLB")->item(1)->data(Qt::UserRole).toString(), "Deutsch.LNG");
 }
 
 TEST_F(OptionsWindowTest, TheOpenersStartANewGameAndDisableTheMainWindow) {
@@ -312,12 +318,12 @@ TEST_F(OptionsWindowTest, TheOpenersStartANewGameAndDisableTheMainWindow) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(main->isEnabled());
   EXPECT_EQ(Options.posMainX, main->frameGeometry().x());
-  EXPECT_EQ(window->focusWidget(), window->ApplyBtn);
+  EXPECT_EQ(window->focusWidget(), W<QPushButton>("ApplyBtn"));
   // Centred over the main window, kept on the screen.
   const QRect m = main->frameGeometry(), w = window->frameGeometry();
   EXPECT_LE(std::abs(w.center().x() - m.center().x()), 1);
 
-  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  Click(W<QPushButton>("CancelBtn"), W<QPushButton>("CancelBtn")->rect().center());
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_EQ(flow.calls.back(), "StopGame");
@@ -336,29 +342,29 @@ TEST_F(OptionsWindowTest, CancelEscAndCloseKeepTheRecordAndDefaultTakesEffectOnl
   Options.hsBegTime = "12,34";
   Options.posCountersX = 500;
   window->Open(TOptionsPage::Player);
-  Retype(window->edIdText, "Changed");
-  window->ExitBtn->trigger();  // Esc
+  Retype(W<QLineEdit>("edIdText"), "Changed");
+  W<QAction>("ExitBtn")->trigger();  // Esc
   EXPECT_EQ(Options.UserIDText, "Kate");
   EXPECT_FALSE(window->isVisible());
 
   window->Open(TOptionsPage::Automation);
   answer = false;
-  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
+  Click(W<QPushButton>("DefaultBtn"), W<QPushButton>("DefaultBtn")->rect().center());
   EXPECT_EQ(questions.back(), "Are you sure you want to reset the Preferences?");
-  EXPECT_EQ(window->edIdText->text(), "Kate") << "No leaves the controls";
+  EXPECT_EQ(W<QLineEdit>("edIdText")->text(), "Kate") << "No leaves the controls";
   answer = true;
-  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
+  Click(W<QPushButton>("DefaultBtn"), W<QPushButton>("DefaultBtn")->rect().center());
   EXPECT_EQ(window->CurrentPage(), TOptionsPage::Player);
-  EXPECT_EQ(window->edIdText->text(), "Anonymous! Press F5 for Setup");
+  EXPECT_EQ(W<QLineEdit>("edIdText")->text(), "Anonymous! Press F5 for Setup");
   EXPECT_EQ(Options.UserIDText, "Kate") << "the record waits for Apply";
-  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  Click(W<QPushButton>("CancelBtn"), W<QPushButton>("CancelBtn")->rect().center());
   EXPECT_EQ(Options.UserIDText, "Kate");
   EXPECT_EQ(Options.posCountersX, 500);
 
   window->Open(TOptionsPage::Player);
-  EXPECT_EQ(window->edIdText->text(), "Kate");
-  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  EXPECT_EQ(W<QLineEdit>("edIdText")->text(), "Kate");
+  Click(W<QPushButton>("DefaultBtn"), W<QPushButton>("DefaultBtn")->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.UserIDText, "Anonymous! Press F5 for Setup");
   EXPECT_EQ(Options.posCountersX, 158) << "fields off the window take their defaults too";
   EXPECT_EQ(Options.hsBegTime, "12,34") << "the high-score texts are kept";
@@ -367,28 +373,28 @@ TEST_F(OptionsWindowTest, CancelEscAndCloseKeepTheRecordAndDefaultTakesEffectOnl
 TEST_F(OptionsWindowTest, ApplyRefusesAForbiddenIdentificationText) {
   window->Open(TOptionsPage::CheatMode);
   ClickPage(TOptionsPage::Player);
-  Retype(window->edIdText, "Mr Shithead <mouse>MX500");
+  Retype(W<QLineEdit>("edIdText"), "Mr Shithead <mouse>MX500");
   ClickPage(TOptionsPage::Automation);
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0], "Player ID text is not correct. Please, retype it in.");
   EXPECT_EQ(window->CurrentPage(), TOptionsPage::Player);
-  EXPECT_EQ(window->focusWidget(), window->edIdText);
+  EXPECT_EQ(window->focusWidget(), W<QLineEdit>("edIdText"));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(Options.UserIDText, "Anonymous! Press F5 for Setup");
   EXPECT_FALSE(fs::exists(home.path() / "quorvex.dat"));
 
-  Retype(window->edIdText, "Ann <mouse>MX500");
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Retype(W<QLineEdit>("edIdText"), "Ann <mouse>MX500");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.UserIDText, "Ann <mouse>MX500");
-  EXPECT_EQ(main->NameLabel->text(), "Ann ") << "the panel leaves the mouse type out";
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Ann ") << "the panel leaves the mouse type out";
 }
 
 TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
   fs::create_directory(home.path() / "quorvex.dat");  // a folder where the file should be
   window->Open(TOptionsPage::Player);
-  Retype(window->edIdText, "Kate");
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Retype(W<QLineEdit>("edIdText"), "Kate");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.UserIDText, "Kate") << "reading the old file back would undo the Apply";
   ASSERT_FALSE(infos.empty());
   // The message names the file, the reason and how long the changes hold.
@@ -421,28 +427,28 @@ TEST_F(OptionsWindowTest, CountriesByNameAndNumber) {
   for (const Case& c : cases) {
     Options.CountryNumber = static_cast<uint8_t>(c.number);
     window->LoadOptionsWindow();
-    EXPECT_EQ(window->boxCountry->currentText().toStdString(), c.shown) << c.number;
+    EXPECT_EQ(W<QComboBox>("boxCountry")->currentText().toStdString(), c.shown) << c.number;
   }
   EXPECT_EQ(NewestDebugLine(), "# options reload interface - incorrect country number value");
-  EXPECT_EQ(window->boxCountry->itemText(0), "(N/A)");
-  EXPECT_EQ(window->boxCountry->itemText(1), "Afganistan");
-  EXPECT_EQ(window->boxCountry->count(), kCountryCount);
+  EXPECT_EQ(W<QComboBox>("boxCountry")->itemText(0), "(N/A)");
+  EXPECT_EQ(W<QComboBox>("boxCountry")->itemText(1), "Afganistan");
+  EXPECT_EQ(W<QComboBox>("boxCountry")->count(), kCountryCount);
 
   window->Open(TOptionsPage::Player);
-  window->boxCountry->setFocus();
-  Type(window->boxCountry, "Russia");
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  W<QComboBox>("boxCountry")->setFocus();
+  Type(W<QComboBox>("boxCountry"), "Russia");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.CountryNumber, 31);
-  EXPECT_FALSE(main->imFlag->pixmap().isNull());
-  EXPECT_EQ(main->imFlag->toolTip(), "Russia");
+  EXPECT_FALSE(test::Child<QLabel>(*main, "imFlag")->pixmap().isNull());
+  EXPECT_EQ(test::Child<QLabel>(*main, "imFlag")->toolTip(), "Russia");
 }
 
 TEST_F(OptionsWindowTest, ApplyWithExpCheckedMakesACustomLevelExpert) {
   GameMode = gmCustom;
   BoardMaxX = 9;
   window->Open(TOptionsPage::GameStyle);
-  Click(window->rExp);
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QRadioButton>("rExp"));
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(GameMode, gmExpert);
   EXPECT_EQ(BoardMaxX, 29);
 }
@@ -459,7 +465,7 @@ TEST_F(OptionsWindowTest, SpinsBringOutOfRangeValuesIntoRange) {
   // A spin whose text is not a number gives its minimum.
   ClickPage(TOptionsPage::Counters);
   Retype(C<QSpinBox>("seCr2"), "");
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.widthCr2, 50);
   EXPECT_EQ(Options.widthCr1, 150);
 }
@@ -478,12 +484,12 @@ TEST_F(OptionsWindowTest, EnablingRulesFollowTheirCheckBoxes) {
     EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), !was) << d.name;
   }
   // The fill button follows the exclude list.
-  EXPECT_EQ(window->sbflushlist->isEnabled(), window->mCntExcludeList->isEnabled());
+  EXPECT_EQ(W<QPushButton>("sbflushlist")->isEnabled(), W<TMemo>("mCntExcludeList")->isEnabled());
   // A tool that is not connected stays disabled.
-  EXPECT_FALSE(window->sbAddFormula->isEnabled());
+  EXPECT_FALSE(W<QPushButton>("sbAddFormula")->isEnabled());
   EXPECT_FALSE(C<QPushButton>("sbShortcut")->isEnabled());
   int used = 0;
-  window->SetSystemTool("sbShortcut", [&] { ++used; });
+  QObject::connect(window.get(), &TOptions_window::desktopShortcutRequested, [&] { ++used; });
   ClickPage(TOptionsPage::System);
   Click(C<QPushButton>("sbShortcut"), QPoint(10, 10));
   EXPECT_EQ(used, 1);
@@ -541,7 +547,7 @@ TEST_F(OptionsWindowTest, ASpinTakesATypedNumberBeyondItsLimitAsTheLimit) {
     EXPECT_EQ(spin->value(), c.shown) << c.spin;
     EXPECT_EQ(spin->text().toInt(), c.shown) << c.spin;
   }
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.se3BVValue, 640);
   EXPECT_EQ(Options.seClearanceCompl, 100);
   EXPECT_EQ(Options.seAttemptsValue, 1);
@@ -559,8 +565,8 @@ TEST_F(OptionsWindowTest, LoadingTheControlsNeverPopsANote) {
   // the record, so the next opening loads the marks and the logging back.
   Options.doHistoryLog = false;
   window->Open(TOptionsPage::Player);
-  Click(window->DefaultBtn, window->DefaultBtn->rect().center());
-  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  Click(W<QPushButton>("DefaultBtn"), W<QPushButton>("DefaultBtn")->rect().center());
+  Click(W<QPushButton>("CancelBtn"), W<QPushButton>("CancelBtn")->rect().center());
   window->Open(TOptionsPage::Player);
   EXPECT_TRUE(infos.empty()) << infos.front();
   EXPECT_TRUE(window->Control<QCheckBox>("cbMarks")->isChecked());
@@ -570,32 +576,32 @@ TEST_F(OptionsWindowTest, LoadingTheControlsNeverPopsANote) {
 TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApplyOnly) {
   test::PutFileBytes(home.path() / kCounterTemplateFileName, "Time|TIME\r\n3BV|BBBV\r\n");
   window->Open(TOptionsPage::Counters);
-  EXPECT_EQ(window->mtemplate->toPlainText(), "Time|TIME\n3BV|BBBV");
-  EXPECT_EQ(window->lpos->text(), "[ 2 ]");
-  window->mtemplate->setFocus();
-  Key(window->mtemplate, Qt::Key_End, {}, Qt::ControlModifier);
-  Type(window->mtemplate, "\n\nLeft|LCLICKS");
-  EXPECT_EQ(window->lpos->text(), "[ 4 ]");
+  EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "Time|TIME\n3BV|BBBV");
+  EXPECT_EQ(W<QLabel>("lpos")->text(), "[ 2 ]");
+  W<TMemo>("mtemplate")->setFocus();
+  Key(W<TMemo>("mtemplate"), Qt::Key_End, {}, Qt::ControlModifier);
+  Type(W<TMemo>("mtemplate"), "\n\nLeft|LCLICKS");
+  EXPECT_EQ(W<QLabel>("lpos")->text(), "[ 4 ]");
 
   // Cancel: the template and its file stay as they were.
-  Click(window->CancelBtn, window->CancelBtn->rect().center());
+  Click(W<QPushButton>("CancelBtn"), W<QPushButton>("CancelBtn")->rect().center());
   EXPECT_EQ(CounterTemplateLines(), (std::vector<std::string>{"Time|TIME", "3BV|BBBV"}));
 
   window->Open(TOptionsPage::Counters);
-  EXPECT_EQ(window->lpos->text(), "[ 2 ]") << "each opening reloads the editor";
-  Key(window->mtemplate, Qt::Key_End, {}, Qt::ControlModifier);
-  Type(window->mtemplate, "\n\nLeft|LCLICKS");
+  EXPECT_EQ(W<QLabel>("lpos")->text(), "[ 2 ]") << "each opening reloads the editor";
+  Key(W<TMemo>("mtemplate"), Qt::Key_End, {}, Qt::ControlModifier);
+  Type(W<TMemo>("mtemplate"), "\n\nLeft|LCLICKS");
   saveAs = home.path() / "mine.txt";
-  Click(window->sbSaveCnt, QPoint(5, 5));
+  Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
   EXPECT_EQ(test::FileBytes(saveAs), "Time|TIME\r\n3BV|BBBV\r\n\r\nLeft|LCLICKS\r\n");
   EXPECT_EQ(NewestDebugLine(), "counters template file saved");
   // A name that is a folder cannot be written.
   saveAs = home.path();
-  Click(window->sbSaveCnt, QPoint(5, 5));
+  Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot save file");
   EXPECT_EQ(NewestDebugLine(), "#error: counters template file: Cannot save file");
 
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(CounterTemplateLines(), (std::vector<std::string>{"Time|TIME", "3BV|BBBV", "Left|LCLICKS"}));
   EXPECT_EQ(test::FileBytes(home.path() / kCounterTemplateFileName),
             "Time|TIME\r\n3BV|BBBV\r\nLeft|LCLICKS\r\n");
@@ -605,14 +611,14 @@ TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApply
   test::PutFileBytes(home.path() / "other.txt", "A|1\nB|2");
   loadFrom = home.path() / "other.txt";
   answer = false;
-  Click(window->sbLoadCnt, QPoint(5, 5));
+  Click(W<QPushButton>("sbLoadCnt"), QPoint(5, 5));
   EXPECT_EQ(questions.back(), "Save template file first?");
-  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2");
+  EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "A|1\nB|2");
   EXPECT_EQ(NewestDebugLine(), "counters template file loaded");
   loadFrom = home.path() / "missing.txt";
-  Click(window->sbLoadCnt, QPoint(5, 5));
+  Click(W<QPushButton>("sbLoadCnt"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot load file");
-  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2");
+  EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "A|1\nB|2");
 }
 
 // The editor holds no template that the program would refuse to read back.
@@ -647,38 +653,38 @@ TEST_F(OptionsWindowTest, TheTemplateEditorKeepsToTheTemplateFilesBound) {
   EXPECT_EQ(editor->toPlainText().size(), 600'002) << "typing stops at the bound";
   Key(editor, Qt::Key_Backspace);
   ClickPage(TOptionsPage::Player);
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(infos.back(), TemplateTooLongText());
   EXPECT_EQ(window->CurrentPage(), TOptionsPage::Counters);
   EXPECT_TRUE(window->isVisible()) << "not applied";
   EXPECT_EQ(test::FileBytes(home.path() / kCounterTemplateFileName), eightBit);
   saveAs = home.path() / "mine.txt";
-  Click(window->sbSaveCnt, QPoint(5, 5));
+  Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
   EXPECT_FALSE(fs::exists(saveAs));
   EXPECT_EQ(infos.back(), TemplateTooLongText());
   // Loaded by hand, the same file is refused as it could not be kept.
   loadFrom = home.path() / kCounterTemplateFileName;
   answer = false;
-  Click(window->sbLoadCnt, QPoint(5, 5));
+  Click(W<QPushButton>("sbLoadCnt"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot load file");
 }
 
 TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {
   int opened = 0;
   window->Open(TOptionsPage::Counters);
-  EXPECT_FALSE(window->sbAddFormula->isEnabled()) << "enabled only once the builder is connected";
-  window->SetFormulaBuilderOpener([&] { ++opened; });
-  Retype(window->mtemplate, "A|1\n\nB|2");
-  Click(window->sbAddFormula, QPoint(5, 5));
+  EXPECT_FALSE(W<QPushButton>("sbAddFormula")->isEnabled()) << "enabled only once the builder is connected";
+  QObject::connect(window.get(), &TOptions_window::formulaBuilderRequested, [&] { ++opened; });
+  Retype(W<TMemo>("mtemplate"), "A|1\n\nB|2");
+  Click(W<QPushButton>("sbAddFormula"), QPoint(5, 5));
   EXPECT_EQ(opened, 1);
   EXPECT_FALSE(window->isEnabled());
-  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2") << "empty lines are removed first";
+  EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "A|1\nB|2") << "empty lines are removed first";
   window->AppendTemplateLine("@ of| BBBV");
   ClickPage(TOptionsPage::Player);
   window->FormulaBuilderClosed(true);
   EXPECT_TRUE(window->isEnabled());
   EXPECT_EQ(window->CurrentPage(), TOptionsPage::Counters);
-  EXPECT_EQ(window->mtemplate->toPlainText(), "A|1\nB|2\n@ of| BBBV");
+  EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "A|1\nB|2\n@ of| BBBV");
 }
 
 TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEscaped) {
@@ -687,16 +693,16 @@ TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEs
   Options.cbCountersExcludeList = true;
   window->Open(TOptionsPage::IrcScript);
   answer = false;
-  Click(window->sbflushlist, QPoint(5, 5));
-  EXPECT_EQ(window->mCntExcludeList->toPlainText(), "debug\nleft\nright\ndouble\n");
+  Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
+  EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "debug\nleft\nright\ndouble\n");
   answer = true;
-  Click(window->sbflushlist, QPoint(5, 5));
+  Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
   EXPECT_EQ(questions.back().rfind("This will fill the list with ALL indicators", 0), 0u);
-  EXPECT_EQ(window->mCntExcludeList->toPlainText(), "Time\ndebug");
+  EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "Time\ndebug");
   EXPECT_EQ(NewestDebugLine(), "#irc counters exclude list filled");
   EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\nright\\ndouble\\n") << "stored only on Apply";
-  Retype(window->mCntExcludeList, "debug\nleft");
-  Click(window->ApplyBtn, window->ApplyBtn->rect().center());
+  Retype(W<TMemo>("mCntExcludeList"), "debug\nleft");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\n");
 }
 
@@ -704,14 +710,14 @@ TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType)
   Options.UserIDText = "Kate<MoUsE>MX518";
   Options.CountryNumber = 12;  // France
   main->RefreshPlayerPanel();
-  EXPECT_EQ(main->NameLabel->text(), "Kate");
-  EXPECT_EQ(main->NameLabel->styleSheet(), "color: black;");
-  EXPECT_EQ(main->imFlag->pixmap().toImage().pixel(0, 5), 0xff00247d);
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Kate");
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->styleSheet(), "color: black;");
+  EXPECT_EQ(test::Child<QLabel>(*main, "imFlag")->pixmap().toImage().pixel(0, 5), 0xff00247d);
   Options.CountryNumber = 0;
   Options.UserIDText = "Anonymous! Press F5 for Setup";
   main->RefreshPlayerPanel();
-  EXPECT_TRUE(main->imFlag->pixmap().isNull());
-  EXPECT_EQ(main->NameLabel->styleSheet(), "color: red;");
+  EXPECT_TRUE(test::Child<QLabel>(*main, "imFlag")->pixmap().isNull());
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->styleSheet(), "color: red;");
 
   // Every country has its picture: drawn, or its labelled plate.
   for (int c = 1; c < kCountryCount; ++c)
@@ -723,9 +729,9 @@ TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType)
   ReplayPlayerName = "Bob <mouse>G5";
   Options.CountryNumber = 31;
   main->RefreshPlayerPanel();
-  EXPECT_EQ(main->NameLabel->text(), "Bob ");
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Bob ");
   EXPECT_EQ(NewestDebugLine(), "mouse_type: G5");
-  EXPECT_TRUE(main->imFlag->pixmap().isNull()) << "playback leaves the flag";
+  EXPECT_TRUE(test::Child<QLabel>(*main, "imFlag")->pixmap().isNull()) << "playback leaves the flag";
   ReplayPlayerName = "Bob";
   main->RefreshPlayerPanel();
   EXPECT_EQ(NewestDebugLine(), "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");

@@ -25,6 +25,7 @@
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(PlainTextTest, TagsInAFileNameACaptionAndAPlayerNameAreShownAsWritten) {
   ReplayPlayerName = kEvil.toStdString();
   app->MainWindow()->RefreshPlayerPanel();
   app->MainWindow()->show();
-  QLabel* panel = app->MainWindow()->NameLabel;
+  QLabel* panel = test::Child<QLabel>(*app->MainWindow(), "NameLabel");
   EXPECT_EQ(panel->textFormat(), Qt::PlainText);
   EXPECT_EQ(panel->text(), kEvil);
   app->MainWindow()->hide();

@@ -34,6 +34,7 @@
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -166,14 +167,14 @@ TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
   TMain* main = app->MainWindow();
   main->show();
   ASSERT_EQ(WaitingFirstClick, 1);
-  Click(main->box, QPoint(3 * 16 + 8, 4 * 16 + 8), Qt::LeftButton);
+  Click(test::Child<TBoardCanvas>(*main, "box"), QPoint(3 * 16 + 8, 4 * 16 + 8), Qt::LeftButton);
   EXPECT_EQ(WaitingFirstClick, 0);
   EXPECT_EQ(GameOver, 0);
   EXPECT_EQ(LeftClicks, 1);
   EXPECT_LE(DisplayBoard(3, 4), cellOpen8);
   EXPECT_EQ(PaintedBoard(3, 4), DisplayBoard(3, 4));
   EXPECT_GT(Board3BV, 1);
-  Click(main->box, QPoint(0 * 16 + 8, 0 * 16 + 8), Qt::RightButton);
+  Click(test::Child<TBoardCanvas>(*main, "box"), QPoint(0 * 16 + 8, 0 * 16 + 8), Qt::RightButton);
   EXPECT_EQ(RightClicks, 1);
   // The periodic timer drives the game clock through the message loop.
   EXPECT_TRUE(Timer().Enabled());
@@ -182,7 +183,7 @@ TEST_F(StartUpWindowTest, LeftClickOnTheBoardStartsAGameAndTheClockRuns) {
   // New after a lost game shows the normal face again.
   main->SetFace(imf4);
   NewBtnClick();
-  EXPECT_EQ(main->bNewGame->Image().copy(0, 0, 26, 26), FacePicture(imf1));
+  EXPECT_EQ(test::Child<TImageView>(*main, "bNewGame")->Image().copy(0, 0, 26, 26), FacePicture(imf1));
   EXPECT_EQ(WaitingFirstClick, 1);
 
   main->close();
@@ -205,7 +206,7 @@ TEST_F(StartUpWindowTest, DebugProtocolCommandStopsTheGameAndIdlesTheClock) {
   Create();
   TMain* main = app->MainWindow();
   main->show();
-  Click(main->box, QPoint(8, 8), Qt::LeftButton);
+  Click(test::Child<TBoardCanvas>(*main, "box"), QPoint(8, 8), Qt::LeftButton);
   ASSERT_EQ(WaitingFirstClick, 0);
   main->Command("ShowDebugProtocol1")->trigger();
   EXPECT_TRUE(app->DebugWindow()->isVisible());
@@ -219,7 +220,7 @@ TEST_F(StartUpWindowTest, AboutCommandStartsANewGameAndShowsTheBox) {
   Create();
   TMain* main = app->MainWindow();
   main->show();
-  Click(main->box, QPoint(8, 8), Qt::LeftButton);
+  Click(test::Child<TBoardCanvas>(*main, "box"), QPoint(8, 8), Qt::LeftButton);
   ASSERT_EQ(WaitingFirstClick, 0);
   main->Command("AboutBtn")->trigger();
   EXPECT_EQ(WaitingFirstClick, 1) << "a new game, not a stopped one";
@@ -243,8 +244,8 @@ TEST_F(StartUpWindowTest, ReplayOnTheCommandLinePlaysOnceEveryWindowExists) {
   Create();
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
   EXPECT_EQ(PlaybackMode, 1);
-  ASSERT_NE(InstalledProgressBar(), nullptr);
-  EXPECT_TRUE(InstalledProgressBar()->isVisible());
+  ASSERT_NE(app->ProgressBar(), nullptr);
+  EXPECT_TRUE(app->ProgressBar()->isVisible());
   app->MainWindow()->show();
   // The periodic timer plays the recorded steps through the board handlers.
   // The replay holds two events, at 1.00 and 3.07: the index passes them in
@@ -261,7 +262,7 @@ TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
   Create();
   ASSERT_EQ(app->StartUp().end, TStartUpEnd::ReplayFile);
   ASSERT_EQ(GameMode, gmExpert);
-  const QImage& image = app->MainWindow()->box->Image();
+  const QImage& image = test::Child<TBoardCanvas>(*app->MainWindow(), "box")->Image();
   for (int x = 0; x <= BoardMaxX; ++x)
     for (int y = 0; y <= BoardMaxY; ++y)
       EXPECT_EQ(image.copy(x * 16, y * 16, 16, 16),
@@ -272,7 +273,7 @@ TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
   TSingleInstance first(TSingleInstance::NameFor(config.instanceName, Program()));
   int showRequests = 0;
-  first.onShowRequest = [&] { ++showRequests; };
+  QObject::connect(&first, &TSingleInstance::showRequested, [&] { ++showRequests; });
   ASSERT_TRUE(first.SetListening(true));
   config.startUp.shippedDataFolders.clear();
   config.startUp.arguments = {"DEBUGMODE"};

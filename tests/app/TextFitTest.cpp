@@ -39,6 +39,7 @@
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -211,10 +212,10 @@ TEST_F(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
   // Back in English (chosen on the Language page and applied) the window is
   // no smaller than it was designed.
   window.SelectPage(TOptionsPage::Language);
-  QListWidget* files = window.LangFLB;
+  QListWidget* files = test::Child<QListWidget>(window, "LangFLB");
   for (int row = 0; row < files->count(); ++row)
     if (files->item(row)->data(Qt::UserRole).toString() == "_english.lng") files->setCurrentRow(row);
-  window.ApplyBtn->click();
+  test::Child<QPushButton>(window, "ApplyBtn")->click();
   ASSERT_EQ(Options.langFileName, "_english.lng");
   EXPECT_GE(window.width(), kOptionsPageLeft + kOptionsPageWidth + 8);
 }

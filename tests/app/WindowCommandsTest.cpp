@@ -39,6 +39,7 @@
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(WindowCommandsTest, AfterTheFileNotSelectedBoxTheKeyboardStaysInTheCustom
   ASSERT_TRUE(IsActive(dialog));
   QString text;
   AnswerNextBox(&text);
-  QTest::mouseClick(dialog->bLoad, Qt::LeftButton);
+  QTest::mouseClick(test::Child<QPushButton>(*dialog, "bLoad"), Qt::LeftButton);
   EXPECT_EQ(text, "File not selected");
   EXPECT_TRUE(IsActive(dialog));
   // The window manager's close goes to the disabled main window at most, which stays.
@@ -260,11 +261,12 @@ TEST_F(WindowCommandsTest, TheAboutBoxShowsItsPicturesAndItsTextFromTheTop) {
   auto* about = static_cast<TAbout*>(Window("About"));
   ASSERT_TRUE(about->isVisible());
   EXPECT_EQ(about->size(), QSize(312, 453));
-  EXPECT_EQ(about->iml1->pixmap().size(), QSize(32, 32));
-  EXPECT_EQ(about->iml2->pixmap().size(), QSize(32, 32));
-  EXPECT_NE(about->iml1->pixmap().toImage(), about->iml2->pixmap().toImage());
-  EXPECT_EQ(about->Image1->pixmap().size(), QSize(70, 96));
-  EXPECT_EQ(about->Image2->pixmap().size(), QSize(24, 16));
+  EXPECT_EQ(test::Child<QLabel>(*about, "iml1")->pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(test::Child<QLabel>(*about, "iml2")->pixmap().size(), QSize(32, 32));
+  EXPECT_NE(test::Child<QLabel>(*about, "iml1")->pixmap().toImage(),
+            test::Child<QLabel>(*about, "iml2")->pixmap().toImage());
+  EXPECT_EQ(test::Child<QLabel>(*about, "Image1")->pixmap().size(), QSize(70, 96));
+  EXPECT_EQ(test::Child<QLabel>(*about, "Image2")->pixmap().size(), QSize(24, 16));
   // Every picture and text has a place of its own inside the box.
   std::vector<QWidget*> parts;
   for (QWidget* w : about->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
@@ -278,11 +280,11 @@ TEST_F(WindowCommandsTest, TheAboutBoxShowsItsPicturesAndItsTextFromTheTop) {
       }
     }
   }
-  QScrollBar* bar = about->m->verticalScrollBar();
+  QScrollBar* bar = test::Child<QPlainTextEdit>(*about, "m")->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0) << "the text is longer than the box";
   EXPECT_EQ(bar->value(), 0);
   // A click on the site link goes to the desktop.
-  QTest::mouseClick(about->llink, Qt::LeftButton);
+  QTest::mouseClick(test::Child<QLabel>(*about, "llink"), Qt::LeftButton);
   EXPECT_EQ(desktop.opened, std::vector<std::string>{kCommunitySite});
 }
 
@@ -292,34 +294,36 @@ TEST_F(WindowCommandsTest, F5OpensThePreferencesAndTheFormulaBuilderAddsALineToT
   ASSERT_TRUE(options->isVisible());
   EXPECT_FALSE(main->isEnabled());
   EXPECT_EQ(options->CurrentPage(), TOptionsPage::Player);
-  QTest::mouseClick(options->PageSeL->viewport(), Qt::LeftButton, {},
-                    options->PageSeL->visualItemRect(options->PageSeL->item(7)).center());
+  QTest::mouseClick(test::Child<QListWidget>(*options, "PageSeL")->viewport(), Qt::LeftButton, {},
+                    test::Child<QListWidget>(*options, "PageSeL")
+                        ->visualItemRect(test::Child<QListWidget>(*options, "PageSeL")->item(7))
+                        .center());
   ASSERT_EQ(options->CurrentPage(), TOptionsPage::Counters);
-  const QString before = options->mtemplate->toPlainText();
+  const QString before = test::Child<TMemo>(*options, "mtemplate")->toPlainText();
 
-  QTest::mouseClick(options->sbAddFormula, Qt::LeftButton);
+  QTest::mouseClick(test::Child<QPushButton>(*options, "sbAddFormula"), Qt::LeftButton);
   TFormula* builder = app->FormulaWindow();
   ASSERT_TRUE(builder->isVisible());
   EXPECT_FALSE(options->isEnabled());
-  builder->edName->setFocus();
-  builder->edName->selectAll();
-  QTest::keyClicks(builder->edName, "Area");
-  builder->edF->setFocus();
-  QTest::keyClicks(builder->edF, "BBBV");
-  QTest::mouseClick(builder->applyBtn, Qt::LeftButton);
+  test::Child<QLineEdit>(*builder, "edName")->setFocus();
+  test::Child<QLineEdit>(*builder, "edName")->selectAll();
+  QTest::keyClicks(test::Child<QLineEdit>(*builder, "edName"), "Area");
+  test::Child<QLineEdit>(*builder, "edF")->setFocus();
+  QTest::keyClicks(test::Child<QLineEdit>(*builder, "edF"), "BBBV");
+  QTest::mouseClick(test::Child<QPushButton>(*builder, "applyBtn"), Qt::LeftButton);
   EXPECT_FALSE(builder->isVisible());
   EXPECT_TRUE(options->isEnabled());
-  EXPECT_TRUE(options->mtemplate->toPlainText().endsWith("Area| BBBV"))
-      << options->mtemplate->toPlainText().toStdString();
-  EXPECT_TRUE(options->mtemplate->toPlainText().startsWith(before.trimmed()));
+  EXPECT_TRUE(test::Child<TMemo>(*options, "mtemplate")->toPlainText().endsWith("Area| BBBV"))
+      << test::Child<TMemo>(*options, "mtemplate")->toPlainText().toStdString();
+  EXPECT_TRUE(test::Child<TMemo>(*options, "mtemplate")->toPlainText().startsWith(before.trimmed()));
 
   // The language command opens the same window on its Language page; Esc leaves it.
-  QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+  QTest::mouseClick(test::Child<QPushButton>(*options, "CancelBtn"), Qt::LeftButton);
   EXPECT_TRUE(main->isEnabled());
   Activate(main);
   QTest::keyClick(main, Qt::Key_L);
   EXPECT_EQ(options->CurrentPage(), TOptionsPage::Language);
-  EXPECT_GE(options->LangFLB->count(), 1);
+  EXPECT_GE(test::Child<QListWidget>(*options, "LangFLB")->count(), 1);
   QTest::keyClick(options, Qt::Key_Escape);
   EXPECT_FALSE(options->isVisible());
   EXPECT_TRUE(main->isEnabled());
@@ -330,25 +334,25 @@ TEST_F(WindowCommandsTest, FormulaBuilderCancelAndCloseLeaveTheTemplateAsItWas) 
   QTest::keyClick(main, Qt::Key_F5);
   ASSERT_TRUE(options->isVisible());
   options->SelectPage(TOptionsPage::Counters);
-  const QString before = options->mtemplate->toPlainText();
+  const QString before = test::Child<TMemo>(*options, "mtemplate")->toPlainText();
   TFormula* builder = app->FormulaWindow();
   for (bool closeBox : {false, true}) {
-    QTest::mouseClick(options->sbAddFormula, Qt::LeftButton);
+    QTest::mouseClick(test::Child<QPushButton>(*options, "sbAddFormula"), Qt::LeftButton);
     ASSERT_TRUE(builder->isVisible());
     EXPECT_FALSE(options->isEnabled());
     QTest::mouseClick(builder->operationButtons[5], Qt::LeftButton);  // INC
     if (closeBox)
       builder->close();
     else
-      QTest::mouseClick(builder->cancelBtn, Qt::LeftButton);
+      QTest::mouseClick(test::Child<QPushButton>(*builder, "cancelBtn"), Qt::LeftButton);
     EXPECT_FALSE(builder->isVisible());
     EXPECT_TRUE(options->isEnabled());
     EXPECT_TRUE(options->isVisible());
-    EXPECT_EQ(options->mtemplate->toPlainText(), before);
+    EXPECT_EQ(test::Child<TMemo>(*options, "mtemplate")->toPlainText(), before);
   }
   // The builder kept its formula for the next opening.
-  EXPECT_EQ(builder->edF->text(), " INC( myVar ) INC( myVar )");
-  QTest::mouseClick(options->CancelBtn, Qt::LeftButton);
+  EXPECT_EQ(test::Child<QLineEdit>(*builder, "edF")->text(), " INC( myVar ) INC( myVar )");
+  QTest::mouseClick(test::Child<QPushButton>(*options, "CancelBtn"), Qt::LeftButton);
 }
 
 }  // namespace

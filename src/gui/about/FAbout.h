@@ -39,6 +39,11 @@ class TAbout : public QWidget, public TToolWindow {
   void Button1Click();
   void ExitBtnClick();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   QLabel* lname = nullptr;
   QLabel* lVer = nullptr;
   QLabel* lcop = nullptr;
@@ -52,12 +57,6 @@ class TAbout : public QWidget, public TToolWindow {
   QPlainTextEdit* m = nullptr;
   QPushButton* Button1 = nullptr;
   QAction* ExitBtn = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
 };
 
 }  // namespace qv

@@ -27,6 +27,10 @@ class TMult : public QWidget, public TToolWindow {
   // The Save Chat Log item: asks for a file in the program folder.
   void SaveBtnClick();
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   QLabel* lName = nullptr;
   QLabel* lPort = nullptr;
   QLabel* lIP = nullptr;
@@ -39,9 +43,6 @@ class TMult : public QWidget, public TToolWindow {
   QLineEdit* eChat = nullptr;
   QPlainTextEdit* Memo = nullptr;
   QAction* SaveBtn = nullptr;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace qv

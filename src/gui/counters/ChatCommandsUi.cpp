@@ -6,7 +6,7 @@
 #include "base/Options.h"
 #include "counters/ChatCommands.h"
 #include "gui/kit/InputBox.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "replay/ManualSave.h"
 
 namespace qv {
@@ -15,26 +15,26 @@ namespace {
 // The input box of the game-by-number command, owned by the main window.
 class TChatInput : public IFileDialogs {
  public:
-  explicit TChatInput(TMain& main) : main_(main) {}
+  explicit TChatInput(IMainWindow& main) : main_(main) {}
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
-    return InputBox(&main_, caption, prompt, defaultText);
+    return InputBox(&main_.Window(), caption, prompt, defaultText);
   }
 
  private:
-  TMain& main_;
+  IMainWindow& main_;
 };
 
 const char* const kFormatItems[3] = {"ircfrmtmircBtn", "ircfrmtCGIBtn", "ircfrmtTXTBtn"};
 
-void UpdateFormatChecks(TMain& main) {
+void UpdateFormatChecks(IMainWindow& main) {
   for (int i = 0; i < 3; ++i)
     if (QAction* action = main.Command(kFormatItems[i])) action->setChecked(Options.doIRCtype == i);
 }
 
 }  // namespace
 
-void InstallChatCommands(TMain& main) {
+void InstallChatCommands(IMainWindow& main) {
   main.ConnectCommand("IRCLastGameInfoBtn", [] { IRCLastGameInfoBtnClick(); });
   main.ConnectCommand("IRCNGameInfoBtn", [&main] {
     TChatInput input(main);
@@ -54,8 +54,8 @@ void InstallChatCommands(TMain& main) {
   }
   // The setting may also come from the configuration file or the preferences:
   // the marks are brought up to date whenever the menu opens.
-  if (QMenu* menu = main.findChild<QMenu*>("ircoutputfrmtBtn"))
-    QObject::connect(menu, &QMenu::aboutToShow, &main, [&main] { UpdateFormatChecks(main); });
+  if (QMenu* menu = main.Window().findChild<QMenu*>("ircoutputfrmtBtn"))
+    QObject::connect(menu, &QMenu::aboutToShow, &main.Window(), [&main] { UpdateFormatChecks(main); });
   UpdateFormatChecks(main);
 }
 

@@ -4,10 +4,10 @@
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 
 // Wires the eight chat commands and the three format items (their check
 // marks follow doIRCtype).
-void InstallChatCommands(TMain& main);
+void InstallChatCommands(IMainWindow& main);
 
 }  // namespace qv

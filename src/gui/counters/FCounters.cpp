@@ -85,6 +85,7 @@ TCounters::~TCounters() {
 
 void TCounters::BuildGrid() {
   sg = new QTableWidget(this);
+  sg->setObjectName("sg");
   sg->setColumnCount(2);
   sg->setRowCount(1);
   sg->move(kCountersMargin, kCountersMargin);
@@ -110,11 +111,16 @@ void TCounters::BuildGrid() {
 
 void TCounters::BuildMenu() {
   cntPop = new QMenu(this);
+  cntPop->setObjectName("cntPop");
   cntSaveReplayBtn = cntPop->addAction(QString());
   cntSaveBoardBtn = cntPop->addAction(QString());
   cntPreviewReplayBtn = cntPop->addAction(QString());
   cntPop->addSeparator();
   cntCopyInfoText = cntPop->addAction(QString());
+  cntSaveReplayBtn->setObjectName("cntSaveReplayBtn");
+  cntSaveBoardBtn->setObjectName("cntSaveBoardBtn");
+  cntPreviewReplayBtn->setObjectName("cntPreviewReplayBtn");
+  cntCopyInfoText->setObjectName("cntCopyInfoText");
   SetSaveCommandsEnabled(false);
   connect(cntSaveReplayBtn, &QAction::triggered, this, [] {
     CountersHost().BringMainWindowToFront();

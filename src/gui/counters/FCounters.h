@@ -42,13 +42,6 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   // shown text changed.
   int cellWrites() const { return cellWrites_; }
 
-  QTableWidget* sg = nullptr;
-  QMenu* cntPop = nullptr;
-  QAction* cntSaveReplayBtn = nullptr;
-  QAction* cntSaveBoardBtn = nullptr;
-  QAction* cntPreviewReplayBtn = nullptr;
-  QAction* cntCopyInfoText = nullptr;
-
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -57,6 +50,13 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QTableWidget* sg = nullptr;
+  QMenu* cntPop = nullptr;
+  QAction* cntSaveReplayBtn = nullptr;
+  QAction* cntSaveBoardBtn = nullptr;
+  QAction* cntPreviewReplayBtn = nullptr;
+  QAction* cntCopyInfoText = nullptr;
+
   void BuildGrid();
   void BuildMenu();
   void Press(QMouseEvent* event, bool onGrid);

@@ -373,8 +373,7 @@ void TFormula::applyBtnClick() {
     if (q == TFormulaApplyQuestion::PlaceholdersLeft) myVarBtnClick();
     return;
   }
-  if (const std::optional<std::string> line = FormulaTemplateLine(state_); line && appendLine)
-    appendLine(*line);
+  if (const std::optional<std::string> line = FormulaTemplateLine(state_)) emit templateLineApplied(*line);
   state_.formula.clear();
   Push();
   GiveBack(true);
@@ -386,7 +385,7 @@ void TFormula::qClick() {
 
 void TFormula::GiveBack(bool applied) {
   hide();
-  if (closed) closed(applied);
+  emit builderClosed(applied);
 }
 
 void TFormula::closeEvent(QCloseEvent* event) {

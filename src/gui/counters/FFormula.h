@@ -37,11 +37,6 @@ class TFormula : public QWidget {
   // their texts from the last opening.
   void Open();
 
-  // The template editor's side, connected by the application: Apply hands
-  // over the line to append; `closed` runs whenever the builder gives
-  // control back (true after Apply).
-  std::function<void(const std::string& line)> appendLine;
-  std::function<void(bool applied)> closed;
   // A Yes/No question (true for Yes) and an information box; tests replace them.
   std::function<bool(const std::string& question)> confirm;
   std::function<void(const std::string& text)> showInfo;
@@ -59,6 +54,21 @@ class TFormula : public QWidget {
   // The title colour of a group box as the pointer left it.
   QColor TitleColour(const QGroupBox* box) const;
 
+  std::vector<QPushButton*> variableButtons;   // in the order of kFormulaVariableButtons
+  std::vector<QPushButton*> operationButtons;  // kFormulaOperationButtons
+
+ signals:
+  // For the template editor: Apply hands over the line to append; the
+  // builder gives control back whenever it closes (applied after Apply).
+  void templateLineApplied(const std::string& line);
+  void builderClosed(bool applied);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   QPushButton* helpBtn = nullptr;
   QPushButton* formatBtn = nullptr;
   QPushButton* myVarBtn = nullptr;
@@ -71,20 +81,12 @@ class TFormula : public QWidget {
   QLineEdit* edName = nullptr;
   QGroupBox* gbVar = nullptr;
   QGroupBox* gbOp = nullptr;
-  std::vector<QPushButton*> variableButtons;   // in the order of kFormulaVariableButtons
-  std::vector<QPushButton*> operationButtons;  // kFormulaOperationButtons
   QPushButton* sbopBrackets = nullptr;
   QCheckBox* cbasText = nullptr;
   QCheckBox* cbasForm = nullptr;
   QPushButton* cancelBtn = nullptr;
   QPushButton* applyBtn = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   QWidget* BuildTopRow();
   QGroupBox* BuildVariables();
   QGroupBox* BuildOperations();

@@ -23,7 +23,7 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 
 namespace qv {
 namespace {
@@ -318,17 +318,17 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-Tcustom_board_size* InstallCustomBoard(TMain& main) {
-  auto* dialog = new Tcustom_board_size();
-  dialog->SetMainWindow(&main);
+std::unique_ptr<Tcustom_board_size> InstallCustomBoard(IMainWindow& main) {
+  auto owned = std::make_unique<Tcustom_board_size>();
+  Tcustom_board_size* dialog = owned.get();
+  dialog->SetMainWindow(&main.Window());
   main.AddStayOnTopWindow(dialog);
   main.ConnectCommand("CustomBtn", [&main, dialog] {
     dialog->CustomBtnClick();
     // The menu's level marks follow the game, not the click.
     if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
   });
-  QObject::connect(&main, &QObject::destroyed, dialog, [dialog] { delete dialog; });
-  return dialog;
+  return owned;
 }
 
 }  // namespace qv

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <memory>
+
 #include "gui/kit/ToolWindow.h"
 #include "shell/CustomBoard.h"
 
@@ -18,7 +20,7 @@ class QRadioButton;
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 
 // A whole-number field. Text that is not a number reads as the lower bound;
 // a value set by the program, and a typed value when the field loses the
@@ -70,6 +72,13 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
   // The preset list shows these names; the first one is not selected.
   void ShowPresets(const std::vector<std::string>& names);
 
+ public slots:
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
   TSpinEdit* edWidth = nullptr;
   TSpinEdit* edHeight = nullptr;
   TSpinEdit* edMines = nullptr;
@@ -89,13 +98,6 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
   QListWidget* flb = nullptr;
   QAction* ExitBtn = nullptr;
 
- public slots:
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
   void BuildControls();
   void BuildLayout();
   void ConnectControls();
@@ -106,8 +108,8 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
 
 // Creates the dialog (top-level, the main window as transient parent), lets
 // it stay on top with the main window and wires the Custom Board command.
-// The dialog (object name "custom_board_size") lives as long as the main
-// window; the returned pointer is valid until then.
-Tcustom_board_size* InstallCustomBoard(TMain& main);
+// The caller owns the dialog (object name "custom_board_size") and destroys
+// it before the main window.
+std::unique_ptr<Tcustom_board_size> InstallCustomBoard(IMainWindow& main);
 
 }  // namespace qv

@@ -22,6 +22,7 @@ class TDebugFontDialog : public QDialog {
   // The family and size chosen, in the normal style.
   QFont ChosenFont() const;
 
+ private:
   QFontComboBox* family = nullptr;
   QComboBox* size = nullptr;
   QDialogButtonBox* buttons = nullptr;

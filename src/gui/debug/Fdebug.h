@@ -44,12 +44,6 @@ class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView
   QString MemoText();
   QFont MemoFont() const;
 
-  QAction* ClearBtn = nullptr;
-  QAction* SaveAsBtn = nullptr;
-  QAction* FontBtn = nullptr;
-  QAction* CommandBtn = nullptr;
-  QAction* CloseBtn = nullptr;
-
   void ClearBtnClick();
   void SaveAsBtnClick();
   void FontBtnClick();
@@ -65,6 +59,12 @@ class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QAction* ClearBtn = nullptr;
+  QAction* SaveAsBtn = nullptr;
+  QAction* FontBtn = nullptr;
+  QAction* CommandBtn = nullptr;
+  QAction* CloseBtn = nullptr;
+
   void BuildMemo();
   void BuildMenu();
   void RefreshMemo();

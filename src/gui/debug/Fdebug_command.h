@@ -27,10 +27,6 @@ class TDebug_Command : public QWidget, public TToolWindow {
   // Puts the focus into the command box.
   void FocusBox();
 
-  QComboBox* dc = nullptr;
-  QPushButton* OKbtn = nullptr;
-  QAction* ExitBtn = nullptr;
-
   void OKbtnClick();
   void ExitBtnClick();
 
@@ -39,6 +35,10 @@ class TDebug_Command : public QWidget, public TToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QComboBox* dc = nullptr;
+  QPushButton* OKbtn = nullptr;
+  QAction* ExitBtn = nullptr;
+
   void dcChange(const QString& text);
   void Backspace();
   void EnterPressed();

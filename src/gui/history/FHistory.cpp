@@ -50,6 +50,7 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   layout->addWidget(left);
 
   panels = new QStackedWidget(this);
+  panels->setObjectName("panels");
   pGrid = BuildGridPanel();
   const char* chart1[3] = {"pChart", "lChartName", "SpeedButton2"};
   const char* chart2[3] = {"pChart2", "lchart2name", "SpeedButton1"};
@@ -292,7 +293,7 @@ void THistory::ReloadHistory() {
 void THistory::Open() {
   GameFlow().StopGame();
   HideCountersWindow();
-  if (hidePlaybackBar) hidePlaybackBar();
+  emit playbackBarHideRequested();
   PlaceBySavedGeometry();
   ReloadHistory();
   PageSeL->expandAll();
@@ -325,7 +326,7 @@ void THistory::closeEvent(QCloseEvent* event) {
   GameFlow().StopGame();
   CloseStatisticsWindow();
   ShowCountersPerOption();
-  if (PlaybackMode != 0 && showPlaybackBar) showPlaybackBar();
+  if (PlaybackMode != 0) emit playbackBarShowRequested();
   event->accept();
 }
 

@@ -42,8 +42,6 @@ class THistory : public QWidget, public TToolWindow {
   void SetMainWindow(QWidget* mainWindow) override;
   // The player's answers; tests replace them.
   THistoryDialogs dialogs;
-  // Shows and hides the playback bar (the composition root connects them).
-  std::function<void()> hidePlaybackBar, showPlaybackBar;
 
   // The Statistics command: stops the game, hides the counters and playback
   // windows, places the window by its saved geometry, reloads the history,
@@ -74,29 +72,36 @@ class THistory : public QWidget, public TToolWindow {
   void savestatBtnClick();
   void savestatnodebugBtnClick();
 
-  QLabel* imLogo = nullptr;
-  QTreeWidget* PageSeL = nullptr;
-  QStackedWidget* panels = nullptr;
-  QWidget *pGrid = nullptr, *pChart = nullptr, *pChart2 = nullptr, *pSetup = nullptr;
-  THistorySearchPage* pSearch = nullptr;
-  QLabel *lGridName = nullptr, *lChartName = nullptr, *lchart2name = nullptr, *lSetupName = nullptr;
-  QTableView* sg = nullptr;
   TStatGridModel* sgModel = nullptr;
-  QPushButton* sbSaveGrid = nullptr;
-  TPieChart *Chart1 = nullptr, *Chart2 = nullptr;
-  QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
-  QPushButton *savestatBtn = nullptr, *savestatnodebugBtn = nullptr, *BackupBtn = nullptr,
-              *RestoreBtn = nullptr, *ClearBtn = nullptr, *LoadExternalFileBtn = nullptr;
   QTimer* Rotator = nullptr;
-  QAction* ExitBtn = nullptr;
   // 0 while the pies' zoom shrinks, 1 while it grows.
   uint8_t PieZoomDirection = 0;
+
+ signals:
+  // The Statistics command hides the playback bar; closing the window
+  // during playback shows it again.
+  void playbackBarHideRequested();
+  void playbackBarShowRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  QLabel* imLogo = nullptr;
+  QTreeWidget* PageSeL = nullptr;
+  QStackedWidget* panels = nullptr;
+  THistorySearchPage* pSearch = nullptr;
+  QTableView* sg = nullptr;
+  QPushButton* sbSaveGrid = nullptr;
+  QAction* ExitBtn = nullptr;
+  QWidget *pGrid = nullptr, *pChart = nullptr, *pChart2 = nullptr, *pSetup = nullptr;
+  QLabel *lGridName = nullptr, *lChartName = nullptr, *lchart2name = nullptr, *lSetupName = nullptr;
+  TPieChart *Chart1 = nullptr, *Chart2 = nullptr;
+  QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr;
+  QPushButton *savestatBtn = nullptr, *savestatnodebugBtn = nullptr, *BackupBtn = nullptr,
+              *RestoreBtn = nullptr, *ClearBtn = nullptr, *LoadExternalFileBtn = nullptr;
+
   void BuildOutline(QWidget* left);
   QWidget* BuildGridPanel();
   QWidget* BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);

@@ -41,14 +41,14 @@ class Tlhs_gain : public QWidget, public TToolWindow, public IGameEndHooks {
   // The dialog waits for its name.
   bool Pending() const { return pending_; }
 
-  QLabel* txt = nullptr;
-  QLineEdit* edName = nullptr;
-  QPushButton* okBtn = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QLabel* txt = nullptr;
+  QLineEdit* edName = nullptr;
+  QPushButton* okBtn = nullptr;
+
   void Place();
   void Store(const std::string& name);
 

@@ -48,11 +48,6 @@ class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighS
 
   // Value labels per level: time, jump, 3BV/s, name.
   std::array<std::array<QLabel*, 4>, 3> values{};
-  QLabel* imLogo = nullptr;
-  QPushButton* ResetBtn = nullptr;
-  QPushButton* ReloadBtn = nullptr;
-  QPushButton* OkBtn = nullptr;
-  QAction* ExitBtn = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -60,6 +55,12 @@ class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighS
   void hideEvent(QHideEvent* event) override;
 
  private:
+  QLabel* imLogo = nullptr;
+  QPushButton* ResetBtn = nullptr;
+  QPushButton* ReloadBtn = nullptr;
+  QPushButton* OkBtn = nullptr;
+  QAction* ExitBtn = nullptr;
+
   void BuildTable(QWidget* central);
   void BuildButtons(QWidget* central);
   void BindWindowCaptions();

@@ -49,9 +49,11 @@ class THistorySearchPage : public QWidget {
   void SpeedButton4Click();
   void sbSavegrid2Click();
 
+  TStatGridModel* sgsModel = nullptr;
+
+ private:
   QLabel* lSearchName = nullptr;
   QTableView* sgs = nullptr;
-  TStatGridModel* sgsModel = nullptr;
   QWidget* Panel8 = nullptr;
   QCheckBox *cbBeg = nullptr, *cbInt = nullptr, *cbExp = nullptr, *cbF = nullptr, *cbNF = nullptr;
   QCheckBox *cbDate = nullptr, *cbHour = nullptr, *cbTime = nullptr, *cbBVS = nullptr, *cbBV = nullptr;
@@ -66,7 +68,6 @@ class THistorySearchPage : public QWidget {
   QComboBox* cbSort = nullptr;
   QPushButton *hiderBtn = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *sbSavegrid2 = nullptr;
 
- private:
   void BuildFilters();
   QSpinBox* Spin(const char* name, int minimum, int maximum, QCheckBox* box);
   void ShowResult();

@@ -2,12 +2,11 @@
 
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 
 namespace qv {
 
-THighScoreWindows::THighScoreWindows(TMain& main, std::function<void(QWidget*, bool)> created)
-    : main_(main), created_(std::move(created)) {
+THighScoreWindows::THighScoreWindows(IMainWindow& main) : main_(main) {
   main.ConnectCommand("HighScoresBtn", [this] { Table().Open(); });
 }
 
@@ -20,9 +19,9 @@ void THighScoreWindows::ShowNewRecordDialog(const TNewRecordOffer& offer) {
 TLocal_High_Scores& THighScoreWindows::Table() {
   if (!table_) {
     table_ = std::make_unique<TLocal_High_Scores>();
-    table_->SetMainWindow(&main_);
+    table_->SetMainWindow(&main_.Window());
     main_.AddStayOnTopWindow(table_.get());
-    if (created_) created_(table_.get(), false);
+    emit windowCreated(table_.get(), false);
   }
   return *table_;
 }
@@ -32,9 +31,9 @@ Tlhs_gain& THighScoreWindows::Gain() {
   if (!gain_) {
     TLocal_High_Scores& table = Table();
     gain_ = std::make_unique<Tlhs_gain>();
-    gain_->SetMainWindow(&main_);
+    gain_->SetMainWindow(&main_.Window());
     gain_->SetHighScoresWindow(&table);
-    if (created_) created_(gain_.get(), false);
+    emit windowCreated(gain_.get(), false);
   }
   return *gain_;
 }

@@ -2,7 +2,8 @@
 // The local high scores window and the new-record dialog of one main window,
 // each built when it is first needed, and the Local High Scores command.
 
-#include <functional>
+#include <QObject>
+
 #include <memory>
 
 #include "flows/GameEnd.h"
@@ -11,16 +12,16 @@ class QWidget;
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 class TLocal_High_Scores;
 class Tlhs_gain;
 
-class THighScoreWindows : public IGameEndHooks {
+class THighScoreWindows : public QObject, public IGameEndHooks {
+  Q_OBJECT
  public:
   // Connects "HighScoresBtn" of the main window, which must outlive this
-  // object's use of it. created is told of each window as it is built, with
-  // whether it follows the main window's stay-on-top switch.
-  explicit THighScoreWindows(TMain& main, std::function<void(QWidget*, bool)> created = {});
+  // object's use of it.
+  explicit THighScoreWindows(IMainWindow& main);
   ~THighScoreWindows() override;
 
   // Opens the new-record dialog, building it (and the table it opens) first.
@@ -34,9 +35,13 @@ class THighScoreWindows : public IGameEndHooks {
   TLocal_High_Scores* TableIfCreated() const { return table_.get(); }
   Tlhs_gain* GainIfCreated() const { return gain_.get(); }
 
+ signals:
+  // Each window as it is built, with whether it follows the main window's
+  // stay-on-top switch.
+  void windowCreated(QWidget* window, bool followsStayOnTop);
+
  private:
-  TMain& main_;
-  std::function<void(QWidget*, bool)> created_;
+  IMainWindow& main_;
   std::unique_ptr<TLocal_High_Scores> table_;
   std::unique_ptr<Tlhs_gain> gain_;
 };

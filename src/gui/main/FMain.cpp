@@ -380,6 +380,10 @@ void SetStayOnTop(QWidget* window, bool onTop) {
 }
 }  // namespace
 
+QWidget& TMain::BoardPanel() {
+  return *pBox;
+}
+
 void TMain::AddStayOnTopWindow(QWidget* window) {
   onTopWindows_.emplace_back(window);
 }

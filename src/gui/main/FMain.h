@@ -14,6 +14,7 @@
 
 #include "base/MainView.h"
 #include "counters/CountersWindow.h"
+#include "gui/main/MainWindow.h"
 #include "shell/MainLayout.h"
 
 class QAction;
@@ -26,7 +27,7 @@ namespace qv {
 class TBoardCanvas;
 class TImageView;
 
-class TMain : public QMainWindow, public IMainView, public ICountersHost {
+class TMain : public QMainWindow, public IMainView, public ICountersHost, public IMainWindow {
   Q_OBJECT
  public:
   // Builds the window and its menus, binds the menu captions and installs
@@ -61,30 +62,36 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   std::string PlayerCaption() override;
   void SetCountersMenuChecked(bool checked) override;
 
-  // The secondary windows that stay on top with the main window (the local
-  // high scores, the about box, the custom board dialog, the preferences).
-  void AddStayOnTopWindow(QWidget* window);
-
-  // A menu command by its name ("NewBtn", "sbSavereplay", ...); nullptr
-  // for an unknown name. Commands whose work is not wired are disabled.
-  QAction* Command(const std::string& name) const;
-  // Wires a command to its work and enables it.
-  void ConnectCommand(const std::string& name, std::function<void()> work);
-  QMenu* GameMnu = nullptr;
-  QMenu* OptionsMnu = nullptr;
-  QMenu* HelpMnu = nullptr;
-  QMenu* pluginbtn = nullptr;
+  // What the other windows ask of the main window. The secondary windows
+  // that stay on top with it are the local high scores, the about box, the
+  // custom board dialog and the preferences.
+  QWidget& Window() override { return *this; }
+  TBoardCanvas& Board() override { return *box; }
+  QWidget& BoardPanel() override;
+  QAction* Command(const std::string& name) const override;
+  void ConnectCommand(const std::string& name, std::function<void()> work) override;
+  void AddStayOnTopWindow(QWidget* window) override;
 
   // The player panel: the identification text without its mouse type, red
   // while it is the default text, and the country flag; during playback the
   // replay's player name, and the mouse type goes to the debug protocol.
-  void RefreshPlayerPanel();
+  void RefreshPlayerPanel() override;
 
   // The layout last applied by ReloadInterface.
   const TMainLayout& Layout() const { return layout_; }
   // The pointer in board-image pixels.
   QPoint PointerOnBoard() const;
+  // The Plug-ins menu that plug-ins add their items to.
+  QMenu& PluginMenu() const { return *pluginbtn; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QMenu* GameMnu = nullptr;
+  QMenu* OptionsMnu = nullptr;
+  QMenu* HelpMnu = nullptr;
+  QMenu* pluginbtn = nullptr;
   TBoardCanvas* box = nullptr;
   TImageView* iBombs = nullptr;
   TImageView* iTimer = nullptr;
@@ -97,10 +104,6 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost {
   QLabel* NameLabel = nullptr;
   QLabel* imFlag = nullptr;  // the country flag at the right end of the player panel
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   QWidget* BoxOwner();
   void ShowBox(int icon, const QString& title, const std::string& text, int button);
   struct TMenuCaption {

@@ -20,12 +20,12 @@ class TPluginMenu final : public IPluginMenu {
   void SetMain(TMain* main) { main_ = main; }
   void* Application() override { return QCoreApplication::instance(); }
   void AddPluginMenuItem(const std::string& caption, QvPluginClick code, void* data) override {
-    if (main_ == nullptr || main_->pluginbtn == nullptr) return;
+    if (main_ == nullptr) return;
     // The item is owned by the main window and keeps its own copy of the text.
     auto* item = new QAction(QText(caption), main_);
     if (code != nullptr)
       QObject::connect(item, &QAction::triggered, item, [item, code, data] { code(data, item); });
-    main_->pluginbtn->addAction(item);
+    main_->PluginMenu().addAction(item);
   }
 
  private:

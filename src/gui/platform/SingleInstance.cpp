@@ -87,7 +87,7 @@ void TSingleInstance::AcceptConnections() {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
       // Only the one request exists; anything else is ignored.
-      if (socket->readAll().startsWith(kShowRequest.trimmed()) && onShowRequest) onShowRequest();
+      if (socket->readAll().startsWith(kShowRequest.trimmed())) emit showRequested();
     });
   }
 }

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 class QLocalServer;
@@ -42,8 +41,9 @@ class TSingleInstance : public QObject {
   // Renames the instance (not while it listens).
   void SetName(QString name);
 
-  // Called when a later instance asks for the main window.
-  std::function<void()> onShowRequest;
+ signals:
+  // A later instance asks for the main window.
+  void showRequested();
 
  private:
   void AcceptConnections();

@@ -29,7 +29,7 @@
 #include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "gui/preferences/ClampSpinBox.h"
 #include "shell/StartUp.h"
 
@@ -106,9 +106,9 @@ TOptions_window::~TOptions_window() {
   UnbindCaptions(TCaptionWindow::Options);
 }
 
-void TOptions_window::SetMainWindow(QWidget* mainWindow) {
-  main_ = qobject_cast<TMain*>(mainWindow);
-  TToolWindow::SetMainWindow(mainWindow);
+void TOptions_window::SetMainWindow(IMainWindow* main) {
+  main_ = main;
+  TToolWindow::SetMainWindow(main != nullptr ? &main->Window() : nullptr);
 }
 
 // The outline at the left of the pages, the buttons in a row under them;

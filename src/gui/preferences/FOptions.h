@@ -37,7 +37,7 @@ class QVBoxLayout;
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 class TMemo;
 
 // The window's geometry when its texts fit: pages of at least 361 x 329
@@ -67,7 +67,7 @@ class TOptions_window : public QWidget, public TToolWindow {
 
   // The main window it is opened over (not owned); its menu and player
   // panel follow the controls when it is the program's main window.
-  void SetMainWindow(QWidget* mainWindow) override;
+  void SetMainWindow(IMainWindow* main);
 
   // Asks a Yes/No question; true for Yes. Tests replace it.
   std::function<bool(const std::string& question)> confirm;
@@ -76,12 +76,6 @@ class TOptions_window : public QWidget, public TToolWindow {
   // Asks for a counters template file to save (true) or load (false) in
   // the program folder; empty when the user cancels. Tests replace it.
   std::function<std::string(bool save)> chooseTemplateFile;
-  // Connects Add Formula to the formula builder's opening (the application
-  // does; the button is disabled until then).
-  void SetFormulaBuilderOpener(std::function<void()> open);
-  // The System page's desktop tools (each button is disabled until its
-  // work is connected).
-  void SetSystemTool(std::string_view button, std::function<void()> work);
 
   // The Preferences (Player page) and Language (Language page) commands:
   // the running game is stopped and a new one started, the counters window
@@ -123,6 +117,21 @@ class TOptions_window : public QWidget, public TToolWindow {
     return qobject_cast<T*>(Control(name));
   }
 
+ signals:
+  // Add Formula asks for the formula builder; the System page's buttons ask
+  // for the desktop tools. Each button is enabled once something listens.
+  void formulaBuilderRequested();
+  void centringRequested();
+  void replayFileTypeRequested();
+  void desktopShortcutRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void connectNotify(const QMetaMethod& signal) override;
+
+ private:
   QListWidget* PageSeL = nullptr;
   QPushButton* DefaultBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
@@ -145,12 +154,15 @@ class TOptions_window : public QWidget, public TToolWindow {
   TMemo* mCntExcludeList = nullptr;
   QPushButton* sbflushlist = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The buttons that only ask another window for work, with their signals.
+  struct TToolSignal {
+    const char* button;
+    void (TOptions_window::*signal)();
+  };
+  static const TToolSignal kToolSignals[4];
+  bool Listened(void (TOptions_window::*signal)()) const;
+  void EnableListenedTools();
 
- private:
   // One field and the control that shows it.
   struct TBound {
     const TOptionDescriptor* d;
@@ -185,14 +197,12 @@ class TOptions_window : public QWidget, public TToolWindow {
   void ShowNote(const std::string& text);
   std::vector<std::string> TemplateEditorLines() const;
 
-  TMain* main_ = nullptr;
+  IMainWindow* main_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   std::array<QWidget*, kOptionsPageCount> pageWidgets_{};
   QButtonGroup* levels_ = nullptr;
   std::vector<TBound> bound_;
   std::map<std::string, QWidget*, std::less<>> controls_;
-  std::map<std::string, std::function<void()>, std::less<>> systemTools_;
-  std::function<void()> openFormulaBuilder_;
   // Default was confirmed: Apply starts from the default record.
   bool defaultsPending_ = false;
 };

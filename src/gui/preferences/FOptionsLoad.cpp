@@ -33,7 +33,7 @@
 #include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 
@@ -321,8 +321,8 @@ void TOptions_window::keyPressEvent(QKeyEvent* event) {
 void TOptions_window::Open(TOptionsPage page) {
   const bool preferences = page != TOptionsPage::Language;
   if (preferences && main_ != nullptr) {
-    Options.posMainX = main_->frameGeometry().x();
-    Options.posMainY = main_->frameGeometry().y();
+    Options.posMainX = main_->Window().frameGeometry().x();
+    Options.posMainY = main_->Window().frameGeometry().y();
   }
   GameFlow().StopGame();
   HideCountersWindow();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -103,10 +104,10 @@ void TOptions_window::BuildPageExtras(TOptionsPage page, QWidget* widget, QVBoxL
            {std::pair{"sbJustifyByCenter", 168}, {"sbRegQVFext", 169}, {"sbShortcut", 170}}) {
         const std::string tool = name;
         QPushButton* b = AddButton(widget, name, QText(Caption(key)), [this, tool] {
-          const auto it = systemTools_.find(tool);
-          if (it != systemTools_.end() && it->second) it->second();
+          for (const TToolSignal& t : kToolSignals)
+            if (tool == t.button && Listened(t.signal)) emit(this->*t.signal)();
         });
-        b->setEnabled(false);
+        b->setEnabled(false);  // until something listens
         layout->addWidget(b);
       }
       break;
@@ -153,7 +154,7 @@ void TOptions_window::BuildCountersEditor(QWidget* page, QVBoxLayout* layout) {
   layout->addWidget(mtemplate, 1);
   auto* buttons = new QHBoxLayout;
   sbAddFormula = AddButton(page, "sbAddFormula", QText(Caption(317)), [this] { sbAddFormulaClick(); });
-  sbAddFormula->setEnabled(false);  // until the formula builder is connected
+  sbAddFormula->setEnabled(false);  // until something listens
   sbSaveCnt = AddButton(page, "sbSaveCnt", QText(Caption(295)), [this] { sbSaveCntClick(); });
   sbLoadCnt = AddButton(page, "sbLoadCnt", QText(Caption(296)), [this] { sbLoadCntClick(); });
   QPushButton* help = AddButton(page, "sb2", "!!!", [this] { ShowNote(TemplateNote()); });
@@ -164,14 +165,25 @@ void TOptions_window::BuildCountersEditor(QWidget* page, QVBoxLayout* layout) {
   layout->addLayout(buttons);
 }
 
-void TOptions_window::SetFormulaBuilderOpener(std::function<void()> open) {
-  openFormulaBuilder_ = std::move(open);
-  sbAddFormula->setEnabled(static_cast<bool>(openFormulaBuilder_));
+const TOptions_window::TToolSignal TOptions_window::kToolSignals[4] = {
+    {"sbAddFormula", &TOptions_window::formulaBuilderRequested},
+    {"sbJustifyByCenter", &TOptions_window::centringRequested},
+    {"sbRegQVFext", &TOptions_window::replayFileTypeRequested},
+    {"sbShortcut", &TOptions_window::desktopShortcutRequested},
+};
+
+bool TOptions_window::Listened(void (TOptions_window::*signal)()) const {
+  return isSignalConnected(QMetaMethod::fromSignal(signal));
 }
 
-void TOptions_window::SetSystemTool(std::string_view button, std::function<void()> work) {
-  systemTools_[std::string(button)] = std::move(work);
-  if (QWidget* b = Control(button)) b->setEnabled(static_cast<bool>(systemTools_[std::string(button)]));
+void TOptions_window::EnableListenedTools() {
+  for (const TToolSignal& t : kToolSignals)
+    if (QWidget* b = findChild<QWidget*>(t.button)) b->setEnabled(Listened(t.signal));
+}
+
+void TOptions_window::connectNotify(const QMetaMethod& signal) {
+  QWidget::connectNotify(signal);
+  EnableListenedTools();
 }
 
 void TOptions_window::ShowNote(const std::string& text) {
@@ -229,9 +241,9 @@ void TOptions_window::sbAddFormulaClick() {
     for (const std::string& l : lines) kept << QText(l);
     mtemplate->setPlainText(kept.join('\n'));
   }
-  if (!openFormulaBuilder_) return;
+  if (!Listened(&TOptions_window::formulaBuilderRequested)) return;
   setEnabled(false);
-  openFormulaBuilder_();
+  emit formulaBuilderRequested();
 }
 
 void TOptions_window::sbSaveCntClick() {

@@ -20,7 +20,7 @@
 #include "engine/MouseMoves.h"
 #include "flows/NewGame.h"
 #include "gui/kit/QtText.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "gui/replay/PlaybackCursor.h"
 
 namespace qv {
@@ -92,14 +92,6 @@ std::string OpenReplayDialog(QWidget* parent) {
   od.setAcceptMode(QFileDialog::AcceptOpen);
   if (od.exec() != QDialog::Accepted || od.selectedFiles().isEmpty()) return {};
   return StdText(od.selectedFiles().front());
-}
-
-struct TInstalled {
-  std::unique_ptr<TProgressBar> bar;
-};
-TInstalled& Installed() {
-  static TInstalled installed;
-  return installed;
 }
 
 }  // namespace
@@ -240,20 +232,14 @@ void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
   Chooser() = std::move(chooser);
 }
 
-void InstallPlayback(TMain& main, const std::string& commandLineFile) {
-  auto* cursor = new TPlaybackCursor(main.pBox);
+std::unique_ptr<TProgressBar> InstallPlayback(IMainWindow& main, const std::string& commandLineFile) {
+  auto* cursor = new TPlaybackCursor(&main.BoardPanel());
   SetPlaybackHost(cursor);
-  main.ConnectCommand("PlayVideoBtn", [&main] { PlayVideoBtnClick(&main); });
+  main.ConnectCommand("PlayVideoBtn", [&main] { PlayVideoBtnClick(&main.Window()); });
   main.ConnectCommand("btnPreviewReplay", [] { btnPreviewReplayClick(); });
-  TInstalled& installed = Installed();
-  installed.bar.reset();
-  installed.bar = std::make_unique<TProgressBar>(commandLineFile);
-  installed.bar->SetMainWindow(&main);
-  QObject::connect(&main, &QObject::destroyed, [] { Installed().bar.reset(); });
-}
-
-TProgressBar* InstalledProgressBar() {
-  return Installed().bar.get();
+  auto bar = std::make_unique<TProgressBar>(commandLineFile);
+  bar->SetMainWindow(&main.Window());
+  return bar;
 }
 
 }  // namespace qv

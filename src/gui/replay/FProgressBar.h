@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/kit/ToolWindow.h"
@@ -17,7 +18,7 @@ class QToolButton;
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 
 class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView {
   Q_OBJECT
@@ -41,6 +42,11 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   void Show() override;
   void Hide() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
+ private:
   QToolButton* RestartBtn = nullptr;
   QToolButton* PauseBtn = nullptr;
   QToolButton* StopBtn = nullptr;
@@ -49,27 +55,21 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   QSlider* trProgress = nullptr;
   QLabel* lProgress = nullptr;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-
- private:
   void BuildControls();
   void PlaceOnScreen();
   void trSpeedKeyDown(bool right);
   void trProgressKeyDown(bool right);
 };
 
-// Creates the progress bar (top-level, above the main window) and the
-// playback cursor on the board panel, and wires the Play Video and preview
-// commands. A non-empty commandLineFile is played at once.
-void InstallPlayback(TMain& main, const std::string& commandLineFile = {});
+// Creates the playback cursor on the board panel, wires the Play Video and
+// preview commands and creates the progress bar (top-level, above the main
+// window), which the caller owns and destroys before the main window. A
+// non-empty commandLineFile is played at once.
+std::unique_ptr<TProgressBar> InstallPlayback(IMainWindow& main, const std::string& commandLineFile = {});
 // The Play Video command: New, then the open dialog for *.qvf in the
 // program folder, then the chosen file's playback.
 void PlayVideoBtnClick(QWidget* dialogParent);
 // Replaces the open dialog (tests): returns the chosen name, empty when cancelled.
 void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser);
-// The installed progress bar, nullptr before InstallPlayback.
-TProgressBar* InstalledProgressBar();
 
 }  // namespace qv

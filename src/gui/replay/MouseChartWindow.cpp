@@ -10,7 +10,7 @@
 #include "engine/GameState.h"
 #include "gui/kit/BoardCanvas.h"
 #include "gui/kit/Pictures.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 
 namespace qv {
 namespace {
@@ -95,14 +95,15 @@ void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int
   }
 }
 
-void ShowMousePathCommand(TMain& main) {
-  if (!MouseChartAllowed() || main.box == nullptr) return;
-  DrawMouseChart(main.box->Image(), BuildCurrentMouseChart(), BoardWidth(), BoardHeight(), Options.doBitBlt);
-  main.box->update();
+void ShowMousePathCommand(IMainWindow& main) {
+  if (!MouseChartAllowed()) return;
+  TBoardCanvas& board = main.Board();
+  DrawMouseChart(board.Image(), BuildCurrentMouseChart(), BoardWidth(), BoardHeight(), Options.doBitBlt);
+  board.update();
 }
 
-void InstallMouseChart(TMain& main) {
-  TMain* window = &main;
+void InstallMouseChart(IMainWindow& main) {
+  IMainWindow* window = &main;
   main.ConnectCommand("showmousepathBtn", [window] { ShowMousePathCommand(*window); });
 }
 

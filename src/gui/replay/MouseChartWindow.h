@@ -8,7 +8,7 @@
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 
 // The darkened picture of cell state `index` for board skin `skin`: the
 // cells whose column + row is even get one shade, the odd ones a darker one.
@@ -22,9 +22,9 @@ void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int
 
 // The command "showmousepathBtn": when allowed, draws the chart of the
 // current recording on the main window's board image and repaints it.
-void ShowMousePathCommand(TMain& main);
+void ShowMousePathCommand(IMainWindow& main);
 
 // Connects "showmousepathBtn" of the main window.
-void InstallMouseChart(TMain& main);
+void InstallMouseChart(IMainWindow& main);
 
 }  // namespace qv

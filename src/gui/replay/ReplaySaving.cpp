@@ -12,7 +12,7 @@
 #include "gui/kit/BoardCanvas.h"
 #include "gui/kit/InputBox.h"
 #include "gui/kit/QtText.h"
-#include "gui/main/FMain.h"
+#include "gui/main/MainWindow.h"
 #include "replay/BoardFile.h"
 
 namespace fs = std::filesystem;
@@ -30,17 +30,17 @@ fs::path TextPath(const QString& text) {
 // The main window's dialogs and board picture, owned by the main window.
 class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture {
  public:
-  explicit TReplaySaving(TMain& main) : QObject(&main), main_(main) {}
+  explicit TReplaySaving(IMainWindow& main) : QObject(&main.Window()), main_(main) {}
 
   std::optional<fs::path> SaveFileName(const TFileDialogRequest& request) override {
-    QFileDialog dialog(&main_);
+    QFileDialog dialog(&main_.Window());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);  // the folder must exist; replacing a file is asked
     return Run(dialog, request);
   }
 
   std::optional<fs::path> OpenFileName(const TFileDialogRequest& request) override {
-    QFileDialog dialog(&main_);
+    QFileDialog dialog(&main_.Window());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog, request);
@@ -48,13 +48,12 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
 
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& defaultText) override {
-    return InputBox(&main_, caption, prompt, defaultText);
+    return InputBox(&main_.Window(), caption, prompt, defaultText);
   }
 
   TBoardPixels BoardPixels(int width, int height) override {
     TBoardPixels pixels;
-    if (!main_.box) return pixels;
-    const QImage& image = main_.box->Image();
+    const QImage& image = main_.Board().Image();
     if (image.width() < width || image.height() < height) return pixels;
     const QImage copy = image.copy(0, 0, width, height).convertToFormat(QImage::Format_RGB32);
     pixels.width = width;
@@ -77,7 +76,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
     return TextPath(dialog.selectedFiles().front());
   }
 
-  TMain& main_;
+  IMainWindow& main_;
 };
 
 }  // namespace
@@ -96,7 +95,7 @@ QString DialogFilter(const std::string& filter) {
   return entries.join(";;");
 }
 
-void InstallReplaySaving(TMain& main) {
+void InstallReplaySaving(IMainWindow& main) {
   auto* saving = new TReplaySaving(main);
   main.ConnectCommand("sbSavereplay", [&main, saving] {
     const TManualSaveResult result = SaveReplayByHand(*saving);

@@ -12,7 +12,7 @@
 
 namespace qv {
 
-class TMain;
+class IMainWindow;
 
 // The filter of a file dialog ("Text File (TXT)|*.TXT|Any File|*.*") in the
 // toolkit's form, each pattern also in lower case: "Text File (TXT) (*.TXT *.txt);;Any File (*.*)".
@@ -22,6 +22,6 @@ QString DialogFilter(const std::string& filter);
 // saveboarsbmpBtn and saveboarstxtBtn of the main window. The save commands
 // start disabled (the game end enables them). The dialogs live as long as
 // the main window.
-void InstallReplaySaving(TMain& main);
+void InstallReplaySaving(IMainWindow& main);
 
 }  // namespace qv

@@ -21,6 +21,7 @@
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -50,7 +51,8 @@ class AboutWindowTest : public test::CoreTest {
   }
   std::vector<std::string> MemoLines() const {
     std::vector<std::string> out;
-    for (const QString& l : about->m->toPlainText().split('\n')) out.push_back(l.toStdString());
+    for (const QString& l : test::Child<QPlainTextEdit>(*about, "m")->toPlainText().split('\n'))
+      out.push_back(l.toStdString());
     return out;
   }
 
@@ -76,15 +78,15 @@ TEST_F(AboutWindowTest, EachFillingShowsTheWholeThanksListFromTheDrawnEntry) {
     EXPECT_EQ(lines.front(), "to be edited...");
     EXPECT_EQ(lines.back(), "-----");
   }
-  EXPECT_EQ(about->lVer->text(), "version 0.43 demo");
-  EXPECT_EQ(about->lname->text(), "Gridprowler Quorvex");
+  EXPECT_EQ(test::Child<QLabel>(*about, "lVer")->text(), "version 0.43 demo");
+  EXPECT_EQ(test::Child<QLabel>(*about, "lname")->text(), "Gridprowler Quorvex");
 }
 
 TEST_F(AboutWindowTest, TheFeedbackLinkNamesThePlayer) {
   Options.ReplayName = "Ann";
   random.Push({0});
   about->FillAboutBox();
-  const std::string link = about->llink2->toolTip().toStdString();
+  const std::string link = test::Child<QLabel>(*about, "llink2")->toolTip().toStdString();
   EXPECT_EQ(link.rfind("mailto:", 0), 0u);
   EXPECT_NE(link.find("Gridprowler Quorvex version 0.43 demo feedback by Ann"), std::string::npos);
 }
@@ -94,7 +96,7 @@ TEST_F(AboutWindowTest, ClosingIsRefusedEscLeavesTheGameAndOkStartsANewOne) {
   EXPECT_TRUE(about->isVisible());
 
   Options.doShowCounters = false;
-  about->ExitBtn->trigger();
+  test::Child<QAction>(*about, "ExitBtn")->trigger();
   EXPECT_FALSE(about->isVisible());
   EXPECT_TRUE(mainWindow.isEnabled());
   EXPECT_TRUE(flow.calls.empty());
@@ -103,7 +105,7 @@ TEST_F(AboutWindowTest, ClosingIsRefusedEscLeavesTheGameAndOkStartsANewOne) {
   about->show();
   mainWindow.setEnabled(false);
   Options.doShowCounters = true;
-  about->Button1->click();
+  test::Child<QPushButton>(*about, "Button1")->click();
   EXPECT_FALSE(about->isVisible());
   EXPECT_TRUE(mainWindow.isEnabled());
   EXPECT_EQ(flow.calls, (std::vector<std::string>{"StopGame", "ClickNew"}));
@@ -113,19 +115,19 @@ TEST_F(AboutWindowTest, ClosingIsRefusedEscLeavesTheGameAndOkStartsANewOne) {
 TEST_F(AboutWindowTest, TheMemoNeverTakesTheFocusAndTheLogoShowsItsPressedPicture) {
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
-  EXPECT_TRUE(QCoreApplication::sendEvent(about->m->viewport(), &press));
-  EXPECT_NE(QApplication::focusWidget(), about->m);
+  EXPECT_TRUE(QCoreApplication::sendEvent(test::Child<QPlainTextEdit>(*about, "m")->viewport(), &press));
+  EXPECT_NE(QApplication::focusWidget(), test::Child<QPlainTextEdit>(*about, "m"));
 
   QMouseEvent down(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                    Qt::NoModifier);
-  QCoreApplication::sendEvent(about->iml1, &down);
-  EXPECT_TRUE(about->iml2->isVisible());
-  EXPECT_FALSE(about->iml1->isVisible());
+  QCoreApplication::sendEvent(test::Child<QLabel>(*about, "iml1"), &down);
+  EXPECT_TRUE(test::Child<QLabel>(*about, "iml2")->isVisible());
+  EXPECT_FALSE(test::Child<QLabel>(*about, "iml1")->isVisible());
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
                  Qt::NoModifier);
-  QCoreApplication::sendEvent(about->iml1, &up);
-  EXPECT_TRUE(about->iml1->isVisible());
-  EXPECT_FALSE(about->iml2->isVisible());
+  QCoreApplication::sendEvent(test::Child<QLabel>(*about, "iml1"), &up);
+  EXPECT_TRUE(test::Child<QLabel>(*about, "iml1")->isVisible());
+  EXPECT_FALSE(test::Child<QLabel>(*about, "iml2")->isVisible());
 }
 
 class MultiplayerWindowTest : public test::CoreTest {};
@@ -136,8 +138,8 @@ TEST_F(MultiplayerWindowTest, EveryControlStaysDisabledAndClosingStopsTheGame) {
   TMult mult;
   mult.SetMainWindow(&mainWindow);
   EXPECT_EQ(MultFormCreated, 1);
-  EXPECT_EQ(mult.sePort->value(), 8765);
-  EXPECT_EQ(mult.eIP->text(), "127.0.0.1");
+  EXPECT_EQ(test::Child<QSpinBox>(mult, "sePort")->value(), 8765);
+  EXPECT_EQ(test::Child<QLineEdit>(mult, "eIP")->text(), "127.0.0.1");
   for (QWidget* w : mult.findChildren<QWidget*>()) {
     if (qobject_cast<QLabel*>(w) == nullptr && w->parentWidget() == &mult) {
       EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -158,7 +160,7 @@ TEST_F(MultiplayerWindowTest, TheChatLogIsSavedAsTextLines) {
   };
   ASSERT_TRUE(mult.SaveChatLog(file));
   EXPECT_EQ(read(), "");
-  mult.Memo->setPlainText("hi\nthere");
+  test::Child<QPlainTextEdit>(mult, "Memo")->setPlainText("hi\nthere");
   ASSERT_TRUE(mult.SaveChatLog(file));
   EXPECT_EQ(read(), "hi\r\nthere\r\n");
 }

@@ -16,6 +16,7 @@
 #include "gui/platform/QtClipboard.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -55,6 +56,11 @@ class FCountersTest : public test::CoreTest {
     QApplication::sendEvent(target, &e);
   }
   Host host;
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*window, name);
+  }
   std::unique_ptr<TCounters> window;
 };
 
@@ -62,14 +68,14 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
   EXPECT_TRUE(CountersFormCreated());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->size(), QSize(306, 17 * 2 + 4));
-  EXPECT_EQ(window->sg->rowCount(), 2);
-  EXPECT_EQ(window->sg->item(0, 0)->text(), "Time");
-  EXPECT_EQ(window->sg->item(0, 1)->text(), "0");
+  EXPECT_EQ(W<QTableWidget>("sg")->rowCount(), 2);
+  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 0)->text(), "Time");
+  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), "0");
   EXPECT_EQ(window->x(), 1024 - window->width());
   EXPECT_EQ(window->y(), 0);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);  // only with "Always on Top"
   EXPECT_EQ(window->windowTitle(), "Counters");
-  EXPECT_FALSE(window->cntSaveReplayBtn->isEnabled());
+  EXPECT_FALSE(W<QAction>("cntSaveReplayBtn")->isEnabled());
 }
 
 TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
@@ -79,11 +85,11 @@ TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
   GameClock = {3, 50};
   RenderCounters();
   EXPECT_EQ(window->cellWrites(), before + 1);
-  EXPECT_EQ(window->sg->item(0, 1)->text(), "3,50");
+  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), "3,50");
   SetCounterTemplateLines({});
   RenderCounters();
   EXPECT_EQ(window->size(), QSize(306, 4));
-  EXPECT_FALSE(window->sg->isVisible());
+  EXPECT_FALSE(W<QTableWidget>("sg")->isVisible());
 }
 
 // A cell holds no more than its column can show: a megabyte of "#" text on a
@@ -95,27 +101,27 @@ TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
   RenderCounters();
   const size_t cap = 2 * 150;  // characters a pixel, times the column width
   for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
-    const QString text = window->sg->item(r, c)->text();
+    const QString text = W<QTableWidget>("sg")->item(r, c)->text();
     EXPECT_EQ(static_cast<size_t>(text.size()), cap + 1) << r << "," << c;
     EXPECT_TRUE(text.endsWith(QChar(0x2026))) << r << "," << c;
   }
-  EXPECT_EQ(window->sg->item(1, 0)->text(), "Tail");
-  EXPECT_TRUE(window->sg->item(0, 1)->text().startsWith("0xxx"));
+  EXPECT_EQ(W<QTableWidget>("sg")->item(1, 0)->text(), "Tail");
+  EXPECT_TRUE(W<QTableWidget>("sg")->item(0, 1)->text().startsWith("0xxx"));
   const int before = window->cellWrites();
   GameClock = {3, 50};
   RenderCounters();
   EXPECT_EQ(window->cellWrites(), before + 1) << "the tail's change lies beyond what its cell shows";
-  EXPECT_TRUE(window->sg->item(0, 1)->text().startsWith("3,50xxx"));
+  EXPECT_TRUE(W<QTableWidget>("sg")->item(0, 1)->text().startsWith("3,50xxx"));
   // Characters are counted, not bytes: a text of as many characters as the
   // cell holds is shown whole, one more is cut.
   std::string accents;
   for (size_t i = 0; i + 1 < cap; ++i) accents += "\xC3\xA9";
   SetCounterTemplateLines({"Speed|1", "#|" + accents});
   RenderCounters();
-  EXPECT_EQ(window->sg->item(0, 1)->text(), QString::fromUtf8("1" + accents));
+  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), QString::fromUtf8("1" + accents));
   SetCounterTemplateLines({"Speed|1", "#|" + accents + "\xC3\xA9"});
   RenderCounters();
-  EXPECT_EQ(window->sg->item(0, 1)->text(), QString::fromUtf8("1" + accents) + QChar(0x2026));
+  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), QString::fromUtf8("1" + accents) + QChar(0x2026));
 }
 
 TEST_F(FCountersTest, TitleBarAndColour) {
@@ -133,12 +139,12 @@ TEST_F(FCountersTest, TitleBarAndColour) {
 }
 
 TEST_F(FCountersTest, RightPressOnGridOpensThePopupAndDoesNotDrag) {
-  Mouse(window->sg->viewport(), QEvent::MouseButtonPress, Qt::RightButton, {10, 5});
-  EXPECT_TRUE(window->cntPop->isVisible());
+  Mouse(W<QTableWidget>("sg")->viewport(), QEvent::MouseButtonPress, Qt::RightButton, {10, 5});
+  EXPECT_TRUE(W<QMenu>("cntPop")->isVisible());
   EXPECT_EQ(CountersDragging, 0);
-  window->cntPop->hide();
+  W<QMenu>("cntPop")->hide();
   SetCountersSaveCommandsEnabled(true);
-  window->cntSaveReplayBtn->trigger();
+  W<QAction>("cntSaveReplayBtn")->trigger();
   EXPECT_EQ(host.calls, (std::vector<std::string>{"Front", "SaveReplay"}));
 }
 
@@ -163,7 +169,7 @@ TEST_F(FCountersTest, ClipboardReceivesTheInformationText) {
   RenderCounters();
   Options.doIRCtype = ircPlain;
   random.Push({1});
-  window->cntCopyInfoText->trigger();
+  W<QAction>("cntCopyInfoText")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             QString::fromUtf8("/me beg game --> Time: 0 \xC2\xAB\xC2\xBB 3BV: 0"));
 }

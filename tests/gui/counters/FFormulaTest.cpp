@@ -26,6 +26,7 @@
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -60,11 +61,13 @@ struct TEditorStandIn {
   std::vector<bool> closings;
   void Connect(TFormula& f) {
     editor.setEnabled(false);
-    f.appendLine = [this](const std::string& line) { editor.appendPlainText(QString::fromStdString(line)); };
-    f.closed = [this](bool applied) {
+    QObject::connect(&f, &TFormula::templateLineApplied, [this](const std::string& line) {
+      editor.appendPlainText(QString::fromStdString(line));
+    });
+    QObject::connect(&f, &TFormula::builderClosed, [this](bool applied) {
       closings.push_back(applied);
       editor.setEnabled(true);
-    };
+    });
   }
 };
 
@@ -97,8 +100,13 @@ class FFormulaTest : public test::CoreTest {
     ADD_FAILURE() << caption;
     return buttons.front();
   }
-  QString Formula() const { return window->edF->text(); }
+  QString Formula() const { return W<QLineEdit>("edF")->text(); }
 
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*window, name);
+  }
   std::unique_ptr<TFormula> window;
   TEditorStandIn standIn;
   std::deque<bool> answers;
@@ -111,22 +119,22 @@ TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
   EXPECT_FALSE(other.isVisible());
   EXPECT_EQ(other.objectName(), "Formula");
   EXPECT_EQ(other.windowTitle(), "Counter Indicator Template Formula Builder");
-  EXPECT_EQ(other.gbVar->title(), "Formula Variables");
-  EXPECT_EQ(other.cbasForm->text(), "@ - Previous Formula");
-  EXPECT_EQ(other.applyBtn->text(), "Apply");
-  EXPECT_EQ(other.edName->text(), "myName");
+  EXPECT_EQ(test::Child<QGroupBox>(other, "gbVar")->title(), "Formula Variables");
+  EXPECT_EQ(test::Child<QCheckBox>(other, "cbasForm")->text(), "@ - Previous Formula");
+  EXPECT_EQ(test::Child<QPushButton>(other, "applyBtn")->text(), "Apply");
+  EXPECT_EQ(test::Child<QLineEdit>(other, "edName")->text(), "myName");
   EXPECT_EQ(other.variableButtons.size(), 26u);
   EXPECT_EQ(other.operationButtons.size(), 20u);
   EXPECT_EQ(other.width(), 441);
   EXPECT_GE(other.height(), 433);
-  EXPECT_EQ(other.edF->maxLength(), 1024);
+  EXPECT_EQ(test::Child<QLineEdit>(other, "edF")->maxLength(), 1024);
   EXPECT_FALSE(Variable("IOS")->toolTip().isEmpty());
   // A new language reaches the builder.
   SetCaption(kCapClear0322, "Leeren");
   SetCaption(kCapIndicatorName, "Name");
   ApplyCaptions();
-  EXPECT_EQ(other.clearBtn->text(), "Leeren");
-  EXPECT_EQ(other.gbName->title(), "Name");
+  EXPECT_EQ(test::Child<QPushButton>(other, "clearBtn")->text(), "Leeren");
+  EXPECT_EQ(test::Child<QGroupBox>(other, "gbName")->title(), "Name");
 }
 
 TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
@@ -135,25 +143,25 @@ TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
   Click(Operation("+"));
   Click(Variable("TIME"));
   EXPECT_EQ(Formula(), " INC( myVar ) + TIME");
-  Click(window->myVarBtn);
-  EXPECT_EQ(window->edF->selectionStart(), 6);
-  EXPECT_EQ(window->edF->selectedText(), "myVar");
+  Click(W<QPushButton>("myVarBtn"));
+  EXPECT_EQ(W<QLineEdit>("edF")->selectionStart(), 6);
+  EXPECT_EQ(W<QLineEdit>("edF")->selectedText(), "myVar");
   Click(Variable("BBBV"));
   EXPECT_EQ(Formula(), " INC(  BBBV ) + TIME");
   // A selection made with the keys is replaced too; an operation appends.
-  Key(window->edF, Qt::Key_End);
-  for (int i = 0; i < 4; ++i) Key(window->edF, Qt::Key_Left, Qt::ShiftModifier);
+  Key(W<QLineEdit>("edF"), Qt::Key_End);
+  for (int i = 0; i < 4; ++i) Key(W<QLineEdit>("edF"), Qt::Key_Left, Qt::ShiftModifier);
   Click(Variable("BBBV/s"));
   EXPECT_EQ(Formula(), " INC(  BBBV ) +  BBBV/TIMEREAL");
-  Click(window->undoBtn);
+  Click(W<QPushButton>("undoBtn"));
   EXPECT_EQ(Formula(), " INC(  BBBV ) + TIME");
-  Click(window->sbopBrackets);
+  Click(W<QPushButton>("sbopBrackets"));
   EXPECT_EQ(Formula(), " (  INC(  BBBV ) + TIME )");
-  Key(window->edF, Qt::Key_End);
-  Type(window->edF, "*2");
+  Key(W<QLineEdit>("edF"), Qt::Key_End);
+  Type(W<QLineEdit>("edF"), "*2");
   EXPECT_EQ(Formula(), " (  INC(  BBBV ) + TIME )*2");
   // No placeholder left: the box names them.
-  Click(window->myVarBtn);
+  Click(W<QPushButton>("myVarBtn"));
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0],
             "Any of these variables found:\n\nmyBase myGrade myVar1 myVarN myVar myValue1 myValueN myValue "
@@ -162,39 +170,40 @@ TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
 
 TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
   GameClock = {12, 34};
-  Type(window->edF, "time / 2");
-  EXPECT_EQ(window->lbValue->text(), "= 6,17");
-  EXPECT_FALSE(window->sbShowError->isEnabled());
-  window->edF->clear();
-  Type(window->edF, "1 + 2*+3");
-  EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: illegal character \"+\". pos=5");
-  Click(window->sbShowError);
-  EXPECT_EQ(window->edF->selectionStart(), 6);  // counted with the blanks of the edit
-  EXPECT_EQ(window->edF->selectedText(), "+");
-  EXPECT_TRUE(window->edF->hasFocus() || QApplication::focusWidget() == nullptr);
+  Type(W<QLineEdit>("edF"), "time / 2");
+  EXPECT_EQ(W<QLabel>("lbValue")->text(), "= 6,17");
+  EXPECT_FALSE(W<QPushButton>("sbShowError")->isEnabled());
+  W<QLineEdit>("edF")->clear();
+  Type(W<QLineEdit>("edF"), "1 + 2*+3");
+  EXPECT_EQ(W<QLabel>("lbValue")->text(), "#counters_formula_error: illegal character \"+\". pos=5");
+  Click(W<QPushButton>("sbShowError"));
+  EXPECT_EQ(W<QLineEdit>("edF")->selectionStart(),
+            6);  // counted with the blanks of the edit
+  EXPECT_EQ(W<QLineEdit>("edF")->selectedText(), "+");
+  EXPECT_TRUE(W<QLineEdit>("edF")->hasFocus() || QApplication::focusWidget() == nullptr);
   // A placeholder left in a formula is an unknown name to the evaluator.
-  window->edF->clear();
+  W<QLineEdit>("edF")->clear();
   Click(Operation("SQRT"));
-  EXPECT_EQ(window->lbValue->text(), "#counters_formula_error: invalid operator MYVAR");
-  Click(window->sbShowError);
-  EXPECT_EQ(window->edF->selectionStart(), 7);
+  EXPECT_EQ(W<QLabel>("lbValue")->text(), "#counters_formula_error: invalid operator MYVAR");
+  Click(W<QPushButton>("sbShowError"));
+  EXPECT_EQ(W<QLineEdit>("edF")->selectionStart(), 7);
   // Missing a bracket: the caret goes to the end.
-  Key(window->edF, Qt::Key_End);
-  Key(window->edF, Qt::Key_Backspace);
-  Click(window->myVarBtn);
+  Key(W<QLineEdit>("edF"), Qt::Key_End);
+  Key(W<QLineEdit>("edF"), Qt::Key_Backspace);
+  Click(W<QPushButton>("myVarBtn"));
   Click(Variable("DONE BBBV"));
   EXPECT_EQ(Formula(), " SQRT(  BBBVDONE ");
   // The evaluator stops at the end mark it adds: no position past the end is shown.
-  EXPECT_EQ(window->lbValue->text(),
+  EXPECT_EQ(W<QLabel>("lbValue")->text(),
             "The formula is not finished: something is missing at its end. (waiting ')')");
-  Click(window->sbShowError);
-  EXPECT_EQ(window->edF->cursorPosition(), Formula().size());
+  Click(W<QPushButton>("sbShowError"));
+  EXPECT_EQ(W<QLineEdit>("edF")->cursorPosition(), Formula().size());
   // Opened again later, the formula is evaluated with the game as it is then.
-  window->edF->setText("TIME");
-  Click(window->cancelBtn);
+  W<QLineEdit>("edF")->setText("TIME");
+  Click(W<QPushButton>("cancelBtn"));
   GameClock = {20, 0};
   window->Open();
-  EXPECT_EQ(window->lbValue->text(), "= 20");
+  EXPECT_EQ(W<QLabel>("lbValue")->text(), "= 20");
   // The builder's evaluations write nothing to the debug protocol.
   EXPECT_EQ(NewestDebugLine(), "");
 }
@@ -210,24 +219,24 @@ TEST_F(FFormulaTest, TheErrorLineShowsTheWholeMessageTheCharacterAndNoPositionPa
       {QString(1023, '1') + "+", "The formula is not finished: something is missing at its end."},
   };
   for (const Case& c : cases) {
-    window->edF->setText(c.formula);
-    EXPECT_EQ(window->lbValue->text(), c.shown) << c.formula.toStdString();
-    Click(window->sbShowError);
-    EXPECT_LE(window->edF->cursorPosition(), c.formula.size());
+    W<QLineEdit>("edF")->setText(c.formula);
+    EXPECT_EQ(W<QLabel>("lbValue")->text(), c.shown) << c.formula.toStdString();
+    Click(W<QPushButton>("sbShowError"));
+    EXPECT_LE(W<QLineEdit>("edF")->cursorPosition(), c.formula.size());
   }
   // A message longer than the line wraps instead of being cut.
-  EXPECT_TRUE(window->lbValue->wordWrap());
+  EXPECT_TRUE(W<QLabel>("lbValue")->wordWrap());
 }
 
 TEST_F(FFormulaTest, ApplyAppendsTheLineAndGivesTheEditorBack) {
   standIn.editor.setPlainText("Time|TIME");
-  window->edName->clear();
-  Type(window->edName, "speed");
+  W<QLineEdit>("edName")->clear();
+  Type(W<QLineEdit>("edName"), "speed");
   Click(Variable("BBBV/s"));
-  Click(window->cbasText);
-  Click(window->cbasForm);  // the marks exclude each other
-  EXPECT_FALSE(window->cbasText->isChecked());
-  Click(window->applyBtn);
+  Click(W<QCheckBox>("cbasText"));
+  Click(W<QCheckBox>("cbasForm"));  // the marks exclude each other
+  EXPECT_FALSE(W<QCheckBox>("cbasText")->isChecked());
+  Click(W<QPushButton>("applyBtn"));
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(standIn.editor.toPlainText(), "Time|TIME\n@speed|  BBBV/TIMEREAL");
   EXPECT_EQ(standIn.closings, std::vector<bool>{true});
@@ -235,17 +244,17 @@ TEST_F(FFormulaTest, ApplyAppendsTheLineAndGivesTheEditorBack) {
   EXPECT_FALSE(window->isVisible());
   // The formula is emptied; the name and the marks stay for the next time.
   EXPECT_EQ(Formula(), "");
-  EXPECT_EQ(window->edName->text(), "speed");
-  EXPECT_TRUE(window->cbasForm->isChecked());
+  EXPECT_EQ(W<QLineEdit>("edName")->text(), "speed");
+  EXPECT_TRUE(W<QCheckBox>("cbasForm")->isChecked());
 
   // Cancel and the close box change nothing and keep the texts.
   window->Open();
-  Type(window->edF, "1+1");
-  Click(window->cancelBtn);
+  Type(W<QLineEdit>("edF"), "1+1");
+  Click(W<QPushButton>("cancelBtn"));
   window->Open();
   window->close();
   window->Open();
-  Key(window->edF, Qt::Key_Escape);
+  Key(W<QLineEdit>("edF"), Qt::Key_Escape);
   EXPECT_EQ(standIn.closings, (std::vector<bool>{true, false, false, false}));
   EXPECT_EQ(standIn.editor.toPlainText(), "Time|TIME\n@speed|  BBBV/TIMEREAL");
   EXPECT_FALSE(window->isVisible());
@@ -256,19 +265,19 @@ TEST_F(FFormulaTest, ApplyAsksInTurnAndYesResumesEditing) {
   Click(Operation("LOG"));
   // Yes to the default name: the name edit gets the focus, nothing is added.
   answers = {true};
-  Click(window->applyBtn);
+  Click(W<QPushButton>("applyBtn"));
   EXPECT_EQ(questions, std::vector<std::string>{"Counter indicator name is like \"myName\". Fix it?"});
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(standIn.closings.empty());
   // No to the name, Yes to the placeholders: the first one is selected.
   answers = {false, true};
-  Click(window->applyBtn);
+  Click(W<QPushButton>("applyBtn"));
   EXPECT_EQ(questions.back(), "unknown variables (like \"mySomething\") detected. Resume editing?");
-  EXPECT_EQ(window->edF->selectedText(), "myBase");
+  EXPECT_EQ(W<QLineEdit>("edF")->selectedText(), "myBase");
   EXPECT_TRUE(standIn.closings.empty());
   // No to everything: the line goes in as it is.
   answers = {false, false};
-  Click(window->applyBtn);
+  Click(W<QPushButton>("applyBtn"));
   EXPECT_EQ(standIn.editor.toPlainText(), "myName|  LOG( myBase, myValue )");
   EXPECT_EQ(standIn.closings, std::vector<bool>{true});
   // An empty formula: asked about, and with No nothing is added but the
@@ -276,7 +285,7 @@ TEST_F(FFormulaTest, ApplyAsksInTurnAndYesResumesEditing) {
   window->Open();
   questions.clear();
   answers = {false, false};
-  Click(window->applyBtn);
+  Click(W<QPushButton>("applyBtn"));
   EXPECT_EQ(
       questions.back(),
       "No formula used. If you want to add formula as text, check the proper checkbox. Resume editing?");
@@ -289,8 +298,8 @@ TEST_F(FFormulaTest, RealQuestionBoxAnsweredWithTheKeyboard) {
   TEditorStandIn editor;
   editor.Connect(real);
   real.Open();
-  real.edName->setText("n");
-  real.edF->setText(" ABS( myVar )");
+  test::Child<QLineEdit>(real, "edName")->setText("n");
+  test::Child<QLineEdit>(real, "edF")->setText(" ABS( myVar )");
   bool asked = false;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -298,24 +307,24 @@ TEST_F(FFormulaTest, RealQuestionBoxAnsweredWithTheKeyboard) {
     asked = box->text() == "unknown variables (like \"mySomething\") detected. Resume editing?";
     Key(box->button(QMessageBox::No), Qt::Key_Space);
   });
-  Click(real.applyBtn);
+  Click(test::Child<QPushButton>(real, "applyBtn"));
   EXPECT_TRUE(asked);
   EXPECT_EQ(editor.editor.toPlainText(), "n|  ABS( myVar )");
 }
 
 TEST_F(FFormulaTest, ClearResetsAndUndoBringsTheFormulaBack) {
-  window->edName->setText("speed");
+  W<QLineEdit>("edName")->setText("speed");
   Click(Variable("TIME"));
-  Click(window->cbasText);
-  Click(window->clearBtn);
+  Click(W<QCheckBox>("cbasText"));
+  Click(W<QPushButton>("clearBtn"));
   EXPECT_EQ(Formula(), "");
-  EXPECT_EQ(window->edName->text(), "myName");
-  EXPECT_FALSE(window->cbasText->isChecked());
-  Click(window->undoBtn);
+  EXPECT_EQ(W<QLineEdit>("edName")->text(), "myName");
+  EXPECT_FALSE(W<QCheckBox>("cbasText")->isChecked());
+  Click(W<QPushButton>("undoBtn"));
   EXPECT_EQ(Formula(), " TIME");
-  EXPECT_EQ(window->edName->text(), "myName");
-  Click(window->formatBtn);
-  Click(window->helpBtn);
+  EXPECT_EQ(W<QLineEdit>("edName")->text(), "myName");
+  Click(W<QPushButton>("formatBtn"));
+  Click(W<QPushButton>("helpBtn"));
   ASSERT_EQ(infos.size(), 2u);
   EXPECT_EQ(infos[0].substr(0, 29), "You may use usual algebraic c");
   EXPECT_TRUE(infos[0].ends_with("\n\nFinally, read the Help file!"));
@@ -329,16 +338,16 @@ TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
     QApplication::sendEvent(w, &e);
   };
   enter(Variable("PATH"));
-  EXPECT_EQ(window->TitleColour(window->gbVar), black);
-  EXPECT_EQ(window->TitleColour(window->gbName), grey);
-  EXPECT_EQ(window->TitleColour(window->gbOp), grey);
-  enter(window->edName);
-  EXPECT_EQ(window->TitleColour(window->gbName), black);
-  EXPECT_EQ(window->TitleColour(window->gbVar), grey);
-  enter(window->gbOp);
-  EXPECT_EQ(window->TitleColour(window->gbOp), black);
-  enter(window->applyBtn);
-  for (QGroupBox* box : {window->gbName, window->gbVar, window->gbOp})
+  EXPECT_EQ(window->TitleColour(W<QGroupBox>("gbVar")), black);
+  EXPECT_EQ(window->TitleColour(W<QGroupBox>("gbName")), grey);
+  EXPECT_EQ(window->TitleColour(W<QGroupBox>("gbOp")), grey);
+  enter(W<QLineEdit>("edName"));
+  EXPECT_EQ(window->TitleColour(W<QGroupBox>("gbName")), black);
+  EXPECT_EQ(window->TitleColour(W<QGroupBox>("gbVar")), grey);
+  enter(W<QGroupBox>("gbOp"));
+  EXPECT_EQ(window->TitleColour(W<QGroupBox>("gbOp")), black);
+  enter(W<QPushButton>("applyBtn"));
+  for (QGroupBox* box : {W<QGroupBox>("gbName"), W<QGroupBox>("gbVar"), W<QGroupBox>("gbOp")})
     EXPECT_EQ(window->TitleColour(box), grey);
 }
 

@@ -24,6 +24,7 @@
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -71,15 +72,20 @@ class CustomBoardDialogTest : public test::CoreTest {
     dialog->CustomBtnClick();
   }
   TBoardSize Fields() const { return dialog->Fields(); }
-  QString Density() const { return dialog->lPercents->text(); }
+  QString Density() const { return W<QLabel>("lPercents")->text(); }
   fs::path Folder() const { return home.path() / "board_presets"; }
   void Select(const QString& name) {
-    const auto items = dialog->flb->findItems(name, Qt::MatchExactly);
+    const auto items = W<QListWidget>("flb")->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1) << name.toStdString();
-    dialog->flb->setCurrentItem(items.front());
+    W<QListWidget>("flb")->setCurrentItem(items.front());
   }
 
   std::unique_ptr<QWidget> mainWindow;
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*dialog, name);
+  }
   std::unique_ptr<Tcustom_board_size> dialog;
 };
 
@@ -87,8 +93,8 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   EXPECT_EQ(CustomBoardFormCreated, 1);
   EXPECT_EQ(dialog->parent(), nullptr);
   EXPECT_EQ(dialog->windowTitle(), "Custom Board Setup");
-  EXPECT_EQ(dialog->r3->text(), "30 x 16 , 99 mines");
-  EXPECT_EQ(dialog->bDelete->text(), "Delete");
+  EXPECT_EQ(W<QRadioButton>("r3")->text(), "30 x 16 , 99 mines");
+  EXPECT_EQ(W<QPushButton>("bDelete")->text(), "Delete");
   EXPECT_EQ(Fields(), (TBoardSize{8, 8, 10}));
   EXPECT_EQ(Density(), "15,625 %");
   EXPECT_EQ(dialog->size(), QSize(264, 241));
@@ -96,14 +102,14 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   // A language change reaches the dialog; the density label is computed.
   SetCaption(kCapApply0036, "Anwenden");
   ApplyCaptions();
-  EXPECT_EQ(dialog->bApply->text(), "Anwenden");
+  EXPECT_EQ(W<QPushButton>("bApply")->text(), "Anwenden");
   EXPECT_EQ(Density(), "15,625 %");
   // Longer preset captions make the dialog wider instead of cutting them;
   // back in English it has its own size again.
   const char* longer[3] = {"Speichern", "Hochladen", "Entfernen"};
   for (int i = 0; i < 3; ++i) SetCaption(kCapSave0295 + i, longer[i]);
   ApplyCaptions();
-  for (QPushButton* b : {dialog->bSave, dialog->bLoad, dialog->bDelete})
+  for (QPushButton* b : {W<QPushButton>("bSave"), W<QPushButton>("bLoad"), W<QPushButton>("bDelete")})
     EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
   SetEnglishCaptions();
   ApplyCaptions();
@@ -125,55 +131,55 @@ TEST_F(CustomBoardDialogTest, EveryControlFitsWithItsWholeCaptionAndNoneCoversAn
       }
     }
   }
-  for (QRadioButton* r : {dialog->r1, dialog->r2, dialog->r3})
+  for (QRadioButton* r : {W<QRadioButton>("r1"), W<QRadioButton>("r2"), W<QRadioButton>("r3")})
     EXPECT_GE(r->width(), r->sizeHint().width()) << r->text().toStdString();
 }
 
 TEST_F(CustomBoardDialogTest, FieldsFollowTheSizeAndTheirBounds) {
   Open();
-  Type(dialog->edMines, "64");
-  EXPECT_EQ(dialog->edMines->text(), "63") << "clamped at once";
+  Type(W<TSpinEdit>("edMines"), "64");
+  EXPECT_EQ(W<TSpinEdit>("edMines")->text(), "63") << "clamped at once";
   EXPECT_EQ(Density(), "98,437 %");
 
-  dialog->r3->click();
+  W<QRadioButton>("r3")->click();
   EXPECT_EQ(Fields(), (TBoardSize{30, 16, 99}));
   EXPECT_EQ(Density(), "20,625 %");
   dialog->SetFields({30, 30, 891});
   // Lowering the height leaves the mines; the smaller bound acts on their next change.
-  Type(dialog->edHeight, "8");
+  Type(W<TSpinEdit>("edHeight"), "8");
   EXPECT_EQ(Fields(), (TBoardSize{30, 8, 891}));
-  dialog->bApply->click();
+  W<QPushButton>("bApply")->click();
   EXPECT_EQ(view.infos,
             std::vector<std::string>{"Board mines value must be in interval 1..99% of board capacity"});
   EXPECT_TRUE(dialog->isVisible());
 
   // Text that is no number reads as the lower bound; leaving a field clamps it.
-  Type(dialog->edWidth, "");
+  Type(W<TSpinEdit>("edWidth"), "");
   EXPECT_EQ(Fields().width, 8);
-  Type(dialog->edWidth, "5");
+  Type(W<TSpinEdit>("edWidth"), "5");
   EXPECT_EQ(Fields().width, 5) << "read unchanged while the field has the focus";
-  LeaveField(dialog->edWidth);
-  EXPECT_EQ(dialog->edWidth->text(), "8");
-  Type(dialog->edWidth, "99");
-  Key(dialog->edWidth, Qt::Key_Up);
+  LeaveField(W<TSpinEdit>("edWidth"));
+  EXPECT_EQ(W<TSpinEdit>("edWidth")->text(), "8");
+  Type(W<TSpinEdit>("edWidth"), "99");
+  Key(W<TSpinEdit>("edWidth"), Qt::Key_Up);
   EXPECT_EQ(Fields().width, 30);
-  Key(dialog->edWidth, Qt::Key_Down);
+  Key(W<TSpinEdit>("edWidth"), Qt::Key_Down);
   EXPECT_EQ(Fields().width, 29);
 }
 
 TEST_F(CustomBoardDialogTest, EnterAppliesTheTypedValue) {
   Open();
   EXPECT_FALSE(mainWindow->isEnabled());
-  Type(dialog->edWidth, "5");
-  Key(dialog->edWidth, Qt::Key_Return);
+  Type(W<TSpinEdit>("edWidth"), "5");
+  Key(W<TSpinEdit>("edWidth"), Qt::Key_Return);
   EXPECT_EQ(view.infos, std::vector<std::string>{"Board width value must be in interval 8..30"});
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(GameMode, gmBeginner);
 
-  Type(dialog->edWidth, "20");
-  Type(dialog->edHeight, "12");
-  Type(dialog->edMines, "50");
-  Key(dialog->edMines, Qt::Key_Enter);
+  Type(W<TSpinEdit>("edWidth"), "20");
+  Type(W<TSpinEdit>("edHeight"), "12");
+  Type(W<TSpinEdit>("edMines"), "50");
+  Key(W<TSpinEdit>("edMines"), Qt::Key_Enter);
   EXPECT_EQ(GameMode, gmCustom);
   EXPECT_EQ(BoardWidth(), 20);
   EXPECT_FALSE(dialog->isVisible());
@@ -188,14 +194,14 @@ TEST_F(CustomBoardDialogTest, EscCancelsAndCloseRequestsAreRefused) {
   EXPECT_FALSE(close.isAccepted());
   EXPECT_TRUE(dialog->isVisible());
 
-  Type(dialog->edWidth, "20");
-  dialog->ExitBtn->trigger();
+  Type(W<TSpinEdit>("edWidth"), "20");
+  W<QAction>("ExitBtn")->trigger();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(mainWindow->isEnabled());
   EXPECT_EQ(NewestDebugLine(), "custom mode dismissed");
   EXPECT_EQ(GameMode, gmBeginner);
   EXPECT_EQ(BoardWidth(), 8);
-  EXPECT_EQ(dialog->ExitBtn->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_EQ(W<QAction>("ExitBtn")->shortcut(), QKeySequence(Qt::Key_Escape));
 }
 
 TEST_F(CustomBoardDialogTest, PresetsSaveLoadAndDelete) {
@@ -204,24 +210,24 @@ TEST_F(CustomBoardDialogTest, PresetsSaveLoadAndDelete) {
   std::ofstream(Folder() / "abc.qbp") << "";
   std::ofstream(Folder() / "9X9-11MINES_(13,580).QBP") << "";
   dialog->SetFields({20, 12, 50});
-  dialog->bSave->click();
+  W<QPushButton>("bSave")->click();
   QStringList shown;
-  for (int i = 0; i < dialog->flb->count(); ++i) shown << dialog->flb->item(i)->text();
+  for (int i = 0; i < W<QListWidget>("flb")->count(); ++i) shown << W<QListWidget>("flb")->item(i)->text();
   EXPECT_EQ(shown, (QStringList{"20x12-50mines_(20,833).qbp", "9X9-11MINES_(13,580).QBP", "abc.qbp"}));
 
-  dialog->bLoad->click();
+  W<QPushButton>("bLoad")->click();
   EXPECT_EQ(view.infos.back(), "File not selected");
   Select("9X9-11MINES_(13,580).QBP");
-  dialog->bLoad->click();
+  W<QPushButton>("bLoad")->click();
   EXPECT_EQ(Fields(), (TBoardSize{9, 9, 11}));
   Select("abc.qbp");
-  emit dialog->flb->itemDoubleClicked(dialog->flb->currentItem());
+  emit W<QListWidget>("flb")->itemDoubleClicked(W<QListWidget>("flb")->currentItem());
   EXPECT_EQ(view.infos.back(), "Cannot load file");
   EXPECT_EQ(Fields(), (TBoardSize{9, 9, 11})) << "a refused name changes no field";
 
-  dialog->bDelete->click();
+  W<QPushButton>("bDelete")->click();
   EXPECT_FALSE(fs::exists(Folder() / "abc.qbp"));
-  EXPECT_EQ(dialog->flb->count(), 2);
+  EXPECT_EQ(W<QListWidget>("flb")->count(), 2);
   EXPECT_EQ(view.infos.size(), 2u) << "deletion asks nothing and reports nothing";
 }
 
@@ -230,7 +236,7 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   TMain main;
   test::FakeMainView fake;
   TScopedInstall installedFake(SetMainView, &fake);
-  InstallCustomBoard(main);
+  const std::unique_ptr<Tcustom_board_size> owned = InstallCustomBoard(main);
   QAction* command = main.Command("CustomBtn");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
@@ -245,17 +251,17 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   GameMode = gmExpert;
   PlaybackMode = 1;
   main.show();
-  opened->r2->setChecked(true);
+  test::Child<QRadioButton>(*opened, "r2")->setChecked(true);
   command->trigger();
   EXPECT_TRUE(opened->isVisible());
   EXPECT_FALSE(main.isEnabled());
   EXPECT_EQ(opened->Fields(), (TBoardSize{30, 16, 99}));
-  EXPECT_FALSE(opened->r2->isChecked());
+  EXPECT_FALSE(test::Child<QRadioButton>(*opened, "r2")->isChecked());
   EXPECT_EQ(PlaybackMode, 0);
   EXPECT_FALSE(command->isChecked()) << "the level marks follow the game";
   EXPECT_TRUE(fs::is_directory(Folder()));
 
-  opened->bApply->click();
+  test::Child<QPushButton>(*opened, "bApply")->click();
   EXPECT_EQ(GameMode, gmExpert);
   EXPECT_TRUE(main.isEnabled());
   EXPECT_FALSE(opened->isVisible());

@@ -25,6 +25,7 @@
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -59,9 +60,10 @@ class DebugWindowTest : public test::CoreTest {
   // Types into the command box as the user would: the keys go to the combo
   // box, which has the focus (its line edit passes the focus on to it).
   void Key(int key, const QString& text = QString()) {
-    QWidget* target =
-        command->dc->lineEdit()->focusProxy() ? command->dc->lineEdit()->focusProxy() : command->dc;
-    ASSERT_EQ(target, command->dc);
+    QWidget* target = test::Child<QComboBox>(*command, "dc")->lineEdit()->focusProxy()
+                          ? test::Child<QComboBox>(*command, "dc")->lineEdit()->focusProxy()
+                          : test::Child<QComboBox>(*command, "dc");
+    ASSERT_EQ(target, test::Child<QComboBox>(*command, "dc"));
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -70,7 +72,7 @@ class DebugWindowTest : public test::CoreTest {
   void Type(const QString& text) {
     for (QChar c : text) Key(c.unicode(), QString(c));
   }
-  QLineEdit* Box() { return command->dc->lineEdit(); }
+  QLineEdit* Box() { return test::Child<QComboBox>(*command, "dc")->lineEdit(); }
 
   std::unique_ptr<QWidget> mainWindowPtr;
   test::FakeCountersView counters;
@@ -85,8 +87,8 @@ TEST_F(DebugWindowTest, ShowsTheStartUpReportNewestFirst) {
   EXPECT_EQ(DebugFormCreated, 1);
   EXPECT_EQ(DebugCommandFormCreated, 1);
   EXPECT_EQ(debug->windowTitle().toStdString(), DebugProtocolTitle());
-  EXPECT_EQ(debug->ClearBtn->text(), "Clear");
-  EXPECT_EQ(debug->CloseBtn->text(), "Close");
+  EXPECT_EQ(test::Child<QAction>(*debug, "ClearBtn")->text(), "Clear");
+  EXPECT_EQ(test::Child<QAction>(*debug, "CloseBtn")->text(), "Close");
   EXPECT_EQ(command->windowTitle(), "Debug Command");
   const QStringList lines = debug->MemoText().split('\n');
   ASSERT_GE(lines.size(), 11);
@@ -99,7 +101,7 @@ TEST_F(DebugWindowTest, ShowsTheStartUpReportNewestFirst) {
 }
 
 TEST_F(DebugWindowTest, ClearLeavesOneLine) {
-  debug->ClearBtn->trigger();
+  test::Child<QAction>(*debug, "ClearBtn")->trigger();
   EXPECT_EQ(DebugProtocolLineCount(), 1u);
   EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolCleared));
   EXPECT_EQ(debug->MemoText().split('\n').size(), 1);
@@ -113,22 +115,22 @@ TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
     return answer;
   };
   ClearDebugProtocol();
-  debug->SaveAsBtn->trigger();  // empty protocol: no dialog
+  test::Child<QAction>(*debug, "SaveAsBtn")->trigger();  // empty protocol: no dialog
   EXPECT_TRUE(proposals.isEmpty());
 
   DebugLog("keep me");
-  debug->SaveAsBtn->trigger();  // cancelled: nothing changes
+  test::Child<QAction>(*debug, "SaveAsBtn")->trigger();  // cancelled: nothing changes
   ASSERT_EQ(proposals.size(), 1);
   EXPECT_EQ(proposals[0].toStdString(), (home.path() / "_Debug_GP_Quorvex_14h30m_15d03m2024y.txt").string());
   EXPECT_EQ(DebugProtocolLineCount(), 1u);
 
   answer = QString::fromStdString((home.path() / "mine.txt").string());
-  debug->SaveAsBtn->trigger();
+  test::Child<QAction>(*debug, "SaveAsBtn")->trigger();
   EXPECT_EQ(test::FileBytes(home.path() / "mine.txt"), "14:30:15:250 keep me\r\n");
   EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveOk));
 
   answer = QString::fromStdString((home.path() / "no" / "such.txt").string());
-  debug->SaveAsBtn->trigger();
+  test::Child<QAction>(*debug, "SaveAsBtn")->trigger();
   EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveError));
   EXPECT_EQ(DebugProtocolLineCount(), 3u);
 }
@@ -136,26 +138,28 @@ TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
 TEST_F(DebugWindowTest, FontChangesTheMemoOnlyWhenChosen) {
   const QFont before = debug->MemoFont();
   debug->chooseFont = [](const QFont&) { return std::optional<QFont>(); };
-  debug->FontBtn->trigger();
+  test::Child<QAction>(*debug, "FontBtn")->trigger();
   EXPECT_EQ(debug->MemoFont(), before);
   QFont chosen("Monospace", 21);
   debug->chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
-  debug->FontBtn->trigger();
+  test::Child<QAction>(*debug, "FontBtn")->trigger();
   EXPECT_EQ(debug->MemoFont().pointSize(), 21);
 }
 
 TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
   TDebugFontDialog large(QFont("Monospace", 50));
   QStringList sizes;
-  for (int i = 0; i < large.size->count(); ++i) sizes << large.size->itemText(i);
+  for (int i = 0; i < test::Child<QComboBox>(large, "size")->count(); ++i)
+    sizes << test::Child<QComboBox>(large, "size")->itemText(i);
   EXPECT_EQ(sizes.front(), "7");
   EXPECT_EQ(sizes.back(), "36");
   EXPECT_EQ(sizes.size(), 30);
-  EXPECT_EQ(large.size->currentText(), "36");
-  EXPECT_FALSE(large.size->isEditable()) << "no size outside the list can be typed";
+  EXPECT_EQ(test::Child<QComboBox>(large, "size")->currentText(), "36");
+  EXPECT_FALSE(test::Child<QComboBox>(large, "size")->isEditable())
+      << "no size outside the list can be typed";
   EXPECT_EQ(large.findChildren<QComboBox*>().size(), 2) << "a family and a size, no style";
   EXPECT_TRUE(large.findChildren<QCheckBox*>().isEmpty()) << "no effects";
-  EXPECT_EQ(TDebugFontDialog(QFont("Monospace", 5)).size->currentText(), "7");
+  EXPECT_EQ(test::Child<QComboBox>(TDebugFontDialog(QFont("Monospace", 5)), "size")->currentText(), "7");
 
   // The Font command opens the real dialog: two sizes up with the arrow key, then Enter.
   QTimer::singleShot(0, [] {
@@ -163,10 +167,10 @@ TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
     ASSERT_NE(dialog, nullptr);
     for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-      QCoreApplication::sendEvent(dialog->size, &press);
+      QCoreApplication::sendEvent(test::Child<QComboBox>(*dialog, "size"), &press);
     }
   });
-  debug->FontBtn->trigger();
+  test::Child<QAction>(*debug, "FontBtn")->trigger();
   EXPECT_EQ(debug->MemoFont().pointSize(), 12);
   EXPECT_FALSE(debug->MemoFont().bold());
 }
@@ -174,7 +178,7 @@ TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
 TEST_F(DebugWindowTest, CommandOpensTheDialogOverTheDisabledWindow) {
   debug->move(5000, 5000);
   debug->show();
-  debug->CommandBtn->trigger();
+  test::Child<QAction>(*debug, "CommandBtn")->trigger();
   EXPECT_TRUE(command->isVisible());
   EXPECT_FALSE(debug->isEnabled());
   const QRect dialog = command->frameGeometry();
@@ -206,7 +210,7 @@ TEST_F(DebugWindowTest, TypingCompletesAndBackspaceDropsTheProposal) {
 }
 
 TEST_F(DebugWindowTest, EnterRunsATypedCommandAndNothingForAnEmptyBox) {
-  debug->CommandBtn->trigger();
+  test::Child<QAction>(*debug, "CommandBtn")->trigger();
   const size_t lines = DebugProtocolLineCount();
   Key(Qt::Key_Return);
   EXPECT_EQ(DebugProtocolLineCount(), lines);
@@ -224,7 +228,7 @@ TEST_F(DebugWindowTest, EnterRunsATypedCommandAndNothingForAnEmptyBox) {
 }
 
 TEST_F(DebugWindowTest, OkAndEscRunTheBoxEvenWhenEmpty) {
-  command->OKbtn->click();
+  test::Child<QPushButton>(*command, "OKbtn")->click();
   EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
   EXPECT_EQ(NewestDebugLine(), "unknown debug command \"\"");
   EXPECT_TRUE(DebugLogContains("processing debug command \"\""));
@@ -239,7 +243,7 @@ TEST_F(DebugWindowTest, OkAndEscRunTheBoxEvenWhenEmpty) {
 TEST_F(DebugWindowTest, CloseCommandStartsANewGameButTheCloseBoxDoesNot) {
   mainWindowPtr->setEnabled(false);
   debug->show();
-  debug->CloseBtn->trigger();
+  test::Child<QAction>(*debug, "CloseBtn")->trigger();
   EXPECT_FALSE(debug->isVisible());
   EXPECT_FALSE(DebugWindowShown);
   EXPECT_TRUE(mainWindowPtr->isEnabled());

@@ -32,6 +32,7 @@
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -113,10 +114,10 @@ TEST_F(HighScoresWindowTest, TheDialogWaitsForItsNameWithTheMainWindowDisabled) 
   EXPECT_FALSE(dialog->isModal());
   EXPECT_FALSE(main->isEnabled());
   EXPECT_EQ(dialog->windowTitle(), "new high score");
-  EXPECT_EQ(dialog->txt->text(), "\nConratulations! Hurry!");
-  EXPECT_EQ(dialog->edName->text(), "Old Name");
-  EXPECT_EQ(dialog->edName->maxLength(), 30);
-  EXPECT_EQ(dialog->okBtn->text(), "8-)");
+  EXPECT_EQ(test::Child<QLabel>(*dialog, "txt")->text(), "\nConratulations! Hurry!");
+  EXPECT_EQ(test::Child<QLineEdit>(*dialog, "edName")->text(), "Old Name");
+  EXPECT_EQ(test::Child<QLineEdit>(*dialog, "edName")->maxLength(), 30);
+  EXPECT_EQ(test::Child<QPushButton>(*dialog, "okBtn")->text(), "8-)");
   EXPECT_TRUE(RecordPending());
   EXPECT_EQ(dialog->parent(), nullptr);
 }
@@ -127,8 +128,9 @@ TEST_F(HighScoresWindowTest, EveryWayOfConfirmingStoresWritesAndOpensTheTable) {
     void (*confirm)(Tlhs_gain& dialog);
   };
   const Way ways[] = {
-      {"button", [](Tlhs_gain& d) { d.okBtn->click(); }},
-      {"Enter in the name field", [](Tlhs_gain& d) { Key(d.edName, Qt::Key_Return); }},
+      {"button", [](Tlhs_gain& d) { test::Child<QPushButton>(d, "okBtn")->click(); }},
+      {"Enter in the name field",
+       [](Tlhs_gain& d) { Key(test::Child<QLineEdit>(d, "edName"), Qt::Key_Return); }},
       {"closing the dialog", [](Tlhs_gain& d) { d.close(); }},
       {"the boss key", [](Tlhs_gain&) { ConfirmPendingRecord(); }},
   };
@@ -139,7 +141,7 @@ TEST_F(HighScoresWindowTest, EveryWayOfConfirmingStoresWritesAndOpensTheTable) {
     flow.calls.clear();
     WinBeginner();
     Offer();
-    dialog->edName->setText("Ann");
+    test::Child<QLineEdit>(*dialog, "edName")->setText("Ann");
     way.confirm(*dialog);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(RecordPending());
@@ -153,7 +155,7 @@ TEST_F(HighScoresWindowTest, EveryWayOfConfirmingStoresWritesAndOpensTheTable) {
     EXPECT_EQ(Label("lBegTime"), "11,67");
     EXPECT_EQ(Label("lBegName"), "Ann");
     EXPECT_FALSE(main->isEnabled());
-    table->OkBtn->click();
+    test::Child<QPushButton>(*table, "OkBtn")->click();
     EXPECT_TRUE(main->isEnabled());
   }
 }
@@ -166,13 +168,13 @@ TEST_F(HighScoresWindowTest, EveryNameIsStoredAsTyped) {
     ResetHighScores();
     WinBeginner();
     Offer("Old Name");
-    dialog->edName->setText(name);
+    test::Child<QLineEdit>(*dialog, "edName")->setText(name);
     dialog->close();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(RecordPending());
     EXPECT_EQ(Options.hsBegTime, "11,67");
     EXPECT_EQ(Options.hsBegName, name);
-    table->OkBtn->click();
+    test::Child<QPushButton>(*table, "OkBtn")->click();
   }
 }
 
@@ -192,7 +194,7 @@ TEST_F(HighScoresWindowTest, TheBossKeyStoresAWaitingRecordBeforeTheNewGame) {
   Options.doEnableBossKey = 1;
   WinBeginner();
   Offer("Old Name");
-  dialog->edName->setText("Scunthorpe");
+  test::Child<QLineEdit>(*dialog, "edName")->setText("Scunthorpe");
   ToggleBossKey();
   EXPECT_EQ(Options.hsBegTime, "11,67");
   EXPECT_EQ(Options.hsBegName, "Scunthorpe");
@@ -207,12 +209,12 @@ TEST_F(HighScoresWindowTest, ADialogWithNoRecordLeftGivesTheMainWindowBack) {
   WinBeginner();
   Offer();
   PlaybackMode = 1;  // the game can no longer set a record
-  dialog->okBtn->click();
+  test::Child<QPushButton>(*dialog, "okBtn")->click();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(table->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_EQ(Options.hsBegTime, "999,99");
-  dialog->okBtn->click();  // a second click stores nothing
+  test::Child<QPushButton>(*dialog, "okBtn")->click();  // a second click stores nothing
   EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));
 }
 
@@ -234,8 +236,8 @@ TEST_F(HighScoresWindowTest, OpeningStopsTheGameFillsAndCentresTheTable) {
   EXPECT_EQ(t.left(), static_cast<int>(m.left() + m.width() / 2.0 - t.width() / 2.0));
   EXPECT_EQ(t.top(), static_cast<int>(m.top() + m.height() / 2.0 - t.height() / 2.0));
   EXPECT_EQ(table->windowTitle(), "Local High Scores");
-  EXPECT_EQ(table->ResetBtn->text(), "Reset");
-  EXPECT_EQ(table->ReloadBtn->text(), "Reload");
+  EXPECT_EQ(test::Child<QPushButton>(*table, "ResetBtn")->text(), "Reset");
+  EXPECT_EQ(test::Child<QPushButton>(*table, "ReloadBtn")->text(), "Reload");
   EXPECT_EQ(table->findChild<QLabel*>("l3bvs")->text(), "3BV/s");
 }
 
@@ -243,7 +245,7 @@ TEST_F(HighScoresWindowTest, OkEscapeAndTheCloseBoxTreatTheCountersWindowDiffere
   Options.doShowCounters = true;
   table->Open();
   counters.calls.clear();
-  table->ExitBtn->trigger();  // the Escape key
+  test::Child<QAction>(*table, "ExitBtn")->trigger();  // the Escape key
   EXPECT_FALSE(table->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_EQ(counters.calls, std::vector<std::string>{"Show"});
@@ -261,21 +263,21 @@ TEST_F(HighScoresWindowTest, OkEscapeAndTheCloseBoxTreatTheCountersWindowDiffere
 TEST_F(HighScoresWindowTest, ResetAsksOnlyWhenThereIsSomethingToReset) {
   table->Open();
   Options.hsBegJump = "3";  // a jump alone is nothing to reset
-  table->ResetBtn->click();
+  test::Child<QPushButton>(*table, "ResetBtn")->click();
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(Options.hsBegJump, "3");
 
   Options.hsInt3bvs = "2,10";
   answer = false;
-  table->ResetBtn->click();
+  test::Child<QPushButton>(*table, "ResetBtn")->click();
   EXPECT_EQ(questions, std::vector<std::string>{"Are you sure you want to reset Local High Scores?"});
   EXPECT_EQ(Options.hsInt3bvs, "2,10");
   answer = true;
-  table->ResetBtn->click();
+  test::Child<QPushButton>(*table, "ResetBtn")->click();
   EXPECT_EQ(Options.hsInt3bvs, "0,00");
   EXPECT_EQ(Label("lInt3bvs"), "0,00");
   EXPECT_EQ(Label("lBegJump"), "0,00");
-  EXPECT_TRUE(table->OkBtn->hasFocus() || !table->isActiveWindow());
+  EXPECT_TRUE(test::Child<QPushButton>(*table, "OkBtn")->hasFocus() || !table->isActiveWindow());
 }
 
 TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
@@ -283,11 +285,11 @@ TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
   test::SetHistory({test::Game(0, 13, 0, 30), test::Game(0, 14, 50, 20)});
   table->Open();
   answer = false;
-  table->ReloadBtn->click();
+  test::Child<QPushButton>(*table, "ReloadBtn")->click();
   EXPECT_EQ(questions.back(), "Are you sure you want to reload Local High Scores from history file?");
   EXPECT_EQ(Label("lBegTime"), "999,99");
   answer = true;
-  table->ReloadBtn->click();
+  test::Child<QPushButton>(*table, "ReloadBtn")->click();
   EXPECT_EQ(Label("lBegTime"), "13,00");
   EXPECT_EQ(Label("lBegJump"), "1,5");
   EXPECT_EQ(Label("lBegName"), "Zed");
@@ -303,8 +305,9 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
   std::vector<std::string> built;
   {
     TMain main;
-    THighScoreWindows windows(main,
-                              [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
+    THighScoreWindows windows(main);
+    QObject::connect(&windows, &THighScoreWindows::windowCreated,
+                     [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
     EXPECT_EQ(windows.TableIfCreated(), nullptr);
     EXPECT_EQ(windows.GainIfCreated(), nullptr);
     main.Command("HighScoresBtn")->trigger();
@@ -312,7 +315,7 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
     EXPECT_EQ(windows.TableIfCreated()->parent(), nullptr);
     EXPECT_TRUE(windows.Table().isVisible());
     EXPECT_FALSE(main.isEnabled());
-    windows.Table().OkBtn->click();
+    test::Child<QPushButton>(windows.Table(), "OkBtn")->click();
     EXPECT_TRUE(main.isEnabled());
 
     IGameEndHooks& hook = windows;

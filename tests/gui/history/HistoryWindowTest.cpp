@@ -37,6 +37,7 @@
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -141,11 +142,11 @@ class HistoryWindowTest : public test::CoreTest {
   // A click on the node's outline item, as the player selects a page.
   void ClickNode(int node) {
     QTreeWidgetItem* item = nullptr;
-    for (QTreeWidgetItemIterator it(window->PageSeL); *it; ++it)
+    for (QTreeWidgetItemIterator it(W<QTreeWidget>("PageSeL")); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toInt() == node) item = *it;
     ASSERT_NE(item, nullptr);
-    window->PageSeL->scrollToItem(item);
-    Click(window->PageSeL->viewport(), window->PageSeL->visualItemRect(item).center());
+    W<QTreeWidget>("PageSeL")->scrollToItem(item);
+    Click(W<QTreeWidget>("PageSeL")->viewport(), W<QTreeWidget>("PageSeL")->visualItemRect(item).center());
     ASSERT_EQ(window->CurrentNode(), node);
   }
 
@@ -171,6 +172,11 @@ class HistoryWindowTest : public test::CoreTest {
   test::FakeCountersView counters;
   test::FakeClipboard clipboard;
   std::unique_ptr<QWidget> main;
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*window, name);
+  }
   std::unique_ptr<THistory> window;
   std::deque<QString> chosen;
   std::vector<TFileDialogChoice> offered;
@@ -187,35 +193,37 @@ TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {
     ClickNode(node);
     const TStatPanel panel = StatisticsPageDef(node).panel;
     if (panel == TStatPanel::Grid) {
-      EXPECT_EQ(window->panels->currentWidget(), window->pGrid);
-      EXPECT_EQ(window->lGridName->text().toStdString(), StatisticsPageTitle(node));
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<QWidget>("pGrid"));
+      EXPECT_EQ(W<QLabel>("lGridName")->text().toStdString(), StatisticsPageTitle(node));
       const TStatGrid want = BuildStatisticsGrid(node);
-      EXPECT_EQ(Shown(window->sg), Texts(want));
+      EXPECT_EQ(Shown(W<QTableView>("sg")), Texts(want));
       for (int c = 0; c < want.ColCount() && c < static_cast<int>(want.ColWidths().size()); ++c)
-        EXPECT_EQ(window->sg->columnWidth(c), want.ColWidths()[static_cast<size_t>(c)]);
+        EXPECT_EQ(W<QTableView>("sg")->columnWidth(c), want.ColWidths()[static_cast<size_t>(c)]);
       EXPECT_FALSE(window->Rotator->isActive());
     } else if (panel == TStatPanel::StylePie || panel == TStatPanel::GamesPie) {
       const bool games = panel == TStatPanel::GamesPie;
-      EXPECT_EQ(window->panels->currentWidget(), games ? window->pChart2 : window->pChart);
-      EXPECT_EQ((games ? window->Chart2 : window->Chart1)->Slices(), BuildStatisticsPie(node));
-      EXPECT_EQ((games ? window->lchart2name : window->lChartName)->text().toStdString(),
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(),
+                games ? W<QWidget>("pChart2") : W<QWidget>("pChart"));
+      EXPECT_EQ((games ? W<TPieChart>("Chart2") : W<TPieChart>("Chart1"))->Slices(),
+                BuildStatisticsPie(node));
+      EXPECT_EQ((games ? W<QLabel>("lchart2name") : W<QLabel>("lChartName"))->text().toStdString(),
                 StatisticsPageTitle(node));
       EXPECT_TRUE(window->Rotator->isActive());
     } else if (panel == TStatPanel::Setup) {
-      EXPECT_EQ(window->panels->currentWidget(), window->pSetup);
-      EXPECT_EQ(window->lSetupName->text(), "Setup");
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<QWidget>("pSetup"));
+      EXPECT_EQ(W<QLabel>("lSetupName")->text(), "Setup");
     } else {
-      EXPECT_EQ(window->panels->currentWidget(), window->pSearch);
-      EXPECT_EQ(window->pSearch->lSearchName->text(), "Search     ");
-      EXPECT_TRUE(window->pSearch->Panel8->isVisible());
-      EXPECT_TRUE(window->pSearch->cbDate->isChecked());
-      EXPECT_FALSE(window->pSearch->cbHour->isChecked());
-      EXPECT_EQ(window->pSearch->sgsModel->rowCount(), 0);
+      EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<THistorySearchPage>("pSearch"));
+      EXPECT_EQ(W<QLabel>("lSearchName")->text(), "Search     ");
+      EXPECT_TRUE(W<QWidget>("Panel8")->isVisible());
+      EXPECT_TRUE(W<QCheckBox>("cbDate")->isChecked());
+      EXPECT_FALSE(W<QCheckBox>("cbHour")->isChecked());
+      EXPECT_EQ(W<THistorySearchPage>("pSearch")->sgsModel->rowCount(), 0);
     }
   }
   // True counts on the pies: 2 flagging and 2 non-flagging beginner games.
   ClickNode(7);
-  const std::vector<TPieSlice> slices = window->Chart1->Slices();
+  const std::vector<TPieSlice> slices = W<TPieChart>("Chart1")->Slices();
   ASSERT_EQ(slices.size(), 2u);
   EXPECT_EQ(slices[0].value, 2u);
   EXPECT_EQ(slices[1].value, 2u);
@@ -227,16 +235,16 @@ TEST_F(HistoryWindowTest, ThePageIsBuiltWhenTheWindowShowsNotWhileItIsHidden) {
   test::SetHistory(FixtureGames());
   window = std::make_unique<THistory>();
   EXPECT_EQ(window->sgModel->rowCount(), 0);
-  EXPECT_TRUE(window->lGridName->text().isEmpty());
+  EXPECT_TRUE(W<QLabel>("lGridName")->text().isEmpty());
   window->show();
   QApplication::processEvents();
-  EXPECT_EQ(window->lGridName->text().toStdString(), StatisticsPageTitle(1));
-  EXPECT_EQ(Shown(window->sg), Texts(BuildStatisticsGrid(1)));
+  EXPECT_EQ(W<QLabel>("lGridName")->text().toStdString(), StatisticsPageTitle(1));
+  EXPECT_EQ(Shown(W<QTableView>("sg")), Texts(BuildStatisticsGrid(1)));
 }
 
 TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWindow) {
   bool barHidden = false;
-  window->hidePlaybackBar = [&] { barHidden = true; };
+  QObject::connect(window.get(), &THistory::playbackBarHideRequested, [&] { barHidden = true; });
   GameMode = gmIntermediate;
   OpenWindow();
   EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
@@ -263,7 +271,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   window->move(30, 40);
   window->resize(720, 530);
   test::SetHistory({});  // an import replaced the list
-  Key(window->PageSeL, Qt::Key_Escape);
+  Key(W<QTreeWidget>("PageSeL"), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(main->isEnabled());
   EXPECT_EQ(counters.calls.back(), "Show");
@@ -275,7 +283,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   window->resize(720, 530);
   test::SetHistory({});
   bool barShown = false;
-  window->showPlaybackBar = [&] { barShown = true; };
+  QObject::connect(window.get(), &THistory::playbackBarShowRequested, [&] { barShown = true; });
   PlaybackMode = 1;
   window->close();
   EXPECT_FALSE(window->isVisible());
@@ -285,7 +293,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   EXPECT_EQ(Options.posHistH, 530);
   EXPECT_EQ(Options.posHistX, window->frameGeometry().x());
   EXPECT_TRUE(barShown);
-  EXPECT_TRUE(window->PageSeL->topLevelItem(0)->isExpanded());
+  EXPECT_TRUE(W<QTreeWidget>("PageSeL")->topLevelItem(0)->isExpanded());
 }
 
 TEST_F(HistoryWindowTest, AnEmptyHistoryIsToldButTheWindowOpens) {
@@ -298,23 +306,23 @@ TEST_F(HistoryWindowTest, AnEmptyHistoryIsToldButTheWindowOpens) {
 TEST_F(HistoryWindowTest, PiesTurnZoomAndStopOnAClick) {
   OpenWindow();
   ClickNode(23);
-  EXPECT_EQ(window->Chart2->Slices().size(), 3u);
-  const int turned = window->Chart1->Rotation();
+  EXPECT_EQ(W<TPieChart>("Chart2")->Slices().size(), 3u);
+  const int turned = W<TPieChart>("Chart1")->Rotation();
   std::vector<int> zooms;
   for (int i = 0; i < 120; ++i) {
     window->RotatorTimer();
-    zooms.push_back(window->Chart1->Zoom());
+    zooms.push_back(W<TPieChart>("Chart1")->Zoom());
   }
-  EXPECT_EQ(window->Chart1->Rotation(), (turned + 120) % 360);
+  EXPECT_EQ(W<TPieChart>("Chart1")->Rotation(), (turned + 120) % 360);
   EXPECT_EQ(zooms[25], 74);  // down from 100 to 74, then up
   EXPECT_EQ(zooms[26], 75);
-  EXPECT_EQ(window->Chart2->Zoom(), window->Chart1->Zoom());
+  EXPECT_EQ(W<TPieChart>("Chart2")->Zoom(), W<TPieChart>("Chart1")->Zoom());
   EXPECT_EQ(*std::max_element(zooms.begin(), zooms.end()), 141);
-  Click(window->Chart2);
+  Click(W<TPieChart>("Chart2"));
   EXPECT_FALSE(window->Rotator->isActive());
-  Click(window->Chart2);
+  Click(W<TPieChart>("Chart2"));
   EXPECT_TRUE(window->Rotator->isActive());
-  Click(window->SpeedButton1);
+  Click(W<QPushButton>("SpeedButton1"));
   EXPECT_EQ(
       view.infos.back(),
       "In order to draw correctly the chart-pie, if values are equal, one of them is incremented by 1.");
@@ -328,18 +336,18 @@ TEST_F(HistoryWindowTest, BackupNeverReplacesAFileWithoutAsking) {
   test::WriteBytes(target, {1, 2, 3});
   chosen = {QString::fromStdString(target.string())};
   answer = false;
-  Click(window->BackupBtn);
+  Click(W<QPushButton>("BackupBtn"));
   EXPECT_EQ(offered.back().fileName, "history_backup_14h5m9s-3d7m2005y.dat");
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(test::ReadBytes(target), (std::vector<uint8_t>{1, 2, 3}));
   chosen = {QString::fromStdString(target.string())};
   answer = true;
-  Click(window->BackupBtn);
+  Click(W<QPushButton>("BackupBtn"));
   EXPECT_EQ(test::ReadBytes(target), test::ReadBytes(home.path() / "history.dat"));
   EXPECT_EQ(view.infos.back(), "Backup file: \"" + target.string() + "\"");
   // A new name is not asked about.
   chosen = {QString::fromStdString((home.path() / "new.dat").string())};
-  Click(window->BackupBtn);
+  Click(W<QPushButton>("BackupBtn"));
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_TRUE(fs::exists(home.path() / "new.dat"));
 }
@@ -350,13 +358,13 @@ TEST_F(HistoryWindowTest, RestoreAsksValidatesAndKeepsACopy) {
   ClickNode(kSetupPage);
   const std::vector<uint8_t> current = test::ReadBytes(home.path() / "history.dat");
   answer = false;
-  Click(window->RestoreBtn);
+  Click(W<QPushButton>("RestoreBtn"));
   EXPECT_EQ(questions.back(), "This will delete ALL history entires. Are you sure?");
   EXPECT_TRUE(offered.empty());
   answer = true;
   test::WriteBytes(home.path() / "bad.dat", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
   chosen = {QString::fromStdString((home.path() / "bad.dat").string())};
-  Click(window->RestoreBtn);
+  Click(W<QPushButton>("RestoreBtn"));
   EXPECT_EQ(view.infos.back(), "Not history file / file corrupted");
   EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), current);
   EXPECT_TRUE(window->isVisible());
@@ -365,7 +373,7 @@ TEST_F(HistoryWindowTest, RestoreAsksValidatesAndKeepsACopy) {
   test::Append(other, EncodeHistoryRecord(test::Game(2, 50, 0, 140)));
   test::WriteBytes(home.path() / "other.dat", other);
   chosen = {QString::fromStdString((home.path() / "other.dat").string())};
-  Click(window->RestoreBtn);
+  Click(W<QPushButton>("RestoreBtn"));
   EXPECT_EQ(view.infos.back(), "History file restored. Please, reopen statistics window");
   EXPECT_EQ(test::ReadBytes(home.path() / "history_backup_14-5-9_3-7-2005.dat"), current);
   EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), other);
@@ -380,11 +388,11 @@ TEST_F(HistoryWindowTest, ClearAsksAndKeepsTheOldFile) {
   ClickNode(kSetupPage);
   const std::vector<uint8_t> current = test::ReadBytes(home.path() / "history.dat");
   answer = false;
-  Click(window->ClearBtn);
+  Click(W<QPushButton>("ClearBtn"));
   EXPECT_EQ(test::ReadBytes(home.path() / "history.dat"), current);
   EXPECT_EQ(HistoryEndIndex(), 10u);
   answer = true;
-  Click(window->ClearBtn);
+  Click(W<QPushButton>("ClearBtn"));
   EXPECT_EQ(test::ReadBytes(home.path() / "history_backup_14h5m9s-3d7m2005y.dat"), current);
   EXPECT_EQ(fs::file_size(home.path() / "history.dat"), 0u);
   EXPECT_EQ(HistoryEndIndex(), 0u);
@@ -400,25 +408,25 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
   inf.resize(35);
   test::WriteBytes(home.path() / "other.inf", inf);
   chosen = {QString::fromStdString((home.path() / "other.inf").string())};
-  Click(window->LoadExternalFileBtn);
+  Click(W<QPushButton>("LoadExternalFileBtn"));
   EXPECT_EQ(view.infos.back(), "History file load success");
   EXPECT_EQ(HistoryEndIndex(), 1u);
   EXPECT_EQ(HistoryEntries[0].Mode, 1);
-  EXPECT_EQ(window->panels->currentWidget(), window->pSetup);
+  EXPECT_EQ(W<QStackedWidget>("panels")->currentWidget(), W<QWidget>("pSetup"));
 
   chosen = {QString::fromStdString((home.path() / "all.html").string())};
-  Click(window->savestatnodebugBtn);
+  Click(W<QPushButton>("savestatnodebugBtn"));
   EXPECT_EQ(offered.back().defaultSuffix, "html");
   EXPECT_NE(test::ReadBytes(home.path() / "all.html").size(), 0u);
   EXPECT_EQ(window->CurrentNode(), kSetupPage);
 
   ClickNode(25);
   chosen = {QString::fromStdString((home.path() / "grid.html").string())};
-  Click(window->sbSaveGrid);
+  Click(W<QPushButton>("sbSaveGrid"));
   const std::vector<uint8_t> html = test::ReadBytes(home.path() / "grid.html");
   EXPECT_NE(std::string(html.begin(), html.end()).find("Entire Statistics (debug info)"), std::string::npos);
   // Cancelled: nothing is written.
-  Click(window->sbSaveGrid);
+  Click(W<QPushButton>("sbSaveGrid"));
   EXPECT_EQ(offered.size(), 4u);
 }
 
@@ -430,39 +438,43 @@ TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
   ApplyCaptions();
   OpenWindow();
   ClickNode(kSearchPage);
-  THistorySearchPage* s = window->pSearch;
-  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{s->cbF, s->cbBeg, s->searchBtn})
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           test::Child<QCheckBox>(*s, "cbF"), test::Child<QCheckBox>(*s, "cbBeg"),
+           test::Child<QPushButton>(*s, "searchBtn")})
     EXPECT_TRUE(b->shortcut().isEmpty()) << b->objectName().toStdString();
-  EXPECT_EQ(s->cbF->text().toStdString(), "Flag && Non-flag");
-  EXPECT_EQ(s->cbBeg->text().toStdString(), "Beg&&inner");
+  EXPECT_EQ(test::Child<QCheckBox>(*s, "cbF")->text().toStdString(), "Flag && Non-flag");
+  EXPECT_EQ(test::Child<QCheckBox>(*s, "cbBeg")->text().toStdString(), "Beg&&inner");
 }
 
 TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   OpenWindow();
   ClickNode(kSearchPage);
-  THistorySearchPage* s = window->pSearch;
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
   // Every day of July 2005, only beginner games, a time up to 12,00.
-  Type(s->seDateDay, 1);
-  Type(s->seDateDay2, 31);
-  for (auto [spin, v] :
-       {std::pair{s->seDateMonth, 7}, {s->seDateMonth2, 7}, {s->seDateyear, 2005}, {s->seDateYear2, 2005}})
+  Type(test::Child<QSpinBox>(*s, "seDateDay"), 1);
+  Type(test::Child<QSpinBox>(*s, "seDateDay2"), 31);
+  for (auto [spin, v] : {std::pair{test::Child<QSpinBox>(*s, "seDateMonth"), 7},
+                         {test::Child<QSpinBox>(*s, "seDateMonth2"), 7},
+                         {test::Child<QSpinBox>(*s, "seDateyear"), 2005},
+                         {test::Child<QSpinBox>(*s, "seDateYear2"), 2005}})
     Type(spin, v);
-  Click(s->cbInt);
-  Click(s->cbExp);
-  EXPECT_FALSE(s->cbTime->isChecked());
-  Type(s->seTimeS2, 12);
-  EXPECT_TRUE(s->cbTime->isChecked());  // changing a bound switches its filter on
-  Type(s->seTimeH2, 0);
-  Click(s->searchBtn);
+  Click(test::Child<QCheckBox>(*s, "cbInt"));
+  Click(test::Child<QCheckBox>(*s, "cbExp"));
+  EXPECT_FALSE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());
+  Type(test::Child<QSpinBox>(*s, "seTimeS2"), 12);
+  EXPECT_TRUE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());  // changing a bound switches its filter on
+  Type(test::Child<QSpinBox>(*s, "seTimeH2"), 0);
+  Click(test::Child<QPushButton>(*s, "searchBtn"));
   // Beginner games with 12,00, 12,00 and 10,50.
   ASSERT_EQ(s->sgsModel->rowCount(), 4);
   EXPECT_EQ(s->sgsModel->index(0, 0).data().toString(), "Avg");
   EXPECT_EQ(s->sgsModel->index(0, 5).data().toString(), "11,5000");
   EXPECT_EQ(s->sgsModel->index(3, 5).data().toString(), "10,50");
   // The sort list: "Time inverse" is the entry below "Time"; choosing it sorts.
-  s->cbSort->setFocus();
-  Key(s->cbSort, Qt::Key_Down);
-  EXPECT_EQ(s->cbSort->currentText(), "Time inverse");
+  test::Child<QComboBox>(*s, "cbSort")->setFocus();
+  Key(test::Child<QComboBox>(*s, "cbSort"), Qt::Key_Down);
+  EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time inverse");
   EXPECT_EQ(s->sgsModel->index(1, 5).data().toString(), "12,00");
   EXPECT_EQ(s->sgsModel->index(1, 1).data().toString(), "01.07.2005");  // equal times keep their order
   EXPECT_EQ(s->sgsModel->index(2, 1).data().toString(), "02.07.2005");
@@ -470,36 +482,37 @@ TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   EXPECT_EQ(s->sgsModel->index(3, 0).data().toString(), "3");
 
   typed = QStringLiteral("0");
-  Click(s->SpeedButton4);
+  Click(test::Child<QPushButton>(*s, "SpeedButton4"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Results for 3 of 3 games (100%) are:\n", 0), 0u);
   ASSERT_EQ(clipboard.texts.size(), 1u);
   EXPECT_EQ(clipboard.texts[0].substr(clipboard.texts[0].size() - 24), "time forecast for 30 3BV");
   typed = std::nullopt;  // cancelled: the default 25 %
-  Click(s->SpeedButton4);
+  Click(test::Child<QPushButton>(*s, "SpeedButton4"));
   EXPECT_EQ(messages[1].rfind("Results for 2 of 3 games (75%)", 0), 0u);
 
   chosen = {QString::fromStdString((home.path() / "search.html").string())};
-  Click(s->sbSavegrid2);
+  Click(test::Child<QPushButton>(*s, "sbSavegrid2"));
   const std::vector<uint8_t> html = test::ReadBytes(home.path() / "search.html");
   EXPECT_NE(
       std::string(html.begin(), html.end()).find("[Beg] [Flag] [Non-Flag] [date=01.07.2005..31.07.2005]<br>"),
       std::string::npos);
 
-  Click(s->hiderBtn);
-  EXPECT_FALSE(s->Panel8->isVisible());
-  EXPECT_EQ(s->hiderBtn->text(), ">>>");
-  Click(s->sClearBtn);  // hidden with the panel: the filters stay reachable through the arrows
-  Click(s->hiderBtn);
-  EXPECT_EQ(s->hiderBtn->text(), "<<<");
-  Click(s->sClearBtn);
+  Click(test::Child<QPushButton>(*s, "hiderBtn"));
+  EXPECT_FALSE(test::Child<QWidget>(*s, "Panel8")->isVisible());
+  EXPECT_EQ(test::Child<QPushButton>(*s, "hiderBtn")->text(), ">>>");
+  Click(test::Child<QPushButton>(
+      *s, "sClearBtn"));  // hidden with the panel: the filters stay reachable through the arrows
+  Click(test::Child<QPushButton>(*s, "hiderBtn"));
+  EXPECT_EQ(test::Child<QPushButton>(*s, "hiderBtn")->text(), "<<<");
+  Click(test::Child<QPushButton>(*s, "sClearBtn"));
   EXPECT_EQ(s->sgsModel->rowCount(), 0);
-  Click(s->SpeedButton4);
+  Click(test::Child<QPushButton>(*s, "SpeedButton4"));
   EXPECT_EQ(messages.back(), "No data for calculations.");
-  Click(s->defaultBtn);
-  EXPECT_FALSE(s->cbTime->isChecked());
-  EXPECT_TRUE(s->cbInt->isChecked());
-  EXPECT_EQ(s->cbSort->currentText(), "Time");
+  Click(test::Child<QPushButton>(*s, "defaultBtn"));
+  EXPECT_FALSE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());
+  EXPECT_TRUE(test::Child<QCheckBox>(*s, "cbInt")->isChecked());
+  EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time");
 }
 
 }  // namespace

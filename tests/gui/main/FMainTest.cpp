@@ -23,6 +23,7 @@
 #include "gui/main/FMain.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -56,11 +57,16 @@ class FMainTest : public test::CoreTest {
     window.reset();
     CoreTest::TearDown();
   }
-  const QImage& board() const { return window->box->Image(); }
+  const QImage& board() const { return W<TBoardCanvas>("box")->Image(); }
   bool CellShows(int x, int y, int picture) const {
     return Shows(board(), x * 16, y * 16, CellPicture(Options.skinNumber, picture));
   }
 
+  // A widget of the window, found by its object name.
+  template <class T>
+  T* W(const char* name) const {
+    return test::Child<T>(*window, name);
+  }
   std::unique_ptr<TMain> window;
 };
 
@@ -79,11 +85,11 @@ TEST_F(FMainTest, ReloadInterfaceLaysOutEachLevel) {
     GameMode = c.mode;
     Options.ShowIDText = c.panel;
     window->ReloadInterface();
-    EXPECT_EQ(window->box->size(), QSize(c.boxW, c.boxH));
+    EXPECT_EQ(W<TBoardCanvas>("box")->size(), QSize(c.boxW, c.boxH));
     EXPECT_EQ(window->centralWidget()->size(), QSize(c.clientW, c.clientH));
-    EXPECT_EQ(window->pTimer->x(), c.timerLeft);
-    EXPECT_EQ(window->bNewGame->x(), c.faceLeft);
-    EXPECT_EQ(window->NameLabel->isVisibleTo(window.get()), c.panel);
+    EXPECT_EQ(W<QFrame>("pTimer")->x(), c.timerLeft);
+    EXPECT_EQ(W<TImageView>("bNewGame")->x(), c.faceLeft);
+    EXPECT_EQ(W<QLabel>("NameLabel")->isVisibleTo(window.get()), c.panel);
     for (const char* item : {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"})
       EXPECT_EQ(window->Command(item)->isChecked(), std::string(item) == c.checked) << item;
   }
@@ -93,7 +99,7 @@ TEST_F(FMainTest, ReloadInterfaceLaysOutEachLevel) {
   Options.doZeroTimer0 = true;
   GameClock = {55, 5};
   window->ReloadInterface();
-  EXPECT_EQ(window->box->size(), QSize(480, 480));
+  EXPECT_EQ(W<TBoardCanvas>("box")->size(), QSize(480, 480));
   EXPECT_EQ(GameClock, (TGameClock{0, 0}));
   EXPECT_TRUE(window->Command("CustomBtn")->isChecked());
 }
@@ -109,7 +115,7 @@ TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
   for (int x = 0; x < 8; ++x) DisplayBoard(x, 0) = cellFlag;
   for (int x = 0; x < 5; ++x) DisplayBoard(x, 1) = cellFlag;  // 13 flags, 10 mines
   window->PaintMinesCounter();
-  EXPECT_TRUE(ledShows(window->iBombs->Image(), "-03"));
+  EXPECT_TRUE(ledShows(W<TImageView>("iBombs")->Image(), "-03"));
 
   Options.doShowTenths = true;
   const QRgb red = kTimerPointRed;
@@ -121,7 +127,7 @@ TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
   for (const Case& c : cases) {
     GameClock = c.clock;
     window->PaintTimer();
-    const QImage& led = window->iTimer->Image();
+    const QImage& led = W<TImageView>("iTimer")->Image();
     EXPECT_EQ(led.pixel(12, 21) == red, c.pointLeft == 12) << c.digits;
     EXPECT_EQ(led.pixel(26, 22) == red, c.pointLeft == 25) << c.digits;
     // Apart from the 2 x 2 point the glyphs are untouched.
@@ -134,7 +140,7 @@ TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
   // The second digit skin draws other glyphs.
   Options.skinTimerNumber = 1;
   window->PaintTimer();
-  EXPECT_TRUE(Shows(window->iTimer->Image(), 0, 0, LedGlyph(1, 2 + 1)));
+  EXPECT_TRUE(Shows(W<TImageView>("iTimer")->Image(), 0, 0, LedGlyph(1, 2 + 1)));
   EXPECT_NE(LedGlyph(0, 3), LedGlyph(1, 3));
 }
 
@@ -145,7 +151,7 @@ TEST_F(FMainTest, ChangedCellsPaintDrawsOnlyWhatChanged) {
     window->PaintBoard();
     EXPECT_TRUE(CellShows(0, 0, cellClosed));
     // A marker in an unchanged cell survives: that cell is not drawn again.
-    window->box->Image().setPixel(5 * 16 + 7, 5 * 16 + 7, 0xff123456);
+    W<TBoardCanvas>("box")->Image().setPixel(5 * 16 + 7, 5 * 16 + 7, 0xff123456);
     DisplayBoard(2, 3) = cellOpen3;
     DisplayBoard(7, 7) = cellFlag;
     window->PaintChangedCells();
@@ -158,7 +164,7 @@ TEST_F(FMainTest, ChangedCellsPaintDrawsOnlyWhatChanged) {
     EXPECT_TRUE(CellShows(5, 5, cellClosed));
   }
   // Outside the used part of the canvas nothing is drawn.
-  window->box->Image().setPixel(8 * 16 + 3, 3, 0xff123456);
+  W<TBoardCanvas>("box")->Image().setPixel(8 * 16 + 3, 3, 0xff123456);
   window->PaintBoard();
   EXPECT_EQ(board().pixel(8 * 16 + 3, 3), 0xff123456u);
 }
@@ -169,14 +175,14 @@ TEST_F(FMainTest, PaintChangedCellsWithoutChangeStillUpdatesLeds) {
   DisplayBoard(0, 0) = cellFlag;
   PaintedBoard(0, 0) = cellFlag;  // already painted: no cell differs
   window->PaintChangedCells();
-  EXPECT_TRUE(Shows(window->iBombs->Image(), 26, 0, LedGlyph(0, 2 + 9)));  // "009"
-  EXPECT_TRUE(Shows(window->iTimer->Image(), 13, 0, LedGlyph(0, 2 + 4)));  // "042"
-  EXPECT_TRUE(CellShows(0, 0, cellClosed));                                // the cell itself was not drawn
+  EXPECT_TRUE(Shows(W<TImageView>("iBombs")->Image(), 26, 0, LedGlyph(0, 2 + 9)));  // "009"
+  EXPECT_TRUE(Shows(W<TImageView>("iTimer")->Image(), 13, 0, LedGlyph(0, 2 + 4)));  // "042"
+  EXPECT_TRUE(CellShows(0, 0, cellClosed));  // the cell itself was not drawn
   // With the clock display off, play does not update the timer.
   Options.doTimer = false;
   GameClock = {77, 0};
   window->PaintChangedCells();
-  EXPECT_TRUE(Shows(window->iTimer->Image(), 13, 0, LedGlyph(0, 2 + 4)));
+  EXPECT_TRUE(Shows(W<TImageView>("iTimer")->Image(), 13, 0, LedGlyph(0, 2 + 4)));
 }
 
 TEST_F(FMainTest, WatermarkOnlyWhileAnUnofficialGameRuns) {
@@ -214,7 +220,7 @@ TEST_F(FMainTest, ProbabilityHintSquareUnderThePointer) {
   WaitingFirstClick = 0;
   // (2, 2) has eight closed neighbours: green below 8 each, red above.
   SolutionBoard(3, 3) = cellMine;
-  QCursor::setPos(window->box->mapToGlobal(QPoint(2 * 16 + 5, 2 * 16 + 9)));
+  QCursor::setPos(W<TBoardCanvas>("box")->mapToGlobal(QPoint(2 * 16 + 5, 2 * 16 + 9)));
   window->PaintBoard();
   const QRect square(2 * 16 + 2, 2 * 16 + 2, 12, 12);
   EXPECT_EQ(board().pixel(square.topLeft()), kHintGreen);
@@ -235,21 +241,21 @@ TEST_F(FMainTest, ProbabilityHintSquareUnderThePointer) {
   window->PaintBoard();
   EXPECT_TRUE(CellShows(2, 2, cellClosed));
   WaitingFirstClick = 0;
-  QCursor::setPos(window->box->mapToGlobal(QPoint(-20, 5)));
+  QCursor::setPos(W<TBoardCanvas>("box")->mapToGlobal(QPoint(-20, 5)));
   window->PaintBoard();
   EXPECT_TRUE(CellShows(0, 0, cellClosed));
   EXPECT_TRUE(CellShows(2, 2, cellClosed));
 }
 
 TEST_F(FMainTest, BoardForwardsMouseInCanvasPixels) {
-  Mouse(window->box, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3 * 16 + 15, 2 * 16));
+  Mouse(W<TBoardCanvas>("box"), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3 * 16 + 15, 2 * 16));
   EXPECT_EQ(DisplayBoard(3, 2), cellClosedPressed);
   EXPECT_TRUE(CellShows(3, 2, cellClosedPressed));  // painted through the main view
-  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf2)));
-  Mouse(window->box, QEvent::MouseMove, Qt::NoButton, QPoint(4 * 16, 2 * 16));
+  EXPECT_TRUE(Shows(W<TImageView>("bNewGame")->Image(), 0, 0, FacePicture(imf2)));
+  Mouse(W<TBoardCanvas>("box"), QEvent::MouseMove, Qt::NoButton, QPoint(4 * 16, 2 * 16));
   EXPECT_EQ(DisplayBoard(3, 2), cellClosed);
   EXPECT_EQ(DisplayBoard(4, 2), cellClosedPressed);
-  Mouse(window->box, QEvent::MouseMove, Qt::NoButton, QPoint(-3, 40));  // leaves the board
+  Mouse(W<TBoardCanvas>("box"), QEvent::MouseMove, Qt::NoButton, QPoint(-3, 40));  // leaves the board
   EXPECT_EQ(DisplayBoard(4, 2), cellClosed);
   EXPECT_TRUE(CellShows(4, 2, cellClosed));
   EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_CompressHighFrequencyEvents));
@@ -258,22 +264,22 @@ TEST_F(FMainTest, BoardForwardsMouseInCanvasPixels) {
 TEST_F(FMainTest, FaceButtonAndLedPanelsStartANewGame) {
   WaitingFirstClick = 0;
   GameOver = 1;
-  Mouse(window->bNewGame, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
-  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf0)));
+  Mouse(W<TImageView>("bNewGame"), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5));
+  EXPECT_TRUE(Shows(W<TImageView>("bNewGame")->Image(), 0, 0, FacePicture(imf0)));
   EXPECT_EQ(GameOver, 1);
-  Mouse(window->bNewGame, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
-  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf1)));
+  Mouse(W<TImageView>("bNewGame"), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(5, 5));
+  EXPECT_TRUE(Shows(W<TImageView>("bNewGame")->Image(), 0, 0, FacePicture(imf1)));
   EXPECT_EQ(WaitingFirstClick, 1);
   EXPECT_EQ(GameOver, 0);
 
   // A release outside the pressed control, or of the right button, starts nothing.
   GameOver = 1;
-  Mouse(window->iTimer, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(2, 2));
-  Mouse(window->iTimer, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(80, 2));
-  Mouse(window->pInfo, QEvent::MouseButtonPress, Qt::RightButton, QPoint(2, 2));
-  Mouse(window->pInfo, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(2, 2));
+  Mouse(W<TImageView>("iTimer"), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(2, 2));
+  Mouse(W<TImageView>("iTimer"), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(80, 2));
+  Mouse(W<QFrame>("pInfo"), QEvent::MouseButtonPress, Qt::RightButton, QPoint(2, 2));
+  Mouse(W<QFrame>("pInfo"), QEvent::MouseButtonRelease, Qt::RightButton, QPoint(2, 2));
   EXPECT_EQ(GameOver, 1);
-  EXPECT_TRUE(Shows(window->bNewGame->Image(), 0, 0, FacePicture(imf1)));
+  EXPECT_TRUE(Shows(W<TImageView>("bNewGame")->Image(), 0, 0, FacePicture(imf1)));
 }
 
 TEST_F(FMainTest, MenuCommands) {
@@ -290,7 +296,7 @@ TEST_F(FMainTest, MenuCommands) {
 
   window->Command("ExpertBtn")->trigger();
   EXPECT_EQ(GameMode, gmExpert);
-  EXPECT_EQ(window->box->width(), 480);
+  EXPECT_EQ(W<TBoardCanvas>("box")->width(), 480);
   EXPECT_TRUE(window->Command("ExpertBtn")->isChecked());
   EXPECT_FALSE(window->Command("sbSavereplay")->isEnabled());  // every level command disables saving
 
@@ -325,11 +331,11 @@ TEST_F(FMainTest, NarrowBoardShortensWrappedMenuCaptions) {
   SetCaption(kCapHelp0249, "Hilfethemen");
   GameMode = gmExpert;  // wide boards keep their captions
   window->ReloadInterface();
-  EXPECT_EQ(window->GameMnu->title(), "Spielmenue");
+  EXPECT_EQ(W<QMenu>("GameMnu")->title(), "Spielmenue");
   GameMode = gmBeginner;
   window->ReloadInterface();
-  const QString game = window->GameMnu->title(), options = window->OptionsMnu->title(),
-                help = window->HelpMnu->title();
+  const QString game = W<QMenu>("GameMnu")->title(), options = W<QMenu>("OptionsMnu")->title(),
+                help = W<QMenu>("HelpMnu")->title();
   EXPECT_TRUE(QString("Spielmenue").startsWith(game));
   EXPECT_TRUE(QString("Einstellungen").startsWith(options));
   EXPECT_TRUE(QString("Hilfethemen").startsWith(help));
@@ -363,7 +369,7 @@ TEST_F(FMainTest, PlayerPanelAndCountersHost) {
   EXPECT_EQ(window->PlayerCaption(), "Kim Lee");
   ReplayPlayerName = "Replayed Player";  // during playback the replay's player shows
   window->ReloadInterface();
-  EXPECT_EQ(window->NameLabel->text(), "Replayed Player");
+  EXPECT_EQ(W<QLabel>("NameLabel")->text(), "Replayed Player");
   window->SetCountersMenuChecked(true);
   EXPECT_TRUE(window->Command("ShowCountersBtn")->isChecked());
   int saves = 0;

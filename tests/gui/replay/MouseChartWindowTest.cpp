@@ -14,6 +14,7 @@
 #include "gui/kit/Pictures.h"
 #include "gui/main/FMain.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv::test {
 namespace {
@@ -80,13 +81,13 @@ class MouseChartCommandTest : public MouseChartWindowTest {
     main = std::make_unique<TMain>();
     InstallMouseChart(*main);
     SetEvents({{0, 0, 40, 40, LD}, {0, 1, 100, 40, LU}});
-    main->box->Image().fill(Qt::magenta);
+    test::Child<TBoardCanvas>(*main, "box")->Image().fill(Qt::magenta);
   }
   void TearDown() override {
     main.reset();
     MouseChartWindowTest::TearDown();
   }
-  QRgb At(int x, int y) const { return main->box->Image().pixel(x, y); }
+  QRgb At(int x, int y) const { return test::Child<TBoardCanvas>(*main, "box")->Image().pixel(x, y); }
   std::unique_ptr<TMain> main;
 };
 

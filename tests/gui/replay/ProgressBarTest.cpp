@@ -21,6 +21,7 @@
 #include "replay/Playback.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
+#include "support/Widgets.h"
 
 namespace qv {
 namespace {
@@ -68,13 +69,13 @@ TEST_F(ProgressBarTest, CreationSetsControlsCaptionAndHides) {
   // Above the main window as its secondary window; above other programs only
   // with "Always on Top", which is off by default.
   EXPECT_FALSE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(bar.trSpeed->value(), 20);
-  EXPECT_EQ(bar.trSpeed->minimum(), 1);
-  EXPECT_EQ(bar.trSpeed->maximum(), 41);
-  EXPECT_EQ(bar.trSpeed->tickInterval(), 10);
-  EXPECT_EQ(bar.lSpeed->text(), "1,00x");
-  EXPECT_EQ(bar.lProgress->text(), "0,00");
-  EXPECT_EQ(bar.trProgress->minimum(), 100);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trSpeed")->value(), 20);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trSpeed")->minimum(), 1);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trSpeed")->maximum(), 41);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trSpeed")->tickInterval(), 10);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lSpeed")->text(), "1,00x");
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "0,00");
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->minimum(), 100);
 }
 
 TEST_F(ProgressBarTest, StartPositionIsKeptOnTheScreen) {
@@ -97,31 +98,31 @@ TEST_F(ProgressBarTest, ControlsDriveThePlaybackAndShowItsTime) {
   btnPreviewReplayClick();
   ASSERT_EQ(PlaybackMode, 1);
   EXPECT_TRUE(bar.isVisible());
-  EXPECT_EQ(bar.trProgress->minimum(), 100);
-  EXPECT_EQ(bar.trProgress->maximum(), 250);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->minimum(), 100);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->maximum(), 250);
   EXPECT_TRUE(Timer().Enabled());
 
   timerTimer();  // the first step is due at once
-  EXPECT_EQ(bar.trProgress->value(), 100);
-  EXPECT_EQ(bar.lProgress->text(), "1,00");
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 100);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "1,00");
   EXPECT_EQ(LeftClicks, 1);
 
-  bar.PauseBtn->click();
+  test::Child<QToolButton>(bar, "PauseBtn")->click();
   EXPECT_FALSE(Timer().Enabled());
-  bar.PauseBtn->click();
+  test::Child<QToolButton>(bar, "PauseBtn")->click();
   EXPECT_TRUE(Timer().Enabled());
   monotonic.AdvanceMs(1000);
   timerTimer();
-  EXPECT_EQ(bar.trProgress->value(), 200);
-  EXPECT_EQ(bar.lProgress->text(), "2,00");
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 200);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "2,00");
 
-  bar.StopBtn->click();
+  test::Child<QToolButton>(bar, "StopBtn")->click();
   EXPECT_FALSE(Timer().Enabled());
-  EXPECT_EQ(bar.trProgress->value(), 100);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 100);
   EXPECT_EQ(LeftClicks, 0);
   EXPECT_EQ(DisplayBoard(6, 6), cellClosed);
 
-  bar.RestartBtn->click();
+  test::Child<QToolButton>(bar, "RestartBtn")->click();
   EXPECT_TRUE(Timer().Enabled());
   // Late ticks catch up: two of them play the whole replay.
   for (int i = 0; i < 2 && Timer().Enabled(); ++i) {
@@ -137,36 +138,36 @@ TEST_F(ProgressBarTest, ArrowKeysStepSpeedAndProgress) {
   RecordedGame();
   btnPreviewReplayClick();
 
-  Key(bar.trSpeed, Qt::Key_Right);
-  EXPECT_EQ(bar.trSpeed->value(), 21);
-  EXPECT_EQ(bar.lSpeed->text(), "1,05x");
+  Key(test::Child<QSlider>(bar, "trSpeed"), Qt::Key_Right);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trSpeed")->value(), 21);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lSpeed")->text(), "1,05x");
   EXPECT_EQ(Timer().Interval(), 9);
-  bar.trSpeed->setValue(41);
-  Key(bar.trSpeed, Qt::Key_Right);
-  EXPECT_EQ(bar.trSpeed->value(), 41);
-  EXPECT_EQ(bar.lSpeed->text(), "5,00x");
+  test::Child<QSlider>(bar, "trSpeed")->setValue(41);
+  Key(test::Child<QSlider>(bar, "trSpeed"), Qt::Key_Right);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trSpeed")->value(), 41);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lSpeed")->text(), "5,00x");
   EXPECT_EQ(Timer().Interval(), 2);
 
-  Key(bar.trProgress, Qt::Key_Right);
-  EXPECT_EQ(bar.trProgress->value(), 110);
-  EXPECT_EQ(bar.lProgress->text(), "1,10");
-  bar.trProgress->setValue(245);
-  Key(bar.trProgress, Qt::Key_Right);
-  EXPECT_EQ(bar.trProgress->value(), 250);
-  EXPECT_EQ(bar.lProgress->text(), "2,50");
+  Key(test::Child<QSlider>(bar, "trProgress"), Qt::Key_Right);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 110);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "1,10");
+  test::Child<QSlider>(bar, "trProgress")->setValue(245);
+  Key(test::Child<QSlider>(bar, "trProgress"), Qt::Key_Right);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 250);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "2,50");
 }
 
 TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   GameMode = gmBeginner;
   auto main = std::make_unique<TMain>();
   main->ReloadInterface();
-  InstallPlayback(*main);
-  TProgressBar* bar = InstalledProgressBar();
+  std::unique_ptr<TProgressBar> owned = InstallPlayback(*main);
+  TProgressBar* bar = owned.get();
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->isVisible());
-  auto* cursor = main->pBox->findChild<TPlaybackCursor*>("Cur");
+  auto* cursor = test::Child<QFrame>(*main, "pBox")->findChild<TPlaybackCursor*>("Cur");
   ASSERT_NE(cursor, nullptr);
-  EXPECT_FALSE(cursor->isVisibleTo(main->pBox));
+  EXPECT_FALSE(cursor->isVisibleTo(test::Child<QFrame>(*main, "pBox")));
   EXPECT_EQ(cursor->size(), QSize(13, 21));
 
   EXPECT_FALSE(main->Command("btnPreviewReplay")->isEnabled());  // until a game ends
@@ -176,7 +177,7 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   main->Command("btnPreviewReplay")->trigger();
   EXPECT_EQ(PlaybackMode, 1);
   EXPECT_TRUE(bar->isVisible());
-  EXPECT_TRUE(cursor->isVisibleTo(main->pBox));
+  EXPECT_TRUE(cursor->isVisibleTo(test::Child<QFrame>(*main, "pBox")));
   EXPECT_EQ(cursor->pos(), QPoint(102, 102));
 
   // Play Video starts a new game before its dialog; a cancelled dialog leaves it at that.
@@ -192,8 +193,8 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_EQ(PlaybackMode, 0);
   EXPECT_EQ(WaitingFirstClick, 1);
 
+  owned.reset();
   main.reset();
-  EXPECT_EQ(InstalledProgressBar(), nullptr);
 }
 
 }  // namespace
