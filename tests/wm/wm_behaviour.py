@@ -54,6 +54,11 @@ def prop(window, what):
     return xprop("-id", hex(window), what)
 
 
+def transient_for(window):
+    m = re.search(r"# (0x[0-9a-f]+)", prop(window, "WM_TRANSIENT_FOR"))
+    return int(m.group(1), 16) if m else 0
+
+
 def find(title):
     for w in stacking():
         if name(w) == title:
@@ -149,6 +154,28 @@ def scenarios(main, counters):
             key("Escape")
             check(wait_for("list closed", lambda: popups() <= before) is True, "Esc closes the open list")
             check(find("Preferences") == prefs, "Esc in an open drop-down list leaves the preferences window open")
+        key("Escape")
+        wait_for("closed", lambda: find("Preferences") == 0)
+
+    # The formula builder, from the preferences' Counters page (the outline
+    # is one Tab from Apply and finds a page by its typed name; Add Formula
+    # is seven Tabs further): it stands above the preferences window, which
+    # it belongs to, also when the player clicks the disabled preferences.
+    prefs = open_secondary(main, ["F5"], "Preferences")
+    if prefs:
+        key("Tab")
+        run("xdotool", "type", "--delay", "20", "Counters")
+        before = stacking()
+        key(*["Tab"] * 7, "space")
+        builder = new_window(before)
+        if check(name(builder) == "Counter Indicator Template Formula Builder", "Add Formula opens the builder"):
+            check(transient_for(builder) == prefs, "the formula builder belongs to the preferences window")
+            click_at(prefs, 5, 5)
+            time.sleep(0.3)
+            check(above(builder, prefs), "a click on the disabled preferences window leaves the builder above it")
+            key("Escape")
+            check(wait_for("back", lambda: active() == prefs) is True,
+                  "the keyboard is back with the preferences window after the builder closes")
         key("Escape")
         wait_for("closed", lambda: find("Preferences") == 0)
 
