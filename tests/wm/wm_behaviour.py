@@ -105,16 +105,23 @@ def above(upper, lower):
     return upper in order and (lower not in order or order.index(upper) > order.index(lower))
 
 
+def open_box(counters, opener_name, open_keys):
+    """Sends `open_keys`, checks that a box opens with the keyboard and
+    stands above the counters window; returns it (0 when none opened)."""
+    before = stacking()
+    key(*open_keys)
+    box = new_window(before)
+    if check(box != 0, f"a box opens from {opener_name}"):
+        check(above(box, counters), f"the box from {opener_name} stands above the counters window")
+    return box
+
+
 def box_from(opener, counters, opener_name, open_keys, close_keys=("Return",)):
     """Opens a box from `opener`, checks it stands above the counters window,
     closes it and checks the keyboard is back with the opener."""
     wait_for("opener active", lambda: active() == opener)
-    before = stacking()
-    key(*open_keys)
-    box = new_window(before)
-    if not check(box != 0, f"a box opens from {opener_name}"):
+    if not open_box(counters, opener_name, open_keys):
         return
-    check(above(box, counters), f"the box from {opener_name} stands above the counters window")
     key(*close_keys)
     check(wait_for("opener active", lambda: active() == opener) is True,
           f"the keyboard is back with {opener_name} after its box closes")
@@ -125,7 +132,7 @@ def open_secondary(main, keys, title):
     before = stacking()
     key(*keys)
     window = new_window(before)
-    check(window != 0 and name(window) == title, f"{title} opens and has the keyboard")
+    check(window != 0 and (title is None or name(window) == title), f"{title or 'a window'} opens and has the keyboard")
     return window
 
 
@@ -193,8 +200,59 @@ def scenarios(main, counters):
         check(wait_for("main", lambda: active() == main) is True,
               "the keyboard is back with the main window after the About box closes")
 
+    # A box from each secondary window that opens one.
+    secondary_boxes(main, counters)
+
     # Help > Index without the help page: its not-found box.
     box_from(main, counters, "the main window (Help > Index without the help page)", ["ctrl+F1"])
+
+
+def secondary_boxes(main, counters):
+    # The statistics: with an empty history the main window says so first;
+    # the window then opens, and one Tab reaches SAVE GRID, whose save
+    # dialog is the window's box.
+    wait_for("main active", lambda: active() == main)
+    if open_box(counters, "the main window (Statistics with an empty history)", ["F7"]):
+        key("Return")
+    stats = wait_for("statistics", lambda: active() if name(active()) == "Statistics" else 0)
+    if check(stats != 0, "the statistics window opens and has the keyboard"):
+        box_from(stats, counters, "the statistics window", ["Tab", "space"], ["Escape"])
+        close_secondary(main, stats, "the statistics window")
+
+    # The custom board: a width out of range, applied with Enter.
+    board = open_secondary(main, ["4"], "Custom Board Setup")
+    if board:
+        box_from(board, counters, "the custom board window", ["9", "9", "Return"])
+        close_secondary(main, board, "the custom board window")
+
+    # The debug protocol: Save As (Ctrl+S).
+    debug = open_secondary(main, ["d"], None)
+    if debug:
+        box_from(debug, counters, "the debug window", ["ctrl+s"], ["Escape"])
+        close_secondary(main, debug, "the debug window")
+
+    # The chat commands' Request box (Options > IRC Addon, its second
+    # command, from the keyboard: Alt, then Options, then up from the first
+    # item past Plugins). Cancel keeps the preset game number, which an empty
+    # history does not hold: a second box says so.
+    wait_for("main active", lambda: active() == main)
+    before = stacking()
+    key("alt")
+    key("Right", "Down", "Up", "Up", "Right", "Down", "Return")
+    request = new_window(before)
+    if check(name(request) == "Request", "the chat Request box opens from the keyboard"):
+        check(above(request, counters), "the chat Request box stands above the counters window")
+        if open_box(counters, "the main window (a game the history does not hold)", ["Escape"]):
+            key("Return")
+        check(wait_for("main", lambda: active() == main) is True,
+              "the keyboard is back with the main window after the chat boxes close")
+
+
+def close_secondary(main, window, what):
+    key("Escape")
+    check(wait_for("closed", lambda: window not in stacking()) is True, f"Esc closes {what}")
+    check(wait_for("main", lambda: active() == main) is True,
+          f"the keyboard is back with the main window after {what} closes")
 
 
 def boss_key_cycles(main, what):
