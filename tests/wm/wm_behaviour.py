@@ -9,6 +9,7 @@ the processes it started.
 
 usage: wm_behaviour.py <program>
 """
+import importlib.util
 import os
 import re
 import shutil
@@ -22,6 +23,7 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dat
 ENV = dict(os.environ)
 ENV.pop("QT_QPA_PLATFORM", None)
 FAILURES = []
+REPLAY = [""]  # the long replay file, written into the work folder
 
 
 def run(*args):
@@ -255,6 +257,57 @@ def close_secondary(main, window, what):
           f"the keyboard is back with the main window after {what} closes")
 
 
+def long_replay(work):
+    """A replay file of an expert game that lasts five minutes (mouse moves
+    only), written with the golden replays' maker."""
+    maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core", "replay", "golden",
+                         "make_golden.py")
+    spec = importlib.util.spec_from_file_location("make_golden", maker)
+    golden = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(golden)
+    scenario = dict(golden.EXPERT, events=[(1, 0, 200, 100, 0), (2, 0, 210, 110, 0), (300, 0, 220, 120, 0)])
+    path = os.path.join(work, "long.qvf")
+    with open(path, "wb") as replay:
+        replay.write(golden.replay(scenario))
+    return path
+
+
+def playback_keys(main, replay):
+    """During playback the player works in the progress bar, then activates
+    the main window through the window manager: the main window's keys (D
+    for the debug protocol, F2 for a new game) work at once."""
+    for command, opened in (("d", True), ("F2", False)):
+        wait_for("main active", lambda: active() == main)
+        key("F4")
+        dialog = wait_for("open dialog", lambda: active() if active() != main else 0)
+        if not check(dialog != 0, "Play Video opens its file dialog"):
+            return
+        run("xdotool", "type", "--delay", "5", replay)
+        key("Return")
+        bar = wait_for("progress bar", lambda: find("Replay Progress Control Bar"))
+        if not check(bar != 0 and wait_for("played", lambda: active() == main) is True,
+                     "the replay plays with the keyboard back on the main window"):
+            return
+        click_at(bar, bar_width(bar) * 3 // 5, 15)  # the progress track
+        check(wait_for("bar active", lambda: active() == bar) is True, "a click in the progress bar activates it")
+        run("xdotool", "windowactivate", str(main))
+        check(wait_for("main", lambda: active() == main) is True, "the window manager activates the main window")
+        before = stacking()
+        key(command)
+        if opened:
+            debug = new_window(before)
+            check(name(debug).startswith("Debug Protocol"), "D opens the debug protocol during playback")
+            key("Escape")
+        else:
+            check(wait_for("ended", lambda: bar not in stacking()) is True,
+                  "F2 ends the playback (the progress bar closes)")
+
+
+def bar_width(window):
+    m = re.search(r"Width: (\d+)", run("xwininfo", "-id", str(window)))
+    return int(m.group(1)) if m else 400
+
+
 def boss_key_cycles(main, what):
     """Two boss-key cycles: each restoring press shows and activates the main window."""
     for cycle in (1, 2):
@@ -270,6 +323,8 @@ def find_shown(window):
 
 
 def help_scenarios(main, counters):
+    playback_keys(main, REPLAY[0])
+
     # Help > Index with the help page: the page opens in the desktop's viewer
     # and the main window is minimised; the player restores it through the
     # window manager, then uses the boss key.
@@ -390,6 +445,7 @@ def main():
         start_display(started)
         started.append(start(["openbox"]))
         wait_for("window manager", lambda: root_windows("_NET_SUPPORTING_WM_CHECK"), 5)
+        REPLAY[0] = long_replay(work)
         with_program(work, "nohelp", program_copy(work, False), scenarios)
         with_program(work, "help", program_copy(work, True), help_scenarios)
     finally:
