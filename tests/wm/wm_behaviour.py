@@ -130,11 +130,12 @@ def box_from(opener, counters, opener_name, open_keys, close_keys=("Return",)):
 
 
 def open_secondary(main, keys, title):
+    """Opens a secondary window from the main window; `title` is the start of its caption."""
     wait_for("main active", lambda: active() == main)
     before = stacking()
     key(*keys)
     window = new_window(before)
-    check(window != 0 and (title is None or name(window) == title), f"{title or 'a window'} opens and has the keyboard")
+    check(window != 0 and name(window).startswith(title), f"{title} opens and has the keyboard")
     return window
 
 
@@ -182,6 +183,8 @@ def scenarios(main, counters):
             click_at(prefs, 5, 5)
             time.sleep(0.3)
             check(above(builder, prefs), "a click on the disabled preferences window leaves the builder above it")
+            check(wait_for("builder", lambda: active() == builder) is True,
+                  "a click on the disabled preferences window leaves the keyboard with the builder")
             key("Escape")
             check(wait_for("back", lambda: active() == prefs) is True,
                   "the keyboard is back with the preferences window after the builder closes")
@@ -228,7 +231,7 @@ def secondary_boxes(main, counters):
         close_secondary(main, board, "the custom board window")
 
     # The debug protocol: Save As (Ctrl+S).
-    debug = open_secondary(main, ["d"], None)
+    debug = open_secondary(main, ["d"], "Debug Protocol")
     if debug:
         box_from(debug, counters, "the debug window", ["ctrl+s"], ["Escape"])
         close_secondary(main, debug, "the debug window")
