@@ -7,8 +7,9 @@ and reads the window manager's properties (xprop): which window is active,
 the stacking order and the windows' states and allowed actions. Ends only
 the processes it started.
 
-usage: wm_behaviour.py <program> [display number]
+usage: wm_behaviour.py <program>
 """
+import importlib.util
 import os
 import re
 import shutil
@@ -18,10 +19,11 @@ import tempfile
 import time
 
 PROGRAM = sys.argv[1]
-DISPLAY = ":" + (sys.argv[2] if len(sys.argv) > 2 else "93")
-ENV = dict(os.environ, DISPLAY=DISPLAY)
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+ENV = dict(os.environ)
 ENV.pop("QT_QPA_PLATFORM", None)
 FAILURES = []
+REPLAY = [""]  # the long replay file, written into the work folder
 
 
 def run(*args):
@@ -52,6 +54,11 @@ def name(window):
 
 def prop(window, what):
     return xprop("-id", hex(window), what)
+
+
+def transient_for(window):
+    m = re.search(r"# (0x[0-9a-f]+)", prop(window, "WM_TRANSIENT_FOR"))
+    return int(m.group(1), 16) if m else 0
 
 
 def find(title):
@@ -100,27 +107,35 @@ def above(upper, lower):
     return upper in order and (lower not in order or order.index(upper) > order.index(lower))
 
 
+def open_box(counters, opener_name, open_keys):
+    """Sends `open_keys`, checks that a box opens with the keyboard and
+    stands above the counters window; returns it (0 when none opened)."""
+    before = stacking()
+    key(*open_keys)
+    box = new_window(before)
+    if check(box != 0, f"a box opens from {opener_name}"):
+        check(above(box, counters), f"the box from {opener_name} stands above the counters window")
+    return box
+
+
 def box_from(opener, counters, opener_name, open_keys, close_keys=("Return",)):
     """Opens a box from `opener`, checks it stands above the counters window,
     closes it and checks the keyboard is back with the opener."""
     wait_for("opener active", lambda: active() == opener)
-    before = stacking()
-    key(*open_keys)
-    box = new_window(before)
-    if not check(box != 0, f"a box opens from {opener_name}"):
+    if not open_box(counters, opener_name, open_keys):
         return
-    check(above(box, counters), f"the box from {opener_name} stands above the counters window")
     key(*close_keys)
     check(wait_for("opener active", lambda: active() == opener) is True,
           f"the keyboard is back with {opener_name} after its box closes")
 
 
 def open_secondary(main, keys, title):
+    """Opens a secondary window from the main window; `title` is the start of its caption."""
     wait_for("main active", lambda: active() == main)
     before = stacking()
     key(*keys)
     window = new_window(before)
-    check(window != 0 and name(window) == title, f"{title} opens and has the keyboard")
+    check(window != 0 and name(window).startswith(title), f"{title} opens and has the keyboard")
     return window
 
 
@@ -129,18 +144,13 @@ def scenarios(main, counters):
     # fresh program folder cannot open the missing folder.
     box_from(main, counters, "the main window", ["ctrl+9"])
 
-    # The preferences window: a refused player identification text (no "!")
-    # gives a box on Apply; then Esc in the open Country list.
+    # The preferences window opens with the keyboard on Apply; the buttons
+    # are Default, Cancel, Apply in the keyboard's order, so two Shift+Tab
+    # reach Default, whose question is the window's box.
     prefs = open_secondary(main, ["F5"], "Preferences")
     if prefs:
         check(above(prefs, counters), "the preferences window stands above the counters window")
-        click_at(prefs, 564, 210)  # the "!!!" button's note
-        box = wait_for("box", lambda: active() if active() not in (prefs, main) else 0)
-        if check(box != 0, "a box opens from the preferences window"):
-            check(above(box, counters), "the box from the preferences window stands above the counters window")
-            key("Return")
-            check(wait_for("back", lambda: active() == prefs) is True,
-                  "the keyboard is back with the preferences window after its box closes")
+        box_from(prefs, counters, "the preferences window", ["shift+Tab", "shift+Tab", "space"], ["Escape"])
         key("Escape")
         check(wait_for("closed", lambda: find("Preferences") == 0) is True, "Esc closes the preferences window")
         check(wait_for("main", lambda: active() == main) is True,
@@ -149,12 +159,35 @@ def scenarios(main, counters):
     # Esc in an open drop-down list closes only the list.
     prefs = open_secondary(main, ["F5"], "Preferences")
     if prefs:
-        combo = find_combo_point(prefs)
-        click_at(prefs, *combo)
-        time.sleep(0.4)
+        before = open_first_list()
+        if check(before is not None, "a drop-down list of the preferences window opens from the keyboard"):
+            key("Escape")
+            check(wait_for("list closed", lambda: popups() <= before) is True, "Esc closes the open list")
+            check(find("Preferences") == prefs, "Esc in an open drop-down list leaves the preferences window open")
         key("Escape")
-        time.sleep(0.4)
-        check(find("Preferences") == prefs, "Esc in an open drop-down list leaves the preferences window open")
+        wait_for("closed", lambda: find("Preferences") == 0)
+
+    # The formula builder, from the preferences' Counters page (the outline
+    # is one Tab from Apply and finds a page by its typed name; Add Formula
+    # is seven Tabs further): it stands above the preferences window, which
+    # it belongs to, also when the player clicks the disabled preferences.
+    prefs = open_secondary(main, ["F5"], "Preferences")
+    if prefs:
+        key("Tab")
+        run("xdotool", "type", "--delay", "20", "Counters")
+        before = stacking()
+        key(*["Tab"] * 7, "space")
+        builder = new_window(before)
+        if check(name(builder) == "Counter Indicator Template Formula Builder", "Add Formula opens the builder"):
+            check(transient_for(builder) == prefs, "the formula builder belongs to the preferences window")
+            click_at(prefs, 5, 5)
+            time.sleep(0.3)
+            check(above(builder, prefs), "a click on the disabled preferences window leaves the builder above it")
+            check(wait_for("builder", lambda: active() == builder) is True,
+                  "a click on the disabled preferences window leaves the keyboard with the builder")
+            key("Escape")
+            check(wait_for("back", lambda: active() == prefs) is True,
+                  "the keyboard is back with the preferences window after the builder closes")
         key("Escape")
         wait_for("closed", lambda: find("Preferences") == 0)
 
@@ -172,34 +205,236 @@ def scenarios(main, counters):
         check(wait_for("main", lambda: active() == main) is True,
               "the keyboard is back with the main window after the About box closes")
 
-    # The boss key after a minimise: the restoring press shows and activates
-    # the main window whatever its state.
+    # A box from each secondary window that opens one.
+    secondary_boxes(main, counters)
+
+    # Help > Index without the help page: its not-found box.
+    box_from(main, counters, "the main window (Help > Index without the help page)", ["ctrl+F1"])
+
+
+def secondary_boxes(main, counters):
+    # The statistics: with an empty history the main window says so first;
+    # the window then opens, and one Tab reaches SAVE GRID, whose save
+    # dialog is the window's box.
+    wait_for("main active", lambda: active() == main)
+    if open_box(counters, "the main window (Statistics with an empty history)", ["F7"]):
+        key("Return")
+    stats = wait_for("statistics", lambda: active() if name(active()) == "Statistics" else 0)
+    if check(stats != 0, "the statistics window opens and has the keyboard"):
+        box_from(stats, counters, "the statistics window", ["Tab", "space"], ["Escape"])
+        close_secondary(main, stats, "the statistics window")
+
+    # The custom board: a width out of range, applied with Enter.
+    board = open_secondary(main, ["4"], "Custom Board Setup")
+    if board:
+        box_from(board, counters, "the custom board window", ["9", "9", "Return"])
+        close_secondary(main, board, "the custom board window")
+
+    # The debug protocol: Save As (Ctrl+S).
+    debug = open_secondary(main, ["d"], "Debug Protocol")
+    if debug:
+        box_from(debug, counters, "the debug window", ["ctrl+s"], ["Escape"])
+        close_secondary(main, debug, "the debug window")
+
+    # The chat commands' Request box (Options > IRC Addon, its second
+    # command, from the keyboard: Alt, then Options, then up from the first
+    # item past Plugins). Cancel keeps the preset game number, which an empty
+    # history does not hold: a second box says so.
+    wait_for("main active", lambda: active() == main)
+    before = stacking()
+    key("alt")
+    key("Right", "Down", "Up", "Up", "Right", "Down", "Return")
+    request = new_window(before)
+    if check(name(request) == "Request", "the chat Request box opens from the keyboard"):
+        check(above(request, counters), "the chat Request box stands above the counters window")
+        if open_box(counters, "the main window (a game the history does not hold)", ["Escape"]):
+            key("Return")
+        check(wait_for("main", lambda: active() == main) is True,
+              "the keyboard is back with the main window after the chat boxes close")
+
+
+def close_secondary(main, window, what):
+    key("Escape")
+    check(wait_for("closed", lambda: window not in stacking()) is True, f"Esc closes {what}")
+    check(wait_for("main", lambda: active() == main) is True,
+          f"the keyboard is back with the main window after {what} closes")
+
+
+def long_replay(work):
+    """A replay file of an expert game that lasts five minutes (mouse moves
+    only), written with the golden replays' maker."""
+    maker = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core", "replay", "golden",
+                         "make_golden.py")
+    spec = importlib.util.spec_from_file_location("make_golden", maker)
+    golden = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(golden)
+    scenario = dict(golden.EXPERT, events=[(1, 0, 200, 100, 0), (2, 0, 210, 110, 0), (300, 0, 220, 120, 0)])
+    path = os.path.join(work, "long.qvf")
+    with open(path, "wb") as replay:
+        replay.write(golden.replay(scenario))
+    return path
+
+
+def playback_keys(main, replay):
+    """During playback the player works in the progress bar, then activates
+    the main window through the window manager: the main window's keys (D
+    for the debug protocol, F2 for a new game) work at once."""
+    for command, opened in (("d", True), ("F2", False)):
+        wait_for("main active", lambda: active() == main)
+        key("F4")
+        dialog = wait_for("open dialog", lambda: active() if active() != main else 0)
+        if not check(dialog != 0, "Play Video opens its file dialog"):
+            return
+        run("xdotool", "type", "--delay", "5", replay)
+        key("Return")
+        bar = wait_for("progress bar", lambda: find("Replay Progress Control Bar"))
+        if not check(bar != 0 and wait_for("played", lambda: active() == main) is True,
+                     "the replay plays with the keyboard back on the main window"):
+            return
+        click_at(bar, bar_width(bar) * 3 // 5, 15)  # the progress track
+        check(wait_for("bar active", lambda: active() == bar) is True, "a click in the progress bar activates it")
+        run("xdotool", "windowactivate", str(main))
+        check(wait_for("main", lambda: active() == main) is True, "the window manager activates the main window")
+        before = stacking()
+        key(command)
+        if opened:
+            debug = new_window(before)
+            check(name(debug).startswith("Debug Protocol"), "D opens the debug protocol during playback")
+            key("Escape")
+        else:
+            check(wait_for("ended", lambda: bar not in stacking()) is True,
+                  "F2 ends the playback (the progress bar closes)")
+
+
+def bar_width(window):
+    m = re.search(r"Width: (\d+)", run("xwininfo", "-id", str(window)))
+    return int(m.group(1)) if m else 400
+
+
+def boss_key_cycles(main, what):
+    """Two boss-key cycles: each restoring press shows and activates the main window."""
+    for cycle in (1, 2):
+        key("alt+F2")  # hides every window
+        wait_for("hidden", lambda: find_shown(main) == 0, 2)
+        key("alt+F2")  # restores
+        shown = wait_for("main back", lambda: active() == main and "HIDDEN" not in prop(main, "_NET_WM_STATE"))
+        check(bool(shown), f"the boss key's restoring press shows and activates the main window {what} ({cycle})")
+
+
+def find_shown(window):
+    return window if window in stacking() and "HIDDEN" not in prop(window, "_NET_WM_STATE") else 0
+
+
+def help_scenarios(main, counters):
+    playback_keys(main, REPLAY[0])
+
+    # Help > Index with the help page: the page opens in the desktop's viewer
+    # and the main window is minimised; the player restores it through the
+    # window manager, then uses the boss key.
+    wait_for("main active", lambda: active() == main)
+    key("ctrl+F1")
+    check(wait_for("minimised", lambda: "HIDDEN" in prop(main, "_NET_WM_STATE")) is True,
+          "Help > Index minimises the main window")
+    run("xdotool", "windowactivate", str(main))
+    wait_for("main", lambda: active() == main and "HIDDEN" not in prop(main, "_NET_WM_STATE"))
+    boss_key_cycles(main, "after Help > Index and a restore")
+
+    # A minimise and restore through the window manager, then the boss key
+    # with the window minimised again.
     run("xdotool", "windowminimize", str(main))
     wait_for("hidden", lambda: "HIDDEN" in prop(main, "_NET_WM_STATE"))
     run("xdotool", "windowactivate", str(main))
     wait_for("main", lambda: active() == main)
     run("xdotool", "windowminimize", str(main))
     wait_for("hidden", lambda: "HIDDEN" in prop(main, "_NET_WM_STATE"))
-    for cycle in (1, 2):
-        key("alt+F2")  # hides (the window is minimised: the system-wide key)
-        time.sleep(0.5)
-        key("alt+F2")  # restores
-        shown = wait_for("main back", lambda: active() == main and "HIDDEN" not in prop(main, "_NET_WM_STATE"))
-        check(bool(shown), f"the boss key's restoring press shows and activates a minimised main window ({cycle})")
+    boss_key_cycles(main, "left minimised")
 
 
-def find_combo_point(prefs):
-    """The Country list's place in the preferences window (first page)."""
-    return (380, 135)
+def popups():
+    """The program's shown windows the window manager does not manage (an
+    open drop-down list, a menu): mapped children of the root window that
+    are not in the window manager's client list."""
+    managed = set(stacking())
+    shown = run("xdotool", "search", "--onlyvisible", "--maxdepth", "1", "--name", "").split()
+    return {int(w) for w in shown if int(w) not in managed}
 
 
-def main_program(home, tmp):
-    env = dict(ENV, QUORVEX_HOME=home, TMPDIR=tmp)
-    return subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def open_first_list(tabs=40):
+    """Moves the keyboard along the window with Tab and tries F4 (which opens
+    a drop-down list) at each stop, until a list opens; returns the unmanaged
+    windows shown before it opened (None when no list opened)."""
+    before = popups()
+    for _ in range(tabs):
+        key("Tab")
+        key("F4")
+        if wait_for("list", lambda: popups() - before, 0.3):
+            return before
+    return None
 
 
-def start(args, **kw):
-    return subprocess.Popen(args, env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+def start(args, env=None):
+    return subprocess.Popen(args, env=env or ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def start_display(started):
+    """Xvfb on a display number of its own choosing (free on this machine)."""
+    read, write = os.pipe()
+    started.append(subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                     "-nolisten", "tcp"], pass_fds=(write,),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise RuntimeError("Xvfb did not start")
+    ENV["DISPLAY"] = ":" + number
+
+
+def program_copy(work, with_help):
+    """The program next to its own data folder: the shipped files, with or
+    without the help page."""
+    folder = os.path.join(work, "program-help" if with_help else "program-nohelp")
+    os.makedirs(folder)
+    shutil.copy2(PROGRAM, os.path.join(folder, "quorvex"))
+    shutil.copytree(DATA, os.path.join(folder, "data"), ignore=None if with_help else shutil.ignore_patterns("help"))
+    return os.path.join(folder, "quorvex")
+
+
+def fake_viewer(work):
+    """An xdg-open that opens nothing, so the help page reaches no real program."""
+    folder = os.path.join(work, "bin")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "xdg-open"), "w") as viewer:
+        viewer.write("#!/bin/sh\nexit 0\n")
+    os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+    return folder
+
+
+def with_program(work, label, program, scenario, args=()):
+    """Runs the program in a fresh program folder and temporary folder, hands
+    its main and counters windows to `scenario`, then ends it."""
+    home, tmp = os.path.join(work, label, "home"), os.path.join(work, label, "tmp")
+    os.makedirs(home)
+    os.makedirs(tmp)
+    env = dict(ENV, QUORVEX_HOME=home, TMPDIR=tmp, PATH=fake_viewer(os.path.join(work, label)) + ":" + ENV["PATH"])
+    process = start([program, *args], env)
+    try:
+        main_window = wait_for("main", lambda: find("Gridprowler Quorvex ") or find("Gridprowler Quorvex"), 10)
+        counters = wait_for("counters", lambda: find("Counters"), 5)
+        if check(main_window != 0 and counters != 0, f"the program ({label}) shows its main and counters windows"):
+            run("xdotool", "windowactivate", str(main_window))
+            scenario(main_window, counters)
+    finally:
+        stop(process)
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def main():
@@ -208,29 +443,17 @@ def main():
             print(f"{tool} is missing: run scripts/setup.sh")
             return 1
     work = tempfile.mkdtemp(prefix="qv_wm_")
-    home, tmp = os.path.join(work, "home"), os.path.join(work, "tmp")
-    os.makedirs(home)
-    os.makedirs(tmp)
     started = []
     try:
-        started.append(start(["Xvfb", DISPLAY, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]))
-        if not wait_for("display", lambda: run("xdpyinfo") if shutil.which("xdpyinfo") else xprop("-root", "_X"), 5):
-            time.sleep(1)
+        start_display(started)
         started.append(start(["openbox"]))
         wait_for("window manager", lambda: root_windows("_NET_SUPPORTING_WM_CHECK"), 5)
-        started.append(main_program(home, tmp))
-        main_window = wait_for("main", lambda: find("Gridprowler Quorvex ") or find("Gridprowler Quorvex"), 10)
-        counters = wait_for("counters", lambda: find("Counters"), 5)
-        if check(main_window != 0 and counters != 0, "the program shows its main and counters windows"):
-            run("xdotool", "windowactivate", str(main_window))
-            scenarios(main_window, counters)
+        REPLAY[0] = long_replay(work)
+        with_program(work, "nohelp", program_copy(work, False), scenarios)
+        with_program(work, "help", program_copy(work, True), help_scenarios)
     finally:
         for p in reversed(started):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+            stop(p)
         shutil.rmtree(work, ignore_errors=True)
     print(f"{len(FAILURES)} failure(s)")
     return 1 if FAILURES else 0

@@ -83,7 +83,8 @@ std::string UnfinishedFormulaText(std::string_view logLine) {
 
 TFormula::TFormula()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      TToolWindow(static_cast<QWidget&>(*this)) {
   FormulaFormCreated = 1;
   setObjectName("Formula");
   confirm = [this](const std::string& question) {
@@ -273,12 +274,8 @@ void TFormula::BindWindowCaptions() {
   ApplyCaptions(TCaptionWindow::Formula);
 }
 
-void TFormula::SetMainWindow(QWidget* mainWindow) {
-  mainWindow_ = mainWindow;
-}
-
 void TFormula::Open() {
-  if (!shownBefore_ && mainWindow_) PlaceOver(this, mainWindow_);
+  if (!shownBefore_ && MainWindow() != nullptr) PlaceOver(this, MainWindow());
   shownBefore_ = true;
   Evaluate();  // the game may have moved on since the last opening
   show();

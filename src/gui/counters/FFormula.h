@@ -6,7 +6,8 @@
 // the formula is evaluated as the user types: its value now, or the
 // evaluator's first error with its position. Apply appends the finished line
 // to the template editor that opened the builder; Cancel and the close box
-// give control back without a change.
+// give control back without a change. Like every secondary window it stays
+// above the window that opened it (the preferences window).
 
 #include <QWidget>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "counters/FormulaBuilder.h"
+#include "gui/kit/ToolWindow.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -24,16 +26,15 @@ class QPushButton;
 
 namespace qv {
 
-class TFormula : public QWidget {
+class TFormula : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
   // The builder's creation (FormulaFormCreated := 1); it stays hidden until opened.
   TFormula();
   ~TFormula() override;
 
-  // The window it is centred over when first shown (not owned).
-  void SetMainWindow(QWidget* mainWindow);
-  // Shows the builder with the focus on the formula edit; the edits keep
+  // Shows the builder centred over the main window (SetMainWindow) the first
+  // time, with the focus on the formula edit; the edits keep
   // their texts from the last opening.
   void Open();
 
@@ -105,7 +106,6 @@ class TFormula : public QWidget {
   void GiveBack(bool applied);
 
   TFormulaBuilderState state_;
-  QWidget* mainWindow_ = nullptr;
   bool shownBefore_ = false;
   int errorIndex_ = -1;  // where the evaluator stopped, in edF's text; -1 without an error
 };

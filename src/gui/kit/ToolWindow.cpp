@@ -54,6 +54,9 @@ class TWindowManners : public QObject {
         OpenList()->hidePopup();
         return true;
       case QEvent::WindowActivate:
+        if (auto* window = qobject_cast<QWidget*>(watched); window != nullptr && window->isWindow())
+          PassKeyboardOn(*window);
+        [[fallthrough]];
       case QEvent::WindowDeactivate:
         if (auto* dialog = qobject_cast<QDialog*>(watched)) NoteKeyboard(*dialog, event->type());
         break;
@@ -82,6 +85,27 @@ class TWindowManners : public QObject {
     return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
            OpenList() != nullptr;
   }
+
+  // A window disabled while a window it opened is in use (the preferences
+  // while the formula builder is open, the main window while a secondary
+  // window is) takes no key, so when the window manager activates it (say
+  // on a click) it passes the keyboard on: back to the window that had it,
+  // when that one stands above it, else to the first that does.
+  void PassKeyboardOn(QWidget& window) {
+    const QPointer<QWidget> previous = lastActive_;
+    lastActive_ = &window;
+    if (window.isEnabled() || window.windowHandle() == nullptr) return;
+    if (previous != nullptr && StandsAbove(*previous, window)) return ActivateSoon(previous);
+    for (QWidget* other : QApplication::topLevelWidgets())
+      if (StandsAbove(*other, window)) return ActivateSoon(other);
+  }
+  static bool StandsAbove(const QWidget& upper, const QWidget& owner) {
+    const QWindow* handle = upper.windowHandle();
+    return &upper != &owner && upper.isVisible() && upper.isEnabled() && handle != nullptr &&
+           handle->transientParent() == owner.windowHandle();
+  }
+
+  QPointer<QWidget> lastActive_;  // the top-level window that last had the keyboard
 
   // A box of a window kept on top ("Always on Top") stays on top as well,
   // else it would open under its own owner. Set before the box is mapped.

@@ -14,8 +14,10 @@
 #include "engine/GameFlow.h"
 #include "gui/components/GlobalHotKey.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/ToolWindow.h"
 #include "gui/main/FMain.h"
 #include "gui/platform/XcbHotKeys.h"
+#include "gui/platform/XcbWindowHints.h"
 #include "shell/BossKey.h"
 #include "shell/MouseSettings.h"
 
@@ -52,10 +54,15 @@ class TBossKeyWindows : public QObject, public IBossKeyWindows {
     else
       main_.showMinimized();
   }
+  // Shown normal, raised and active whatever state the window was left in:
+  // a window the program minimised (Help > Index) and the player restored
+  // would otherwise be mapped minimised again.
   void ShowMainWindow() override {
+    StartNormalOnNextShow(main_);
     main_.showNormal();
     main_.raise();
     main_.activateWindow();
+    ActivateSoon(&main_);
   }
 
  private:

@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -349,6 +351,26 @@ TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
   enter(W<QPushButton>("applyBtn"));
   for (QGroupBox* box : {W<QGroupBox>("gbName"), W<QGroupBox>("gbVar"), W<QGroupBox>("gbOp")})
     EXPECT_EQ(window->TitleColour(box), grey);
+}
+
+// The builder stands above the window that opened it (the preferences
+// window, active when Open is called), not above Qt's hidden leader window,
+// and gives that window the keyboard back when it closes.
+TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
+  QWidget main;
+  QWidget opener(nullptr, Qt::Tool);
+  main.show();
+  opener.show();
+  opener.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+  TFormula builder;
+  builder.SetMainWindow(&main);
+  builder.Open();
+  ASSERT_NE(builder.windowHandle(), nullptr);
+  EXPECT_EQ(builder.windowHandle()->transientParent(), opener.windowHandle());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&builder));
+  builder.qClick();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&opener));
 }
 
 }  // namespace

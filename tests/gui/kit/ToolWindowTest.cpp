@@ -61,6 +61,28 @@ TEST(WindowMannersTest, EscInAnOpenListClosesOnlyTheListAndTheNextEscTheWindow) 
   EXPECT_FALSE(window.isVisible());
 }
 
+// A window disabled while a window it opened is in use (the preferences
+// under the formula builder) takes no key: when the window manager
+// activates it, the keyboard goes back to the window above it.
+TEST(WindowMannersTest, ADisabledOwnerPassesTheKeyboardToTheWindowAboveIt) {
+  QWidget owner;
+  Activate(owner);
+  TEscWindow tool;
+  tool.SetMainWindow(&owner);
+  Activate(tool);
+  ASSERT_EQ(tool.windowHandle()->transientParent(), owner.windowHandle());
+  owner.setEnabled(false);
+  owner.activateWindow();  // as the window manager does on a click
+  QTest::qWait(100);
+  EXPECT_EQ(QApplication::activeWindow(), &tool);
+
+  // An enabled owner keeps the keyboard.
+  owner.setEnabled(true);
+  owner.activateWindow();
+  QTest::qWait(100);
+  EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
 TEST(WindowMannersTest, AlwaysOnTopFlagFollowsTheOption) {
   EXPECT_FALSE(AlwaysOnTopFlag().testFlag(Qt::WindowStaysOnTopHint));
 }
