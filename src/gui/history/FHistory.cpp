@@ -125,7 +125,7 @@ void THistory::BuildOutline(QWidget* left) {
 QWidget* THistory::BuildGridPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("pGrid");
-  auto* box = new QVBoxLayout(panel);
+  auto* box = PageLayout(panel);
   auto* top = new QHBoxLayout();
   lGridName = TitleLabel(panel, "lGridName");
   sbSaveGrid = Button(panel, "sbSaveGrid");
@@ -145,7 +145,7 @@ QWidget* THistory::BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButto
                                    const char* names[3]) {
   auto* panel = new QWidget(this);
   panel->setObjectName(names[0]);
-  auto* box = new QVBoxLayout(panel);
+  auto* box = PageLayout(panel);
   auto* top = new QHBoxLayout();
   title = TitleLabel(panel, names[1]);
   help = Button(panel, names[2], QStringLiteral("!!!"));

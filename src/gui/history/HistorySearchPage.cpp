@@ -40,7 +40,7 @@ T V(const QSpinBox* spin) {
 THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs) {
   setObjectName("pSearch");
-  auto* box = new QVBoxLayout(this);
+  auto* box = PageLayout(this);
   auto* top = new QHBoxLayout();
   lSearchName = TitleLabel(this, "lSearchName");
   hiderBtn = Button(this, "hiderBtn", QStringLiteral("<<<"));
@@ -105,16 +105,21 @@ void THistorySearchPage::BuildFilters() {
   grid->addLayout(kinds, 0, 0, 1, 4);
 
   int row = 1;
+  // The spin boxes of a bound sit at the left edge of their column, so every
+  // filter's bounds start at the same x whatever the number of fields (a box
+  // layout would spread fixed-size fields over the column's width).
+  const auto bound = [&](std::initializer_list<QSpinBox*> fields, int column) {
+    auto* fieldsRow = new QHBoxLayout();
+    for (QSpinBox* s : fields) fieldsRow->addWidget(s);
+    fieldsRow->addStretch(1);
+    grid->addLayout(fieldsRow, row, column);
+  };
   const auto filterRow = [&](QCheckBox* box, std::initializer_list<QSpinBox*> from,
                              std::initializer_list<QSpinBox*> to) {
     grid->addWidget(box, row, 0);
-    auto* a = new QHBoxLayout();
-    for (QSpinBox* s : from) a->addWidget(s);
-    grid->addLayout(a, row, 1);
+    bound(from, 1);
     grid->addWidget(new QLabel(QStringLiteral("<= X <="), Panel8), row, 2, Qt::AlignCenter);
-    auto* b = new QHBoxLayout();
-    for (QSpinBox* s : to) b->addWidget(s);
-    grid->addLayout(b, row, 3);
+    bound(to, 3);
     ++row;
   };
   cbDate = Box(Panel8, "cbDate");

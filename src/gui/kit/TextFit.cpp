@@ -71,7 +71,9 @@ void FitWindowToTexts(QWidget& window, QSize minimum, bool fixed) {
     return;
   }
   window.setMinimumSize(needed);
-  window.resize(window.size().expandedTo(needed));
+  // A window never sized yet takes its size hint when it first shows (its
+  // default size before that means nothing).
+  if (window.testAttribute(Qt::WA_Resized)) window.resize(window.size().expandedTo(needed));
 }
 
 int ListWidthForTexts(const QAbstractItemView& list, int minimum) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -435,6 +436,39 @@ TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
     EXPECT_TRUE(b->shortcut().isEmpty()) << b->objectName().toStdString();
   EXPECT_EQ(s->cbF->text().toStdString(), "Flag && Non-flag");
   EXPECT_EQ(s->cbBeg->text().toStdString(), "Beg&&inner");
+}
+
+TEST_F(HistoryWindowTest, AtTheDefaultSizeTheEntireListNeedsNoSideScrolling) {
+  Options.posHistW = 800;  // the default size
+  Options.posHistH = 600;
+  std::vector<THistoryEntry> games;
+  for (int i = 0; i < 300; ++i)
+    games.push_back(test::Game(static_cast<uint8_t>(i % 3), static_cast<uint16_t>(20 + i * 37 % 580),
+                               static_cast<uint8_t>(i % 100), static_cast<uint16_t>(30 + i % 300),
+                               static_cast<uint8_t>(1 + i % 28), static_cast<uint8_t>(i % 2)));
+  WriteHistory(games);
+  OpenWindow();
+  ClickNode(25);  // the Entire list
+  QApplication::processEvents();
+  QTableView* sg = window->sg;
+  ASSERT_EQ(sg->model()->rowCount(), 302);
+  ASSERT_TRUE(sg->verticalScrollBar()->isVisible());
+  EXPECT_LE(sg->horizontalHeader()->length(), sg->viewport()->width());
+  EXPECT_FALSE(sg->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(HistoryWindowTest, EveryFiltersBoundsStartAtTheSameX) {
+  OpenWindow();
+  ClickNode(kSearchPage);
+  QApplication::processEvents();
+  const THistorySearchPage* s = window->pSearch;
+  const auto x = [s](const QWidget* w) { return w->mapTo(s->Panel8, QPoint(0, 0)).x(); };
+  const std::vector<std::vector<const QWidget*>> columns = {
+      {s->cbDate, s->cbHour, s->cbTime, s->cbBVS, s->cbBV},
+      {s->seDateDay, s->seDateHour, s->seTimeS, s->seBVSS, s->seBV},
+      {s->seDateDay2, s->seDateHour2, s->seTimeS2, s->seBVSS2, s->seBV2}};
+  for (const std::vector<const QWidget*>& column : columns)
+    for (const QWidget* w : column) EXPECT_EQ(x(w), x(column.front())) << w->objectName().toStdString();
 }
 
 TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
