@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -217,6 +219,7 @@ void THistory::PageSeLClick() {
       sgModel->SetGrid(BuildStatisticsGrid(node));
       ApplyStatGridWidths(sg, sgModel->Grid());
       sg->scrollToTop();
+      WidenForColumns(sg);
       break;
     }
     case TStatPanel::StylePie:
@@ -242,6 +245,20 @@ void THistory::PageSeLClick() {
       ShowPanel(pSearch);
       break;
   }
+}
+
+void THistory::WidenForColumns(const QTableView* grid) {
+  if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) return;
+  if (QLayout* l = layout()) l->activate();
+  const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  const int needed = grid->horizontalHeader()->length() + 2 * grid->frameWidth() + scrollBar;
+  if (needed <= grid->width()) return;
+  int w = width() + needed - grid->width();
+  if (const QScreen* s = screen())
+    w = std::min(w, s->availableGeometry().width() - (frameGeometry().width() - width()));
+  if (w <= width()) return;
+  resize(w, height());
+  KeepFrameOnScreen(this);
 }
 
 void THistory::RotatorTimer() {
@@ -298,6 +315,7 @@ void THistory::Open() {
   PageSeL->expandAll();
   SelectNode(GameMode == gmBeginner ? 1 : GameMode == gmIntermediate ? 8 : 15);
   show();
+  if (panels->currentWidget() == pGrid) WidenForColumns(sg);
   raise();
   activateWindow();
   PageSeL->setFocus();

@@ -64,6 +64,9 @@ void FitWindowToTexts(QWidget& window, QSize minimum, bool fixed) {
   // Hidden parts (the other pages of a stack) keep their old size hints
   // until their layouts are told that the texts changed.
   for (QLayout* layout : window.findChildren<QLayout*>()) layout->invalidate();
+  // A layout keeps the size hints of its widgets (a main window's of its
+  // central widget) until the widget says its geometry changed.
+  for (QWidget* w : window.findChildren<QWidget*>()) w->updateGeometry();
   if (QLayout* layout = window.layout()) layout->activate();
   const QSize needed = window.minimumSizeHint().expandedTo(minimum);
   if (fixed) {
