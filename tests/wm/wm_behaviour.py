@@ -75,6 +75,13 @@ def key(*keys):
     run("xdotool", "key", "--clearmodifiers", *keys)
 
 
+def width_of(window):
+    for line in run("xdotool", "getwindowgeometry", "--shell", str(window)).splitlines():
+        if line.startswith("WIDTH="):
+            return int(line[len("WIDTH="):])
+    return 0
+
+
 def click_at(window, x, y):
     run("xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1")
 
@@ -134,7 +141,9 @@ def scenarios(main, counters):
     prefs = open_secondary(main, ["F5"], "Preferences")
     if prefs:
         check(above(prefs, counters), "the preferences window stands above the counters window")
-        click_at(prefs, 564, 210)  # the "!!!" button's note
+        # The "!!!" button's note; the button keeps to the window's right
+        # edge, whose place depends on the width the captions need.
+        click_at(prefs, width_of(prefs) - 31, 210)
         box = wait_for("box", lambda: active() if active() not in (prefs, main) else 0)
         if check(box != 0, "a box opens from the preferences window"):
             check(above(box, counters), "the box from the preferences window stands above the counters window")
