@@ -1,12 +1,15 @@
 // Every window at its default size in a language whose captions are all 1.6
 // times as long as the English ones: no label, button, check box, group
-// title, list entry or column heading is cut.
+// title, list entry or column heading is cut, and the columns of a table of
+// labels keep a gap between their texts.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -32,8 +36,15 @@
 #include "base/FCap.h"
 #include "base/FData.h"
 #include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
 #include "gui/history/FHistory.h"
+#include "gui/history/Flocal_high_scores.h"
+#include "gui/history/StatGridModel.h"
+#include "gui/main/FMain.h"
 #include "gui/preferences/FOptions.h"
+#include "history/HighScores.h"
+#include "history/HistoryFile.h"
+#include "history/StatisticsPages.h"
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "support/Fakes.h"
@@ -46,6 +57,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The windows are checked on a screen of 1280 x 1024 pixels, a player's
+// desktop, not the offscreen platform's 800 x 600: a window grows to its
+// texts only as far as its screen allows. Set before the application starts.
+[[maybe_unused]] const bool kDesktopScreen = [] {
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" +
+                QByteArray::fromStdString((test::SourceDir() / "tests/app/large_screen.json").string()));
+  return true;
+}();
 [[maybe_unused]] ::testing::Environment* const kQtEnvironment = test::AddQtApp<QApplication>();
 
 // Every keyed caption 1.6 times as long: its own letters again, as a
@@ -79,7 +100,9 @@ class TCutTexts {
       if (auto* group = qobject_cast<QGroupBox*>(w)) CheckGroup(*group);
       if (auto* header = qobject_cast<QHeaderView*>(w)) CheckHeader(*header);
       if (auto* list = qobject_cast<QListWidget*>(w)) CheckList(*list);
+      if (auto* table = qobject_cast<QTableView*>(w)) CheckTable(*table);
     }
+    for (const QGridLayout* grid : window.findChildren<QGridLayout*>()) CheckColumnGaps(*grid);
   }
   std::vector<std::string> cut;
 
@@ -132,8 +155,51 @@ class TCutTexts {
       if (header.isSectionHidden(i) || header.sectionSize(i) == 0) continue;
       const QString text = header.model()->headerData(i, Qt::Horizontal).toString();
       if (text.isEmpty()) continue;
-      Note(header, text, fm.horizontalAdvance(text) + margin, header.sectionSize(i));
+      // What the view shows of the section without scrolling sideways.
+      const int shown =
+          std::min(header.sectionSize(i), header.viewport()->width() - header.sectionViewportPosition(i));
+      Note(header, text, fm.horizontalAdvance(text) + margin, shown);
     }
+  }
+  // The horizontal extent of a one-line label's text as it is drawn.
+  static std::pair<int, int> TextSpan(const QLabel& label) {
+    const QRect r = label.contentsRect();
+    const int width = QFontMetrics(label.font()).horizontalAdvance(label.text());
+    const Qt::Alignment a = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    const int left = (a & Qt::AlignHCenter) != 0 ? r.center().x() + 1 - width / 2
+                     : (a & Qt::AlignRight) != 0 ? r.right() + 1 - width
+                                                 : r.left();
+    const int x = label.mapTo(label.window(), QPoint(left, 0)).x();
+    return {x, x + width};
+  }
+  // Neighbouring label texts of one grid row are at least kGap apart, so
+  // that "Intermediate" and "999,99" read as two columns.
+  void CheckColumnGaps(const QGridLayout& grid) {
+    constexpr int kGap = 6;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      std::vector<std::pair<std::pair<int, int>, const QLabel*>> texts;
+      for (int column = 0; column < grid.columnCount(); ++column) {
+        const QLayoutItem* item = grid.itemAtPosition(row, column);
+        const auto* label = item != nullptr ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+        if (label == nullptr || !label->isVisible() || label->text().isEmpty() || label->wordWrap()) continue;
+        if (texts.empty() || texts.back().second != label) texts.push_back({TextSpan(*label), label});
+      }
+      std::sort(texts.begin(), texts.end());
+      for (size_t i = 1; i < texts.size(); ++i) {
+        const int gap = texts[i].first.first - texts[i - 1].first.second;
+        if (gap < kGap)
+          cut.push_back(Name(*texts[i - 1].second) + " \"" + texts[i - 1].second->text().toStdString() +
+                        "\" and \"" + texts[i].second->text().toStdString() + "\" are " +
+                        std::to_string(gap) + " px apart");
+      }
+    }
+  }
+  // A table shows all its columns side by side, with no sideways scrolling.
+  void CheckTable(const QTableView& table) {
+    const QHeaderView& header = *table.horizontalHeader();
+    if (table.model() == nullptr || header.count() == 0) return;
+    const QString first = table.model()->headerData(0, Qt::Horizontal).toString();
+    Note(table, "columns " + first + "...", header.length(), table.viewport()->width());
   }
   void CheckList(const QListWidget& list) {
     const QFontMetrics fm(list.font());
@@ -186,6 +252,33 @@ class TextFitTest : public ::testing::Test {
     texts.Check(window);
   }
 
+  // Opens a secondary window by its menu command, as the player opens it;
+  // nullptr when no shown window of that type is found.
+  template <typename TWindow>
+  TWindow* OpenByCommand(const char* command) {
+    auto* action = app->MainWindow()->findChild<QAction*>(command);
+    if (action == nullptr) return nullptr;
+    action->trigger();
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<TWindow*>(w); window != nullptr && window->isVisible()) return window;
+    return nullptr;
+  }
+  // A history file of some games of every level and style over several days.
+  void WriteSomeGames() {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 120; ++i) {
+      const int mode = i % 3;
+      const int span[3] = {40, 150, 500};
+      test::Append(
+          bytes, EncodeHistoryRecord(test::Game(
+                     static_cast<uint8_t>(mode), static_cast<uint16_t>(3 + i * 37 % span[mode]),
+                     static_cast<uint8_t>(i * 7 % 100), static_cast<uint16_t>(8 + i * 13 % (60 * (mode + 1))),
+                     static_cast<uint8_t>(1 + i % 28), static_cast<uint8_t>(i % 2))));
+    }
+    test::WriteBytes(dir.path() / "program" / "history.dat", bytes);
+  }
+
   test::TempDir dir;
   std::unique_ptr<test::ScriptedRandom> random;
   TAppConfig config;
@@ -231,14 +324,28 @@ TEST_F(TextFitTest, EverySecondaryWindowFitsItsTexts) {
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
 }
 
+TEST_F(TextFitTest, TheLocalHighScoresFitTheirValuesAndLongNames) {
+  WriteSomeGames();
+  LoadHistoryFile();
+  ReloadHighScoresFromHistory();
+  Options.hsIntName = "Maximilian Alexander Johannson";  // 30 characters, the most a record takes
+  Options.hsExpName = std::string(30, 'W');
+  auto* window = OpenByCommand<TLocal_High_Scores>("HighScoresBtn");
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->values[2][3]->text().toStdString(), std::string(30, 'W'));
+  texts.Check(*window);
+  EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
+}
+
 TEST_F(TextFitTest, EveryStatisticsPageFitsItsTexts) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* statistics = qobject_cast<THistory*>(window);
-    if (statistics == nullptr) continue;
-    for (int node = 1; node <= 27; ++node) {
-      statistics->SelectNode(node);
-      CheckShown(*statistics);
-    }
+  WriteSomeGames();
+  auto* statistics = OpenByCommand<THistory>("StatisticsBtn");
+  ASSERT_NE(statistics, nullptr);
+  // The beginner review counts the file's 40 beginner games.
+  ASSERT_EQ(statistics->sgModel->index(0, 1).data().toString().toStdString(), "40");
+  for (int node = 1; node <= kStatPageCount; ++node) {
+    statistics->SelectNode(node);
+    CheckShown(*statistics);
   }
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
 }

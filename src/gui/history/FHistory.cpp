@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -126,7 +128,7 @@ void THistory::BuildOutline(QWidget* left) {
 QWidget* THistory::BuildGridPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("pGrid");
-  auto* box = new QVBoxLayout(panel);
+  auto* box = PageLayout(panel);
   auto* top = new QHBoxLayout();
   lGridName = TitleLabel(panel, "lGridName");
   sbSaveGrid = Button(panel, "sbSaveGrid");
@@ -146,7 +148,7 @@ QWidget* THistory::BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButto
                                    const char* names[3]) {
   auto* panel = new QWidget(this);
   panel->setObjectName(names[0]);
-  auto* box = new QVBoxLayout(panel);
+  auto* box = PageLayout(panel);
   auto* top = new QHBoxLayout();
   title = TitleLabel(panel, names[1]);
   help = Button(panel, names[2], QStringLiteral("!!!"));
@@ -218,6 +220,7 @@ void THistory::PageSeLClick() {
       sgModel->SetGrid(BuildStatisticsGrid(node));
       ApplyStatGridWidths(sg, sgModel->Grid());
       sg->scrollToTop();
+      WidenForColumns(sg);
       break;
     }
     case TStatPanel::StylePie:
@@ -243,6 +246,20 @@ void THistory::PageSeLClick() {
       ShowPanel(pSearch);
       break;
   }
+}
+
+void THistory::WidenForColumns(const QTableView* grid) {
+  if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) return;
+  if (QLayout* l = layout()) l->activate();
+  const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  const int needed = grid->horizontalHeader()->length() + 2 * grid->frameWidth() + scrollBar;
+  if (needed <= grid->width()) return;
+  int w = width() + needed - grid->width();
+  if (const QScreen* s = screen())
+    w = std::min(w, s->availableGeometry().width() - (frameGeometry().width() - width()));
+  if (w <= width()) return;
+  resize(w, height());
+  KeepFrameOnScreen(this);
 }
 
 void THistory::RotatorTimer() {
@@ -299,6 +316,7 @@ void THistory::Open() {
   PageSeL->expandAll();
   SelectNode(GameMode == gmBeginner ? 1 : GameMode == gmIntermediate ? 8 : 15);
   show();
+  if (panels->currentWidget() == pGrid) WidenForColumns(sg);
   raise();
   activateWindow();
   PageSeL->setFocus();

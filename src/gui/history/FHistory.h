@@ -108,6 +108,9 @@ class THistory : public QWidget, public TToolWindow {
   QWidget* BuildSetupPanel();
   void BindWindowCaptions();
   void ShowPanel(QWidget* panel);
+  // A shown window grows (up to the screen's width) until the grid shows all
+  // of the page's columns side by side; it never shrinks.
+  void WidenForColumns(const QTableView* grid);
   void PlaceBySavedGeometry();
   void ReloadHistory();
   std::optional<QString> ChooseHtmlFile();

@@ -33,7 +33,7 @@ const char* const kHistoryFilter = "Gridprowler Quorvex History|*.dat *.DAT";
 QWidget* THistory::BuildSetupPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("pSetup");
-  auto* box = new QVBoxLayout(panel);
+  auto* box = PageLayout(panel);
   lSetupName = new QLabel(panel);
   lSetupName->setObjectName("lSetupName");
   QFont f = lSetupName->font();

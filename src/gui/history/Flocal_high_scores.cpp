@@ -20,12 +20,18 @@
 #include "engine/GameFlow.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
 
 namespace qv {
 namespace {
+
+// The room between the texts of neighbouring columns.
+constexpr int kColumnGap = 12;
+// The window's designed client size, its smallest.
+constexpr QSize kDesignedSize(433, 144);
 
 const char* const kValueNames[3][4] = {{"lBegTime", "lBegJump", "lBeg3bvs", "lBegName"},
                                        {"lIntTime", "lIntJump", "lInt3bvs", "lIntName"},
@@ -68,7 +74,7 @@ TLocal_High_Scores::TLocal_High_Scores()
   addAction(ExitBtn);
   connect(ExitBtn, &QAction::triggered, this, &TLocal_High_Scores::ExitBtnClick);
   layout->setContentsMargins(6, 6, 6, 6);
-  setMinimumSize(433, 144);
+  setMinimumSize(kDesignedSize);
   confirm = [this](const QString& question) { return AskYesNo(this, question); };
   if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   SetHighScoresView(this);
@@ -84,7 +90,9 @@ TLocal_High_Scores::~TLocal_High_Scores() {
 
 void TLocal_High_Scores::BuildTable(QWidget* central) {
   auto* grid = new QGridLayout();
-  grid->setSpacing(2);
+  // Columns of centred numbers stay apart by a clear gap, rows close together.
+  grid->setHorizontalSpacing(kColumnGap);
+  grid->setVerticalSpacing(2);
   imLogo = new QLabel(central);
   imLogo->setObjectName("imLogo");
   imLogo->setPixmap(QPixmap::fromImage(FacePicture(imf0)));
@@ -148,7 +156,8 @@ void TLocal_High_Scores::BindWindowCaptions() {
       .Add("l3bvs", kCap3BVS0330, textOf(header_[3]))
       .Add("lName", kCapPlayerName, textOf(header_[4]))
       .Add("ResetBtn", kCapReset, buttonOf(ResetBtn))
-      .Add("ReloadBtn", kCapReload, buttonOf(ReloadBtn));
+      .Add("ReloadBtn", kCapReload, buttonOf(ReloadBtn))
+      .Then("fit to texts", [this] { FitToTexts(); });
 }
 
 void TLocal_High_Scores::SetMainWindow(QWidget* mainWindow) {
@@ -163,6 +172,11 @@ void TLocal_High_Scores::ShowHighScores(const THighScoreTable& table) {
     const std::string* texts[4] = {&level.time, &level.jump, &level.rate, &level.name};
     for (int c = 0; c < 4; ++c) values[r][c]->setText(QText(*texts[c]));
   }
+  FitToTexts();
+}
+
+void TLocal_High_Scores::FitToTexts() {
+  FitWindowToTexts(*this, kDesignedSize, false);
 }
 
 void TLocal_High_Scores::Open() {

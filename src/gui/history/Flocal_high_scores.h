@@ -64,6 +64,8 @@ class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighS
   void BuildTable(QWidget* central);
   void BuildButtons(QWidget* central);
   void BindWindowCaptions();
+  // Grows the window to its captions and values, never below its designed size.
+  void FitToTexts();
 
   // Header and row labels: lmode, lTime, lJump, l3bvs, lName; lbeg, lInt, lExp.
   std::array<QLabel*, 5> header_{};

@@ -55,7 +55,7 @@ T V(const QSpinBox* spin) {
 THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs) {
   setObjectName("pSearch");
-  auto* box = new QVBoxLayout(this);
+  auto* box = PageLayout(this);
   auto* top = new QHBoxLayout();
   lSearchName = TitleLabel(this, "lSearchName");
   hiderBtn = Button(this, "hiderBtn", QStringLiteral("<<<"));
@@ -150,10 +150,13 @@ void THistorySearchPage::BuildFilters() {
   int row = 1;
   for (const TFilterDef& filter : filters) {
     QCheckBox* box = this->*filter.box = Box(Panel8, filter.name);
+    // The spin boxes of a bound sit at the left edge of their column, so every
+    // filter's bounds start at the same x whatever the number of fields.
     const auto spins = [&](const std::vector<TSpinDef>& defs) {
       auto* line = new QHBoxLayout();
       for (const TSpinDef& d : defs)
         line->addWidget(this->*d.field = Spin(d.name, d.minimum, d.maximum, box));
+      line->addStretch(1);
       return line;
     };
     grid->addWidget(box, row, 0);

@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -160,6 +161,12 @@ void ApplyStatGridWidths(QTableView* view, const TStatGrid& grid) {
       width = std::max(width, fm.horizontalAdvance(QText(grid.Cell(c, r))) + 8);
     view->setColumnWidth(c, width);
   }
+}
+
+QVBoxLayout* PageLayout(QWidget* page) {
+  auto* box = new QVBoxLayout(page);
+  box->setContentsMargins(0, 0, 0, 0);
+  return box;
 }
 
 QLabel* TitleLabel(QWidget* parent, const char* name) {

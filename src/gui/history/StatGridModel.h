@@ -12,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace qv {
@@ -37,6 +38,12 @@ class TStatGridModel : public QAbstractTableModel {
 // A table view set up for statistics pages: rows of 18 pixels, row
 // selection, no row header, read only.
 void SetUpStatGridView(QTableView* view, TStatGridModel* model);
+
+// A page's column of controls. It adds no margins of its own (the window's
+// layout keeps the pages off its edges), so the grid of a page gets the
+// width the window can give: the eight columns of the Entire list fit
+// beside the outline at the window's default width.
+QVBoxLayout* PageLayout(QWidget* page);
 
 // A page's bold title, a quarter larger than the window's font.
 QLabel* TitleLabel(QWidget* parent, const char* name);

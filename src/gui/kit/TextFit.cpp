@@ -64,6 +64,9 @@ void FitWindowToTexts(QWidget& window, QSize minimum, bool fixed) {
   // Hidden parts (the other pages of a stack) keep their old size hints
   // until their layouts are told that the texts changed.
   for (QLayout* layout : window.findChildren<QLayout*>()) layout->invalidate();
+  // A layout keeps the size hints of its widgets (a main window's of its
+  // central widget) until the widget says its geometry changed.
+  for (QWidget* w : window.findChildren<QWidget*>()) w->updateGeometry();
   if (QLayout* layout = window.layout()) layout->activate();
   const QSize needed = window.minimumSizeHint().expandedTo(minimum);
   if (fixed) {
@@ -71,7 +74,9 @@ void FitWindowToTexts(QWidget& window, QSize minimum, bool fixed) {
     return;
   }
   window.setMinimumSize(needed);
-  window.resize(window.size().expandedTo(needed));
+  // A window never sized yet takes its size hint when it first shows (its
+  // default size before that means nothing).
+  if (window.testAttribute(Qt::WA_Resized)) window.resize(window.size().expandedTo(needed));
 }
 
 int ListWidthForTexts(const QAbstractItemView& list, int minimum) {

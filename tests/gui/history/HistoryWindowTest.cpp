@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -445,6 +446,45 @@ TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
     EXPECT_TRUE(b->shortcut().isEmpty()) << b->objectName().toStdString();
   EXPECT_EQ(test::Child<QCheckBox>(*s, "cbF")->text().toStdString(), "Flag && Non-flag");
   EXPECT_EQ(test::Child<QCheckBox>(*s, "cbBeg")->text().toStdString(), "Beg&&inner");
+}
+
+TEST_F(HistoryWindowTest, AtTheDefaultSizeTheEntireListNeedsNoSideScrolling) {
+  Options.posHistW = 800;  // the default size
+  Options.posHistH = 600;
+  std::vector<THistoryEntry> games;
+  for (int i = 0; i < 300; ++i)
+    games.push_back(test::Game(static_cast<uint8_t>(i % 3), static_cast<uint16_t>(20 + i * 37 % 580),
+                               static_cast<uint8_t>(i % 100), static_cast<uint16_t>(30 + i % 300),
+                               static_cast<uint8_t>(1 + i % 28), static_cast<uint8_t>(i % 2)));
+  WriteHistory(games);
+  OpenWindow();
+  ClickNode(25);  // the Entire list
+  QApplication::processEvents();
+  QTableView* sg = W<QTableView>("sg");
+  ASSERT_EQ(sg->model()->rowCount(), 302);
+  ASSERT_TRUE(sg->verticalScrollBar()->isVisible());
+  EXPECT_LE(sg->horizontalHeader()->length(), sg->viewport()->width());
+  EXPECT_FALSE(sg->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(HistoryWindowTest, EveryFiltersBoundsStartAtTheSameX) {
+  OpenWindow();
+  ClickNode(kSearchPage);
+  QApplication::processEvents();
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
+  QWidget* panel = test::Child<QWidget>(*s, "Panel8");
+  const auto x = [panel](const QWidget* w) { return w->mapTo(panel, QPoint(0, 0)).x(); };
+  const auto named = [s](std::initializer_list<const char*> names) {
+    std::vector<const QWidget*> widgets;
+    for (const char* name : names) widgets.push_back(test::Child<QWidget>(*s, name));
+    return widgets;
+  };
+  const std::vector<std::vector<const QWidget*>> columns = {
+      named({"cbDate", "cbHour", "cbTime", "cbBVS", "cbBV"}),
+      named({"seDateDay", "seDateHour", "seTimeS", "seBVSS", "seBV"}),
+      named({"seDateDay2", "seDateHour2", "seTimeS2", "seBVSS2", "seBV2"})};
+  for (const std::vector<const QWidget*>& column : columns)
+    for (const QWidget* w : column) EXPECT_EQ(x(w), x(column.front())) << w->objectName().toStdString();
 }
 
 TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
