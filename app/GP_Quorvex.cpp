@@ -187,7 +187,7 @@ void TGP_Quorvex::CreateWindows() {
 void TGP_Quorvex::CreateMain() {
   main_ = std::make_unique<TMain>();
   creationOrder_.push_back(main_->objectName().toStdString());
-  InstallBossKeyAndScreenshots(*main_);
+  InstallBossKeyAndScreenshots(*main_, [this](TBossWindow window) { return BossWindow(window); });
   InstallReplaySaving(*main_);
   main_->installEventFilter(this);
   startUp_ = FormCreate(config_.startUp, *this);
@@ -222,11 +222,25 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   Created(customBoard_.get(), false);
 }
 
+// A secondary window that knows the main window, noted as created.
+template <class W>
+std::unique_ptr<W> TGP_Quorvex::MakeWindow() {
+  auto window = std::make_unique<W>();
+  window->SetMainWindow(main_.get());
+  Created(window.get());
+  return window;
+}
+
 void TGP_Quorvex::SetWindowMakers() {
+  SetDebugMakers();
+  SetToolWindowMakers();
+  SetCountersMakers();
+}
+
+// The debug protocol window and its command dialog, each knowing the other.
+void TGP_Quorvex::SetDebugMakers() {
   debug_.SetMaker([this] {
-    auto debug = std::make_unique<Tdebug>();
-    debug->SetMainWindow(main_.get());
-    Created(debug.get());
+    auto debug = MakeWindow<Tdebug>();
     debug->SetCommandDialog(&debugCommand_.Get());
     debugCommand_.Get().SetDebugWindow(debug.get());
     return debug;
@@ -236,27 +250,27 @@ void TGP_Quorvex::SetWindowMakers() {
     Created(command.get());
     return command;
   });
-  about_.SetMaker([this] {
-    auto about = std::make_unique<TAbout>();
-    about->SetMainWindow(main_.get());
-    Created(about.get());
-    return about;
-  });
+}
+
+void TGP_Quorvex::SetToolWindowMakers() {
+  about_.SetMaker([this] { return MakeWindow<TAbout>(); });
   options_.SetMaker([this] {
-    auto options = std::make_unique<TOptions_window>();
-    options->SetMainWindow(main_.get());
-    Created(options.get());
+    auto options = MakeWindow<TOptions_window>();
     ConnectPreferences(*options);
     return options;
   });
   history_.SetMaker([this] {
-    auto history = std::make_unique<THistory>();
-    history->SetMainWindow(main_.get());
+    auto history = MakeWindow<THistory>();
     connect(history.get(), &THistory::playbackBarHideRequested, this, [] { HideProgressBar(); });
     connect(history.get(), &THistory::playbackBarShowRequested, this, [] { ShowProgressBar(); });
-    Created(history.get());
     return history;
   });
+  mult_.SetMaker([this] { return MakeWindow<TMult>(); });
+}
+
+// The counters window and the formula builder, whose lines go to the
+// preferences window's template editor.
+void TGP_Quorvex::SetCountersMakers() {
   counters_.SetMaker([this] {
     auto counters = std::make_unique<TCounters>();
     counters->setObjectName("Counters");
@@ -264,16 +278,8 @@ void TGP_Quorvex::SetWindowMakers() {
     Created(counters.get());
     return counters;
   });
-  mult_.SetMaker([this] {
-    auto mult = std::make_unique<TMult>();
-    mult->SetMainWindow(main_.get());
-    Created(mult.get());
-    return mult;
-  });
   formula_.SetMaker([this] {
-    auto formula = std::make_unique<TFormula>();
-    formula->SetMainWindow(main_.get());
-    Created(formula.get());
+    auto formula = MakeWindow<TFormula>();
     connect(formula.get(), &TFormula::templateLineApplied, this,
             [this](const std::string& line) { options_.Get().AppendTemplateLine(line); });
     connect(formula.get(), &TFormula::builderClosed, this,
@@ -478,6 +484,32 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
     case TWindowId::History:
       // Its geometry means something once it has been shown in this run.
       return history_.IfCreated() && history_.IfCreated()->ShownOnce() ? history_.IfCreated() : nullptr;
+  }
+  return nullptr;
+}
+
+QWidget* TGP_Quorvex::BossWindow(TBossWindow window) const {
+  switch (window) {
+    case TBossWindow::Statistics:
+      return history_.IfCreated();
+    case TBossWindow::DebugProtocol:
+      return debug_.IfCreated();
+    case TBossWindow::PlaybackBar:
+      return progressBar_.get();
+    case TBossWindow::About:
+      return about_.IfCreated();
+    case TBossWindow::CustomBoard:
+      return customBoard_.get();
+    case TBossWindow::DebugCommand:
+      return debugCommand_.IfCreated();
+    case TBossWindow::Multiplayer:
+      return mult_.IfCreated();
+    case TBossWindow::FormulaBuilder:
+      return formula_.IfCreated();
+    case TBossWindow::LocalHighScores:
+      return highScores_ ? highScores_->TableIfCreated() : nullptr;
+    case TBossWindow::Preferences:
+      return options_.IfCreated();
   }
   return nullptr;
 }

@@ -16,6 +16,7 @@
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
 #include "flows/GameEnd.h"
+#include "shell/BossKey.h"
 #include "shell/StartUp.h"
 
 class QWidget;
@@ -129,6 +130,11 @@ class TGP_Quorvex : public QObject,
   void CreateMain();
   void CarryOutSecondaryStartUp();
   void SetWindowMakers();
+  void SetDebugMakers();
+  void SetToolWindowMakers();
+  void SetCountersMakers();
+  template <class W>
+  std::unique_ptr<W> MakeWindow();
   // Notes a secondary window's creation; it follows the stay-on-top switch
   // with the main window unless its owner registered it already.
   void Created(QWidget* window, bool registerStayOnTop = true);
@@ -141,6 +147,8 @@ class TGP_Quorvex : public QObject,
   void MainClosing();
   void BringUpMainWindow();
   QWidget* WindowOf(TWindowId id) const;
+  // The secondary window the boss key hides, when it has been created.
+  QWidget* BossWindow(TBossWindow window) const;
 
   TAppConfig config_;
   std::unique_ptr<THiResTimer> timer_;

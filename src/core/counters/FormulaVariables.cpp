@@ -202,7 +202,8 @@ long double RankValue(TVar var) {
   }
 }
 
-long double VariableValue(TVar var) {
+// The clock, the 3BV and the finished game's indices.
+long double GameValue(TVar var) {
   switch (var) {
     case vE:
       return std::exp(1.0L);
@@ -220,6 +221,13 @@ long double VariableValue(TVar var) {
       return GameFinished() ? IndexOfSpeed() : 0;
     case vRQP:
       return GameFinished() ? RatioQualityProduct() : 0;
+    default:
+      return 0;
+  }
+}
+
+long double ClickValue(TVar var) {
+  switch (var) {
     case vLClk:
       return LeftClicks;
     case vRClk:
@@ -228,6 +236,15 @@ long double VariableValue(TVar var) {
       return DoubleClicks;
     case vTotalClk:
       return static_cast<long double>(LeftClicks) + RightClicks + DoubleClicks;
+    default:
+      return 0;
+  }
+}
+
+long double VariableValue(TVar var) {
+  if (var <= vRQP) return GameValue(var);
+  if (var <= vTotalClk) return ClickValue(var);
+  switch (var) {
     case vTotalGames:
       return CurrentGamesPerMode();
     case vDebug: {

@@ -191,47 +191,58 @@ bool CheckHistoryFile() {
   return IsValidHistoryFile(HistoryFilePath());
 }
 
-bool AppendHistoryRecord() {
-  if (!Options.doHistoryLog) return false;
-  NowLocalTime();
-  const THistoryFileRecord record = EncodeHistoryRecord(CurrentGameEntry());
+namespace {
+
+// The file the record is appended to, after a leftover temporary file is
+// recovered and an unreadable file is moved aside (movedAside; the image is
+// then empty); nothing when that move fails.
+std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside) {
   THistoryFileImage image = ReadHistoryImage(HistoryFilePath(), true);
   if (image.state == THistoryFileState::Missing || image.state == THistoryFileState::Corrupt) {
     if (RecoverLeftoverTemp(image.state == THistoryFileState::Corrupt, AppendCorruptStem()))
       image = ReadHistoryImage(HistoryFilePath(), true);
   }
-  const bool movedAside = image.state == THistoryFileState::Unreadable;
+  movedAside = image.state == THistoryFileState::Unreadable;
   if (movedAside) {
-    if (!MoveUnreadableAside(image.error, AppendCorruptStem())) return false;
+    if (!MoveUnreadableAside(image.error, AppendCorruptStem())) return std::nullopt;
     image = THistoryFileImage{};  // a new file with the markers and the game
   }
-  const bool valid = image.state == THistoryFileState::Valid;
-  std::vector<uint8_t> bytes = valid ? std::move(image.bytes) : MarkerHeader();
-  bytes.insert(bytes.end(), record.begin(), record.end());
+  return image;
+}
+
+// Writes the bytes to "history.tmp", moves a corrupt file aside, then
+// renames the temporary file over the history file.
+bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt) {
   std::string error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), &error);
-  if (!prepared) {
-    ReportWriteFailure(error);
-    return false;
-  }
   // From here a crash leaves a valid "history.tmp" that the next load recovers.
-  if (!prepared->PlaceReplacing(HistoryTempPath(), &error)) {
-    ReportWriteFailure(error);
-    return false;
-  }
+  bool written = prepared && prepared->PlaceReplacing(HistoryTempPath(), &error);
   std::filesystem::path moved;
-  if (image.state == THistoryFileState::Corrupt &&
-      !MoveAsideUnique(HistoryFilePath(), AppendCorruptStem(), ".dat", moved, error)) {
+  if (written && corrupt && !MoveAsideUnique(HistoryFilePath(), AppendCorruptStem(), ".dat", moved, error)) {
     ::unlink(HistoryTempPath().c_str());
-    ReportWriteFailure(error);
-    return false;
+    written = false;
   }
-  if (!RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error)) {
-    ReportWriteFailure(error);
-    return false;
-  }
-  if (image.state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(kCapHistoryFileRecreated));
-  if (image.state == THistoryFileState::Corrupt) ShowInfo(Caption(kCapHistoryFileCorruptedFileHas));
+  written = written && RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error);
+  if (!written) ReportWriteFailure(error);
+  return written;
+}
+
+}  // namespace
+
+bool AppendHistoryRecord() {
+  if (!Options.doHistoryLog) return false;
+  NowLocalTime();
+  const THistoryFileRecord record = EncodeHistoryRecord(CurrentGameEntry());
+  bool movedAside = false;
+  std::optional<THistoryFileImage> image = ImageToAppendTo(movedAside);
+  if (!image) return false;
+  const bool valid = image->state == THistoryFileState::Valid;
+  std::vector<uint8_t> bytes = valid ? std::move(image->bytes) : MarkerHeader();
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  const bool corrupt = image->state == THistoryFileState::Corrupt;
+  if (!ReplaceHistoryFile(bytes, corrupt)) return false;
+  if (image->state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(kCapHistoryFileRecreated));
+  if (corrupt) ShowInfo(Caption(kCapHistoryFileCorruptedFileHas));
   return true;
 }
 

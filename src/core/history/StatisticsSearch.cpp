@@ -260,6 +260,66 @@ std::string GeneralFloatText(long double value) {
   return text + mantissa.substr(0, whole) + "," + mantissa.substr(whole);
 }
 
+namespace {
+
+// Each game's index of speed: log 3BV over log of its time less a second;
+// nothing when a game has no such index.
+std::optional<std::vector<long double>> GameSpeedIndices(const std::vector<THistoryEntry>& games,
+                                                         uint64_t m) {
+  std::vector<long double> values;
+  values.reserve(m);
+  for (uint64_t i = 0; i < m; ++i) {
+    const THistoryEntry& e = games[i];
+    const long double played = e.Seconds + e.Hundredths / 100.0L - 1;
+    const long double below = std::log(played);
+    const long double above = std::log(static_cast<long double>(e.BBBV));
+    if (played <= 0 || below == 0 || e.BBBV == 0) return std::nullopt;
+    values.push_back(above / below);
+  }
+  return values;
+}
+
+struct TSpeedForecast {
+  long double mean, dispersion, index, speed250, time120, speed150, time30;
+};
+
+TSpeedForecast ForecastFrom(const std::vector<long double>& values) {
+  const auto m = static_cast<long double>(values.size());
+  long double sum = 0;
+  for (long double v : values) sum += v;
+  TSpeedForecast f{};
+  f.mean = sum / m;
+  long double squares = 0;
+  for (long double v : values) squares += (v - f.mean) * (v - f.mean);
+  const long double variance = values.size() > 1 ? squares / (m - 1) : 0;
+  f.dispersion = std::sqrt(variance) / f.mean;
+  f.index = f.mean + 3 * f.dispersion;
+  f.speed250 = 250 / std::pow(250.0L, 1 / f.index);
+  f.time120 = 120 / f.speed250;
+  f.speed150 = 150 / std::pow(150.0L, 1 / f.index);
+  f.time30 = 30 / f.speed150;
+  return f;
+}
+
+bool AllFinite(const TSpeedForecast& f) {
+  for (long double v : {f.mean, f.dispersion, f.index, f.speed250, f.time120, f.speed150, f.time30})
+    if (!Finite(v)) return false;
+  return true;
+}
+
+std::string ForecastText(const TSpeedForecast& f, uint64_t m, uint64_t n, uint64_t keep) {
+  const auto g = GeneralFloatText;
+  return "Results for " + DecimalText(m) + " of " + DecimalText(n) + " games (" + DecimalText(keep) +
+         "%) are:\r\n" + "(for the best forecast inverted 3BV/s sorting needed)\r\n\r\n" + g(f.mean) +
+         " units - average Index of Speed\r\n" + g(f.dispersion) + " units - dispersion of Index of Speed" +
+         "\r\n-----\r\n" + "Expert mode forecasts:\r\n" + g(f.speed250) +
+         " 3BV/s - speed forecast for 250 3BV" + "\r\n" + g(f.time120) + " sec - time forecast for 120 3BV" +
+         "\r\n-----\r\n" + "Intermediate mode forecasts:\r\n" + g(f.speed150) +
+         " 3BV/s - speed forecast for 150 3BV" + "\r\n" + g(f.time30) + " sec - time forecast for 30 3BV";
+}
+
+}  // namespace
+
 TIndexOfSpeedOutcome IndexOfSpeed(const std::vector<THistoryEntry>& games, const std::string& excludeText) {
   if (games.empty()) return {kIndexOfSpeedNoData, {}};
   const std::optional<long long> exclude = WholeNumber(excludeText);
@@ -268,39 +328,11 @@ TIndexOfSpeedOutcome IndexOfSpeed(const std::vector<THistoryEntry>& games, const
   const uint64_t keep = 100 - static_cast<uint64_t>(*exclude);
   const uint64_t n = games.size();
   const uint64_t m = std::max<uint64_t>(1, n * keep / 100);
-  std::vector<long double> values;
-  values.reserve(m);
-  long double sum = 0;
-  for (uint64_t i = 0; i < m; ++i) {
-    const THistoryEntry& e = games[i];
-    const long double played = e.Seconds + e.Hundredths / 100.0L - 1;
-    const long double below = std::log(played);
-    const long double above = std::log(static_cast<long double>(e.BBBV));
-    if (played <= 0 || below == 0 || e.BBBV == 0) return {"ERROR", {}};
-    values.push_back(above / below);
-    sum += values.back();
-  }
-  const long double mean = sum / static_cast<long double>(m);
-  long double squares = 0;
-  for (long double v : values) squares += (v - mean) * (v - mean);
-  const long double variance = m > 1 ? squares / static_cast<long double>(m - 1) : 0;
-  const long double dispersion = std::sqrt(variance) / mean;
-  const long double index = mean + 3 * dispersion;
-  const long double speed250 = 250 / std::pow(250.0L, 1 / index);
-  const long double time120 = 120 / speed250;
-  const long double speed150 = 150 / std::pow(150.0L, 1 / index);
-  const long double time30 = 30 / speed150;
-  for (long double v : {mean, dispersion, index, speed250, time120, speed150, time30})
-    if (!Finite(v)) return {"ERROR", {}};
-  const auto g = GeneralFloatText;
-  std::string text =
-      "Results for " + DecimalText(m) + " of " + DecimalText(n) + " games (" + DecimalText(keep) +
-      "%) are:\r\n" + "(for the best forecast inverted 3BV/s sorting needed)\r\n\r\n" + g(mean) +
-      " units - average Index of Speed\r\n" + g(dispersion) + " units - dispersion of Index of Speed" +
-      "\r\n-----\r\n" + "Expert mode forecasts:\r\n" + g(speed250) + " 3BV/s - speed forecast for 250 3BV" +
-      "\r\n" + g(time120) + " sec - time forecast for 120 3BV" + "\r\n-----\r\n" +
-      "Intermediate mode forecasts:\r\n" + g(speed150) + " 3BV/s - speed forecast for 150 3BV" + "\r\n" +
-      g(time30) + " sec - time forecast for 30 3BV";
+  const auto values = GameSpeedIndices(games, m);
+  if (!values) return {"ERROR", {}};
+  const TSpeedForecast forecast = ForecastFrom(*values);
+  if (!AllFinite(forecast)) return {"ERROR", {}};
+  const std::string text = ForecastText(forecast, m, n, keep);
   return {text + "\r\n\r\ncopied to clipboard.", text};
 }
 

@@ -155,12 +155,11 @@ std::string HighScoreInfoText() {
                   FormatGameTime(GameClock.Seconds, GameClock.Hundredths) + "]");
 }
 
-std::string BuildReplayFile(const std::string& infoText) {
-  const std::string mines = MineBytes();
-  const uint64_t n = static_cast<uint64_t>(ReplayEventCount) + 5;
-  if (!BoardStorable(mines.size()) || n >= kReplayEventSlots) return {};
-  FillMissingPositions();
-  TReplayWriter w(static_cast<size_t>(n + 1) * kEventBytes + 1024);
+namespace {
+
+// The version, four random bytes, the mode (with a custom board's size and
+// mines), the mines and the board's digest.
+void WriteBoard(TReplayWriter& w, const std::string& mines) {
   w.Byte(kReplayVersion);
   for (int i = 0; i < 4; ++i) w.Byte(static_cast<uint8_t>(Rng().Random(31) + 1));
   w.Byte(static_cast<uint8_t>(GameMode + 3));
@@ -172,6 +171,11 @@ std::string BuildReplayFile(const std::string& infoText) {
   }
   w.Bytes(mines);
   w.Bytes(DigestText(BoardDigest(SolutionBoard, BoardWidth(), BoardHeight())));
+}
+
+// The event count, the country, the player's name with its digest, the
+// marks switch and the info text with its digest.
+void WritePlayer(TReplayWriter& w, uint64_t n, const std::string& infoText) {
   for (int shift = 24; shift >= 0; shift -= 8) w.Byte(Shifted(static_cast<uint8_t>(n >> shift)));
   w.Byte(Options.CountryNumber);
   const std::string name = ReplayStoredName(Options.UserIDText);
@@ -183,7 +187,11 @@ std::string BuildReplayFile(const std::string& infoText) {
   w.Byte(static_cast<uint8_t>(info.size()));
   w.Bytes(info);
   w.Bytes(DigestText(TextDigest(info)));
-  for (uint32_t k = 0; k <= n; ++k) w.Event(k);
+}
+
+// After the events: the checksum between random digits, noise, the player's
+// name and the banner, none of it protected.
+void WriteTrailer(TReplayWriter& w) {
   RandomDigits(w, 5);
   w.Unprotected(Decimal(w.Sum()));
   RandomDigits(w, Rng().Random(10) + 5);
@@ -194,6 +202,20 @@ std::string BuildReplayFile(const std::string& infoText) {
   for (int i = 0; i < 16; ++i) w.UnprotectedByte(Rng().Random(256));
   w.Unprotected("\r" + Options.UserIDText);
   w.Unprotected(std::string("\r") + kReplayBanner);
+}
+
+}  // namespace
+
+std::string BuildReplayFile(const std::string& infoText) {
+  const std::string mines = MineBytes();
+  const uint64_t n = static_cast<uint64_t>(ReplayEventCount) + 5;
+  if (!BoardStorable(mines.size()) || n >= kReplayEventSlots) return {};
+  FillMissingPositions();
+  TReplayWriter w(static_cast<size_t>(n + 1) * kEventBytes + 1024);
+  WriteBoard(w, mines);
+  WritePlayer(w, n, infoText);
+  for (uint32_t k = 0; k <= n; ++k) w.Event(k);
+  WriteTrailer(w);
   return w.Take();
 }
 

@@ -443,38 +443,27 @@ bool SaveOptions(std::string* reason) {
   return false;
 }
 
-void LoadOptions() {
-  RefusedFileKept = false;
-  const fs::path file = ConfigPath();
-  std::error_code ec;
-  if (!fs::exists(file, ec) && !ec) {
-    ApplyDefaultOptions();
-    SetEnglishCaptions();
-    ApplyCaptions();
-    RestoreWindowPositions();
-    return;
-  }
-  const auto bytes = ReadWholeFile<std::string>(file, kMaxConfigBytes);
-  if (bytes.status != TReadStatus::Ok) {
-    // Too large or unreadable: kept under a backup name before the next save can replace it.
-    DebugLog("#configuration file refused: " +
-             (bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error));
-    MoveRefusedFileAside();
-    LoadFailed();
-    return;
-  }
-  // Missing keys keep their defaults: the file is read over a record that holds them.
-  tOptionsSet read = Options;
-  for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(read, d);
-  uint8_t mathErrors = debugShowMathModuleErrors;
-  const TConfigReadResult result = ReadConfigText(bytes.bytes, read, mathErrors);
-  // The counters template is read again with the file's first key line.
-  if (result.keyLines) LoadCountersTemplate();
-  if (result.rejected) {
-    RejectFile(read);
-    return;
-  }
-  // A text that is not UTF-8 is read as Windows-1252 (the checksum above was taken on the bytes).
+namespace {
+
+// No file yet: the defaults in English, the windows where the defaults put them.
+void LoadDefaults() {
+  ApplyDefaultOptions();
+  SetEnglishCaptions();
+  ApplyCaptions();
+  RestoreWindowPositions();
+}
+
+// Too large or unreadable: kept under a backup name before the next save can replace it.
+void RefuseUnreadable(const TFileRead<std::string>& bytes) {
+  DebugLog("#configuration file refused: " +
+           (bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error));
+  MoveRefusedFileAside();
+  LoadFailed();
+}
+
+// The accepted file becomes the options. A text that is not UTF-8 is read as
+// Windows-1252 (the checksum was taken on the bytes).
+void AdoptReadOptions(tOptionsSet& read, uint8_t mathErrors) {
   for (const TOptionDescriptor& d : OptionDescriptors())
     if (std::string* text = OptionText(read, d); text != nullptr && !IsValidUtf8(*text))
       *text = Windows1252ToUtf8(*text);
@@ -486,6 +475,26 @@ void LoadOptions() {
   ApplyCaptions();
   GameMode = static_cast<TGameMode>(Options.doStartUpMode);
   DebugLog("preferences loaded");
+}
+
+}  // namespace
+
+void LoadOptions() {
+  RefusedFileKept = false;
+  const fs::path file = ConfigPath();
+  std::error_code ec;
+  if (!fs::exists(file, ec) && !ec) return LoadDefaults();
+  const auto bytes = ReadWholeFile<std::string>(file, kMaxConfigBytes);
+  if (bytes.status != TReadStatus::Ok) return RefuseUnreadable(bytes);
+  // Missing keys keep their defaults: the file is read over a record that holds them.
+  tOptionsSet read = Options;
+  for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(read, d);
+  uint8_t mathErrors = debugShowMathModuleErrors;
+  const TConfigReadResult result = ReadConfigText(bytes.bytes, read, mathErrors);
+  // The counters template is read again with the file's first key line.
+  if (result.keyLines) LoadCountersTemplate();
+  if (result.rejected) return RejectFile(read);
+  AdoptReadOptions(read, mathErrors);
 }
 
 void RestoreWindowPositions() {

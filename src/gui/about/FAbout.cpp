@@ -92,6 +92,18 @@ std::vector<std::string> AboutMemoLines(uint32_t start) {
 
 TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   AboutFormCreated = 1;
+  SetUpWindow();
+  BuildPictures();
+  BuildTexts();
+  BuildMemo();
+  BuildButtons();
+  LayOut();
+  // A fixed-size box: the window manager offers no resizing, maximising or
+  // minimising.
+  setFixedSize(size().expandedTo(minimumSizeHint()));
+}
+
+void TAbout::SetUpWindow() {
   setObjectName("About");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
@@ -100,7 +112,10 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
     setWindowTitle(QText(text));
   });
   resize(312, 453);
-  auto* layout = new QVBoxLayout(this);
+}
+
+// The logo (its second picture shown while pressed), the picture and the badge.
+void TAbout::BuildPictures() {
   iml1 = Label(this, "iml1");
   iml2 = Label(this, "iml2");
   iml1->setFixedSize(32, 32);
@@ -116,6 +131,9 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   Image2 = Label(this, "Image2");
   Image2->setPixmap(QPixmap::fromImage(DrawAboutBadge()));
   Image2->setFixedSize(24, 16);
+}
+
+void TAbout::BuildTexts() {
   lname = Label(this, "lname");
   lname->setStyleSheet("color: navy; font-weight: bold");
   lVer = Label(this, "lVer");
@@ -124,6 +142,9 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   llink = Link(this, "llink", kCommunitySite);
   llink->setToolTip(kCommunitySite);
   llink2 = Link(this, "llink2", kFeedbackMail);
+}
+
+void TAbout::BuildMemo() {
   m = new QPlainTextEdit(this);
   m->setObjectName("m");
   m->setReadOnly(true);
@@ -132,6 +153,9 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   m->setContextMenuPolicy(Qt::PreventContextMenu);
   m->viewport()->installEventFilter(this);
   m->installEventFilter(this);
+}
+
+void TAbout::BuildButtons() {
   Button1 = new QPushButton("OK", this);
   Button1->setObjectName("Button1");
   Button1->setDefault(true);
@@ -141,8 +165,12 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   ExitBtn->setShortcut(Qt::Key_Escape);
   addAction(ExitBtn);
   connect(ExitBtn, &QAction::triggered, this, [this] { ExitBtnClick(); });
-  // The picture on the left, the name and version in the middle, the logo
-  // and the small picture at the top right; the credits and links below.
+}
+
+// The picture on the left, the name and version in the middle, the logo
+// and the small picture at the top right; the credits and links below.
+void TAbout::LayOut() {
+  auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(Image1, 0, Qt::AlignTop);
   auto* names = new QVBoxLayout;
@@ -161,9 +189,6 @@ TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   for (QWidget* w : std::initializer_list<QWidget*>{lcop, lAuth, llink, llink2}) layout->addWidget(w);
   layout->addWidget(m, 1);
   layout->addWidget(Button1);
-  // A fixed-size box: the window manager offers no resizing, maximising or
-  // minimising.
-  setFixedSize(size().expandedTo(minimumSizeHint()));
 }
 
 TAbout::~TAbout() {

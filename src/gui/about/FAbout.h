@@ -44,6 +44,14 @@ class TAbout : public QWidget, public TToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The construction's steps, in their order.
+  void SetUpWindow();
+  void BuildPictures();
+  void BuildTexts();
+  void BuildMemo();
+  void BuildButtons();
+  void LayOut();
+
   QLabel* lname = nullptr;
   QLabel* lVer = nullptr;
   QLabel* lcop = nullptr;

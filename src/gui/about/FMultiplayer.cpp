@@ -55,6 +55,15 @@ TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QText(Caption(kCapMultiplayerMod0019)));
   resize(146, 296);
+  BuildControls();
+  BindWindowCaptions();
+  // The window has no function: its controls are never enabled.
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat, Memo})
+    w->setEnabled(false);
+}
+
+void TMult::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lName = Label(this, "lName", 13));
   layout->addWidget(eName = Field(this, "eName", "player", 16));
@@ -79,6 +88,9 @@ TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
   Memo->addAction(SaveBtn);
   connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
   layout->addWidget(Memo);
+}
+
+void TMult::BindWindowCaptions() {
   BindCaptions(TCaptionWindow::Mult)
       .Add("lPort", kCapPort, [this](const std::string& t) { SetText(lPort, t); })
       .Add("lIP", kCapIP, [this](const std::string& t) { SetText(lIP, t); })
@@ -87,10 +99,6 @@ TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
       .Add("ConnectBtn", kCapConnect, [this](const std::string& t) { SetText(ConnectBtn, t); })
       .Add("DisconnectBtn", kCapDisconnect, [this](const std::string& t) { SetText(DisconnectBtn, t); })
       .Add("Mult", kCapMultiplayerMod0019, [this](const std::string& t) { setWindowTitle(QText(t)); });
-  // The window has no function: its controls are never enabled.
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{eName, sePort, eIP, HostBtn, ConnectBtn, DisconnectBtn, eChat, Memo})
-    w->setEnabled(false);
 }
 
 TMult::~TMult() {

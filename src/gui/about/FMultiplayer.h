@@ -31,6 +31,9 @@ class TMult : public QWidget, public TToolWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void BuildControls();
+  void BindWindowCaptions();
+
   QLabel* lName = nullptr;
   QLabel* lPort = nullptr;
   QLabel* lIP = nullptr;

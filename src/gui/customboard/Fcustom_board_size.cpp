@@ -91,49 +91,58 @@ Tcustom_board_size::~Tcustom_board_size() {
   if (&CustomBoardView() == this) SetCustomBoardView(nullptr);
 }
 
+namespace {
+
+QLabel* NewLabel(QWidget* parent, const char* name) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  return l;
+}
+
+// A size field; the mines field alone starts at 1.
+TSpinEdit* NewSpin(QWidget* parent, const char* name, int max, int digits, int value) {
+  auto* e = new TSpinEdit(name == std::string("edMines") ? 1 : kCustomMinSide, max, digits, value, parent);
+  e->setObjectName(name);
+  e->setFixedSize(48, 21);
+  return e;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, int minWidth) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
+  b->setMinimumSize(minWidth, 25);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QRadioButton* NewRadio(QWidget* parent, const char* name) {
+  auto* r = new QRadioButton(parent);
+  r->setObjectName(name);
+  return r;
+}
+
+}  // namespace
+
 void Tcustom_board_size::BuildControls() {
-  auto label = [this](const char* name) {
-    auto* l = new QLabel(this);
-    l->setObjectName(name);
-    return l;
-  };
-  auto spin = [this](const char* name, int max, int digits, int value) {
-    auto* e = new TSpinEdit(name == std::string("edMines") ? 1 : kCustomMinSide, max, digits, value, this);
-    e->setObjectName(name);
-    e->setFixedSize(48, 21);
-    return e;
-  };
-  auto button = [this](const char* name, int minWidth) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(name);
-    b->setMinimumSize(minWidth, 25);
-    b->setAutoDefault(false);
-    return b;
-  };
-  auto radio = [this](const char* name) {
-    auto* r = new QRadioButton(this);
-    r->setObjectName(name);
-    return r;
-  };
-  lWidth = label("lWidth");
-  lHeight = label("lHeight");
-  lMines = label("lMines");
-  edWidth = spin("edWidth", kCustomMaxSide, 2, 8);
-  edHeight = spin("edHeight", kCustomMaxSide, 2, 8);
-  edMines = spin("edMines", 891, 3, 10);
-  lPercents = label("lPercents");
-  lDef = label("lDef");
-  r1 = radio("r1");
-  r2 = radio("r2");
-  r3 = radio("r3");
+  lWidth = NewLabel(this, "lWidth");
+  lHeight = NewLabel(this, "lHeight");
+  lMines = NewLabel(this, "lMines");
+  edWidth = NewSpin(this, "edWidth", kCustomMaxSide, 2, 8);
+  edHeight = NewSpin(this, "edHeight", kCustomMaxSide, 2, 8);
+  edMines = NewSpin(this, "edMines", 891, 3, 10);
+  lPercents = NewLabel(this, "lPercents");
+  lDef = NewLabel(this, "lDef");
+  r1 = NewRadio(this, "r1");
+  r2 = NewRadio(this, "r2");
+  r3 = NewRadio(this, "r3");
   flb = new QListWidget(this);
   flb->setObjectName("flb");
   flb->setMinimumSize(124, 84);
-  bSave = button("bSave", 40);
-  bLoad = button("bLoad", 40);
-  bDelete = button("bDelete", 40);
-  bCancel = button("bCancel", 120);
-  bApply = button("bApply", 120);
+  bSave = NewButton(this, "bSave", 40);
+  bLoad = NewButton(this, "bLoad", 40);
+  bDelete = NewButton(this, "bDelete", 40);
+  bCancel = NewButton(this, "bCancel", 120);
+  bApply = NewButton(this, "bApply", 120);
   bApply->setDefault(true);  // Enter applies, also from a field
   ExitBtn = new QAction(this);
   ExitBtn->setObjectName("ExitBtn");

@@ -51,6 +51,23 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   BuildOutline(left);
   layout->addWidget(left);
 
+  BuildPanels();
+  layout->addWidget(panels, 1);
+  WireCharts();
+  BuildExitCommand();
+
+  move(0, 0);
+  resize(800, 580);
+  BindWindowCaptions();
+  ApplyCaptions(TCaptionWindow::History);
+  // The current node's page is built when the window first shows, not while
+  // it is hidden (the Statistics command builds its own page before that).
+  pagePending_ = true;
+}
+
+// The pages the outline switches between: the grids, the two pie charts,
+// the setup and the search.
+void THistory::BuildPanels() {
   panels = new QStackedWidget(this);
   panels->setObjectName("panels");
   pGrid = BuildGridPanel();
@@ -64,8 +81,11 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   pSearch = new THistorySearchPage(&dialogs, this);
   for (QWidget* panel : {pGrid, pChart, pChart2, pSetup, static_cast<QWidget*>(pSearch)})
     panels->addWidget(panel);
-  layout->addWidget(panels, 1);
+}
 
+// The charts start at a random angle; a click on one starts or stops the
+// rotation.
+void THistory::WireCharts() {
   Rotator = new QTimer(this);
   Rotator->setInterval(50);
   connect(Rotator, &QTimer::timeout, this, &THistory::RotatorTimer);
@@ -73,21 +93,15 @@ THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWi
   connect(Chart2, &TPieChart::clicked, this, &THistory::Chart1Click);
   Chart1->Rotate(static_cast<int>(QRandomGenerator::global()->bounded(360)));
   Chart2->Rotate(static_cast<int>(QRandomGenerator::global()->bounded(360)));
+}
 
+void THistory::BuildExitCommand() {
   ExitBtn = new QAction(QStringLiteral("Exit"), this);
   ExitBtn->setObjectName("ExitBtn");
   ExitBtn->setShortcut(QKeySequence(Qt::Key_Escape));
   ExitBtn->setShortcutContext(Qt::WindowShortcut);
   addAction(ExitBtn);
   connect(ExitBtn, &QAction::triggered, this, &THistory::ExitBtnClick);
-
-  move(0, 0);
-  resize(800, 580);
-  BindWindowCaptions();
-  ApplyCaptions(TCaptionWindow::History);
-  // The current node's page is built when the window first shows, not while
-  // it is hidden (the Statistics command builds its own page before that).
-  pagePending_ = true;
 }
 
 THistory::~THistory() {

@@ -103,6 +103,9 @@ class THistory : public QWidget, public TToolWindow {
               *RestoreBtn = nullptr, *ClearBtn = nullptr, *LoadExternalFileBtn = nullptr;
 
   void BuildOutline(QWidget* left);
+  void BuildPanels();
+  void WireCharts();
+  void BuildExitCommand();
   QWidget* BuildGridPanel();
   QWidget* BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);
   QWidget* BuildSetupPanel();

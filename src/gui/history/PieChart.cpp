@@ -48,6 +48,55 @@ void PaintWall(QPainter& p, const QRectF& top, double depth, double a1, double a
   p.drawPath(wall);
 }
 
+// A slice's angles, counter-clockwise: first to second degrees.
+using TSpan = std::pair<double, double>;
+
+// Each slice's angles, counter-clockwise from the rotation.
+std::vector<TSpan> SliceSpans(const std::vector<TPieSlice>& order, qint64 total, double rotation) {
+  std::vector<TSpan> spans;
+  double start = rotation;
+  for (const TPieSlice& s : order) {
+    const double sweep = 360.0 * s.value / static_cast<double>(total);
+    spans.emplace_back(start, start + sweep);
+    start += sweep;
+  }
+  return spans;
+}
+
+// A slice's top face, lit from the upper left.
+void PaintTopFace(QPainter& p, const QRectF& top, double radius, const TSpan& span, const QColor& c) {
+  QPainterPath face;
+  face.moveTo(top.center());
+  face.arcTo(top, span.first, span.second - span.first);
+  face.closeSubpath();
+  QRadialGradient light(top.center() - QPointF(radius * 0.3, radius * 0.2), radius * 1.2);
+  light.setColorAt(0, c.lighter(125));
+  light.setColorAt(1, c);
+  p.setPen(QPen(c.darker(170), 1));
+  p.setBrush(light);
+  p.drawPath(face);
+}
+
+// A slice's value in a box outside the pie at its middle angle, with a line
+// to the slice's edge.
+void PaintValueMark(QPainter& p, const QFontMetrics& fm, const QRectF& top, double depth, double mid,
+                    const QString& text) {
+  const double radius = top.width() / 2;
+  const QPointF edge = OnEllipse(top, mid);
+  QRectF outer = top.adjusted(-radius * 0.28, -radius * 0.28 * kTilt, radius * 0.28, radius * 0.28 * kTilt);
+  QPointF at = OnEllipse(outer, mid);
+  const bool front = std::sin(mid * M_PI / 180.0) < 0;
+  if (front) at.ry() += depth;
+  const QSizeF size(fm.horizontalAdvance(text) + 10, fm.height() + 4);
+  QRectF mark(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
+  p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+  p.drawLine(edge + QPointF(0, front ? depth / 2 : 0), mark.center());
+  p.setBrush(QColor(0xFF, 0xFF, 0xE1));
+  p.drawRoundedRect(mark, 3, 3);
+  p.setPen(Qt::black);
+  p.drawText(mark, Qt::AlignCenter, text);
+}
+
 }  // namespace
 
 TPieChart::TPieChart(QWidget* parent) : QWidget(parent) {
@@ -133,15 +182,7 @@ void TPieChart::PaintPie(QPainter& p, const QRectF& area, const std::vector<TPie
   const double depth = radius * kDepth;
   const QPointF centre(area.center().x(), area.center().y() - depth / 2);
   const QRectF top(centre.x() - radius, centre.y() - radius * kTilt, 2 * radius, 2 * radius * kTilt);
-
-  // Each slice's angles, counter-clockwise from the rotation.
-  std::vector<std::pair<double, double>> spans;
-  double start = rotation_;
-  for (const TPieSlice& s : order) {
-    const double sweep = 360.0 * s.value / static_cast<double>(total);
-    spans.emplace_back(start, start + sweep);
-    start += sweep;
-  }
+  const std::vector<TSpan> spans = SliceSpans(order, total, rotation_);
   // Walls of the front half (180 to 360 degrees, the lower half on screen).
   for (size_t i = 0; i < order.size(); ++i) {
     for (int k = -1; k <= 2; ++k) {
@@ -150,39 +191,12 @@ void TPieChart::PaintPie(QPainter& p, const QRectF& area, const std::vector<TPie
       if (a2 > a1) PaintWall(p, top, depth, a1, a2, Colour(order[i].color));
     }
   }
-  // The top faces.
-  for (size_t i = 0; i < order.size(); ++i) {
-    const QColor c = Colour(order[i].color);
-    QPainterPath face;
-    face.moveTo(top.center());
-    face.arcTo(top, spans[i].first, spans[i].second - spans[i].first);
-    face.closeSubpath();
-    QRadialGradient light(top.center() - QPointF(radius * 0.3, radius * 0.2), radius * 1.2);
-    light.setColorAt(0, c.lighter(125));
-    light.setColorAt(1, c);
-    p.setPen(QPen(c.darker(170), 1));
-    p.setBrush(light);
-    p.drawPath(face);
-  }
+  for (size_t i = 0; i < order.size(); ++i) PaintTopFace(p, top, radius, spans[i], Colour(order[i].color));
   // The value marks: the true count beside each slice.
   const QFontMetrics fm(font());
-  for (size_t i = 0; i < order.size(); ++i) {
-    const double mid = (spans[i].first + spans[i].second) / 2;
-    const QPointF edge = OnEllipse(top, mid);
-    QRectF outer = top.adjusted(-radius * 0.28, -radius * 0.28 * kTilt, radius * 0.28, radius * 0.28 * kTilt);
-    QPointF at = OnEllipse(outer, mid);
-    const bool front = std::sin(mid * M_PI / 180.0) < 0;
-    if (front) at.ry() += depth;
-    const QString text = QString::number(order[i].value);
-    const QSizeF size(fm.horizontalAdvance(text) + 10, fm.height() + 4);
-    QRectF mark(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
-    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
-    p.drawLine(edge + QPointF(0, front ? depth / 2 : 0), mark.center());
-    p.setBrush(QColor(0xFF, 0xFF, 0xE1));
-    p.drawRoundedRect(mark, 3, 3);
-    p.setPen(Qt::black);
-    p.drawText(mark, Qt::AlignCenter, text);
-  }
+  for (size_t i = 0; i < order.size(); ++i)
+    PaintValueMark(p, fm, top, depth, (spans[i].first + spans[i].second) / 2,
+                   QString::number(order[i].value));
 }
 
 }  // namespace qv

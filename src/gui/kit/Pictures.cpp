@@ -120,52 +120,45 @@ void DrawFlag(QImage& image) {
   for (int y = 3; y <= 9; ++y) image.setPixel(9, y, kBlack);  // the pole
 }
 
+// The wrong flag's red cross over the mine.
+void DrawCross(QImage& image) {
+  for (int i = 2; i <= 13; ++i) {
+    image.setPixel(i, i, kRed);
+    image.setPixel(i + 1, i, kRed);
+    image.setPixel(15 - i, i, kRed);
+    image.setPixel(14 - i, i, kRed);
+  }
+}
+
+QImage Drawn(QImage image, void (*draw)(QImage&)) {
+  draw(image);
+  return image;
+}
+
+QImage WithGlyph(QImage image, int y0, int glyph, QRgb colour) {
+  Stamp(image, 4, y0, kNumberGlyphs[glyph], 9, colour);
+  return image;
+}
+
 QImage MakeCell(int skin, int index) {
   const TBoardPalette& p = kBoardPalettes[skin];
-  if (index >= cellOpen1 && index <= cellOpen8) {
-    QImage image = OpenCell(p, p.open);
-    Stamp(image, 4, 4, kNumberGlyphs[index], 9, kNumberColours[index]);
-    return image;
-  }
+  if (index >= cellOpen1 && index <= cellOpen8)
+    return WithGlyph(OpenCell(p, p.open), 4, index, kNumberColours[index]);
   switch (index) {
     case cellClosed:
       return ClosedCell(p);
-    case cellQuestion: {
-      QImage image = ClosedCell(p);
-      Stamp(image, 4, 3, kNumberGlyphs[kQuestionGlyph], 9, kBlack);
-      return image;
-    }
-    case cellExploded: {
-      QImage image = OpenCell(p, kRed);
-      DrawMine(image);
-      return image;
-    }
-    case cellWrongFlag: {
-      QImage image = OpenCell(p, p.open);
-      DrawMine(image);
-      for (int i = 2; i <= 13; ++i) {
-        image.setPixel(i, i, kRed);
-        image.setPixel(i + 1, i, kRed);
-        image.setPixel(15 - i, i, kRed);
-        image.setPixel(14 - i, i, kRed);
-      }
-      return image;
-    }
-    case cellMine: {
-      QImage image = OpenCell(p, p.open);
-      DrawMine(image);
-      return image;
-    }
-    case cellQuestionPressed: {
-      QImage image = OpenCell(p, p.open);
-      Stamp(image, 4, 4, kNumberGlyphs[kQuestionGlyph], 9, kBlack);
-      return image;
-    }
-    case cellFlag: {
-      QImage image = ClosedCell(p);
-      DrawFlag(image);
-      return image;
-    }
+    case cellQuestion:
+      return WithGlyph(ClosedCell(p), 3, kQuestionGlyph, kBlack);
+    case cellExploded:
+      return Drawn(OpenCell(p, kRed), DrawMine);
+    case cellWrongFlag:
+      return Drawn(Drawn(OpenCell(p, p.open), DrawMine), DrawCross);
+    case cellMine:
+      return Drawn(OpenCell(p, p.open), DrawMine);
+    case cellQuestionPressed:
+      return WithGlyph(OpenCell(p, p.open), 4, kQuestionGlyph, kBlack);
+    case cellFlag:
+      return Drawn(ClosedCell(p), DrawFlag);
     default:
       return OpenCell(p, p.open);  // cellOpen0 and cellClosedPressed
   }
@@ -230,10 +223,16 @@ QImage MakeGlyph(int skin, int index) {
 constexpr QRgb kFaceYellow = 0xffffff00;
 constexpr QRgb kFaceSilver = 0xffc0c0c0;
 
-// The face button: a raised (or, held down, sunken) square with the face.
-QImage MakeFace(TFace face) {
+// Inks the face's features, moved by a pixel while the button is held down.
+struct TFacePen {
+  QImage& image;
+  int offset;
+  void operator()(int x, int y) const { image.setPixel(x + offset, y + offset, kBlack); }
+};
+
+// A raised (or, held down, sunken) square with the yellow disc.
+QImage FaceButton(bool down) {
   QImage image = NewImage(kFace, kFace, kFaceSilver);
-  const bool down = face == imf0;
   for (int i = 0; i < kFace; ++i) {
     image.setPixel(i, 0, down ? 0xff808080 : kWhite);
     image.setPixel(0, i, down ? 0xff808080 : kWhite);
@@ -249,8 +248,10 @@ QImage MakeFace(TFace face) {
       else if (d < 10.7)
         image.setPixel(x, y, kBlack);
     }
-  const int o = down ? 1 : 0;
-  auto dot = [&](int x, int y) { image.setPixel(x + o, y + o, kBlack); };
+  return image;
+}
+
+void DrawEyes(const TFacePen& dot, TFace face) {
   if (face == imf3) {  // won: sunglasses
     for (int x = 6; x <= 19; ++x) dot(x, 9);
     for (int y = 10; y <= 11; ++y)
@@ -269,6 +270,9 @@ QImage MakeFace(TFace face) {
       dot(ex + 1, 10);
     }
   }
+}
+
+void DrawMouth(const TFacePen& dot, TFace face) {
   if (face == imf2) {  // a cell held down: an open mouth
     for (int y = 15; y <= 18; ++y) {
       dot(11, y);
@@ -282,6 +286,15 @@ QImage MakeFace(TFace face) {
     dot(7, 15), dot(18, 15), dot(8, 16), dot(17, 16);
     for (int x = 9; x <= 16; ++x) dot(x, 17);
   }
+}
+
+// The face button with the face the game state shows.
+QImage MakeFace(TFace face) {
+  const bool down = face == imf0;
+  QImage image = FaceButton(down);
+  const TFacePen dot{image, down ? 1 : 0};
+  DrawEyes(dot, face);
+  DrawMouth(dot, face);
   return image;
 }
 

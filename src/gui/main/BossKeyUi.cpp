@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <utility>
 
 #include "engine/GameFlow.h"
 #include "gui/components/GlobalHotKey.h"
@@ -26,25 +27,18 @@ namespace {
 
 constexpr uint16_t kBossHotKey = 0x8071;  // Alt+F2
 
-// The object names of the windows the boss key hides.
-const char* WindowName(TBossWindow window) {
-  static const char* const kNames[] = {"History",           "debug",         "ProgressBar", "About",
-                                       "custom_board_size", "Debug_Command", "Mult",        "Formula",
-                                       "Local_High_Scores", "Options_window"};
-  return kNames[static_cast<int>(window)];
-}
-
 class TBossKeyWindows : public QObject, public IBossKeyWindows {
  public:
-  TBossKeyWindows(TMain& main, TGlobalHotKey& hotKey) : QObject(&main), main_(main), hotKey_(hotKey) {
+  TBossKeyWindows(TMain& main, TGlobalHotKey& hotKey, TBossWindowLookup windowOf)
+      : QObject(&main), main_(main), hotKey_(hotKey), windowOf_(std::move(windowOf)) {
     SetBossKeyWindows(this);
   }
   ~TBossKeyWindows() override { SetBossKeyWindows(nullptr); }
 
   void EnableMainWindow() override { main_.setEnabled(true); }
   void HideWindow(TBossWindow window) override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == WindowName(window)) w->hide();
+    if (!windowOf_) return;
+    if (QWidget* w = windowOf_(window)) w->hide();
   }
   void HideMainWindow() override {
     // Without the system-wide key nothing could bring a hidden window back:
@@ -68,6 +62,7 @@ class TBossKeyWindows : public QObject, public IBossKeyWindows {
  private:
   TMain& main_;
   TGlobalHotKey& hotKey_;
+  TBossWindowLookup windowOf_;
 };
 
 TRgbImage FromQImage(const QImage& source) {
@@ -141,12 +136,12 @@ std::optional<TRgbImage> CaptureScreenRect(int left, int top, int right, int bot
   return FromQImage(grabbed.toImage());
 }
 
-void InstallBossKeyAndScreenshots(TMain& main) {
+void InstallBossKeyAndScreenshots(TMain& main, TBossWindowLookup windowOf) {
   auto* hotKey = new TGlobalHotKey(&main);
   hotKey->setObjectName("bossBtn");
   hotKey->SetOnKeyDown([](TGlobalHotKey&, uint16_t&, TShiftState) { ToggleBossKey(); });
   hotKey->SetHotKey(kBossHotKey);
-  new TBossKeyWindows(main, *hotKey);
+  new TBossKeyWindows(main, *hotKey, std::move(windowOf));
   main.ConnectCommand("BossKeyBtn", [] { ToggleBossKey(); });
 
   TMain* window = &main;

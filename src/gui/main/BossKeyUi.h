@@ -3,18 +3,27 @@
 // Alt+F2), the three screenshot commands and the Mouse Setup menu of the
 // main window.
 
+#include <functional>
 #include <optional>
 
+#include "shell/BossKey.h"
 #include "shell/Screenshot.h"
+
+class QWidget;
 
 namespace qv {
 
 class TMain;
 
+// The secondary window the boss key hides, when it has been created;
+// nullptr otherwise (nothing is built to be hidden).
+using TBossWindowLookup = std::function<QWidget*(TBossWindow)>;
+
 // Creates the hot-key component "bossBtn" (owned by the main window), the
 // boss key's window operations, and wires BossKeyBtn, the screenshot
 // commands and MouseCPL; shows the pointer speed on the Mouse Speed item.
-void InstallBossKeyAndScreenshots(TMain& main);
+// The boss key hides the windows windowOf gives (none without it).
+void InstallBossKeyAndScreenshots(TMain& main, TBossWindowLookup windowOf = {});
 
 // The screen area (left, top) .. (right, bottom) as a picture; nothing when
 // the screen cannot be read.

@@ -5,6 +5,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
 #include "counters/ChatText.h"
 #include "counters/Clipboard.h"
 #include "history/HistoryFile.h"
@@ -47,20 +48,10 @@ const TCodes kMirc{
     "\x02"};
 const TCodes kCgi{"%C04%B%B", "%C12%B%B", "%B"};
 
+// A game of March 2024 with the 3BV per second given.
 THistoryEntry Game(uint8_t mode, uint8_t style, uint16_t s, uint8_t h, uint16_t bbbv, uint8_t rw, uint8_t rh,
                    uint8_t day = 14) {
-  THistoryEntry e;
-  e.Day = day;
-  e.Month = 3;
-  e.Year = 2024;
-  e.Seconds = s;
-  e.Hundredths = h;
-  e.BBBV = bbbv;
-  e.BBBVSWhole = rw;
-  e.BBBVSHundredths = rh;
-  e.Mode = mode;
-  e.Style = style;
-  return e;
+  return test::Entry().Date(day, 3, 2024).Clock(s, h).Bbbv(bbbv).Rate(rw, rh).Level(mode, style);
 }
 
 class ChatCommandsTest : public test::CoreTest {

@@ -5,6 +5,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
 #include "counters/FMath.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
@@ -203,16 +204,9 @@ TEST_F(FormulaVariablesTest, DefaultProviderCountsTheSharedHistory) {
   Board3BV = Solved3BV = 50;
   GameClock = {21, 0};  // 2,50 3BV/s
   RightClicks = 1;
-  auto entry = [](uint8_t mode, uint8_t style, uint16_t s, uint8_t h, uint8_t w, uint8_t wh) {
-    THistoryEntry e;
-    e.Day = 1;
-    e.Mode = mode;
-    e.Style = style;
-    e.Seconds = s;
-    e.Hundredths = h;
-    e.BBBVSWhole = w;
-    e.BBBVSHundredths = wh;
-    return e;
+  auto entry = [](uint8_t mode, uint8_t style, uint16_t s, uint8_t h, uint8_t w,
+                  uint8_t wh) -> THistoryEntry {
+    return test::Entry().Date(1, 0, 0).Level(mode, style).Clock(s, h).Rate(w, wh);
   };
   HistoryEntries[0] = entry(gmExpert, 1, 20, 99, 3, 0);  // faster and quicker, same style
   HistoryEntries[1] = entry(gmExpert, 0, 21, 0, 2, 50);  // equal: counts for nothing

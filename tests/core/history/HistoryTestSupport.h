@@ -31,23 +31,67 @@ inline std::vector<uint8_t> Markers() {
   return bytes;
 }
 
+// An entry built field group by field group; every field not set is zero.
+class TEntryBuilder {
+ public:
+  TEntryBuilder& Level(uint8_t mode, uint8_t style) {
+    e_.Mode = mode;
+    e_.Style = style;
+    return *this;
+  }
+  // The game clock as it stopped.
+  TEntryBuilder& Clock(uint16_t seconds, uint8_t hundredths) {
+    e_.Seconds = seconds;
+    e_.Hundredths = hundredths;
+    return *this;
+  }
+  TEntryBuilder& Bbbv(uint16_t bbbv) {
+    e_.BBBV = bbbv;
+    return *this;
+  }
+  // The 3BV per second as stored, whatever the clock and 3BV give.
+  TEntryBuilder& Rate(uint8_t whole, uint8_t hundredths) {
+    e_.BBBVSWhole = whole;
+    e_.BBBVSHundredths = hundredths;
+    return *this;
+  }
+  // The 3BV per second derived from the clock and 3BV.
+  TEntryBuilder& DerivedRate() {
+    SetEntry3bvs(e_);
+    return *this;
+  }
+  TEntryBuilder& Date(uint8_t day, uint8_t month, uint16_t year) {
+    e_.Day = day;
+    e_.Month = month;
+    e_.Year = year;
+    return *this;
+  }
+  TEntryBuilder& TimeOfDay(uint8_t hour, uint8_t minute, uint8_t second) {
+    e_.Hour = hour;
+    e_.Minute = minute;
+    e_.Second = second;
+    return *this;
+  }
+  operator THistoryEntry() const { return e_; }
+
+ private:
+  THistoryEntry e_;
+};
+
+inline TEntryBuilder Entry() {
+  return {};
+}
+
 // A plausible game; the 3BV per second is derived.
 inline THistoryEntry Game(uint8_t mode, uint16_t seconds, uint8_t hundredths, uint16_t bbbv = 30,
                           uint8_t day = 3, uint8_t style = 1) {
-  THistoryEntry e;
-  e.Day = day;
-  e.Month = 7;
-  e.Year = 2005;
-  e.Hour = 14;
-  e.Minute = 5;
-  e.Second = 9;
-  e.Seconds = seconds;
-  e.Hundredths = hundredths;
-  e.BBBV = bbbv;
-  e.Mode = mode;
-  e.Style = style;
-  SetEntry3bvs(e);
-  return e;
+  return Entry()
+      .Date(day, 7, 2005)
+      .TimeOfDay(14, 5, 9)
+      .Clock(seconds, hundredths)
+      .Bbbv(bbbv)
+      .Level(mode, style)
+      .DerivedRate();
 }
 
 // Puts the entries into HistoryEntries as the list.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "base/Options.h"
@@ -37,7 +38,7 @@ class BossKeyUiTest : public test::CoreTest {
     Options.LastPath = home.path().string();
     Options.doEnableBossKey = true;
     main = std::make_unique<TMain>();
-    InstallBossKeyAndScreenshots(*main);
+    InstallBossKeyAndScreenshots(*main, [this](TBossWindow window) { return windows[window]; });
     main->show();
   }
   void TearDown() override {
@@ -47,12 +48,15 @@ class BossKeyUiTest : public test::CoreTest {
   }
   AcceptingService service;
   std::unique_ptr<TMain> main;
+  // The program's windows as the composition root gives them to the boss key.
+  std::map<TBossWindow, QWidget*> windows;
 };
 
 TEST_F(BossKeyUiTest, HidesTheProgramsWindowsAndBringsBackOnlyTheMainWindow) {
   QWidget statistics;
   statistics.setObjectName("History");
   statistics.show();
+  windows[TBossWindow::Statistics] = &statistics;
   QWidget stranger;  // not one of the program's named windows
   stranger.show();
   main->setEnabled(false);
