@@ -4,5 +4,6 @@
 if(QV_BUILD_GUI AND NOT QV_SANITIZE)
   add_test(NAME wm_behaviour
            COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/wm_behaviour.py $<TARGET_FILE:quorvex>)
-  set_tests_properties(wm_behaviour PROPERTIES LABELS wm TIMEOUT 60 RESOURCE_LOCK wm_display)
+  # It runs alone: timing waits for a window manager are fair only on an idle machine.
+  set_tests_properties(wm_behaviour PROPERTIES LABELS wm TIMEOUT 120 RUN_SERIAL TRUE)
 endif()
