@@ -1,68 +1,55 @@
-// The preferences window's construction: the outline, the pages built from
-// the options descriptors, the buttons and the caption bindings.
+// The preferences window's construction: the outline, the pages, the
+// buttons and the caption bindings of the window's own texts.
 #include "gui/preferences/FOptions.h"
 
 #include <algorithm>
 
 #include <QAction>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "base/CaptionBindings.h"
+#include "base/CaptionKeys.h"
 #include "base/FCap.h"
-#include "counters/CounterTemplate.h"
-#include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
 #include "gui/main/MainWindow.h"
-#include "gui/preferences/ClampSpinBox.h"
+#include "gui/preferences/GameStylePage.h"
+#include "gui/preferences/IrcScriptPage.h"
+#include "gui/preferences/LanguagePage.h"
+#include "gui/preferences/PlainPages.h"
+#include "gui/preferences/PlayerPage.h"
+#include "gui/preferences/SystemPage.h"
 #include "shell/StartUp.h"
 
 namespace qv {
 namespace {
 
-struct TPageText {
-  int outlineKey;
-  const char* outlineText;  // a fixed outline text where the key is -1
-  const char* titleName;
-  int titleKey;
+struct TOutlineText {
+  int key;
+  const char* fixed;  // a fixed text where the key is -1
 };
 
-// The outline items and page titles, in page order.
-constexpr std::array<TPageText, kOptionsPageCount> kPages = {{
-    {123, "", "lpage1", 130},
-    {124, "", "lpage2", 131},
-    {125, "", "lpage3", 132},
-    {126, "", "lPage4", 133},
-    {127, "", "lPage5", 134},
-    {128, "", "lPage6", 135},
-    {129, "", "lPage7", 136},
-    {316, "", "lPage8", 310},
-    {-1, "IRC Script", "lPage9", 331},
-    {-1, "Mouse Chart", "lpage10", 359},
+// The outline items, in page order.
+constexpr std::array<TOutlineText, kOptionsPageCount> kOutline = {{
+    {kCapPlayer, ""},
+    {kCapGameStyle, ""},
+    {kCapCheatMode, ""},
+    {kCapSystem, ""},
+    {kCapLanguage0127, ""},
+    {kCapAutomation, ""},
+    {kCapMultiplayer, ""},
+    {kCapCounters0316, ""},
+    {-1, "IRC Script"},
+    {-1, "Mouse Chart"},
 }};
 
 size_t PageIndex(TOptionsPage page) {
   return static_cast<size_t>(page) - 1;
-}
-
-QString CaptionText(int key, std::string_view fixed) {
-  return key >= 0 ? QText(Caption(key)) : QText(fixed);
 }
 
 }  // namespace
@@ -72,28 +59,11 @@ TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool), TToolWindow(sta
   setObjectName("Options_window");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
-  setWindowTitle(QText(Caption(119)));
-  confirm = [this](const std::string& question) {
-    return QMessageBox::question(this, windowTitle(), QText(question), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
-  chooseTemplateFile = [this](bool save) {
-    const QString folder = QText(Options.LastPath);
-    const QString filter = "Text Files (TXT) (*.TXT *.txt);;Any File (*)";
-    QFileDialog dialog(this, QString(), folder, filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix("txt");
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? StdText(dialog.selectedFiles().front())
-               : std::string();
-  };
+  setWindowTitle(QText(Caption(kCapPreferences0119)));
+  SetUpDialogs();
   BuildOutline();
-  pages_ = new QStackedWidget(this);
-  pages_->setObjectName("pages");
-  for (int p = 1; p <= kOptionsPageCount; ++p) BuildPage(static_cast<TOptionsPage>(p));
+  BuildPages();
   BuildButtons();
-  ConnectRules();
   BuildWindowLayout();
   SelectPage(TOptionsPage::Player);
   BindWindowCaptions();
@@ -152,144 +122,64 @@ void TOptions_window::BuildOutline() {
   PageSeL = new QListWidget(this);
   PageSeL->setObjectName("PageSeL");
   PageSeL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  for (const TPageText& p : kPages) PageSeL->addItem(CaptionText(p.outlineKey, p.outlineText));
+  for (const TOutlineText& item : kOutline)
+    PageSeL->addItem(item.key >= 0 ? QText(Caption(item.key)) : QText(item.fixed));
   connect(PageSeL, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) SelectPage(static_cast<TOptionsPage>(row + 1));
   });
 }
 
-QLabel* TOptions_window::AddLabel(QWidget* parent, std::string_view name, int key, std::string_view fixed) {
-  auto* label = new QLabel(CaptionText(key, fixed), parent);
-  label->setObjectName(QText(name));
-  controls_.emplace(std::string(name), label);
-  return label;
+void TOptions_window::BuildPages() {
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName("pages");
+  for (int p = 1; p <= kOptionsPageCount; ++p) {
+    const auto page = static_cast<TOptionsPage>(p);
+    TPreferencesPage* widget = MakePage(page);
+    pageWidgets_[PageIndex(page)] = widget;
+    pages_->addWidget(widget);
+    widget->Build();
+  }
 }
 
-QPushButton* TOptions_window::AddButton(QWidget* parent, const char* name, const QString& text,
-                                        std::function<void()> work) {
-  auto* button = new QPushButton(text, parent);
+TPreferencesPage* TOptions_window::MakePage(TOptionsPage page) {
+  TPreferencesHost& host = *this;
+  switch (page) {
+    case TOptionsPage::Player:
+      return player_ = new TPlayerPage(host, pages_);
+    case TOptionsPage::GameStyle:
+      return gameStyle_ = new TGameStylePage(host, pages_);
+    case TOptionsPage::CheatMode:
+      return new TCheatModePage(host, pages_);
+    case TOptionsPage::System:
+      return new TSystemPage(host, pages_);
+    case TOptionsPage::Language:
+      return new TLanguagePage(host, pages_);
+    case TOptionsPage::Automation:
+      return new TAutomationPage(host, pages_);
+    case TOptionsPage::Multiplayer:
+      return new TMultiplayerPage(host, pages_);
+    case TOptionsPage::Counters:
+      return counters_ = new TCountersPage(host, pages_);
+    case TOptionsPage::IrcScript:
+      return new TIrcScriptPage(host, pages_);
+    default:
+      return new TMouseChartPage(host, pages_);
+  }
+}
+
+QPushButton* TOptions_window::AddButton(const char* name, int key, void (TOptions_window::*click)()) {
+  auto* button = new QPushButton(QText(Caption(key)), this);
   button->setObjectName(name);
   button->setAutoDefault(false);
-  controls_.emplace(name, button);
-  connect(button, &QPushButton::clicked, this, [work = std::move(work)] { work(); });
+  AddControl(name, button);
+  connect(button, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
   return button;
 }
 
-QWidget* TOptions_window::BuildControl(const TOptionDescriptor& d, QWidget* page) {
-  const TOptionControlLayout& ui = d.ui;
-  QWidget* control = nullptr;
-  switch (ui.kind) {
-    case TOptionControl::CheckBox:
-      control = new QCheckBox(CaptionText(ui.captionKey, ui.caption), page);
-      break;
-    case TOptionControl::Edit: {
-      auto* edit = new QLineEdit(page);
-      edit->setMaxLength(ui.maxLength);
-      control = edit;
-      if (d.name == "UserIDText") edIdText = edit;
-      break;
-    }
-    case TOptionControl::Spin: {
-      auto* spin = new TClampSpinBox(page);
-      spin->setRange(static_cast<int>(d.minValue), static_cast<int>(d.maxValue));
-      control = spin;
-      break;
-    }
-    case TOptionControl::List: {
-      auto* list = new QComboBox(page);
-      for (std::string_view item : ui.items) list->addItem(QText(item));
-      control = list;
-      break;
-    }
-    case TOptionControl::CountryList:
-      boxCountry = new QComboBox(page);
-      for (std::string_view name : SortedCountryNames()) boxCountry->addItem(QText(name));
-      control = boxCountry;
-      break;
-    case TOptionControl::LevelButtons: {
-      auto* box = new QWidget(page);
-      auto* row = new QHBoxLayout(box);
-      row->setContentsMargins(0, 0, 0, 0);
-      levels_ = new QButtonGroup(this);
-      QRadioButton** buttons[3] = {&rBeg, &rInt, &rExp};
-      const char* names[3] = {"rBeg", "rInt", "rExp"};
-      for (int i = 0; i < 3; ++i) {
-        *buttons[i] = new QRadioButton(QText(Caption(140 + i)), box);
-        (*buttons[i])->setObjectName(names[i]);
-        levels_->addButton(*buttons[i], i);
-        row->addWidget(*buttons[i]);
-        controls_.emplace(names[i], *buttons[i]);
-      }
-      return box;
-    }
-    case TOptionControl::FileList:
-      LangFLB = new QListWidget(page);
-      control = LangFLB;
-      break;
-    case TOptionControl::Memo: {
-      auto* memo = new TMemo(page);
-      memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-      memo->setTabChangesFocus(true);
-      connect(memo, &TMemo::InsertRefused, this, [this, memo] { ShowNote(PasteRefusedText(*memo)); });
-      mCntExcludeList = memo;
-      control = memo;
-      break;
-    }
-    case TOptionControl::None:
-      return nullptr;
-  }
-  control->setObjectName(QText(ui.control));
-  controls_.emplace(std::string(ui.control), control);
-  return control;
-}
-
-void TOptions_window::BuildPage(TOptionsPage page) {
-  auto* widget = new QWidget(pages_);
-  widget->setObjectName(QString("page%1").arg(static_cast<int>(page)));
-  pageWidgets_[PageIndex(page)] = widget;
-  pages_->addWidget(widget);
-  auto* layout = new QVBoxLayout(widget);
-  layout->setContentsMargins(6, 4, 6, 4);
-  layout->setSpacing(3);
-  const TPageText& text = kPages[PageIndex(page)];
-  QLabel* title = AddLabel(widget, text.titleName, text.titleKey, {});
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  layout->addWidget(title);
-  if (page == TOptionsPage::Multiplayer) {
-    layout->addWidget(AddLabel(widget, "lmultwarn", 175, {}));
-    layout->addWidget(AddLabel(widget, "Label10", -1, "NOTE: up to 4 players MPlayer coming soon :)"));
-  }
-  QHBoxLayout* row = nullptr;
-  int rowNumber = -1;
-  for (const TOptionDescriptor* d : OptionsOnPage(page)) {
-    if (d->ui.row != rowNumber || d->ui.kind == TOptionControl::Memo ||
-        d->ui.kind == TOptionControl::FileList) {
-      row = new QHBoxLayout;
-      layout->addLayout(row);
-      rowNumber = d->ui.row;
-    }
-    if (!d->ui.label.empty()) {
-      QLabel* label = AddLabel(widget, d->ui.label, d->ui.captionKey, d->ui.caption);
-      if (d->ui.kind == TOptionControl::FileList) {
-        layout->insertWidget(layout->indexOf(row), label);
-      } else {
-        row->addWidget(label);
-      }
-    }
-    QWidget* control = BuildControl(*d, widget);
-    row->addWidget(control, d->ui.kind == TOptionControl::CheckBox ? 0 : 1);
-    bound_.push_back({d, control});
-  }
-  BuildPageExtras(page, widget, layout);
-  layout->addStretch(1);
-}
-
 void TOptions_window::BuildButtons() {
-  DefaultBtn = AddButton(this, "DefaultBtn", QText(Caption(120)), [this] { DefaultBtnClick(); });
-  CancelBtn = AddButton(this, "CancelBtn", QText(Caption(121)), [this] { CancelBtnClick(); });
-  ApplyBtn = AddButton(this, "ApplyBtn", QText(Caption(122)), [this] { ApplyBtnClick(); });
+  DefaultBtn = AddButton("DefaultBtn", kCapDefault, &TOptions_window::DefaultBtnClick);
+  CancelBtn = AddButton("CancelBtn", kCapCancel0121, &TOptions_window::CancelBtnClick);
+  ApplyBtn = AddButton("ApplyBtn", kCapApply0122, &TOptions_window::ApplyBtnClick);
   ExitBtn = new QAction(this);
   ExitBtn->setObjectName("ExitBtn");
   ExitBtn->setShortcut(Qt::Key_Escape);
@@ -301,63 +191,35 @@ void TOptions_window::BuildButtons() {
   imLogo->hide();
 }
 
+// The window's own texts, then each page's; then the window fits its new texts.
 void TOptions_window::BindWindowCaptions() {
   TCaptionWindowBindings& bindings = BindCaptions(TCaptionWindow::Options);
-  bindings.Add("Options_window", 119, [this](const std::string& t) { setWindowTitle(QText(t)); });
-  for (QPushButton* b : {DefaultBtn, CancelBtn, ApplyBtn})
-    bindings.Add(StdText(b->objectName()),
-                 b == DefaultBtn  ? 120
-                 : b == CancelBtn ? 121
-                                  : 122,
-                 [b](const std::string& t) { b->setText(QText(t)); });
-  for (size_t i = 0; i < kPages.size(); ++i) {
-    if (kPages[i].outlineKey >= 0)
-      bindings.Add(
-          "PageSeL item " + std::to_string(i + 1), kPages[i].outlineKey,
-          [this, i](const std::string& t) { PageSeL->item(static_cast<int>(i))->setText(QText(t)); });
-    auto* title = Control<QLabel>(kPages[i].titleName);
-    bindings.Add(kPages[i].titleName, kPages[i].titleKey,
-                 [title](const std::string& t) { title->setText(QText(t)); });
-  }
-  for (const TBound& b : bound_) {
-    const TOptionControlLayout& ui = b.d->ui;
-    if (ui.captionKey < 0) continue;
-    if (ui.kind == TOptionControl::CheckBox) {
-      auto* box = static_cast<QCheckBox*>(b.control);
-      bindings.Add(std::string(ui.control), ui.captionKey,
-                   [box](const std::string& t) { box->setText(QText(t)); });
-    } else {
-      auto* label = Control<QLabel>(ui.label);
-      bindings.Add(std::string(ui.label), ui.captionKey,
-                   [label](const std::string& t) { label->setText(QText(t)); });
-    }
-  }
-  QRadioButton* levels[3] = {rBeg, rInt, rExp};
-  for (int i = 0; i < 3; ++i)
-    bindings.Add(StdText(levels[i]->objectName()), 140 + i,
-                 [button = levels[i]](const std::string& t) { button->setText(QText(t)); });
-  // The page extras with keyed captions; then the window fits its new texts.
-  for (auto [name, key] : std::initializer_list<std::pair<const char*, int>>{{"lmultwarn", 175},
-                                                                             {"lcounterstext", 312},
-                                                                             {"sbLoadCnt", 296},
-                                                                             {"sbSaveCnt", 295},
-                                                                             {"sbAddFormula", 317},
-                                                                             {"sbJustifyByCenter", 168},
-                                                                             {"sbRegQVFext", 169},
-                                                                             {"sbShortcut", 170},
-                                                                             {"mTranslateMe", 357}}) {
-    QWidget* w = Control(name);
-    if (auto* label = qobject_cast<QLabel*>(w))
-      bindings.Add(name, key, [label](const std::string& t) { label->setText(QText(t)); });
-    else if (auto* button = qobject_cast<QPushButton*>(w))
-      bindings.Add(name, key, [button](const std::string& t) { button->setText(QText(t)); });
-  }
+  bindings.Add("Options_window", kCapPreferences0119,
+               [this](const std::string& t) { setWindowTitle(QText(t)); });
+  for (auto [button, key] :
+       {std::pair{DefaultBtn, kCapDefault}, {CancelBtn, kCapCancel0121}, {ApplyBtn, kCapApply0122}})
+    bindings.Add(StdText(button->objectName()), key,
+                 [button](const std::string& t) { button->setText(QText(t)); });
+  BindOutlineCaptions(bindings);
+  for (const TPreferencesPage* page : pageWidgets_) page->BindCaptions(bindings);
   bindings.Then("fit to texts", [this] { FitToTexts(); });
+}
+
+void TOptions_window::BindOutlineCaptions(TCaptionWindowBindings& bindings) {
+  for (size_t i = 0; i < kOutline.size(); ++i) {
+    if (kOutline[i].key < 0) continue;
+    bindings.Add("PageSeL item " + std::to_string(i + 1), kOutline[i].key,
+                 [this, i](const std::string& t) { PageSeL->item(static_cast<int>(i))->setText(QText(t)); });
+  }
 }
 
 QWidget* TOptions_window::Control(std::string_view name) const {
   const auto it = controls_.find(name);
   return it == controls_.end() ? nullptr : it->second;
+}
+
+void TOptions_window::AddControl(std::string_view name, QWidget* control) {
+  controls_.emplace(std::string(name), control);
 }
 
 void TOptions_window::SelectPage(TOptionsPage page) {
@@ -368,8 +230,7 @@ void TOptions_window::SelectPage(TOptionsPage page) {
     PageSeL->setCurrentRow(row);
   }
   pages_->setCurrentIndex(row);
-  // The language files present now, also those copied while the window was open.
-  if (page == TOptionsPage::Language) ReloadLanguageList();
+  PageOf(page).Shown();
 }
 
 TOptionsPage TOptions_window::CurrentPage() const {
@@ -378,6 +239,10 @@ TOptionsPage TOptions_window::CurrentPage() const {
 
 QWidget* TOptions_window::Page(TOptionsPage page) const {
   return page == TOptionsPage::None ? nullptr : pageWidgets_[PageIndex(page)];
+}
+
+TPreferencesPage& TOptions_window::PageOf(TOptionsPage page) const {
+  return *pageWidgets_[PageIndex(page)];
 }
 
 }  // namespace qv

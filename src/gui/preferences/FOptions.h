@@ -14,31 +14,26 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/Options.h"
 #include "base/OptionsTable.h"
 #include "gui/kit/ToolWindow.h"
+// The pages' notes (a refused paste, a template too long, the line count)
+// come with the window.
+#include "gui/preferences/CountersPage.h"
+#include "gui/preferences/PreferencesPage.h"
 
 class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
-class QListWidgetItem;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace qv {
 
 class IMainWindow;
-class TMemo;
+class TGameStylePage;
+class TPlayerPage;
 
 // The window's geometry when its texts fit: pages of at least 361 x 329
 // pixels at (112, 8), the outline at least 96 pixels wide at the left.
@@ -49,15 +44,9 @@ inline constexpr int kOptionsPageTop = 8;
 inline constexpr int kOptionsPageWidth = 361;
 inline constexpr int kOptionsPageHeight = 329;
 
-// The note of a paste or drop that a memo refused.
-std::string PasteRefusedText(const TMemo& memo);
-// The note of a counters template too long to be stored.
-std::string TemplateTooLongText();
-
-// "[ n ]" for a memo text of n lines (a final line break adds no line).
-std::string TemplateLineCountText(const QString& memoText);
-
-class TOptions_window : public QWidget, public TToolWindow {
+// The pages are built, loaded and applied by their own classes; the window
+// holds them and the outline, the buttons and the window-level behaviour.
+class TOptions_window : public QWidget, public TToolWindow, private TPreferencesHost {
   Q_OBJECT
  public:
   // The window's creation: the created flag, the pages, the captions and
@@ -93,10 +82,6 @@ class TOptions_window : public QWidget, public TToolWindow {
   void CancelBtnClick();
   void ExitBtnClick();
   void DefaultBtnClick();
-  void sbAddFormulaClick();
-  void sbSaveCntClick();
-  void sbLoadCntClick();
-  void sbflushlistClick();
 
   // The outline's item for a page is selected and the page shown.
   void SelectPage(TOptionsPage page);
@@ -128,7 +113,6 @@ class TOptions_window : public QWidget, public TToolWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void connectNotify(const QMetaMethod& signal) override;
 
  private:
@@ -138,70 +122,53 @@ class TOptions_window : public QWidget, public TToolWindow {
   QPushButton* ApplyBtn = nullptr;
   QAction* ExitBtn = nullptr;
   QLabel* imLogo = nullptr;
-  QLineEdit* edIdText = nullptr;
-  QComboBox* boxCountry = nullptr;
-  QRadioButton* rBeg = nullptr;
-  QRadioButton* rInt = nullptr;
-  QRadioButton* rExp = nullptr;
-  // The language files: each entry shows the file name and its language;
-  // the file name is the entry's Qt::UserRole data.
-  QListWidget* LangFLB = nullptr;
-  TMemo* mtemplate = nullptr;
-  QLabel* lpos = nullptr;
-  QPushButton* sbAddFormula = nullptr;
-  QPushButton* sbSaveCnt = nullptr;
-  QPushButton* sbLoadCnt = nullptr;
-  TMemo* mCntExcludeList = nullptr;
-  QPushButton* sbflushlist = nullptr;
 
-  // The buttons that only ask another window for work, with their signals.
+  // The buttons that only ask another window for work, with their signals;
+  // the window waits, disabled, for the windows that take the keyboard.
   struct TToolSignal {
     const char* button;
     void (TOptions_window::*signal)();
+    bool waits;
   };
   static const TToolSignal kToolSignals[4];
   bool Listened(void (TOptions_window::*signal)()) const;
   void EnableListenedTools();
 
-  // One field and the control that shows it.
-  struct TBound {
-    const TOptionDescriptor* d;
-    QWidget* control;
-  };
+  // What the pages ask of the window.
+  void ShowNote(const std::string& text) override;
+  bool Confirm(const std::string& question) override;
+  std::string ChooseTemplateFile(bool save) override;
+  void AddControl(std::string_view name, QWidget* control) override;
+  void RequestTool(std::string_view button) override;
 
+  void SetUpDialogs();
   void BuildOutline();
-  void BuildPage(TOptionsPage page);
-  QWidget* BuildControl(const TOptionDescriptor& d, QWidget* page);
-  void BuildPageExtras(TOptionsPage page, QWidget* widget, QVBoxLayout* layout);
-  void BuildCountersEditor(QWidget* page, QVBoxLayout* layout);
+  void BuildPages();
+  TPreferencesPage* MakePage(TOptionsPage page);
   void BuildButtons();
+  QPushButton* AddButton(const char* name, int key, void (TOptions_window::*click)());
   void BuildWindowLayout();
   // The outline, the buttons and the window take the size their texts need.
   void FitToTexts();
   void BindWindowCaptions();
-  void ConnectRules();
-  QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, std::function<void()> work);
-  QLabel* AddLabel(QWidget* parent, std::string_view name, int key, std::string_view fixed);
+  void BindOutlineCaptions(TCaptionWindowBindings& bindings);
+  TPreferencesPage& PageOf(TOptionsPage page) const;
 
   void LoadControls(const tOptionsSet& record, bool fromRecord);
-  void LoadControl(const TBound& b, const tOptionsSet& record);
-  void ApplyControl(const TBound& b);
-  void LoadCountry(uint8_t number, bool log);
-  void CheckLevelButton(int level);
-  void ReloadLanguageList();
-  void SelectLanguageFile(const QString& name);
-  static QString LanguageFileOf(const QListWidgetItem* item);
-  void CheckBoxChanged(const TOptionDescriptor& d, bool checked);
-  void UpdateEnabling();
-  void UpdateTemplateLineCount();
-  void ShowNote(const std::string& text);
-  std::vector<std::string> TemplateEditorLines() const;
+  // The main menu's chat format marks follow the record.
+  void MarkChatFormats(const tOptionsSet& record);
+  // Apply's checks of the typed values; false when a note stopped it.
+  bool AcceptTypedValues();
+  void SaveAppliedOptions();
+  // The window closes after a valid Apply.
+  void CloseAfterApply();
 
   IMainWindow* main_ = nullptr;
   QStackedWidget* pages_ = nullptr;
-  std::array<QWidget*, kOptionsPageCount> pageWidgets_{};
-  QButtonGroup* levels_ = nullptr;
-  std::vector<TBound> bound_;
+  std::array<TPreferencesPage*, kOptionsPageCount> pageWidgets_{};
+  TPlayerPage* player_ = nullptr;
+  TGameStylePage* gameStyle_ = nullptr;
+  TCountersPage* counters_ = nullptr;
   std::map<std::string, QWidget*, std::less<>> controls_;
   // Default was confirmed: Apply starts from the default record.
   bool defaultsPending_ = false;

@@ -1,0 +1,60 @@
+// The Game Style page's level buttons Beg, Int and Exp stand for the levels
+// 0, 1 and 2; applying them also makes that level the current one.
+#include "gui/preferences/GameStylePage.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QRadioButton>
+
+#include "base/CaptionKeys.h"
+#include "base/FCap.h"
+#include "engine/GameState.h"
+#include "gui/kit/QtText.h"
+
+namespace qv {
+
+TGameStylePage::TGameStylePage(TPreferencesHost& host, QWidget* parent)
+    : TPreferencesPage(TOptionsPage::GameStyle, host, parent) {}
+
+QWidget* TGameStylePage::BuildSpecialControl(const TOptionDescriptor& d) {
+  if (d.ui.kind != TOptionControl::LevelButtons) return nullptr;
+  auto* box = new QWidget(this);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  levels_ = new QButtonGroup(this);
+  const char* names[3] = {"rBeg", "rInt", "rExp"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = new QRadioButton(QText(Caption(kCapBeg0140 + i)), box);
+    Register(button, names[i], kCapBeg0140 + i);
+    levels_->addButton(button, i);
+    row->addWidget(button);
+  }
+  return box;
+}
+
+void TGameStylePage::LoadSpecial(const TBound& b, const tOptionsSet& record) {
+  if (b.d->ui.kind != TOptionControl::LevelButtons) return;
+  const int64_t number = GetOptionNumber(record, *b.d);
+  CheckLevelButton(number == 0 ? 0 : number == 1 ? 1 : 2);
+}
+
+void TGameStylePage::ApplySpecial(const TBound& b, tOptionsSet& record) {
+  if (b.d->ui.kind != TOptionControl::LevelButtons) return;
+  SetOptionNumber(record, *b.d, std::max(0, levels_->checkedId()));
+  GameMode = static_cast<TGameMode>(record.doStartUpMode);
+}
+
+void TGameStylePage::CheckLevelButton(int level) {
+  QAbstractButton* button = levels_->button(level);
+  if (button != nullptr) {
+    button->setChecked(true);
+    return;
+  }
+  levels_->setExclusive(false);
+  for (QAbstractButton* b : levels_->buttons()) b->setChecked(false);
+  levels_->setExclusive(true);
+}
+
+}  // namespace qv
