@@ -9,6 +9,7 @@
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "base/ZeroFill.h"
 #include "engine/Generation.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRecords.h"
@@ -196,9 +197,11 @@ void CommitGame(const TParsedReplay& r) {
   Options.doMarks = r.Marks;
 }
 
-// Empty slots from the given one up to the end of the array.
+// Empty slots from the given one up to the end of the array; pages never
+// written stay untouched.
 void ClearEventsFrom(size_t slot) {
-  std::fill(ReplayEventBuffer + slot, ReplayEventBuffer + kReplayEventSlots, TReplayEvent{});
+  ZeroFillLazily(static_cast<void*>(ReplayEventBuffer + slot),
+                 (kReplayEventSlots - slot) * sizeof(TReplayEvent));
 }
 
 // The file's bytes; kept between loads, so a replay loaded again is only

@@ -86,11 +86,13 @@ TCounters::~TCounters() {
 void TCounters::BuildGrid() {
   sg = new QTableWidget(this);
   sg->setObjectName("sg");
+  // The headers are hidden before the grid has cells: a visible header
+  // measures its sections in a bold face, a font the window never shows.
+  sg->horizontalHeader()->hide();
+  sg->verticalHeader()->hide();
   sg->setColumnCount(2);
   sg->setRowCount(1);
   sg->move(kCountersMargin, kCountersMargin);
-  sg->horizontalHeader()->hide();
-  sg->verticalHeader()->hide();
   sg->verticalHeader()->setMinimumSectionSize(1);
   sg->verticalHeader()->setDefaultSectionSize(kCountersRowHeight + 1);
   sg->setFrameShape(QFrame::NoFrame);

@@ -24,6 +24,8 @@ class QMenu;
 
 namespace qv {
 
+struct TMenuBarCaptions;
+
 class TBoardCanvas;
 class TImageView;
 
@@ -120,7 +122,7 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   void BindMenuCaptions();
   void ReloadMenuCaptions();
   void ShortenMenuBar();
-  bool MenuBarWraps() const;
+  int MenuTitlesWidth(const TMenuBarCaptions& c) const;
   void ApplyLayout(const TMainLayout& layout);
   void ApplyLevel();
   void DrawBoardExtras();

@@ -1,6 +1,7 @@
 // The main window's menu bar: every command with its caption key and
 // shortcut, the caption bindings and the shortening of a wrapped menu bar.
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -233,25 +234,31 @@ void TMain::ReloadMenuCaptions() {
     if (kLayoutCaptions.count(c.name)) c.set(Caption(c.key));
 }
 
-// The menu titles do not fit on one line of the client width (the menu bar
-// would hide the last ones behind its extension button).
-bool TMain::MenuBarWraps() const {
-  return menuBar()->sizeHint().width() > layout_.clientWidth;
+// The menu titles' text widths as the menu bar measures them.
+int TMain::MenuTitlesWidth(const TMenuBarCaptions& c) const {
+  const QFontMetrics fm = menuBar()->fontMetrics();
+  int width = 0;
+  for (const std::string* title : {&c.help, &c.game, &c.options})
+    width += fm.size(Qt::TextShowMnemonic, MenuText(*title)).width();
+  return width;
 }
 
+// The menu titles are shortened until they fit on one line of the client
+// width (the menu bar would hide the last ones behind its extension button).
+// The bar lays its items side by side, so its width is the titles' text
+// widths plus a fixed part (item frames, spacing, margins): one layout pass
+// measures that part and each candidate costs only its text widths.
 void TMain::ShortenMenuBar() {
-  TMenuBarCaptions captions{PlainText(HelpMnu->title()), PlainText(GameMnu->title()),
-                            PlainText(OptionsMnu->title())};
-  auto apply = [this](const TMenuBarCaptions& c) {
-    HelpMnu->setTitle(MenuText(c.help));
-    GameMnu->setTitle(MenuText(c.game));
-    OptionsMnu->setTitle(MenuText(c.options));
-  };
-  captions = ShortenMenuBarCaptions(captions, BoardMaxX, [&](const TMenuBarCaptions& c) {
-    apply(c);
-    return MenuBarWraps();
+  const TMenuBarCaptions shown{PlainText(HelpMnu->title()), PlainText(GameMnu->title()),
+                               PlainText(OptionsMnu->title())};
+  int fixedPart = -1;  // measured when a candidate is first checked
+  const TMenuBarCaptions captions = ShortenMenuBarCaptions(shown, BoardMaxX, [&](const TMenuBarCaptions& c) {
+    if (fixedPart < 0) fixedPart = menuBar()->sizeHint().width() - MenuTitlesWidth(shown);
+    return fixedPart + MenuTitlesWidth(c) > layout_.clientWidth;
   });
-  apply(captions);
+  if (captions.help != shown.help) HelpMnu->setTitle(MenuText(captions.help));
+  if (captions.game != shown.game) GameMnu->setTitle(MenuText(captions.game));
+  if (captions.options != shown.options) OptionsMnu->setTitle(MenuText(captions.options));
   // The window keeps the whole client area below the menu bar, wrapped or not.
   setFixedSize(layout_.clientWidth, layout_.clientHeight + menuBar()->heightForWidth(layout_.clientWidth));
 }

@@ -242,16 +242,15 @@ QImage MakeFlag(const TFlagDesign& f) {
 
 }  // namespace
 
+// Each flag is drawn when first asked for: a labelled plate needs a bold
+// font face, which start-up (no country, or a striped flag) never loads.
 const QImage& FlagPicture(int country) {
-  static const std::vector<QImage> flags = [] {
-    std::vector<QImage> made(kCountryCount);
-    for (int i = 1; i < kCountryCount; ++i)
-      made[static_cast<size_t>(i)] = MakeFlag(kDesigns[static_cast<size_t>(i)]);
-    return made;
-  }();
+  static std::vector<QImage> flags(kCountryCount);
   static const QImage none;
   if (country <= 0 || country >= kCountryCount) return none;
-  return flags[static_cast<size_t>(country)];
+  QImage& flag = flags[static_cast<size_t>(country)];
+  if (flag.isNull()) flag = MakeFlag(kDesigns[static_cast<size_t>(country)]);
+  return flag;
 }
 
 bool FlagIsLabelled(int country) {

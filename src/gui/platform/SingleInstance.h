@@ -2,15 +2,20 @@
 // Finding a running instance of the program and bringing its window up. An
 // instance that refuses others listens on a local socket named per user and
 // per program folder (two program folders never meet); a later instance
-// connects to it and asks it to show its main window.
+// connects to it and asks it to show its main window. The socket is a plain
+// Unix-domain one in the temporary folder, watched by the event loop, so the
+// program needs no network library.
 
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace qv {
 
@@ -46,10 +51,21 @@ class TSingleInstance : public QObject {
   void showRequested();
 
  private:
+  // The socket file's path: the name in the temporary folder.
+  std::string Path() const;
   void AcceptConnections();
+  void ReadRequest(int fd);
+  void CloseConnection(int fd);
 
   QString name_;
-  std::unique_ptr<QLocalServer> server_;
+  int listenFd_ = -1;
+  std::string listenPath_;
+  std::unique_ptr<QSocketNotifier> listenNotifier_;
+  struct TConnection {
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::string received;
+  };
+  std::map<int, TConnection> connections_;
 };
 
 }  // namespace qv
