@@ -9,8 +9,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <QWindow>
 
 #include <algorithm>
@@ -31,6 +31,18 @@ namespace {
 // Preset names are kept as the folder's bytes; the list shows them as text.
 constexpr int kNameRole = Qt::UserRole;
 
+// Accepts ASCII digits only (an empty field too), without a regular
+// expression engine, which start-up would otherwise load and compile.
+class TDigitsValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    for (const QChar c : input)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return Invalid;
+    return Acceptable;
+  }
+};
+
 void UncheckAll(std::initializer_list<QRadioButton*> buttons) {
   for (QRadioButton* button : buttons) {
     button->setAutoExclusive(false);
@@ -44,7 +56,7 @@ void UncheckAll(std::initializer_list<QRadioButton*> buttons) {
 TSpinEdit::TSpinEdit(int minimum, int maximum, int digits, int value, QWidget* parent)
     : QLineEdit(parent), minimum_(minimum), maximum_(maximum) {
   setMaxLength(digits);
-  setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
+  setValidator(new TDigitsValidator(this));
   setText(QString::number(value));
 }
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -51,7 +52,20 @@ TImageView::TImageView(int imageWidth, int imageHeight, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TImageView::Cover(int width, int height) {
+  if (image_.width() >= width && image_.height() >= height) return;
+  QImage grown(std::max(width, image_.width()), std::max(height, image_.height()), QImage::Format_RGB32);
+  grown.fill(kEmpty);
+  if (!image_.isNull()) {
+    const size_t rowBytes = static_cast<size_t>(image_.width()) * sizeof(QRgb);
+    for (int y = 0; y < image_.height(); ++y)
+      std::memcpy(grown.scanLine(y), image_.constScanLine(y), rowBytes);
+  }
+  image_ = std::move(grown);
+}
+
 void TImageView::paintEvent(QPaintEvent*) {
+  Cover(width(), height());
   QPainter painter(this);
   // One canvas pixel per logical pixel; scaled without smoothing on dense screens.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -66,11 +80,17 @@ void TImageView::mouseReleaseEvent(QMouseEvent* event) {
   if (onRelease) onRelease(event);
 }
 
-TBoardCanvas::TBoardCanvas(QWidget* parent) : TImageView(480, 480, parent) {
+// The canvas starts empty and grows with the boards shown.
+TBoardCanvas::TBoardCanvas(QWidget* parent) : TImageView(0, 0, parent) {
   setObjectName("box");
   // Every pointer move is recorded for the replay: no merging of moves.
   QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
   setMouseTracking(true);
+}
+
+QImage& TBoardCanvas::Image() {
+  Cover(BoardWidth() * 16, BoardHeight() * 16);
+  return image_;
 }
 
 void TBoardCanvas::BlitCell(uchar* bits, qsizetype stride, int x, int y, int picture) {
@@ -83,6 +103,7 @@ void TBoardCanvas::BlitCell(uchar* bits, qsizetype stride, int x, int y, int pic
 
 int TBoardCanvas::PaintCells(bool all) {
   const int w = BoardWidth(), h = BoardHeight();
+  Cover(w * 16, h * 16);
   int drawn = 0;
   if (Options.doBitBlt) {
     uchar* bits = image_.bits();  // detaches once, not per row
@@ -134,6 +155,7 @@ void TBoardCanvas::DrawProbabilityHint(const QPoint& globalPointer) {
     default:
       return;
   }
+  Cover((cx + 1) * 16, (cy + 1) * 16);
   for (int y = 0; y < kHintSize; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(cy * 16 + kHintInset + y));
     std::fill_n(line + cx * 16 + kHintInset, kHintSize, colour);
@@ -146,6 +168,7 @@ void TBoardCanvas::DrawWatermark() {
   const char* text = custom ? "CUSTOM" : "CHEAT";
   const int d = custom ? 32 : 26;
   const int w = BoardWidth() * 16, h = BoardHeight() * 16;
+  Cover(w, h);
   // The letters sit two pixels below the top of their 10-pixel line.
   DrawLabelText(image_, 0, 2, text, 0xffffffff);
   DrawLabelText(image_, w - d, 2, text, 0xff808080);

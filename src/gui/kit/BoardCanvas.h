@@ -1,9 +1,11 @@
 #pragma once
 // The main window's picture controls: TImageView shows part of a persistent
 // image one to one (sharp on high-density screens), and TBoardCanvas is the
-// board image `box`: a 480 x 480 canvas that the painters draw cells, the
-// probability hint and the corner labels into, whose mouse presses, moves and
-// releases go to the engine's board handlers in canvas pixels.
+// board image `box`: a canvas of up to 480 x 480 pixels that the painters
+// draw cells, the probability hint and the corner labels into, whose mouse
+// presses, moves and releases go to the engine's board handlers in canvas
+// pixels. The canvas covers the largest board shown so far, so a small board
+// keeps a small picture in memory.
 
 #include <QImage>
 #include <QWidget>
@@ -27,6 +29,8 @@ class TImageView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // Grows the picture to at least width x height; new pixels are silver.
+  void Cover(int width, int height);
 
   QImage image_;
 };
@@ -34,6 +38,10 @@ class TImageView : public QWidget {
 class TBoardCanvas : public TImageView {
  public:
   explicit TBoardCanvas(QWidget* parent);
+
+  // The canvas, covering at least the current board.
+  QImage& Image();
+  const QImage& Image() const { return image_; }
 
   // Draws the cells of the used part of the board that differ from
   // PaintedBoard (all of them when `all`), by copying the picture's pixels
