@@ -711,13 +711,13 @@ TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType)
   Options.CountryNumber = 12;  // France
   main->RefreshPlayerPanel();
   EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Kate");
-  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->styleSheet(), "color: black;");
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->palette().color(QPalette::WindowText), QColor(Qt::black));
   EXPECT_EQ(test::Child<QLabel>(*main, "imFlag")->pixmap().toImage().pixel(0, 5), 0xff00247d);
   Options.CountryNumber = 0;
   Options.UserIDText = "Anonymous! Press F5 for Setup";
   main->RefreshPlayerPanel();
   EXPECT_TRUE(test::Child<QLabel>(*main, "imFlag")->pixmap().isNull());
-  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->styleSheet(), "color: red;");
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->palette().color(QPalette::WindowText), QColor(Qt::red));
 
   // Every country has its picture: drawn, or its labelled plate.
   for (int c = 1; c < kCountryCount; ++c)

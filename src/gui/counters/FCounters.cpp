@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QTableWidget>
 #include <QWindow>
 
@@ -18,6 +19,17 @@
 
 namespace qv {
 namespace {
+
+// The application's style with silver table grid lines.
+class TSilverGridStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_Table_GridLineColor) return static_cast<int>(qRgb(192, 192, 192));
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
 
 // Kept above the main window as its secondary window; above other programs
 // only with "Always on Top".
@@ -102,7 +114,11 @@ void TCounters::BuildGrid() {
   sg->setSelectionMode(QAbstractItemView::NoSelection);
   sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sg->setFocusPolicy(Qt::NoFocus);
-  sg->setStyleSheet("QTableWidget { gridline-color: silver; }");
+  // Silver grid lines through the grid's own style, not a style sheet: the
+  // picture is the same without the style-sheet machinery at start-up.
+  auto* gridStyle = new TSilverGridStyle(style()->name());
+  gridStyle->setParent(sg);
+  sg->setStyle(gridStyle);
   sg->viewport()->setCursor(Qt::SizeAllCursor);
   sg->viewport()->installEventFilter(this);
   sg->viewport()->setMouseTracking(false);

@@ -206,7 +206,11 @@ void TMain::RefreshPlayerPanel() {
   }
   NameLabel->setText(QText(shown));
   const bool red = shown == "Anonymous! Press F5 for Setup";
-  NameLabel->setStyleSheet(red ? "color: red;" : "color: black;");
+  // A palette colour, not a style sheet: the picture is the same without
+  // the style-sheet machinery in the main window.
+  QPalette palette = NameLabel->palette();
+  palette.setColor(QPalette::WindowText, red ? Qt::red : Qt::black);
+  NameLabel->setPalette(palette);
 }
 
 std::string TMain::PlayerCaption() {

@@ -78,6 +78,15 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
   EXPECT_FALSE(W<QAction>("cntSaveReplayBtn")->isEnabled());
 }
 
+TEST_F(FCountersTest, GridLinesAreSilverBetweenCellsAndRows) {
+  const QImage picture = window->sg->viewport()->grab().toImage();
+  const int columnEdge = window->sg->columnWidth(0) - 1, rowEdge = window->sg->rowHeight(0) - 1;
+  const QRgb silver = qRgb(192, 192, 192);
+  EXPECT_EQ(picture.pixel(columnEdge, rowEdge / 2), silver);
+  EXPECT_EQ(picture.pixel(columnEdge / 2, rowEdge), silver);
+  EXPECT_NE(picture.pixel(columnEdge / 2, rowEdge / 2 + 1), silver);  // inside a cell
+}
+
 TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
   const int before = window->cellWrites();
   RenderCounters();

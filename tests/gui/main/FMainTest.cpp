@@ -163,10 +163,27 @@ TEST_F(FMainTest, ChangedCellsPaintDrawsOnlyWhatChanged) {
     window->PaintBoard();
     EXPECT_TRUE(CellShows(5, 5, cellClosed));
   }
-  // Outside the used part of the canvas nothing is drawn.
-  W<TBoardCanvas>("box")->Image().setPixel(8 * 16 + 3, 3, 0xff123456);
+  // Outside the used part of the canvas nothing is drawn: after a wider
+  // board the canvas keeps its size, and the narrower board leaves the rest.
+  const int maxX = BoardMaxX;
+  BoardMaxX = maxX + 2;
   window->PaintBoard();
-  EXPECT_EQ(board().pixel(8 * 16 + 3, 3), 0xff123456u);
+  BoardMaxX = maxX;
+  W<TBoardCanvas>("box")->Image().setPixel((maxX + 1) * 16 + 3, 3, 0xff123456);
+  window->PaintBoard();
+  EXPECT_EQ(board().pixel((maxX + 1) * 16 + 3, 3), 0xff123456u);
+}
+
+TEST_F(FMainTest, TheCanvasGrowsWithTheBoardAndKeepsWhatWasDrawn) {
+  const int maxX = BoardMaxX, maxY = BoardMaxY;
+  window->PaintBoard();
+  EXPECT_EQ(board().size(), QSize((maxX + 1) * 16, (maxY + 1) * 16));  // only the board in use
+  W<TBoardCanvas>("box")->Image().setPixel(3, 3, 0xff123456);
+  BoardMaxX = BoardMaxY = 29;
+  window->PaintChangedCells();
+  EXPECT_EQ(board().size(), QSize(480, 480));
+  EXPECT_EQ(board().pixel(3, 3), 0xff123456u);  // what was drawn is kept
+  EXPECT_TRUE(CellShows(29, 29, cellClosed));
 }
 
 TEST_F(FMainTest, PaintChangedCellsWithoutChangeStillUpdatesLeds) {
@@ -401,7 +418,7 @@ TEST_F(FMainTest, CaptionAndClearedBoard) {
   window->SetCaption("Gridprowler Quorvex ");
   EXPECT_EQ(window->windowTitle(), "Gridprowler Quorvex ");
   window->ClearBoardImage();
-  EXPECT_EQ(board().pixel(0, 0), board().pixel(479, 479));
+  EXPECT_EQ(board().pixel(0, 0), board().pixel(board().width() - 1, board().height() - 1));
   EXPECT_FALSE(CellShows(0, 0, cellClosed));
 }
 
