@@ -20,6 +20,7 @@
 #include "base/SafeFile.h"
 #include "gui/counters/FFormula.h"
 #include "gui/main/FMain.h"
+#include "replay/Playback.h"
 
 namespace qv {
 namespace {
@@ -110,12 +111,21 @@ void BM_FirstOpening_LocalHighScores(benchmark::State& s) {
 void BM_FirstOpening_FormulaBuilder(benchmark::State& s) {
   FirstOpening(s, [](TGP_Quorvex& a) { a.FormulaWindow()->Open(); });
 }
+void BM_FirstOpening_CustomBoard(benchmark::State& s) {
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "CustomBtn"); });
+}
+// The bar shows when a playback starts; this is the showing alone.
+void BM_FirstOpening_PlaybackBar(benchmark::State& s) {
+  FirstOpening(s, [](TGP_Quorvex&) { ShowProgressBar(); });
+}
 BENCHMARK(BM_FirstOpening_Statistics)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstOpening_Preferences)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstOpening_DebugProtocol)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstOpening_About)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstOpening_LocalHighScores)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FirstOpening_FormulaBuilder)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstOpening_CustomBoard)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstOpening_PlaybackBar)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace qv

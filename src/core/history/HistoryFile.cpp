@@ -116,10 +116,13 @@ void RemoveStaleHistoryTemp() {
     ::unlink(HistoryTempPath().c_str());
 }
 
-void CommitLoadedImage(std::span<const uint8_t> bytes) {
-  const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes);
+void CommitLoadedImage(TReadBuffer& bytes) {
+  const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes.Bytes());
   GamesPerMode = counts.perMode;
   LogHistoryDecodeCounts(counts, "history.dat");
+  // The list holds the games now: the file's bytes (3.7 MB at a full list)
+  // need not stay resident until the next load.
+  bytes.ReleasePages();
 }
 
 // Creates an empty "history.dat" where none is (never over an entry).
@@ -263,7 +266,7 @@ void LoadHistoryFile() {
   THistoryFileState state = ReadForLoad(error);
   if (state == THistoryFileState::Valid) {
     RemoveStaleHistoryTemp();
-    return CommitLoadedImage(LoadBuffer().Bytes());
+    return CommitLoadedImage(LoadBuffer());
   }
   NowLocalTime();
   if (state == THistoryFileState::Unreadable) {
@@ -272,7 +275,7 @@ void LoadHistoryFile() {
   }
   const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    if (ReadForLoad(error) == THistoryFileState::Valid) CommitLoadedImage(LoadBuffer().Bytes());
+    if (ReadForLoad(error) == THistoryFileState::Valid) CommitLoadedImage(LoadBuffer());
     return;
   }
   std::string moveError;

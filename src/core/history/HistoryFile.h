@@ -82,10 +82,11 @@ struct THistoryFileImage {
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize);
 bool CheckHistoryFile();
 
-// The bytes of "history.dat" as the last LoadHistoryFile read them. The
-// buffer is kept between loads, so that loading the file again (at every
-// opening and closing of the statistics window) copies it in without
-// allocating or clearing memory first.
+// The buffer LoadHistoryFile reads "history.dat" into. Its storage is kept
+// between loads, so that loading the file again (at every opening and
+// closing of the statistics window) reads it in without allocating or
+// clearing memory first; once the games are listed the buffer is emptied
+// and its pages are handed back to the system.
 const TReadBuffer& HistoryLoadBuffer();
 
 // Appends the finished game to "history.dat" (when doHistoryLog is set).

@@ -87,7 +87,7 @@ TEST_F(HistoryFileTest, LoadsReuseTheirBufferAndListOnlyTheFileAsItIsNow) {
     if (games > 0) {
       EXPECT_EQ(HistoryEntries[games - 1].Seconds, 10 + games - 1);
     }
-    EXPECT_EQ(HistoryLoadBuffer().size(), file(games).size());
+    EXPECT_EQ(HistoryLoadBuffer().size(), 0u);  // emptied once the games are listed
     EXPECT_EQ(HistoryLoadBuffer().data(), storage);
   }
 }
