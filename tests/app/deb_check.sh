@@ -23,10 +23,12 @@ cat "$WORK/lintian.log"
 [ "$(dpkg-deb -f "$deb" Section)" = non-free/games ] || fail "section"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libjpeg62-turbo \
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libjpeg62-turbo \
            libxcb1 hicolor-icon-theme; do
   echo "$depends" | tr ',' '\n' | sed 's/^ *//' | grep -q "^$lib\b" || fail "Depends lacks $lib: $depends"
 done
+# The single-instance channel is a plain socket: no network library.
+echo "$depends" | grep -q libqt6network6 && fail "Depends holds libqt6network6: $depends"
 # Every file lies under /usr, the program in /usr/games.
 if dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/\|^\./$\|^\./usr$'; then
   fail "files outside /usr"

@@ -81,6 +81,11 @@ class MouseChartCommandTest : public MouseChartWindowTest {
     main = std::make_unique<TMain>();
     InstallMouseChart(*main);
     SetEvents({{0, 0, 40, 40, LD}, {0, 1, 100, 40, LU}});
+    // A board of 30 x 30 shown before leaves the canvas larger than this board.
+    const int maxX = BoardMaxX, maxY = BoardMaxY;
+    BoardMaxX = BoardMaxY = 29;
+    test::Child<TBoardCanvas>(*main, "box")->Image();
+    BoardMaxX = maxX, BoardMaxY = maxY;
     test::Child<TBoardCanvas>(*main, "box")->Image().fill(Qt::magenta);
   }
   void TearDown() override {
