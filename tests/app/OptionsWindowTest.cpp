@@ -711,7 +711,8 @@ TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType)
   Options.CountryNumber = 12;  // France
   main->RefreshPlayerPanel();
   EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Kate");
-  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->palette().color(QPalette::WindowText), QColor(Qt::black));
+  EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->palette().color(QPalette::WindowText),
+            QColor(Qt::black));
   EXPECT_EQ(test::Child<QLabel>(*main, "imFlag")->pixmap().toImage().pixel(0, 5), 0xff00247d);
   Options.CountryNumber = 0;
   Options.UserIDText = "Anonymous! Press F5 for Setup";

@@ -177,8 +177,7 @@ void TSingleInstance::ReadRequest(int fd) {
       std::string& received = it->second.received;
       const bool undecided = received.size() < kRequestLength;
       if (undecided) received.append(buffer, static_cast<size_t>(n));
-      if (undecided && received.size() >= kRequestLength &&
-          received.compare(0, kRequestLength, "show") == 0)
+      if (undecided && received.size() >= kRequestLength && received.compare(0, kRequestLength, "show") == 0)
         emit showRequested();
       continue;
     }

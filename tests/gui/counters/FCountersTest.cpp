@@ -79,8 +79,9 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
 }
 
 TEST_F(FCountersTest, GridLinesAreSilverBetweenCellsAndRows) {
-  const QImage picture = window->sg->viewport()->grab().toImage();
-  const int columnEdge = window->sg->columnWidth(0) - 1, rowEdge = window->sg->rowHeight(0) - 1;
+  QTableWidget* grid = W<QTableWidget>("sg");
+  const QImage picture = grid->viewport()->grab().toImage();
+  const int columnEdge = grid->columnWidth(0) - 1, rowEdge = grid->rowHeight(0) - 1;
   const QRgb silver = qRgb(192, 192, 192);
   EXPECT_EQ(picture.pixel(columnEdge, rowEdge / 2), silver);
   EXPECT_EQ(picture.pixel(columnEdge / 2, rowEdge), silver);

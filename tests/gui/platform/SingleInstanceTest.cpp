@@ -91,7 +91,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByAnEndedInstanceIsTakenOver) {
 TEST_F(SingleInstanceTest, OnlyTheShowRequestBringsTheWindowUp) {
   TSingleInstance first(name);
   int requests = 0;
-  first.onShowRequest = [&] { ++requests; };
+  QObject::connect(&first, &TSingleInstance::showRequested, [&] { ++requests; });
   ASSERT_TRUE(first.SetListening(true));
 
   EXPECT_TRUE(TSingleInstance(name).AskRunningToShow());
