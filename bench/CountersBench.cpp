@@ -1,7 +1,8 @@
 // Rendering the counters: a full 40-line template of typical formulas during
 // play, and after a won game with rank variables over a shared history of
 // 262,144 games. The reference evaluates the same lines one by one without the
-// rendering's rank cache, so every rank variable scans the whole history.
+// rendering's rank cache, so every rank variable asks the history's rank index.
+// The first rendering after the history changed also sorts the level's keys.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,7 @@ void FillHistory() {
     ++GamesPerMode[e.Mode];
   }
   HistoryEntries[kHistoryCapacity] = THistoryEntry{};
+  NoteHistoryChanged();
 }
 
 const char* const kPlayLines[] = {"Time|TIME",
@@ -132,8 +134,22 @@ void BM_RenderAfterWinWithRanks(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 
+// The first rendering after a game was added to the history: the rank index
+// of the level is built again from the whole history.
+void BM_RenderAfterHistoryChange(benchmark::State& state) {
+  SetUpGame(true);
+  FillHistory();
+  SetCounterTemplateLines(Template(true));
+  for (auto _ : state) {
+    NoteHistoryChanged();
+    RenderCounters();
+    benchmark::DoNotOptimize(CountersGrid().rows.data());
+  }
+}
+BENCHMARK(BM_RenderAfterHistoryChange)->Unit(benchmark::kMillisecond);
+
 // Reference: the same lines evaluated one by one, every rank variable
-// scanning the history.
+// asking the history again.
 void BM_ReferenceAfterWinWithRanks(benchmark::State& state) {
   SetUpGame(true);
   FillHistory();
