@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/FData.h"
 #include "base/Options.h"
 #include "counters/CounterTemplate.h"
@@ -22,11 +23,12 @@
 namespace qv {
 namespace {
 
-// Fills the shared history with 262,144 synthetic won games.
-void FillHistory() {
+// Fills the shared history with synthetic won games (262,144 unless told).
+void FillHistory(uint32_t games = kHistoryCapacity) {
   std::mt19937 rng(7);
   GamesPerMode = {};
-  for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
+  ClearHistoryEntries();
+  for (uint32_t i = 0; i < games; ++i) {
     THistoryEntry& e = HistoryEntries[i];
     e = THistoryEntry{};
     e.Day = 1;
@@ -40,7 +42,6 @@ void FillHistory() {
     e.BBBVSHundredths = static_cast<uint8_t>(rng() % 100);
     ++GamesPerMode[e.Mode];
   }
-  HistoryEntries[kHistoryCapacity] = THistoryEntry{};
   NoteHistoryChanged();
 }
 
@@ -147,6 +148,24 @@ void BM_RenderAfterHistoryChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderAfterHistoryChange)->Unit(benchmark::kMillisecond);
+
+// The rendering after a won game was appended to a history of 200,000 games:
+// the game joins the sorted keys of its level. Only the rendering is timed.
+void BM_RenderAfterGameAppended(benchmark::State& state) {
+  SetUpGame(true);
+  FillHistory(200000);
+  SetCounterTemplateLines(Template(true));
+  RenderCounters();
+  LocalNow.day = 1;
+  for (auto _ : state) {
+    state.PauseTiming();  // finding the end of the list is the append's own cost
+    AppendHistoryEntry();
+    state.ResumeTiming();
+    RenderCounters();
+    benchmark::DoNotOptimize(CountersGrid().rows.data());
+  }
+}
+BENCHMARK(BM_RenderAfterGameAppended)->Iterations(50000)->Unit(benchmark::kMicrosecond);
 
 // Reference: the same lines evaluated one by one, every rank variable
 // asking the history again.

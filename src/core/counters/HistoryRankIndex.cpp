@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "base/FData.h"
@@ -21,6 +22,13 @@ constexpr int64_t kLargestRate = 0xFFFF;
 using TKeys = std::vector<uint32_t>;
 using TKeyIt = TKeys::const_iterator;
 
+uint32_t TimeKey(const THistoryEntry& e) {
+  return uint32_t{e.Style} << kTimeStyleShift | uint32_t{e.Seconds} << 8 | e.Hundredths;
+}
+uint32_t RateKey(const THistoryEntry& e) {
+  return uint32_t{e.Style} << kRateStyleShift | uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
+}
+
 // One level's games, sorted when the level is first asked for.
 struct TLevelKeys {
   bool built = false;
@@ -36,41 +44,76 @@ struct TRankIndex {
 TRankIndex g_index;
 QV_SHARED(g_index);
 
-// Stable sort by 8-bit digits, least significant first; a digit every key
-// shares takes no pass.
+// Stable sort by 12-bit digits, least significant first. The counts of all
+// digits are taken in one read of the keys; a digit every key shares takes no pass.
+constexpr int kDigitBits = 12;
+constexpr uint32_t kDigitMask = (1u << kDigitBits) - 1;
+using TDigitCounts = std::array<uint32_t, kDigitMask + 1>;
+
 void RadixSort(TKeys& keys, int keyBits) {
+  if (keys.empty()) return;
+  const int digits = (keyBits + kDigitBits - 1) / kDigitBits;
+  std::vector<TDigitCounts> counts(static_cast<size_t>(digits));
+  for (const uint32_t k : keys)
+    for (int d = 0; d < digits; ++d) ++counts[static_cast<size_t>(d)][(k >> (d * kDigitBits)) & kDigitMask];
   TKeys buffer(keys.size());
-  for (int shift = 0; shift < keyBits; shift += 8) {
-    std::array<size_t, 257> start{};
-    for (const uint32_t k : keys) ++start[((k >> shift) & 0xFF) + 1];
-    if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
-    for (size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-    for (const uint32_t k : keys) buffer[start[(k >> shift) & 0xFF]++] = k;
+  for (int d = 0; d < digits; ++d) {
+    TDigitCounts& start = counts[static_cast<size_t>(d)];
+    const int shift = d * kDigitBits;
+    if (start[(keys.front() >> shift) & kDigitMask] == keys.size()) continue;
+    uint32_t sum = 0;
+    for (uint32_t& n : start) sum += std::exchange(n, sum);
+    for (const uint32_t k : keys) buffer[start[(k >> shift) & kDigitMask]++] = k;
     keys.swap(buffer);
   }
 }
 
+// The level's keys in history order, written for every entry and kept only
+// for the level's (the levels of a history are mixed at random), then sorted.
 void BuildLevel(uint8_t level, TLevelKeys& keys) {
-  keys.times.clear();
-  keys.rates.clear();
+  keys.times.resize(kHistoryCapacity);
+  keys.rates.resize(kHistoryCapacity);
+  size_t n = 0;
   for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
     const THistoryEntry& e = HistoryEntries[i];
-    if (e.Mode != level) continue;
-    keys.times.push_back(uint32_t{e.Style} << kTimeStyleShift | uint32_t{e.Seconds} << 8 | e.Hundredths);
-    keys.rates.push_back(uint32_t{e.Style} << kRateStyleShift | uint32_t{e.BBBVSWhole} << 8 |
-                         e.BBBVSHundredths);
+    keys.times[n] = TimeKey(e);
+    keys.rates[n] = RateKey(e);
+    n += e.Mode == level;
   }
+  keys.times.resize(n);
+  keys.rates.resize(n);
   RadixSort(keys.times, 32);
   RadixSort(keys.rates, 24);
   keys.built = true;
 }
 
-// The level's sorted keys, brought up to date with HistoryEntries.
-const TLevelKeys& LevelKeys(uint8_t level) {
-  if (g_index.revision != HistoryRevision) {
+void AddKey(TKeys& keys, uint32_t key) {
+  keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
+}
+
+// Brings the index up to date with HistoryEntries: a game appended since the
+// index was last asked goes into its level's keys; any other change drops
+// every level, to be built again when asked for.
+void FollowHistory() {
+  if (g_index.revision == HistoryRevision) return;
+  const bool oneAppend = g_index.revision + 1 == HistoryRevision &&
+                         LastHistoryAppend.revision == HistoryRevision &&
+                         HistoryEntries[LastHistoryAppend.index].Day != 0;
+  if (oneAppend) {
+    const THistoryEntry& e = HistoryEntries[LastHistoryAppend.index];
+    TLevelKeys& keys = g_index.levels[e.Mode];
+    if (keys.built) {
+      AddKey(keys.times, TimeKey(e));
+      AddKey(keys.rates, RateKey(e));
+    }
+  } else {
     for (TLevelKeys& keys : g_index.levels) keys.built = false;
-    g_index.revision = HistoryRevision;
   }
+  g_index.revision = HistoryRevision;
+}
+
+const TLevelKeys& LevelKeys(uint8_t level) {
+  FollowHistory();
   TLevelKeys& keys = g_index.levels[level];
   if (!keys.built) BuildLevel(level, keys);
   return keys;

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/FData.h"
+#include "engine/GameState.h"
+#include "engine/Generation.h"
 #include "history/HistoryFile.h"
 #include "support/Fakes.h"
 
@@ -161,6 +164,37 @@ TEST_F(HistoryRankIndexTest, FollowsEveryAnnouncedChangeOfTheHistory) {
   EXPECT_EQ(Text(IndexedCountBetter(q)), "1 1 1 1");
   ResetSharedState();
   EXPECT_EQ(Text(IndexedCountBetter(q)), "0 0 0 0");
+}
+
+// Games appended after a win go into the sorted keys of their level; the
+// counts stay those of the plain scan for every level and style.
+TEST_F(HistoryRankIndexTest, AppendedGamesJoinTheSortedKeys) {
+  std::mt19937 rng(5);
+  std::vector<THistoryEntry> games;
+  for (int i = 0; i < 300; ++i)
+    games.push_back(Game(static_cast<uint8_t>(rng() % 3), static_cast<uint8_t>(rng() % 2),
+                         static_cast<uint16_t>(2 + rng() % 20), static_cast<uint8_t>(rng() % 2 * 50),
+                         static_cast<uint8_t>(rng() % 4), static_cast<uint8_t>(rng() % 2 * 50)));
+  SetHistory(games);
+  auto query = [&rng] {
+    return Query(static_cast<uint8_t>(rng() % 3), static_cast<uint8_t>(rng() % 2),
+                 static_cast<uint16_t>(2 + rng() % 20), static_cast<uint8_t>(rng() % 2 * 50),
+                 static_cast<int32_t>(rng() % 4), static_cast<int32_t>(rng() % 2 * 50));
+  };
+  for (uint8_t level = 0; level < 3; ++level) IndexedCountBetter(Query(level, 0, 10, 0, 1, 0));
+  LocalNow.day = 3;
+  for (int game = 0; game < 60; ++game) {
+    GameMode = static_cast<TGameMode>(rng() % 3);
+    GameClock = {static_cast<uint16_t>(2 + rng() % 20), static_cast<uint8_t>(rng() % 2 * 50)};
+    Board3BV = static_cast<uint16_t>(rng() % 60);
+    RightClicks = rng() % 2;
+    AppendHistoryEntry();
+    for (int i = 0; i < 20; ++i) {
+      const TRankQuery q = query();
+      ASSERT_EQ(IndexedCountBetter(q), NaiveCountBetter(q)) << "after game " << game << ", query " << i;
+    }
+  }
+  EXPECT_EQ(HistoryEndIndex(), 360u);
 }
 
 }  // namespace
