@@ -1,7 +1,8 @@
 // Rendering the counters: a full 40-line template of typical formulas during
 // play, and after a won game with rank variables over a shared history of
 // 262,144 games. The reference evaluates the same lines one by one without the
-// rendering's rank cache, so every rank variable scans the whole history.
+// rendering's rank cache, so every rank variable asks the history's rank index.
+// The first rendering after the history changed also sorts the level's keys.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/FData.h"
 #include "base/Options.h"
 #include "counters/CounterTemplate.h"
@@ -21,11 +23,12 @@
 namespace qv {
 namespace {
 
-// Fills the shared history with 262,144 synthetic won games.
-void FillHistory() {
+// Fills the shared history with synthetic won games (262,144 unless told).
+void FillHistory(uint32_t games = kHistoryCapacity) {
   std::mt19937 rng(7);
   GamesPerMode = {};
-  for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
+  ClearHistoryEntries();
+  for (uint32_t i = 0; i < games; ++i) {
     THistoryEntry& e = HistoryEntries[i];
     e = THistoryEntry{};
     e.Day = 1;
@@ -39,7 +42,7 @@ void FillHistory() {
     e.BBBVSHundredths = static_cast<uint8_t>(rng() % 100);
     ++GamesPerMode[e.Mode];
   }
-  HistoryEntries[kHistoryCapacity] = THistoryEntry{};
+  NoteHistoryChanged();
 }
 
 const char* const kPlayLines[] = {"Time|TIME",
@@ -132,8 +135,40 @@ void BM_RenderAfterWinWithRanks(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 
+// The first rendering after a game was added to the history: the rank index
+// of the level is built again from the whole history.
+void BM_RenderAfterHistoryChange(benchmark::State& state) {
+  SetUpGame(true);
+  FillHistory();
+  SetCounterTemplateLines(Template(true));
+  for (auto _ : state) {
+    NoteHistoryChanged();
+    RenderCounters();
+    benchmark::DoNotOptimize(CountersGrid().rows.data());
+  }
+}
+BENCHMARK(BM_RenderAfterHistoryChange)->Unit(benchmark::kMillisecond);
+
+// The rendering after a won game was appended to a history of 200,000 games:
+// the game joins the sorted keys of its level. Only the rendering is timed.
+void BM_RenderAfterGameAppended(benchmark::State& state) {
+  SetUpGame(true);
+  FillHistory(200000);
+  SetCounterTemplateLines(Template(true));
+  RenderCounters();
+  LocalNow.day = 1;
+  for (auto _ : state) {
+    state.PauseTiming();  // finding the end of the list is the append's own cost
+    AppendHistoryEntry();
+    state.ResumeTiming();
+    RenderCounters();
+    benchmark::DoNotOptimize(CountersGrid().rows.data());
+  }
+}
+BENCHMARK(BM_RenderAfterGameAppended)->Iterations(50000)->Unit(benchmark::kMicrosecond);
+
 // Reference: the same lines evaluated one by one, every rank variable
-// scanning the history.
+// asking the history again.
 void BM_ReferenceAfterWinWithRanks(benchmark::State& state) {
   SetUpGame(true);
   FillHistory();

@@ -7,6 +7,7 @@
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "base/Seams.h"
+#include "counters/HistoryRankIndex.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "history/HistoryFile.h"
@@ -270,25 +271,7 @@ long double VariableValue(TVar var) {
 }  // namespace
 
 TRankCounts IFormulaProvider::CountBetter(const TRankQuery& q) {
-  // Whole and hundredths as one key each (hundredths fit in a byte), and no
-  // branch per entry: the levels and styles of a history are mixed at random.
-  const int64_t timeKey = int64_t{q.seconds} * 256 + q.hundredths;
-  const int64_t rateKey = int64_t{q.rateWhole} * 256 + q.rateHundredths;
-  uint32_t count = 0;
-  while (count < kHistoryCapacity && HistoryEntries[count].Day != 0) ++count;
-  TRankCounts c;
-  for (uint32_t i = 0; i < count; ++i) {
-    const THistoryEntry& e = HistoryEntries[i];
-    const uint32_t level = e.Mode == q.mode;
-    const uint32_t time = level & (int64_t{e.Seconds} * 256 + e.Hundredths < timeKey);
-    const uint32_t rate = level & (rateKey < int64_t{e.BBBVSWhole} * 256 + e.BBBVSHundredths);
-    const uint32_t sameStyle = e.Style == q.style;
-    c.timeAnyStyle += time;
-    c.rateAnyStyle += rate;
-    c.timeSameStyle += time & sameStyle;
-    c.rateSameStyle += rate & sameStyle;
-  }
-  return c;
+  return IndexedCountBetter(q);
 }
 
 uint32_t IFormulaProvider::GamesPerMode(uint8_t mode) {

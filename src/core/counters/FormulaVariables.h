@@ -38,7 +38,8 @@ struct TRankCounts {
 class IFormulaProvider {
  public:
   virtual ~IFormulaProvider() = default;
-  // One pass over the history (up to its first empty entry).
+  // Counts over the history up to its first empty entry (by default from
+  // the sorted index of HistoryRankIndex.h).
   virtual TRankCounts CountBetter(const TRankQuery& query);
   // Won games of a standard level (0..2).
   virtual uint32_t GamesPerMode(uint8_t mode);

@@ -259,6 +259,7 @@ void AppendHistoryEntry() {
   if (LocalNow.day == 0) NowLocalTime();
   HistoryEntries[i] = CurrentGameEntry();
   NoteHistoryChanged();
+  LastHistoryAppend = {HistoryRevision, i};
 }
 
 void LoadHistoryFile() {

@@ -50,6 +50,15 @@ inline void NoteHistoryChanged() {
   ++HistoryRevision;
 }
 
+// The game AppendHistoryEntry added last and the revision that added it: an
+// index whose revision is the one before may add that game to what it holds
+// instead of reading the whole list again.
+struct THistoryAppend {
+  uint64_t revision = 0;
+  uint32_t index = 0;
+};
+extern THistoryAppend LastHistoryAppend;
+
 // Checksum of a record's first 12 bytes: high byte, low byte.
 std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes);
 

@@ -16,6 +16,8 @@ std::array<uint32_t, 3> GamesPerMode{};
 uint64_t HistoryRevision = 0;
 QV_SHARED_ZERO(HistoryEntries);
 QV_SHARED(GamesPerMode);
+THistoryAppend LastHistoryAppend;
+QV_SHARED(LastHistoryAppend);
 
 namespace {
 
