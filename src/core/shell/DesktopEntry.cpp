@@ -7,6 +7,16 @@
 namespace qv {
 namespace {
 
+// The line of `text` that starts at `start`, without its line break; `start`
+// moves past it.
+std::string_view NextLine(std::string_view text, size_t& start) {
+  size_t end = text.find('\n', start);
+  if (end == std::string_view::npos) end = text.size();
+  const std::string_view line = text.substr(start, end - start);
+  start = end + 1;
+  return line;
+}
+
 namespace fs = std::filesystem;
 
 // Used when the shipped entry cannot be found beside the program.
@@ -74,10 +84,7 @@ std::string WithIniValue(std::string_view text, std::string_view group, std::str
   bool inGroup = false, groupSeen = false, written = false;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+    std::string_view line = NextLine(text, start);
     std::string_view bare = line;
     if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
     if (bare.starts_with("[")) {
@@ -142,10 +149,7 @@ std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
   bool entryGroup = false, execWritten = false;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+    std::string_view line = NextLine(text, start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.starts_with("[")) entryGroup = line == "[Desktop Entry]";
     if (line.starts_with("Exec=")) {
