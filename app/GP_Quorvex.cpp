@@ -108,8 +108,10 @@ TGP_Quorvex::~TGP_Quorvex() {
   formula_.Reset();
   mult_.Reset();
   highScores_.reset();
-  progressBar_.reset();
-  customBoard_.reset();
+  progressBar_.Reset();
+  progressBarStandIn_.reset();
+  customBoard_.Reset();
+  customBoardStandIn_.reset();
   debugCommand_.Reset();
   counters_.Reset();
   history_.Reset();
@@ -205,7 +207,9 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
 // report; the configuration file's shut-down save writes back the counters
 // template that the preferences window's creation reads; the playback bar
 // plays the replay the command line named; the custom board view, the mouse
-// chart and the chat commands are installed.
+// chart and the chat commands are installed. The progress bar and the custom
+// board dialog themselves are built when first needed: stand-ins take the
+// core's calls until then.
 void TGP_Quorvex::CarryOutSecondaryStartUp() {
   StartDebugProtocol();
   // The start-up asked for the priority before the protocol recorded.
@@ -214,12 +218,12 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   highScores_ = std::make_unique<THighScoreWindows>(*main_);
   connect(highScores_.get(), &THighScoreWindows::windowCreated, this,
           [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
-  progressBar_ = InstallPlayback(*main_, CommandLineFile);
-  Created(progressBar_.get());
-  customBoard_ = InstallCustomBoard(*main_);
+  progressBarStandIn_ = InstallPlayback(
+      *main_, [this]() -> TProgressBar& { return progressBar_.Get(); }, CommandLineFile);
+  customBoardStandIn_ =
+      InstallCustomBoard(*main_, [this]() -> Tcustom_board_size& { return customBoard_.Get(); });
   InstallMouseChart(*main_);
   InstallChatCommands(*main_);
-  Created(customBoard_.get(), false);
 }
 
 // A secondary window that knows the main window, noted as created.
@@ -235,6 +239,7 @@ void TGP_Quorvex::SetWindowMakers() {
   SetDebugMakers();
   SetToolWindowMakers();
   SetCountersMakers();
+  SetPlaybackAndCustomBoardMakers();
 }
 
 // The debug protocol window and its command dialog, each knowing the other.
@@ -285,6 +290,22 @@ void TGP_Quorvex::SetCountersMakers() {
     connect(formula.get(), &TFormula::builderClosed, this,
             [this](bool applied) { options_.Get().FormulaBuilderClosed(applied); });
     return formula;
+  });
+}
+
+// The progress bar (built when playback first shows it) and the custom board
+// dialog (built on the Custom command or when a board file's size goes
+// through its fields), which stays on top with the main window by itself.
+void TGP_Quorvex::SetPlaybackAndCustomBoardMakers() {
+  progressBar_.SetMaker([this] {
+    auto bar = MakeProgressBar(*main_);
+    Created(bar.get());
+    return bar;
+  });
+  customBoard_.SetMaker([this] {
+    auto dialog = MakeCustomBoard(*main_);
+    Created(dialog.get(), false);
+    return dialog;
   });
 }
 
@@ -480,7 +501,7 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
     case TWindowId::Counters:
       return counters_.IfCreated();
     case TWindowId::ProgressBar:
-      return progressBar_.get();
+      return progressBar_.IfCreated();
     case TWindowId::History:
       // Its geometry means something once it has been shown in this run.
       return history_.IfCreated() && history_.IfCreated()->ShownOnce() ? history_.IfCreated() : nullptr;
@@ -495,11 +516,11 @@ QWidget* TGP_Quorvex::BossWindow(TBossWindow window) const {
     case TBossWindow::DebugProtocol:
       return debug_.IfCreated();
     case TBossWindow::PlaybackBar:
-      return progressBar_.get();
+      return progressBar_.IfCreated();
     case TBossWindow::About:
       return about_.IfCreated();
     case TBossWindow::CustomBoard:
-      return customBoard_.get();
+      return customBoard_.IfCreated();
     case TBossWindow::DebugCommand:
       return debugCommand_.IfCreated();
     case TBossWindow::Multiplayer:
@@ -515,6 +536,10 @@ QWidget* TGP_Quorvex::BossWindow(TBossWindow window) const {
 }
 
 std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
+  // Until playback first shows the bar, the shut-down save stores the place
+  // its creation would take, as when it was built at start-up.
+  if (id == TWindowId::ProgressBar && progressBarStandIn_ && !progressBar_.IfCreated())
+    return RectOf(ProgressBarPlace());
   const QWidget* w = WindowOf(id);
   if (w == nullptr || (id == TWindowId::Main && !mainShown_)) return std::nullopt;
   // The statistics window keeps its place and its inner size, as it stores them itself.

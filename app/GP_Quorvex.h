@@ -37,6 +37,8 @@ class THiResTimer;
 class TSingleInstance;
 class THighScoreWindows;
 class Tcustom_board_size;
+class TCustomBoardStandIn;
+class TProgressBarStandIn;
 
 struct TAppConfig {
   TStartUpSettings startUp;
@@ -86,8 +88,8 @@ class TGP_Quorvex : public QObject,
   TCounters* CountersWindow();
   TFormula* FormulaWindow();
   TOptions_window* PreferencesWindow();
-  // The playback's progress bar, built with the other windows' start-up.
-  TProgressBar* ProgressBar() const { return progressBar_.get(); }
+  // The playback's progress bar once playback has shown it; nullptr before.
+  TProgressBar* ProgressBar() const { return progressBar_.IfCreated(); }
   TSingleInstance& Instance() const { return *instance_; }
 
   // Shows a warning box with the single button Yes; tests replace it.
@@ -133,6 +135,7 @@ class TGP_Quorvex : public QObject,
   void SetDebugMakers();
   void SetToolWindowMakers();
   void SetCountersMakers();
+  void SetPlaybackAndCustomBoardMakers();
   template <class W>
   std::unique_ptr<W> MakeWindow();
   // Notes a secondary window's creation; it follows the stay-on-top switch
@@ -163,9 +166,11 @@ class TGP_Quorvex : public QObject,
   TWindowSlot<TMult> mult_;
   TWindowSlot<TFormula> formula_;
   std::unique_ptr<THighScoreWindows> highScores_;
-  std::unique_ptr<TProgressBar> progressBar_;
-  // Built at start-up with the other windows' start-up.
-  std::unique_ptr<Tcustom_board_size> customBoard_;
+  TWindowSlot<TProgressBar> progressBar_;
+  TWindowSlot<Tcustom_board_size> customBoard_;
+  // The core's views of the two windows above until they are built.
+  std::unique_ptr<TProgressBarStandIn> progressBarStandIn_;
+  std::unique_ptr<TCustomBoardStandIn> customBoardStandIn_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

@@ -16,6 +16,7 @@
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
+#include "base/Screen.h"
 #include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
@@ -106,7 +107,7 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   Create();
   // Start-up builds what the first paint and the command line need; the
   // counters window follows the shown main window.
-  EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main", "ProgressBar", "custom_board_size"}));
+  EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
   EXPECT_TRUE(ProgressBarFormCreated());
   EXPECT_EQ(CustomBoardFormCreated, 1);
@@ -127,8 +128,7 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   app->MainWindow()->Command("ShowDebugProtocol1")->trigger();
   EXPECT_EQ(DebugCommandFormCreated, 1);
   EXPECT_TRUE(app->DebugWindow()->windowTitle().contains("lines"));  // the protocol's figures
-  const std::vector<std::string> after = {"Main",  "ProgressBar", "custom_board_size", "Counters",
-                                          "About", "debug",       "Debug_Command"};
+  const std::vector<std::string> after = {"Main", "Counters", "About", "debug", "Debug_Command"};
   EXPECT_EQ(app->CreationOrder(), after);
   // The seams lead to the real windows and the periodic timer.
   EXPECT_EQ(&MainView(), static_cast<IMainView*>(app->MainWindow()));
@@ -228,6 +228,33 @@ TEST_F(StartUpWindowTest, AboutCommandStartsANewGameAndShowsTheBox) {
   EXPECT_TRUE(app->IdleWindowShown()) << "the clock idles while the box is shown";
 }
 
+// The progress bar and the custom board dialog wait until something needs
+// them: the boss key passes over them, and the shut-down save still stores
+// the place the bar would take (posProgressBarX/Y kept on the screen).
+TEST_F(StartUpWindowTest, BarAndCustomDialogWaitUntilNeededAndTheBarsPlaceIsStillSaved) {
+  fs::create_directories(Program());
+  Options.LastPath = Program().string() + "/";
+  ApplyDefaultOptions();
+  Options.doEnableBossKey = true;
+  Options.posProgressBarX = -40;
+  Options.posProgressBarY = 100000;
+  SaveOptions();
+  ResetSharedState();
+  Create();
+  const TScreenSize screen = PrimaryScreenSize();
+  app->MainWindow()->Command("BossKeyBtn")->trigger();
+  app->MainWindow()->Command("BossKeyBtn")->trigger();
+  EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main"}));
+  EXPECT_EQ(app->ProgressBar(), nullptr);
+  app->ShowWindows();
+  app->CloseMainWindow();
+  ResetSharedState();
+  Options.LastPath = Program().string() + "/";
+  LoadOptions();
+  EXPECT_EQ(Options.posProgressBarX, 0);
+  EXPECT_EQ(Options.posProgressBarY, screen.height - TProgressBar::kClientHeight);
+}
+
 TEST_F(StartUpWindowTest, ClosingTheMainWindowEndsTheLoopWhileADialogRefusesToClose) {
   Create();
   app->MainWindow()->Command("CustomBtn")->trigger();  // a dialog left only through its buttons
@@ -282,7 +309,7 @@ TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
   EXPECT_TRUE(app->TerminateRequested());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_TRUE(warnings[0].startsWith("Gridprowler Quorvex already running.\n\nSolutions:\n"));
-  EXPECT_EQ(app->CreationOrder().size(), 3u);  // the start-up's windows are still created
+  EXPECT_EQ(app->CreationOrder().size(), 1u);  // the start-up's windows are still created
   EXPECT_EQ(app->Run(), 0);                    // and the loop ends at once
   EXPECT_FALSE(app->MainWindow()->isVisible());
   app.reset();

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
@@ -339,17 +340,39 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-std::unique_ptr<Tcustom_board_size> InstallCustomBoard(IMainWindow& main) {
-  auto owned = std::make_unique<Tcustom_board_size>();
-  Tcustom_board_size* dialog = owned.get();
-  dialog->SetMainWindow(&main.Window());
-  main.AddStayOnTopWindow(dialog);
+TCustomBoardStandIn::TCustomBoardStandIn(std::function<Tcustom_board_size&()> dialog)
+    : dialog_(std::move(dialog)) {
+  SetCustomBoardView(this);
+}
+
+TCustomBoardStandIn::~TCustomBoardStandIn() {
+  if (&CustomBoardView() == this) SetCustomBoardView(nullptr);
+}
+
+void TCustomBoardStandIn::SetFields(const TBoardSize& size) {
+  dialog_().SetFields(size);
+}
+
+void TCustomBoardStandIn::LeaveDialog() {
+  dialog_().LeaveDialog();
+}
+
+std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
+                                                        std::function<Tcustom_board_size&()> dialog) {
+  auto standIn = std::make_unique<TCustomBoardStandIn>(dialog);
   main.ConnectCommand("CustomBtn", [&main, dialog] {
-    dialog->CustomBtnClick();
+    dialog().CustomBtnClick();
     // The menu's level marks follow the game, not the click.
     if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
   });
-  return owned;
+  return standIn;
+}
+
+std::unique_ptr<Tcustom_board_size> MakeCustomBoard(IMainWindow& main) {
+  auto dialog = std::make_unique<Tcustom_board_size>();
+  dialog->SetMainWindow(&main.Window());
+  main.AddStayOnTopWindow(dialog.get());
+  return dialog;
 }
 
 }  // namespace qv

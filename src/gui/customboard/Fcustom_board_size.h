@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 
+#include <functional>
+
 #include <memory>
 
 #include "gui/kit/ToolWindow.h"
@@ -106,10 +108,30 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
   std::string selectedPreset() const;
 };
 
-// Creates the dialog (top-level, the main window as transient parent), lets
-// it stay on top with the main window and wires the Custom Board command.
-// The caller owns the dialog (object name "custom_board_size") and destroys
-// it before the main window.
-std::unique_ptr<Tcustom_board_size> InstallCustomBoard(IMainWindow& main);
+// Stands for the dialog until something first needs it: a board file whose
+// size goes through the dialog's fields, or the dialog's leaving. Its first
+// call builds the dialog through `dialog`, which installs the dialog itself
+// as the core's view. Its end uninstalls it while it is still the view.
+class TCustomBoardStandIn : public ICustomBoardView {
+ public:
+  explicit TCustomBoardStandIn(std::function<Tcustom_board_size&()> dialog);
+  ~TCustomBoardStandIn() override;
+
+  void SetFields(const TBoardSize& size) override;
+  void LeaveDialog() override;
+
+ private:
+  std::function<Tcustom_board_size&()> dialog_;
+};
+
+// Wires the Custom Board command to the dialog `dialog` gives (built on its
+// first call, MakeCustomBoard) and installs a stand-in as the core's custom
+// board view. The caller owns the stand-in and the dialog and destroys both
+// before the main window.
+std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
+                                                        std::function<Tcustom_board_size&()> dialog);
+// The dialog (object name "custom_board_size"): top-level, the main window as
+// transient parent, staying on top with the main window.
+std::unique_ptr<Tcustom_board_size> MakeCustomBoard(IMainWindow& main);
 
 }  // namespace qv

@@ -9,6 +9,8 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
@@ -96,7 +98,7 @@ std::string OpenReplayDialog(QWidget* parent) {
 
 }  // namespace
 
-TProgressBar::TProgressBar(const std::string& commandLineFile)
+TProgressBar::TProgressBar()
     : QWidget(nullptr, Qt::Tool | AlwaysOnTopFlag() | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("ProgressBar");
@@ -111,7 +113,6 @@ TProgressBar::TProgressBar(const std::string& commandLineFile)
       .Add("ProgressBar", kCapReplayProgressControlBar,
            [this](const std::string& caption) { ApplyCaption(caption); });
   ApplyCaptions(TCaptionWindow::ProgressBar);
-  ProgressBarFormCreate(commandLineFile);
 }
 
 TProgressBar::~TProgressBar() {
@@ -148,15 +149,20 @@ void TProgressBar::ApplyCaption(const std::string& caption) {
   setWindowTitle(QText(caption));
 }
 
-// posProgressBarX/Y, kept on the screen.
 void TProgressBar::PlaceOnScreen() {
+  move(ProgressBarPlace().topLeft());
+}
+
+// posProgressBarX/Y, kept on the screen.
+QRect ProgressBarPlace() {
   const TScreenSize screen = PrimaryScreenSize();
+  const int w = TProgressBar::kClientWidth, h = TProgressBar::kClientHeight;
   int x = Options.posProgressBarX, y = Options.posProgressBarY;
   if (x < 0) x = 0;
   if (y < 0) y = 0;
-  if (x + width() > screen.width) x = screen.width - width();
-  if (y + height() > screen.height) y = screen.height - height();
-  move(x, y);
+  if (x + w > screen.width) x = screen.width - w;
+  if (y + h > screen.height) y = screen.height - h;
+  return {x, y, w, h};
 }
 
 void TProgressBar::SetProgressRange(int minimum, int maximum) {
@@ -232,12 +238,64 @@ void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
   Chooser() = std::move(chooser);
 }
 
-std::unique_ptr<TProgressBar> InstallPlayback(IMainWindow& main, const std::string& commandLineFile) {
+// What the core set before the bar existed.
+struct TProgressBarStandIn::TKept {
+  std::optional<std::pair<int, int>> range;
+  std::optional<int> position;
+  std::optional<std::string> progressLabel, speedLabel;
+  bool trackBars = false;
+};
+
+TProgressBarStandIn::TProgressBarStandIn(std::function<TProgressBar&()> bar)
+    : bar_(std::move(bar)), kept_(std::make_unique<TKept>()) {
+  SetProgressBarView(this);
+}
+
+TProgressBarStandIn::~TProgressBarStandIn() {
+  if (!handedOver_) SetProgressBarView(nullptr);
+}
+
+void TProgressBarStandIn::SetProgressRange(int minimum, int maximum) {
+  kept_->range = {minimum, maximum};
+}
+void TProgressBarStandIn::SetProgressPosition(int position) {
+  kept_->position = position;
+}
+void TProgressBarStandIn::SetProgressLabel(const std::string& text) {
+  kept_->progressLabel = text;
+}
+void TProgressBarStandIn::SetSpeedLabel(const std::string& text) {
+  kept_->speedLabel = text;
+}
+void TProgressBarStandIn::ShowTrackBars() {
+  kept_->trackBars = true;
+}
+
+void TProgressBarStandIn::Show() {
+  TProgressBar& bar = bar_();
+  handedOver_ = true;
+  const TKept& kept = *kept_;
+  if (kept.range) bar.SetProgressRange(kept.range->first, kept.range->second);
+  if (kept.position) bar.SetProgressPosition(*kept.position);
+  if (kept.progressLabel) bar.SetProgressLabel(*kept.progressLabel);
+  if (kept.speedLabel) bar.SetSpeedLabel(*kept.speedLabel);
+  if (kept.trackBars) bar.ShowTrackBars();
+  bar.Show();
+}
+
+std::unique_ptr<TProgressBarStandIn> InstallPlayback(IMainWindow& main, std::function<TProgressBar&()> bar,
+                                                     const std::string& commandLineFile) {
   auto* cursor = new TPlaybackCursor(&main.BoardPanel());
   SetPlaybackHost(cursor);
   main.ConnectCommand("PlayVideoBtn", [&main] { PlayVideoBtnClick(&main.Window()); });
   main.ConnectCommand("btnPreviewReplay", [] { btnPreviewReplayClick(); });
-  auto bar = std::make_unique<TProgressBar>(commandLineFile);
+  auto standIn = std::make_unique<TProgressBarStandIn>(std::move(bar));
+  ProgressBarFormCreate(commandLineFile);
+  return standIn;
+}
+
+std::unique_ptr<TProgressBar> MakeProgressBar(IMainWindow& main) {
+  auto bar = std::make_unique<TProgressBar>();
   bar->SetMainWindow(&main.Window());
   return bar;
 }

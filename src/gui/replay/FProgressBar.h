@@ -3,6 +3,7 @@
 // in the replay being played and offers restart, pause, stop and a speed
 // setting. It holds no playback logic: its controls call the core.
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -26,10 +27,10 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   static constexpr int kClientWidth = 503;
   static constexpr int kClientHeight = 30;
 
-  // The window's creation: installs itself as the core's progress bar,
-  // takes its start position (kept on the screen) and its caption, then
-  // hides itself or plays the replay the command line named.
-  explicit TProgressBar(const std::string& commandLineFile = {});
+  // The window's creation: installs itself as the core's progress bar and
+  // takes its start position (kept on the screen) and its caption; it stays
+  // hidden until playback shows it.
+  TProgressBar();
   ~TProgressBar() override;
 
   void ApplyCaption(const std::string& caption);
@@ -61,11 +62,43 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   void trProgressKeyDown(bool right);
 };
 
+// Stands for the progress bar until playback first shows it: keeps what the
+// core sets meanwhile and, on the first Show, builds the bar through `bar`
+// (which installs the bar as the core's view), hands it what was kept and
+// shows it. Until then it is the core's view; its end uninstalls it when
+// the bar was never built.
+class TProgressBarStandIn : public IProgressBarView {
+ public:
+  explicit TProgressBarStandIn(std::function<TProgressBar&()> bar);
+  ~TProgressBarStandIn() override;
+
+  void SetProgressRange(int minimum, int maximum) override;
+  void SetProgressPosition(int position) override;
+  void SetProgressLabel(const std::string& text) override;
+  void SetSpeedLabel(const std::string& text) override;
+  void ShowTrackBars() override;
+  void Show() override;
+  void Hide() override {}  // nothing is shown yet
+
+ private:
+  struct TKept;
+  std::function<TProgressBar&()> bar_;
+  std::unique_ptr<TKept> kept_;
+  bool handedOver_ = false;
+};
+
 // Creates the playback cursor on the board panel, wires the Play Video and
-// preview commands and creates the progress bar (top-level, above the main
-// window), which the caller owns and destroys before the main window. A
-// non-empty commandLineFile is played at once.
-std::unique_ptr<TProgressBar> InstallPlayback(IMainWindow& main, const std::string& commandLineFile = {});
+// preview commands and installs a stand-in for the progress bar, which `bar`
+// builds when playback first shows it (MakeProgressBar). The caller owns the
+// stand-in and the bar and destroys both before the main window. A non-empty
+// commandLineFile is played at once.
+std::unique_ptr<TProgressBarStandIn> InstallPlayback(IMainWindow& main, std::function<TProgressBar&()> bar,
+                                                     const std::string& commandLineFile = {});
+// The progress bar, top-level above the main window, hidden.
+std::unique_ptr<TProgressBar> MakeProgressBar(IMainWindow& main);
+// Where a progress bar built now would stand: posProgressBarX/Y kept on the
+// screen, with the bar's size.
+QRect ProgressBarPlace();
 // The Play Video command: New, then the open dialog for *.qvf in the
 // program folder, then the chosen file's playback.
 void PlayVideoBtnClick(QWidget* dialogParent);

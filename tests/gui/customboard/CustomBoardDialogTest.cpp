@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "base/CaptionBindings.h"
@@ -18,6 +19,7 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
+#include "flows/CustomBoardSize.h"
 #include "gui/customboard/Fcustom_board_size.h"
 #include "gui/main/FMain.h"
 #include "shell/CustomBoard.h"
@@ -231,21 +233,67 @@ TEST_F(CustomBoardDialogTest, PresetsSaveLoadAndDelete) {
   EXPECT_EQ(view.infos.size(), 2u) << "deletion asks nothing and reports nothing";
 }
 
+// The dialog as the application owns it: built on the first call.
+struct LazyDialog {
+  explicit LazyDialog(TMain& m) : main(m) {}
+  TMain& main;
+  std::unique_ptr<Tcustom_board_size> dialog;
+  int builds = 0;
+  std::function<Tcustom_board_size&()> Maker() {
+    return [this]() -> Tcustom_board_size& {
+      if (!dialog) ++builds, dialog = MakeCustomBoard(main);
+      return *dialog;
+    };
+  }
+};
+
+Tcustom_board_size* TopLevelDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "custom_board_size") return static_cast<Tcustom_board_size*>(w);
+  return nullptr;
+}
+
+TEST_F(CustomBoardDialogTest, ABoardFileSizeBuildsTheDialogOnceThroughItsFields) {
+  dialog.reset();
+  TMain main;
+  test::FakeMainView fake;
+  TScopedInstall installedFake(SetMainView, &fake);
+  LazyDialog lazy(main);
+  std::unique_ptr<TCustomBoardStandIn> standIn = InstallCustomBoard(main, lazy.Maker());
+  EXPECT_EQ(CustomBoardFormCreated, 1) << "the stand-in is the core's view";
+  EXPECT_EQ(TopLevelDialog(), nullptr);
+  EXPECT_EQ(ApplyBoardFileSize({9, 10, 11}), (TBoardSize{9, 10, 11}));
+  Tcustom_board_size* made = TopLevelDialog();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made, lazy.dialog.get());
+  EXPECT_EQ(made->Fields(), (TBoardSize{9, 10, 11}));
+  EXPECT_FALSE(made->isVisible());
+  EXPECT_EQ(&CustomBoardView(), static_cast<ICustomBoardView*>(made));
+  EXPECT_EQ(ApplyBoardFileSize({40, 12, 12}), (TBoardSize{30, 12, 12}));
+  EXPECT_EQ(made->Fields(), (TBoardSize{30, 12, 12}));
+  EXPECT_EQ(lazy.builds, 1);
+  standIn.reset();
+  EXPECT_EQ(&CustomBoardView(), static_cast<ICustomBoardView*>(made)) << "the dialog stays the view";
+  lazy.dialog.reset();
+  EXPECT_EQ(TopLevelDialog(), nullptr);
+}
+
 TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   dialog.reset();
   TMain main;
   test::FakeMainView fake;
   TScopedInstall installedFake(SetMainView, &fake);
-  const std::unique_ptr<Tcustom_board_size> owned = InstallCustomBoard(main);
+  LazyDialog lazy(main);
+  const std::unique_ptr<TCustomBoardStandIn> standIn = InstallCustomBoard(main, lazy.Maker());
   QAction* command = main.Command("CustomBtn");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
   EXPECT_EQ(command->shortcut(), QKeySequence(Qt::Key_4));
+  EXPECT_EQ(TopLevelDialog(), nullptr) << "built when first needed";
+  lazy.Maker()();  // built as the command would build it, to mark a radio button first
   auto* installed = main.findChild<Tcustom_board_size*>();
   EXPECT_EQ(installed, nullptr) << "the dialog has no Qt parent";
-  Tcustom_board_size* opened = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "custom_board_size") opened = static_cast<Tcustom_board_size*>(w);
+  Tcustom_board_size* opened = TopLevelDialog();
   ASSERT_NE(opened, nullptr);
 
   GameMode = gmExpert;
@@ -265,6 +313,8 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   EXPECT_EQ(GameMode, gmExpert);
   EXPECT_TRUE(main.isEnabled());
   EXPECT_FALSE(opened->isVisible());
+  EXPECT_EQ(lazy.builds, 1);
+  lazy.dialog.reset();
 }
 
 }  // namespace

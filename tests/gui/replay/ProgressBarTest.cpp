@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 #include "base/Options.h"
@@ -157,14 +158,70 @@ TEST_F(ProgressBarTest, ArrowKeysStepSpeedAndProgress) {
   EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "2,50");
 }
 
+// The bar as the application owns it: built on the first call.
+struct LazyBar {
+  explicit LazyBar(TMain& m) : main(m) {}
+  TMain& main;
+  std::unique_ptr<TProgressBar> bar;
+  int builds = 0;
+  std::function<TProgressBar&()> Maker() {
+    return [this]() -> TProgressBar& {
+      if (!bar) ++builds, bar = MakeProgressBar(main);
+      return *bar;
+    };
+  }
+};
+
+TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
+  auto main = std::make_unique<TMain>();
+  Options.posProgressBarX = -40;  // kept on the screen
+  Options.posProgressBarY = 100;
+  LazyBar lazy(*main);
+  std::unique_ptr<TProgressBarStandIn> standIn = InstallPlayback(*main, lazy.Maker());
+  EXPECT_TRUE(ProgressBarFormCreated());
+  EXPECT_EQ(lazy.bar, nullptr);
+  EXPECT_EQ(ProgressBarPlace(), QRect(0, 100, TProgressBar::kClientWidth, TProgressBar::kClientHeight));
+  standIn->SetProgressRange(100, 250);
+  standIn->SetProgressPosition(180);
+  standIn->SetSpeedLabel("2,00x");
+  SetProgressLabelText("1,80");
+  HideProgressBar();
+  EXPECT_EQ(lazy.bar, nullptr) << "hiding builds nothing";
+  ShowProgressBar();
+  ASSERT_NE(lazy.bar, nullptr);
+  TProgressBar& bar = *lazy.bar;
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->maximum(), 250);
+  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 180);
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "1,80");
+  EXPECT_EQ(test::Child<QLabel>(bar, "lSpeed")->text(), "2,00x");
+  EXPECT_EQ(bar.pos(), QPoint(0, 100));
+  // From now on the core talks to the bar itself.
+  SetProgressLabelText("2,00");
+  EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "2,00");
+  HideProgressBar();
+  ShowProgressBar();
+  EXPECT_EQ(lazy.builds, 1);
+  lazy.bar.reset();
+  standIn.reset();
+  EXPECT_FALSE(ProgressBarFormCreated());
+}
+
+TEST_F(ProgressBarTest, AStandInNeverShownLeavesNoViewBehind) {
+  TMain main;
+  LazyBar lazy(main);
+  InstallPlayback(main, lazy.Maker()).reset();
+  EXPECT_FALSE(ProgressBarFormCreated());
+  EXPECT_EQ(lazy.builds, 0);
+}
+
 TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   GameMode = gmBeginner;
   auto main = std::make_unique<TMain>();
   main->ReloadInterface();
-  std::unique_ptr<TProgressBar> owned = InstallPlayback(*main);
-  TProgressBar* bar = owned.get();
-  ASSERT_NE(bar, nullptr);
-  EXPECT_FALSE(bar->isVisible());
+  LazyBar lazy(*main);
+  std::unique_ptr<TProgressBarStandIn> standIn = InstallPlayback(*main, lazy.Maker());
+  EXPECT_EQ(lazy.bar, nullptr) << "built when playback first shows it";
   auto* cursor = test::Child<QFrame>(*main, "pBox")->findChild<TPlaybackCursor*>("Cur");
   ASSERT_NE(cursor, nullptr);
   EXPECT_FALSE(cursor->isVisibleTo(test::Child<QFrame>(*main, "pBox")));
@@ -176,6 +233,8 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   ASSERT_TRUE(main->Command("btnPreviewReplay")->isEnabled());
   main->Command("btnPreviewReplay")->trigger();
   EXPECT_EQ(PlaybackMode, 1);
+  TProgressBar* bar = lazy.bar.get();
+  ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isVisible());
   EXPECT_TRUE(cursor->isVisibleTo(test::Child<QFrame>(*main, "pBox")));
   EXPECT_EQ(cursor->pos(), QPoint(102, 102));
@@ -193,7 +252,8 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_EQ(PlaybackMode, 0);
   EXPECT_EQ(WaitingFirstClick, 1);
 
-  owned.reset();
+  lazy.bar.reset();
+  standIn.reset();
   main.reset();
 }
 
