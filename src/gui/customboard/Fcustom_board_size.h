@@ -8,7 +8,6 @@
 #include <QLineEdit>
 
 #include <functional>
-
 #include <memory>
 
 #include "gui/kit/ToolWindow.h"

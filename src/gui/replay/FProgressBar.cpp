@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "base/CaptionBindings.h"
@@ -238,16 +237,7 @@ void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
   Chooser() = std::move(chooser);
 }
 
-// What the core set before the bar existed.
-struct TProgressBarStandIn::TKept {
-  std::optional<std::pair<int, int>> range;
-  std::optional<int> position;
-  std::optional<std::string> progressLabel, speedLabel;
-  bool trackBars = false;
-};
-
-TProgressBarStandIn::TProgressBarStandIn(std::function<TProgressBar&()> bar)
-    : bar_(std::move(bar)), kept_(std::make_unique<TKept>()) {
+TProgressBarStandIn::TProgressBarStandIn(std::function<TProgressBar&()> bar) : bar_(std::move(bar)) {
   SetProgressBarView(this);
 }
 
@@ -256,30 +246,31 @@ TProgressBarStandIn::~TProgressBarStandIn() {
 }
 
 void TProgressBarStandIn::SetProgressRange(int minimum, int maximum) {
-  kept_->range = {minimum, maximum};
+  range_ = {minimum, maximum};
 }
 void TProgressBarStandIn::SetProgressPosition(int position) {
-  kept_->position = position;
+  position_ = position;
 }
 void TProgressBarStandIn::SetProgressLabel(const std::string& text) {
-  kept_->progressLabel = text;
+  progressLabel_ = text;
 }
 void TProgressBarStandIn::SetSpeedLabel(const std::string& text) {
-  kept_->speedLabel = text;
+  speedLabel_ = text;
 }
 void TProgressBarStandIn::ShowTrackBars() {
-  kept_->trackBars = true;
+  trackBars_ = true;
 }
 
+// Building the bar installs it as the core's view; it takes what was kept,
+// the range before the position that must lie in it.
 void TProgressBarStandIn::Show() {
   TProgressBar& bar = bar_();
   handedOver_ = true;
-  const TKept& kept = *kept_;
-  if (kept.range) bar.SetProgressRange(kept.range->first, kept.range->second);
-  if (kept.position) bar.SetProgressPosition(*kept.position);
-  if (kept.progressLabel) bar.SetProgressLabel(*kept.progressLabel);
-  if (kept.speedLabel) bar.SetSpeedLabel(*kept.speedLabel);
-  if (kept.trackBars) bar.ShowTrackBars();
+  if (range_) bar.SetProgressRange(range_->first, range_->second);
+  if (position_) bar.SetProgressPosition(*position_);
+  if (progressLabel_) bar.SetProgressLabel(*progressLabel_);
+  if (speedLabel_) bar.SetSpeedLabel(*speedLabel_);
+  if (trackBars_) bar.ShowTrackBars();
   bar.Show();
 }
 

@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "gui/kit/ToolWindow.h"
 #include "replay/Playback.h"
@@ -81,10 +83,13 @@ class TProgressBarStandIn : public IProgressBarView {
   void Hide() override {}  // nothing is shown yet
 
  private:
-  struct TKept;
   std::function<TProgressBar&()> bar_;
-  std::unique_ptr<TKept> kept_;
   bool handedOver_ = false;
+  // What the core set before the bar existed.
+  std::optional<std::pair<int, int>> range_;
+  std::optional<int> position_;
+  std::optional<std::string> progressLabel_, speedLabel_;
+  bool trackBars_ = false;
 };
 
 // Creates the playback cursor on the board panel, wires the Play Video and
