@@ -27,7 +27,6 @@
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"
 #include "gui/components/HiResTimer.h"
-#include "gui/counters/ChatCommandsUi.h"
 #include "gui/counters/FCounters.h"
 #include "gui/counters/FFormula.h"
 #include "gui/customboard/Fcustom_board_size.h"
@@ -42,7 +41,6 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/BossKeyUi.h"
-#include "gui/main/DesktopCommands.h"
 #include "gui/main/FMain.h"
 #include "gui/main/PluginMenu.h"
 #include "gui/platform/QtClipboard.h"
@@ -51,8 +49,6 @@
 #include "gui/platform/WindowCentring.h"
 #include "gui/preferences/FOptions.h"
 #include "gui/replay/FProgressBar.h"
-#include "gui/replay/MouseChartWindow.h"
-#include "gui/replay/ReplaySaving.h"
 #include "replay/Playback.h"
 #include "replay/SaveRules.h"
 #include "shell/DesktopIntegration.h"
@@ -190,7 +186,6 @@ void TGP_Quorvex::CreateMain() {
   main_ = std::make_unique<TMain>();
   creationOrder_.push_back(main_->objectName().toStdString());
   InstallBossKeyAndScreenshots(*main_, [this](TBossWindow window) { return BossWindow(window); });
-  InstallReplaySaving(*main_);
   main_->installEventFilter(this);
   startUp_ = FormCreate(config_.startUp, *this);
   terminate_ = terminate_ || startUp_.terminate;
@@ -207,7 +202,7 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
 // report; the configuration file's shut-down save writes back the counters
 // template that the preferences window's creation reads; the playback bar
 // plays the replay the command line named; the custom board view, the mouse
-// chart and the chat commands are installed. The progress bar and the custom
+// is installed. The progress bar and the custom
 // board dialog themselves are built when first needed: stand-ins take the
 // core's calls until then.
 void TGP_Quorvex::CarryOutSecondaryStartUp() {
@@ -222,8 +217,6 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
       *main_, [this]() -> TProgressBar& { return progressBar_.Get(); }, CommandLineFile);
   customBoardStandIn_ =
       InstallCustomBoard(*main_, [this]() -> Tcustom_board_size& { return customBoard_.Get(); });
-  InstallMouseChart(*main_);
-  InstallChatCommands(*main_);
 }
 
 // A secondary window that knows the main window, noted as created.
@@ -319,15 +312,6 @@ void TGP_Quorvex::ConnectPreferences(TOptions_window& options) {
   connect(&options, &TOptions_window::centringRequested, this, [this] { JustifyByCenter(*main_); });
 }
 
-void TGP_Quorvex::WireCommands() {
-  main_->ConnectCommand("ShowDebugProtocol1", [this] { ShowDebugWindow(); });
-  main_->ConnectCommand("AboutBtn", [this] { ShowAboutBox(); });
-  main_->ConnectCommand("StatisticsBtn", [this] { history_.Get().Open(); });
-  InstallDesktopCommands(*main_);
-  main_->ConnectCommand("PreferencesBtn", [this] { options_.Get().Open(TOptionsPage::Player); });
-  main_->ConnectCommand("LanguageBtn", [this] { options_.Get().Open(TOptionsPage::Language); });
-}
-
 // The debug protocol command locks the board and stops the clock itself,
 // then shows the window centred over the disabled main window.
 void TGP_Quorvex::ShowDebugWindow() {
@@ -417,8 +401,10 @@ void TGP_Quorvex::BringUpMainWindow() {
   main_->activateWindow();
 }
 
-void TGP_Quorvex::DisableCommand(std::string_view name) {
-  if (QAction* action = main_->Command(std::string(name))) action->setEnabled(false);
+void TGP_Quorvex::DisableCommand(TEndOfGameCommand command) {
+  static constexpr TCommand kCommands[] = {TCommand::sbSavereplay, TCommand::btnSaveBoard,
+                                           TCommand::btnPreviewReplay};
+  main_->Command(kCommands[static_cast<size_t>(command)]).setEnabled(false);
 }
 
 bool TGP_Quorvex::FindRunningInstance() {

@@ -16,6 +16,7 @@
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
 #include "flows/GameEnd.h"
+#include "gui/main/MenuCommands.h"
 #include "shell/BossKey.h"
 #include "shell/StartUp.h"
 
@@ -39,6 +40,7 @@ class THighScoreWindows;
 class Tcustom_board_size;
 class TCustomBoardStandIn;
 class TProgressBarStandIn;
+class TReplaySaving;
 
 struct TAppConfig {
   TStartUpSettings startUp;
@@ -96,7 +98,7 @@ class TGP_Quorvex : public QObject,
   std::function<void(const QString&)> showWarning;
 
   // IStartUpHost
-  void DisableCommand(std::string_view name) override;
+  void DisableCommand(TEndOfGameCommand command) override;
   bool FindRunningInstance() override;
   void ShowWarning(const std::string& text) override;
   void ShowRunningInstance() override;
@@ -141,7 +143,9 @@ class TGP_Quorvex : public QObject,
   // Notes a secondary window's creation; it follows the stay-on-top switch
   // with the main window unless its owner registered it already.
   void Created(QWidget* window, bool registerStayOnTop = true);
+  // Connects every menu command to its work (CommandWiring.cpp).
   void WireCommands();
+  std::function<void()> CommandWork(TCommand command);
   void ConnectPreferences(TOptions_window& options);
   void ShowMain();
   void ShowDebugWindow();
@@ -171,6 +175,7 @@ class TGP_Quorvex : public QObject,
   // The core's views of the two windows above until they are built.
   std::unique_ptr<TProgressBarStandIn> progressBarStandIn_;
   std::unique_ptr<TCustomBoardStandIn> customBoardStandIn_;
+  TReplaySaving* replaySaving_ = nullptr;  // owned by the main window
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

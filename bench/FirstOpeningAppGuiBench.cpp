@@ -89,30 +89,30 @@ void FirstOpening(benchmark::State& state, Open open) {
   }
 }
 
-void Command(TGP_Quorvex& app, const char* name) {
-  app.MainWindow()->Command(name)->trigger();
+void Command(TGP_Quorvex& app, TCommand command) {
+  app.MainWindow()->Command(command).trigger();
 }
 
 void BM_FirstOpening_Statistics(benchmark::State& s) {
-  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "StatisticsBtn"); });
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, TCommand::StatisticsBtn); });
 }
 void BM_FirstOpening_Preferences(benchmark::State& s) {
-  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "PreferencesBtn"); });
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, TCommand::PreferencesBtn); });
 }
 void BM_FirstOpening_DebugProtocol(benchmark::State& s) {
-  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "ShowDebugProtocol1"); });
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, TCommand::ShowDebugProtocol1); });
 }
 void BM_FirstOpening_About(benchmark::State& s) {
-  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "AboutBtn"); });
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, TCommand::AboutBtn); });
 }
 void BM_FirstOpening_LocalHighScores(benchmark::State& s) {
-  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "HighScoresBtn"); });
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, TCommand::HighScoresBtn); });
 }
 void BM_FirstOpening_FormulaBuilder(benchmark::State& s) {
   FirstOpening(s, [](TGP_Quorvex& a) { a.FormulaWindow()->Open(); });
 }
 void BM_FirstOpening_CustomBoard(benchmark::State& s) {
-  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, "CustomBtn"); });
+  FirstOpening(s, [](TGP_Quorvex& a) { Command(a, TCommand::CustomBtn); });
 }
 // The bar shows when a playback starts; this is the showing alone.
 void BM_FirstOpening_PlaybackBar(benchmark::State& s) {

@@ -224,7 +224,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
     }
   // The language was applied at once.
   EXPECT_EQ(window->windowTitle(), "Einstellungen");
-  EXPECT_EQ(main->Command("PreferencesBtn")->text(), "Einstellungen");
+  EXPECT_EQ(main->Command(TCommand::PreferencesBtn).text(), "Einstellungen");
 
   // Opened again from the file alone, every control shows what was applied.
   const tOptionsSet applied = Options;
@@ -267,7 +267,7 @@ TEST_F(OptionsWindowTest, TheLanguagePageSwitchesTheCaptionsOfEveryWindow) {
   EXPECT_EQ(W<QListWidget>("PageSeL")->item(0)->text(), "Spieler");
   EXPECT_EQ(C<QCheckBox>("cbLUserid")->text(), "Namen zeigen");
   EXPECT_EQ(W<QPushButton>("ApplyBtn")->text(), "Anwenden");
-  EXPECT_EQ(main->Command("PreferencesBtn")->text(), "Einstellungen");
+  EXPECT_EQ(main->Command(TCommand::PreferencesBtn).text(), "Einstellungen");
 
   // Back to English: every text returns, also those the English file does not name.
   window->Open(TOptionsPage::Language);

@@ -123,9 +123,9 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   EXPECT_TRUE(CountersFormCreated());
   EXPECT_EQ(app->CreationOrder().back(), "Counters");
   // Each window's first opening builds it once.
-  app->MainWindow()->Command("AboutBtn")->trigger();
+  app->MainWindow()->Command(TCommand::AboutBtn).trigger();
   EXPECT_EQ(AboutFormCreated, 1);
-  app->MainWindow()->Command("ShowDebugProtocol1")->trigger();
+  app->MainWindow()->Command(TCommand::ShowDebugProtocol1).trigger();
   EXPECT_EQ(DebugCommandFormCreated, 1);
   EXPECT_TRUE(app->DebugWindow()->windowTitle().contains("lines"));  // the protocol's figures
   const std::vector<std::string> after = {"Main", "Counters", "About", "debug", "Debug_Command"};
@@ -135,7 +135,7 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   EXPECT_EQ(Timer().Interval(), 10);
   EXPECT_FALSE(Timer().Enabled());
   EXPECT_EQ(app->MainWindow()->windowTitle(), "Gridprowler Quorvex ");  // the marker character is not shown
-  EXPECT_FALSE(app->MainWindow()->Command("sbSavereplay")->isEnabled());
+  EXPECT_FALSE(app->MainWindow()->Command(TCommand::sbSavereplay).isEnabled());
   EXPECT_TRUE(app->Instance().Listening());
 }
 
@@ -208,7 +208,7 @@ TEST_F(StartUpWindowTest, DebugProtocolCommandStopsTheGameAndIdlesTheClock) {
   main->show();
   Click(test::Child<TBoardCanvas>(*main, "box"), QPoint(8, 8), Qt::LeftButton);
   ASSERT_EQ(WaitingFirstClick, 0);
-  main->Command("ShowDebugProtocol1")->trigger();
+  main->Command(TCommand::ShowDebugProtocol1).trigger();
   EXPECT_TRUE(app->DebugWindow()->isVisible());
   EXPECT_FALSE(main->isEnabled());
   EXPECT_EQ(GameOver, 1);
@@ -222,7 +222,7 @@ TEST_F(StartUpWindowTest, AboutCommandStartsANewGameAndShowsTheBox) {
   main->show();
   Click(test::Child<TBoardCanvas>(*main, "box"), QPoint(8, 8), Qt::LeftButton);
   ASSERT_EQ(WaitingFirstClick, 0);
-  main->Command("AboutBtn")->trigger();
+  main->Command(TCommand::AboutBtn).trigger();
   EXPECT_EQ(WaitingFirstClick, 1) << "a new game, not a stopped one";
   EXPECT_FALSE(main->isEnabled());
   EXPECT_TRUE(app->IdleWindowShown()) << "the clock idles while the box is shown";
@@ -242,8 +242,8 @@ TEST_F(StartUpWindowTest, BarAndCustomDialogWaitUntilNeededAndTheBarsPlaceIsStil
   ResetSharedState();
   Create();
   const TScreenSize screen = PrimaryScreenSize();
-  app->MainWindow()->Command("BossKeyBtn")->trigger();
-  app->MainWindow()->Command("BossKeyBtn")->trigger();
+  app->MainWindow()->Command(TCommand::BossKeyBtn).trigger();
+  app->MainWindow()->Command(TCommand::BossKeyBtn).trigger();
   EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(app->ProgressBar(), nullptr);
   app->ShowWindows();
@@ -257,7 +257,7 @@ TEST_F(StartUpWindowTest, BarAndCustomDialogWaitUntilNeededAndTheBarsPlaceIsStil
 
 TEST_F(StartUpWindowTest, ClosingTheMainWindowEndsTheLoopWhileADialogRefusesToClose) {
   Create();
-  app->MainWindow()->Command("CustomBtn")->trigger();  // a dialog left only through its buttons
+  app->MainWindow()->Command(TCommand::CustomBtn).trigger();  // a dialog left only through its buttons
   QTimer::singleShot(0, [this] { app->CloseMainWindow(); });
   QTimer::singleShot(3000, [] { QCoreApplication::exit(99); });  // the loop would otherwise run on
   EXPECT_EQ(app->Run(), 0);

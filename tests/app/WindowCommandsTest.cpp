@@ -19,6 +19,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,12 +138,39 @@ class WindowCommandsTest : public ::testing::Test {
   TMain* main = nullptr;
 };
 
-TEST_F(WindowCommandsTest, StartUpLeavesTheEndOfGameCommandsDisabled) {
-  for (const char* name : {"sbSavereplay", "btnSaveBoard", "btnPreviewReplay"})
-    EXPECT_FALSE(main->Command(name)->isEnabled()) << name;
-  for (const char* name :
-       {"qvxFoldBtn", "plugFoldBtn", "IndexBtn", "feedbackBtn", "communitySiteBtn", "russianBesteverBtn"})
-    EXPECT_TRUE(main->Command(name)->isEnabled()) << name;
+TEST_F(WindowCommandsTest, EveryCommandIsWiredAndTheEndOfGameCommandsWaitForTheGameEnd) {
+  // Shown disabled for good: the replay item, network play, the mouse
+  // sensitivity and speed; the mouse control panel depends on the desktop.
+  const std::set<TCommand> unwired = {TCommand::replayBtn, TCommand::MultiplayerBtn, TCommand::MouseSensI,
+                                      TCommand::MouseSensD, TCommand::MouseSpeed};
+  const std::set<TCommand> endOfGame = {TCommand::sbSavereplay, TCommand::btnSaveBoard,
+                                        TCommand::btnPreviewReplay};
+  for (const TCommand command : AllCommands()) {
+    if (command == TCommand::MouseCPL) continue;
+    EXPECT_EQ(main->Command(command).isEnabled(), !unwired.count(command) && !endOfGame.count(command))
+        << CommandName(command);
+  }
+  main->EnableSaveCommands();
+  for (const TCommand command : endOfGame)
+    EXPECT_TRUE(main->Command(command).isEnabled()) << CommandName(command);
+
+  // A level command lays out its board, moves the level mark and disables saving.
+  main->Command(TCommand::ExpertBtn).trigger();
+  EXPECT_EQ(GameMode, gmExpert);
+  EXPECT_EQ(main->Layout().box.width, 480);
+  EXPECT_TRUE(main->Command(TCommand::ExpertBtn).isChecked());
+  EXPECT_FALSE(main->Command(TCommand::BeginnerBtn).isChecked());
+  EXPECT_FALSE(main->Command(TCommand::sbSavereplay).isEnabled());
+  // Show Counters flips its option and its mark; a chat format item moves the format's mark.
+  const bool counters = Options.doShowCounters;
+  main->Command(TCommand::ShowCountersBtn).trigger();
+  EXPECT_NE(Options.doShowCounters, counters);
+  EXPECT_EQ(main->Command(TCommand::ShowCountersBtn).isChecked(), Options.doShowCounters);
+  EXPECT_TRUE(main->Command(kChatFormatCommands[Options.doIRCtype]).isChecked());
+  main->Command(TCommand::ircfrmtCGIBtn).trigger();
+  EXPECT_EQ(Options.doIRCtype, 1);
+  for (const TCommand item : kChatFormatCommands)
+    EXPECT_EQ(main->Command(item).isChecked(), item == TCommand::ircfrmtCGIBtn) << CommandName(item);
 }
 
 TEST_F(WindowCommandsTest, ShortcutsHandFoldersMailPagesAndHelpToTheDesktop) {

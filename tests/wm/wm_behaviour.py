@@ -372,6 +372,34 @@ def open_first_list(tabs=40):
     return None
 
 
+def left_edge(window):
+    m = re.search(r"Position: (-?\d+),", run("xdotool", "getwindowgeometry", str(window)))
+    return int(m.group(1)) if m else None
+
+
+def menu_keys(main, counters):
+    """The keyboard's ways into the menus, as a player without a mouse uses
+    them: F10 and a tap of Alt open the first menu (Game), Alt with a menu
+    title's access key opens that menu (Options, then Help further right);
+    Escape closes it again."""
+    lefts = {}
+    for keys, what in ((("F10",), "F10"), (("alt",), "a tap of Alt"), (("alt+o",), "Alt+O"),
+                       (("alt+h",), "Alt+H")):
+        wait_for("main active", lambda: active() == main)
+        before = popups()
+        key(*keys)
+        opened = wait_for("menu", lambda: popups() - before, 2)
+        if check(len(opened) == 1, f"{what} opens a menu of the main window"):
+            lefts[what] = left_edge(opened.pop())
+        key("Escape")
+        key("Escape")
+        check(wait_for("closed", lambda: not (popups() - before), 2) is True, f"Escape closes the menu {what} opened")
+    if len(lefts) == 4:
+        check(lefts["F10"] == lefts["a tap of Alt"] < lefts["Alt+O"] < lefts["Alt+H"],
+              f"F10 and Alt open the Game menu, Alt+O and Alt+H the menus to its right ({lefts})")
+    check(active() == main, "the keyboard is back with the main window after the menus")
+
+
 def start(args, env=None):
     return subprocess.Popen(args, env=env or ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -451,6 +479,7 @@ def main():
         REPLAY[0] = long_replay(work)
         with_program(work, "nohelp", program_copy(work, False), scenarios)
         with_program(work, "help", program_copy(work, True), help_scenarios)
+        with_program(work, "menus", program_copy(work, False), menu_keys)
     finally:
         for p in reversed(started):
             stop(p)

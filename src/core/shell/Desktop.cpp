@@ -1,7 +1,7 @@
 #include "shell/Desktop.h"
 
 #include <array>
-#include <utility>
+#include <string_view>
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
@@ -22,22 +22,18 @@ TSeam<IDesktop> g_desktop("Desktop");
 constexpr const char* kMailProduct = "Gridprowler Quorvex";
 constexpr const char* kMailVersion = "version 0.43 demo";
 
-constexpr std::array<std::pair<std::string_view, const char*>, 6> kCommunityPages{{
-    {"communitySiteBtn", kCommunitySite},
-    {"authoritativeSiteBtn", "https://quorvex.example.org/guide/"},
-    {"guestbookforumBtn", "https://quorvex.example.org/guestbook/"},
-    {"besteverPlayersBtn", "https://quorvex.example.org/rankings/bestever/"},
-    {"ENGActiveRanking1", "https://quorvex.example.org/rankings/active/"},
-    {"russianBesteverBtn", "https://quorvex.example.org/ru/rankings/bestever/"},
-}};
+// By TCommunityPage.
+constexpr std::array<const char*, 6> kCommunityPages{
+    kCommunitySite,
+    "https://quorvex.example.org/guide/",
+    "https://quorvex.example.org/guestbook/",
+    "https://quorvex.example.org/rankings/bestever/",
+    "https://quorvex.example.org/rankings/active/",
+    "https://quorvex.example.org/ru/rankings/bestever/",
+};
 
-constexpr std::array<std::pair<std::string_view, const char*>, 5> kFolders{{
-    {"qvxFoldBtn", ""},
-    {"scrFoldBtn", "screenshots"},
-    {"boardFoldBtn", "boards"},
-    {"boardpresFoldBtn", "board_presets"},
-    {"plugFoldBtn", "plugins"},
-}};
+// By TProgramFolder; the program folder itself first.
+constexpr std::array<const char*, 5> kFolders{"", "screenshots", "boards", "board_presets", "plugins"};
 
 // Every byte but the unreserved characters of an address as %XX.
 std::string PercentEncoded(std::string_view text) {
@@ -73,10 +69,8 @@ void SetDesktop(IDesktop* desktop) {
   g_desktop.Install(desktop);
 }
 
-std::optional<std::string> CommunityAddress(std::string_view command) {
-  for (const auto& [name, address] : kCommunityPages)
-    if (name == command) return address;
-  return std::nullopt;
+const char* CommunityAddress(TCommunityPage page) {
+  return kCommunityPages.at(static_cast<size_t>(page));
 }
 
 std::string FeedbackMailLink(const std::string& player) {
@@ -84,10 +78,9 @@ std::string FeedbackMailLink(const std::string& player) {
   return std::string("mailto:") + kFeedbackMail + "?subject=" + PercentEncoded(subject);
 }
 
-std::optional<fs::path> ProgramSubfolder(std::string_view command) {
-  for (const auto& [name, sub] : kFolders)
-    if (name == command) return *sub ? fs::path(Options.LastPath) / sub : fs::path(Options.LastPath);
-  return std::nullopt;
+fs::path ProgramSubfolder(TProgramFolder folder) {
+  const char* sub = kFolders.at(static_cast<size_t>(folder));
+  return *sub ? fs::path(Options.LastPath) / sub : fs::path(Options.LastPath);
 }
 
 fs::path HelpPagePath() {
@@ -98,11 +91,10 @@ std::string HelpPageNotFoundMessage() {
   return std::string("File \"") + kHelpPageName + "\" not found";
 }
 
-void OpenFolderCommand(std::string_view command) {
-  const std::optional<fs::path> folder = ProgramSubfolder(command);
+void OpenFolderCommand(TProgramFolder folder) {
+  const fs::path path = ProgramSubfolder(folder);
   std::error_code ec;
-  if (!folder || Options.LastPath.empty() || !fs::is_directory(*folder, ec) ||
-      !Desktop().OpenLocalFile(*folder))
+  if (Options.LastPath.empty() || !fs::is_directory(path, ec) || !Desktop().OpenLocalFile(path))
     ReportFolderFailure();
 }
 
@@ -121,9 +113,9 @@ void feedbackBtnClick() {
   Desktop().OpenUrl(FeedbackMailLink(Options.ReplayName));
 }
 
-void CommunityCommand(std::string_view command) {
+void CommunityCommand(TCommunityPage page) {
   GameFlow().StopGame();
-  if (const std::optional<std::string> address = CommunityAddress(command)) Desktop().OpenUrl(*address);
+  Desktop().OpenUrl(CommunityAddress(page));
 }
 
 }  // namespace qv

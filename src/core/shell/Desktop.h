@@ -4,10 +4,9 @@
 // layer installs the real desktop; tests install a recording one; with
 // nothing installed every hand-over fails.
 
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace qv {
 
@@ -28,19 +27,24 @@ void SetDesktop(IDesktop* desktop);
 inline constexpr const char* kCommunitySite = "https://quorvex.example.org/";
 inline constexpr const char* kFeedbackMail = "feedback@quorvex.example.org";
 
-// The web pages of the Help menu's community commands, by command name
-// ("communitySiteBtn", "authoritativeSiteBtn", "guestbookforumBtn",
-// "besteverPlayersBtn", "ENGActiveRanking1", "russianBesteverBtn").
-std::optional<std::string> CommunityAddress(std::string_view command);
+// The web pages of the Help menu's community commands.
+enum class TCommunityPage : uint8_t {
+  CommunitySite,
+  AuthoritativeSite,
+  Guestbook,
+  BesteverPlayers,
+  ActiveRanking,
+  RussianBestever
+};
+const char* CommunityAddress(TCommunityPage page);
 
 // The feedback mail link; its subject names the product, the version and
 // the player, percent-encoded so that any player name stays in the subject.
 std::string FeedbackMailLink(const std::string& player);
 
-// The folders of the Open Folder menu, by command name ("qvxFoldBtn": the
-// program folder, "scrFoldBtn", "boardFoldBtn", "boardpresFoldBtn",
-// "plugFoldBtn": its subfolders).
-std::optional<std::filesystem::path> ProgramSubfolder(std::string_view command);
+// The folders of the Open Folder menu: the program folder and its subfolders.
+enum class TProgramFolder : uint8_t { Program, Screenshots, Boards, BoardPresets, Plugins };
+std::filesystem::path ProgramSubfolder(TProgramFolder folder);
 
 // The help page: "help/index.html" in the folder of the shipped files.
 inline constexpr const char* kHelpPageName = "index.html";
@@ -52,7 +56,7 @@ std::string HelpPageNotFoundMessage();
 // created when missing. A missing folder or a refused hand-over logs
 // "#error: Cannot load folder" and shows the plain box "Error: Cannot load
 // folder" (caption text).
-void OpenFolderCommand(std::string_view command);
+void OpenFolderCommand(TProgramFolder folder);
 // Index: stops the game; a missing help page shows the not-found box,
 // otherwise the page goes to the desktop. True when it was handed over
 // (the main window then minimises itself).
@@ -61,6 +65,6 @@ bool IndexBtnClick();
 void feedbackBtnClick();
 // A community command: stops the game and opens its page. Failures are
 // ignored.
-void CommunityCommand(std::string_view command);
+void CommunityCommand(TCommunityPage page);
 
 }  // namespace qv

@@ -66,13 +66,16 @@ TProgramFolderSources ProgramFolderSourcesFromEnvironment(const std::filesystem:
 std::optional<std::filesystem::path> ChooseProgramFolder(const TProgramFolderSources& sources,
                                                          std::string* problem = nullptr);
 
+// The main-menu commands the start-up names: the ones a game's end enables.
+enum class TEndOfGameCommand : uint8_t { sbSavereplay, btnSaveBoard, btnPreviewReplay };
+
 // The window work the start-up and shut-down ask for. Defaults do nothing
 // and find no other instance.
 class IStartUpHost {
  public:
   virtual ~IStartUpHost() = default;
-  // Disables one main-menu command ("sbSavereplay", "btnSaveBoard", "btnPreviewReplay").
-  virtual void DisableCommand(std::string_view name) {}
+  // Disables one main-menu command.
+  virtual void DisableCommand(TEndOfGameCommand command) {}
   // Whether an instance that refuses others is running already.
   virtual bool FindRunningInstance() { return false; }
   // A warning box with the single button Yes; returns when it is closed.

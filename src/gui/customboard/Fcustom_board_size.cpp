@@ -359,13 +359,13 @@ void TCustomBoardStandIn::LeaveDialog() {
 
 std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
                                                         std::function<Tcustom_board_size&()> dialog) {
-  auto standIn = std::make_unique<TCustomBoardStandIn>(dialog);
-  main.ConnectCommand("CustomBtn", [&main, dialog] {
-    dialog().CustomBtnClick();
-    // The menu's level marks follow the game, not the click.
-    if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
-  });
-  return standIn;
+  return std::make_unique<TCustomBoardStandIn>(dialog);
+}
+
+void CustomBoardCommand(IMainWindow& main, Tcustom_board_size& dialog) {
+  dialog.CustomBtnClick();
+  // The menu's level marks follow the game, not the click.
+  main.Command(TCommand::CustomBtn).setChecked(GameMode == gmCustom);
 }
 
 std::unique_ptr<Tcustom_board_size> MakeCustomBoard(IMainWindow& main) {

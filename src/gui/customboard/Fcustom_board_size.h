@@ -123,12 +123,14 @@ class TCustomBoardStandIn : public ICustomBoardView {
   std::function<Tcustom_board_size&()> dialog_;
 };
 
-// Wires the Custom Board command to the dialog `dialog` gives (built on its
-// first call, MakeCustomBoard) and installs a stand-in as the core's custom
-// board view. The caller owns the stand-in and the dialog and destroys both
-// before the main window.
+// Installs a stand-in as the core's custom board view, which takes the
+// dialog `dialog` gives (built on its first call, MakeCustomBoard). The caller owns the stand-in and the
+// dialog and destroys both before the main window.
 std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
                                                         std::function<Tcustom_board_size&()> dialog);
+// The Custom Board command: opens the dialog; the menu's level marks
+// follow the game, not the click.
+void CustomBoardCommand(IMainWindow& main, Tcustom_board_size& dialog);
 // The dialog (object name "custom_board_size"): top-level, the main window as
 // transient parent, staying on top with the main window.
 std::unique_ptr<Tcustom_board_size> MakeCustomBoard(IMainWindow& main);

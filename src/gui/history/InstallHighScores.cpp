@@ -6,9 +6,7 @@
 
 namespace qv {
 
-THighScoreWindows::THighScoreWindows(IMainWindow& main) : main_(main) {
-  main.ConnectCommand("HighScoresBtn", [this] { Table().Open(); });
-}
+THighScoreWindows::THighScoreWindows(IMainWindow& main) : main_(main) {}
 
 THighScoreWindows::~THighScoreWindows() = default;
 

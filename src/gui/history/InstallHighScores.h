@@ -1,6 +1,6 @@
 #pragma once
 // The local high scores window and the new-record dialog of one main window,
-// each built when it is first needed, and the Local High Scores command.
+// each built when it is first needed.
 
 #include <QObject>
 
@@ -19,8 +19,7 @@ class Tlhs_gain;
 class THighScoreWindows : public QObject, public IGameEndHooks {
   Q_OBJECT
  public:
-  // Connects "HighScoresBtn" of the main window, which must outlive this
-  // object's use of it.
+  // The main window must outlive this object's use of it.
   explicit THighScoreWindows(IMainWindow& main);
   ~THighScoreWindows() override;
 

@@ -96,8 +96,7 @@ std::optional<TRgbImage> CaptureFullScreen() {
 }
 
 void ShowMouseSpeedState(TMain& main) {
-  QAction* item = main.Command("MouseSpeed");
-  if (!item) return;
+  QAction* item = &main.Command(TCommand::MouseSpeed);
   std::optional<TPointerControl> pointer;
   if (QGuiApplication::platformName() == "xcb")
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
@@ -110,18 +109,24 @@ void ShowMouseSpeedState(TMain& main) {
   item->setStatusTip(text);
 }
 
-void WireMouseSettings(TMain& main) {
+}  // namespace
+
+std::function<void()> MouseSettingsCommand() {
   const auto command = FindMouseSettingsCommand(DesktopDataFolders());
-  if (!command) return;  // no settings program: the command stays disabled
-  main.ConnectCommand("MouseCPL", [args = *command] {
+  if (!command) return {};
+  return [args = *command] {
     GameFlow().StopGame();
     QStringList rest;
     for (size_t i = 1; i < args.size(); ++i) rest << QText(args[i]);
     QProcess::startDetached(QText(args[0]), rest);
-  });
+  };
 }
 
-}  // namespace
+void ScreenshotCommand(TMain& main, TScreenshotKind kind) {
+  MakeScreenshot(kind, [&main](TScreenshotKind k) {
+    return k == TScreenshotKind::Full ? CaptureFullScreen() : CaptureForeground(main);
+  });
+}
 
 std::optional<TRgbImage> CaptureScreenRect(int left, int top, int right, int bottom) {
   if (right <= left || bottom <= top) return std::nullopt;
@@ -142,17 +147,6 @@ void InstallBossKeyAndScreenshots(TMain& main, TBossWindowLookup windowOf) {
   hotKey->SetOnKeyDown([](TGlobalHotKey&, uint16_t&, TShiftState) { ToggleBossKey(); });
   hotKey->SetHotKey(kBossHotKey);
   new TBossKeyWindows(main, *hotKey, std::move(windowOf));
-  main.ConnectCommand("BossKeyBtn", [] { ToggleBossKey(); });
-
-  TMain* window = &main;
-  const auto capture = [window](TScreenshotKind kind) {
-    return kind == TScreenshotKind::Full ? CaptureFullScreen() : CaptureForeground(*window);
-  };
-  main.ConnectCommand("MakeJPGScreenshotBtn", [capture] { MakeScreenshot(TScreenshotKind::Jpg, capture); });
-  main.ConnectCommand("MakeBMPScreenshotBtn", [capture] { MakeScreenshot(TScreenshotKind::Bmp, capture); });
-  main.ConnectCommand("MakeFULLScreenshotBtn", [capture] { MakeScreenshot(TScreenshotKind::Full, capture); });
-
-  WireMouseSettings(main);
   ShowMouseSpeedState(main);
 }
 

@@ -19,11 +19,17 @@ class TMain;
 // nullptr otherwise (nothing is built to be hidden).
 using TBossWindowLookup = std::function<QWidget*(TBossWindow)>;
 
-// Creates the hot-key component "bossBtn" (owned by the main window), the
-// boss key's window operations, and wires BossKeyBtn, the screenshot
-// commands and MouseCPL; shows the pointer speed on the Mouse Speed item.
-// The boss key hides the windows windowOf gives (none without it).
+// Creates the hot-key component "bossBtn" (owned by the main window) and the
+// boss key's window operations; shows the pointer speed on the Mouse Speed
+// item. The boss key hides the windows windowOf gives (none without it).
 void InstallBossKeyAndScreenshots(TMain& main, TBossWindowLookup windowOf = {});
+
+// A screenshot command: the main window (JPG, BMP) or the whole screen.
+void ScreenshotCommand(TMain& main, TScreenshotKind kind);
+// The Open Mouse Control Panel command: stops the game and starts the
+// desktop's mouse settings; empty when the desktop has none (the command
+// stays disabled).
+std::function<void()> MouseSettingsCommand();
 
 // The screen area (left, top) .. (right, bottom) as a picture; nothing when
 // the screen cannot be read.

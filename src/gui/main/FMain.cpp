@@ -63,7 +63,7 @@ TMain::TMain() {
   ShortenMenuBar();
   SetFace(imf1);
   PaintMinesCounter();
-  Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
+  Command(TCommand::ShowCountersBtn).setChecked(Options.doShowCounters);
   SetMainView(this);
   SetCountersHost(this);
 }
@@ -146,12 +146,12 @@ void TMain::ApplyLayout(const TMainLayout& l) {
 }
 
 void TMain::ApplyLevel() {
-  for (const char* name : {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"})
-    Command(name)->setChecked(false);
+  static constexpr TCommand kLevelItems[] = {TCommand::BeginnerBtn, TCommand::IntermediateBtn,
+                                             TCommand::ExpertBtn, TCommand::CustomBtn};
+  for (const TCommand item : kLevelItems) Command(item).setChecked(false);
   ReloadLevel();
   if (GameMode > gmCustom) return;
-  static const char* const kLevelItems[] = {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"};
-  Command(kLevelItems[GameMode])->setChecked(true);
+  Command(kLevelItems[GameMode]).setChecked(true);
 }
 
 void TMain::ReloadInterface() {
@@ -232,16 +232,22 @@ void TMain::BringMainWindowToFront() {
 }
 
 void TMain::SaveReplay() {
-  Command("sbSavereplay")->trigger();
+  Command(TCommand::sbSavereplay).trigger();
 }
 void TMain::SaveBoard() {
-  Command("btnSaveBoard")->trigger();
+  Command(TCommand::btnSaveBoard).trigger();
 }
 void TMain::PreviewReplay() {
-  Command("btnPreviewReplay")->trigger();
+  Command(TCommand::btnPreviewReplay).trigger();
 }
+void TMain::ShowCountersBtnClick() {
+  Options.doShowCounters = !Options.doShowCounters;
+  ShowCountersPerOption();
+  Command(TCommand::ShowCountersBtn).setChecked(Options.doShowCounters);
+}
+
 void TMain::SetCountersMenuChecked(bool checked) {
-  Command("ShowCountersBtn")->setChecked(checked);
+  Command(TCommand::ShowCountersBtn).setChecked(checked);
 }
 
 QPoint TMain::PointerOnBoard() const {
@@ -359,10 +365,10 @@ void TMain::HidePlaybackCursor() {
 }
 
 void TMain::SetSaveCommands(bool enabled) {
-  Command("sbSavereplay")->setEnabled(enabled);
+  Command(TCommand::sbSavereplay).setEnabled(enabled);
   SetCountersSaveCommandsEnabled(enabled);
-  Command("btnSaveBoard")->setEnabled(enabled);
-  Command("btnPreviewReplay")->setEnabled(enabled);
+  Command(TCommand::btnSaveBoard).setEnabled(enabled);
+  Command(TCommand::btnPreviewReplay).setEnabled(enabled);
 }
 
 void TMain::DisableSaveCommands() {

@@ -7,11 +7,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "base/CaptionBindings.h"
 #include "base/MainView.h"
 #include "counters/CountersWindow.h"
 #include "gui/main/MainWindow.h"
@@ -24,7 +25,7 @@ class QMenu;
 
 namespace qv {
 
-struct TMenuBarCaptions;
+struct TMenuRow;
 
 class TBoardCanvas;
 class TImageView;
@@ -70,14 +71,18 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   QWidget& Window() override { return *this; }
   TBoardCanvas& Board() override { return *box; }
   QWidget& BoardPanel() override;
-  QAction* Command(const std::string& name) const override;
-  void ConnectCommand(const std::string& name, std::function<void()> work) override;
+  QAction& Command(TCommand command) const override;
+  void ConnectCommand(TCommand command, std::function<void()> work) override;
+  void MarkChatFormats() override;
   void AddStayOnTopWindow(QWidget* window) override;
 
   // The player panel: the identification text without its mouse type, red
   // while it is the default text, and the country flag; during playback the
   // replay's player name, and the mouse type goes to the debug protocol.
   void RefreshPlayerPanel() override;
+
+  // Show Counters: the option flips, the counters window and the check mark follow it.
+  void ShowCountersBtnClick();
 
   // The layout last applied by ReloadInterface.
   const TMainLayout& Layout() const { return layout_; }
@@ -111,17 +116,19 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   struct TMenuCaption {
     std::string name;
     int key;
+    bool layout;  // put again on every level change
     std::function<void(const std::string&)> set;
   };
 
   void BuildPanels();
   void BuildMenus();
-  QAction* AddCommand(QMenu* menu, const char* name, int key, const char* english,
-                      const QKeySequence& shortcut);
-  QMenu* AddMenu(QMenu* parent, const char* name, int key, const char* english);
+  void AddCommand(QMenu& menu, const TMenuRow& row);
+  QMenu* AddMenu(QMenu* parent, const TMenuRow& row);
   void BindMenuCaptions();
   void ReloadMenuCaptions();
   void ShortenMenuBar();
+  void ShowMenuTitles();
+  void SetMenuTitles();
   int MenuTitlesWidth(const TMenuBarCaptions& c) const;
   void ApplyLayout(const TMainLayout& layout);
   void ApplyLevel();
@@ -129,9 +136,14 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   void DrawLed(TImageView* led, const std::string& text);
   void SetSaveCommands(bool enabled);
 
-  std::map<std::string, QAction*> commands_;
+  std::array<QAction*, kCommandCount> commands_{};
   std::vector<QPointer<QWidget>> onTopWindows_;
   std::vector<TMenuCaption> captions_;
+  // The menu bar titles' captions, and the titles shown (shortened on a
+  // narrow board); the bar's width beside its titles' texts, once measured.
+  TMenuBarCaptions titleCaptions_;
+  TMenuBarCaptions titles_;
+  int menuBarFixedWidth_ = -1;
   TMainLayout layout_;
   bool faceHeld_ = false;
 };

@@ -1,226 +1,371 @@
 // The main window's menu bar: every command with its caption key and
-// shortcut, the caption bindings and the shortening of a wrapped menu bar.
+// shortcut, the caption bindings, the access keys of the menu titles and the
+// shortening of a menu bar too wide for a narrow board.
 #include <QAction>
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
-#include <map>
-#include <set>
-#include <vector>
+#include <array>
 
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "base/Options.h"
-#include "counters/CountersWindow.h"
 #include "engine/GameState.h"
-#include "flows/NewGame.h"
 #include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
 
 namespace qv {
 namespace {
 
-// Menu texts: a caption's "&" is shown, not taken as a mnemonic.
+// The menus of the main window; `Bar` stands for the menu bar as a parent.
+enum class TMenuId : uint8_t {
+  Bar,
+  GameMnu,
+  OptionsMnu,
+  ScreenshotMnu,
+  MouseMnu,
+  folderMnu,
+  IRCbtn,
+  ircoutputfrmtBtn,
+  pluginbtn,
+  HelpMnu,
+  CommunityBtn,
+};
+constexpr int kMenuCount = static_cast<int>(TMenuId::CommunityBtn) + 1;
+
+// Row flags: the caption is put again on every level change; the command is
+// one a game's end enables, so wiring it leaves it as the game flows set it.
+enum : uint8_t { kLayoutCaption = 1, kEndOfGame = 2 };
+
+constexpr QKeyCombination kNoKey = QKeyCombination::fromCombined(0);
+
+}  // namespace
+
+// One row of the menu bar: a menu, a command (checkable or not) or a
+// separator, in the order they show, under the menu `parent`.
+struct TMenuRow {
+  enum TKind : uint8_t { Menu, Command, Check, Separator };
+  TKind kind;
+  TMenuId parent;
+  TMenuId menu;      // a menu row's own menu
+  TCommand command;  // a command row's command
+  const char* name;  // the object name
+  int key;           // the caption key, or kNoCaptionKey for the fixed English text
+  const char* english;
+  QKeyCombination shortcut;
+  uint8_t flags;
+};
+
+namespace {
+
+// A command and its object name, spelt once.
+#define QV_COMMAND(c) TCommand::c, #c
+#define QV_MENU(m) TMenuId::m, #m
+
+constexpr TMenuRow Menu(TMenuId parent, TMenuId menu, const char* name, int key, uint8_t flags = 0) {
+  return {TMenuRow::Menu, parent, menu, TCommand{}, name, key, "", kNoKey, flags};
+}
+
+constexpr TMenuRow Item(TMenuId menu, TCommand command, const char* name, int key,
+                        QKeyCombination shortcut = kNoKey, uint8_t flags = 0) {
+  return {TMenuRow::Command, menu, TMenuId::Bar, command, name, key, "", shortcut, flags};
+}
+
+constexpr TMenuRow Check(TMenuId menu, TCommand command, const char* name, int key,
+                         QKeyCombination shortcut = kNoKey) {
+  return {TMenuRow::Check, menu, TMenuId::Bar, command, name, key, "", shortcut, 0};
+}
+
+constexpr TMenuRow Fixed(TMenuId menu, TCommand command, const char* name, const char* english,
+                         QKeyCombination shortcut = kNoKey) {
+  return {TMenuRow::Command, menu, TMenuId::Bar, command, name, kNoCaptionKey, english, shortcut, 0};
+}
+
+constexpr TMenuRow FixedCheck(TMenuId menu, TCommand command, const char* name, const char* english) {
+  return {TMenuRow::Check, menu, TMenuId::Bar, command, name, kNoCaptionKey, english, kNoKey, 0};
+}
+
+constexpr TMenuRow Separator(TMenuId menu) {
+  return {TMenuRow::Separator, menu, TMenuId::Bar, TCommand{}, "", kNoCaptionKey, "", kNoKey, 0};
+}
+
+using enum TMenuId;
+constexpr uint8_t kLayout = kLayoutCaption;
+
+constexpr auto kMenuRows = std::to_array<TMenuRow>({
+    Menu(Bar, QV_MENU(GameMnu), kCapGame, kLayout),
+    Item(GameMnu, QV_COMMAND(NewBtn), kCapNew, Qt::Key_F2),
+    Item(GameMnu, QV_COMMAND(PlayVideoBtn), kCapPlayVideo, Qt::Key_F4),
+    Fixed(GameMnu, QV_COMMAND(replayBtn), "Replay", Qt::Key_F3),
+    Item(GameMnu, QV_COMMAND(btnPreviewReplay), kCapPreviewReplay, Qt::CTRL | Qt::Key_Z, kEndOfGame),
+    Item(GameMnu, QV_COMMAND(sbSavereplay), kCapSaveReplay, Qt::CTRL | Qt::Key_S, kEndOfGame),
+    Separator(GameMnu),
+    Item(GameMnu, QV_COMMAND(btnSaveBoard), kCapSaveCustomBoard, Qt::CTRL | Qt::Key_C, kLayout | kEndOfGame),
+    Item(GameMnu, QV_COMMAND(btnLoadBoard), kCapLoadCustomBoard, Qt::CTRL | Qt::Key_V, kLayout),
+    Separator(GameMnu),
+    Check(GameMnu, QV_COMMAND(BeginnerBtn), kCapBeginner0230, Qt::Key_1),
+    Check(GameMnu, QV_COMMAND(IntermediateBtn), kCapIntermediate0231, Qt::Key_2),
+    Check(GameMnu, QV_COMMAND(ExpertBtn), kCapExpert0232, Qt::Key_3),
+    Check(GameMnu, QV_COMMAND(CustomBtn), kCapCustomBoard, Qt::Key_4),
+    Item(GameMnu, QV_COMMAND(MultiplayerBtn), kCapMultiplayerMod0229, Qt::Key_5),
+    Separator(GameMnu),
+    Item(GameMnu, QV_COMMAND(HighScoresBtn), kCapLocalHighScores0234, Qt::Key_F6),
+    Item(GameMnu, QV_COMMAND(StatisticsBtn), kCapStatistics0235, Qt::Key_F7),
+    Separator(GameMnu),
+    Item(GameMnu, QV_COMMAND(BossKeyBtn), kCapBossKey, Qt::ALT | Qt::Key_F2),
+    Item(GameMnu, QV_COMMAND(ExitBtn), kCapExit, Qt::ALT | Qt::Key_F4),
+
+    Menu(Bar, QV_MENU(OptionsMnu), kCapOptions, kLayout),
+    Item(OptionsMnu, QV_COMMAND(PreferencesBtn), kCapPreferences0239, Qt::Key_F5),
+    Item(OptionsMnu, QV_COMMAND(LanguageBtn), kCapLanguage0241, Qt::Key_L),
+    Check(OptionsMnu, QV_COMMAND(ShowCountersBtn), kCapShowCounters, Qt::Key_C),
+    Item(OptionsMnu, QV_COMMAND(ShowDebugProtocol1), kCapShowDebugProtocol, Qt::Key_D),
+    Item(OptionsMnu, QV_COMMAND(showmousepathBtn), kCapDrawMouseChart),
+    Menu(OptionsMnu, QV_MENU(ScreenshotMnu), kCapScreenshot),
+    Item(ScreenshotMnu, QV_COMMAND(MakeJPGScreenshotBtn), kCapMakeJPGScreenshot, Qt::Key_F12),
+    Item(ScreenshotMnu, QV_COMMAND(MakeBMPScreenshotBtn), kCapMakeBMPScreenshot, Qt::CTRL | Qt::Key_F12),
+    Item(ScreenshotMnu, QV_COMMAND(saveboarsbmpBtn), kCapSaveBoardAsBMP),
+    Item(ScreenshotMnu, QV_COMMAND(saveboarstxtBtn), kCapSaveBoardAsTXT),
+    Item(ScreenshotMnu, QV_COMMAND(MakeFULLScreenshotBtn), kCapMakeFullScreenshot, Qt::SHIFT | Qt::Key_F12),
+    Menu(OptionsMnu, QV_MENU(MouseMnu), kCapMouseSetup, kLayout),
+    Item(MouseMnu, QV_COMMAND(MouseSensI), kCapIncreaseSensitivity, Qt::KeypadModifier | Qt::Key_Plus,
+         kLayout),
+    Item(MouseMnu, QV_COMMAND(MouseSensD), kCapDecreaseSensitivity, Qt::KeypadModifier | Qt::Key_Minus,
+         kLayout),
+    Check(MouseMnu, QV_COMMAND(MouseSpeed), kCapMouseSpeed, Qt::CTRL | Qt::Key_A),
+    Item(MouseMnu, QV_COMMAND(MouseCPL), kCapOpenMouseControlPanel, Qt::Key_M, kLayout),
+    Menu(OptionsMnu, QV_MENU(folderMnu), kCapOpenFolder, kLayout),
+    Item(folderMnu, QV_COMMAND(qvxFoldBtn), kCapGameFolder, Qt::Key_H, kLayout),
+    Item(folderMnu, QV_COMMAND(scrFoldBtn), kCapScreenshotsFolder, Qt::CTRL | Qt::Key_9, kLayout),
+    Item(folderMnu, QV_COMMAND(boardFoldBtn), kCapBoardsFolder, Qt::CTRL | Qt::Key_8, kLayout),
+    Item(folderMnu, QV_COMMAND(boardpresFoldBtn), kCapBoardPresetsFolder, Qt::CTRL | Qt::Key_7, kLayout),
+    Item(folderMnu, QV_COMMAND(plugFoldBtn), kCapPluginsFolder, Qt::CTRL | Qt::Key_6, kLayout),
+    Menu(OptionsMnu, QV_MENU(IRCbtn), kCapIRCAddon),
+    Item(IRCbtn, QV_COMMAND(IRCLastGameInfoBtn), kCapCopyLastGameInfo, Qt::CTRL | Qt::Key_L),
+    Item(IRCbtn, QV_COMMAND(IRCNGameInfoBtn), kCapCopyGameInfoByNumber),
+    Item(IRCbtn, QV_COMMAND(IRCTimeRecordsInfoBtn), kCapCopyTimeRecordsInfo),
+    Item(IRCbtn, QV_COMMAND(IRC3BVSRecordsInfoBtn), kCapCopy3BVSRecordsInfo),
+    Item(IRCbtn, QV_COMMAND(IRCAVGSInfoBtn), kCapCopyAveragesInfo),
+    Item(IRCbtn, QV_COMMAND(IRCTodayBEGInfoBtn), kCapCopyTodaysBEGPlayingInfo),
+    Item(IRCbtn, QV_COMMAND(IRCTodayINTInfoBtn), kCapCopyTodaysINTPlayingInfo),
+    Item(IRCbtn, QV_COMMAND(IRCTodayEXPInfoBtn), kCapCopyTodaysEXPPlayingInfo),
+    Separator(IRCbtn),
+    Menu(IRCbtn, QV_MENU(ircoutputfrmtBtn), kCapIRCTextFormat),
+    FixedCheck(ircoutputfrmtBtn, QV_COMMAND(ircfrmtmircBtn), "mIRC"),
+    FixedCheck(ircoutputfrmtBtn, QV_COMMAND(ircfrmtCGIBtn), "CGI"),
+    FixedCheck(ircoutputfrmtBtn, QV_COMMAND(ircfrmtTXTBtn), "TXT"),
+    Menu(OptionsMnu, QV_MENU(pluginbtn), kCapPlugins),
+
+    Menu(Bar, QV_MENU(HelpMnu), kCapHelp0249, kLayout),
+    Item(HelpMnu, QV_COMMAND(IndexBtn), kCapIndex, Qt::CTRL | Qt::Key_F1),
+    Item(HelpMnu, QV_COMMAND(AboutBtn), kCapAbout0251, Qt::Key_F1),
+    Fixed(HelpMnu, QV_COMMAND(feedbackBtn), "Send Feedback", Qt::Key_E),
+    Fixed(HelpMnu, QV_COMMAND(communitySiteBtn), "Gridprowler Community Site", Qt::Key_Home),
+    Menu(HelpMnu, QV_MENU(CommunityBtn), kCapCommunityWebsites),
+    Fixed(CommunityBtn, QV_COMMAND(authoritativeSiteBtn), "ENG Authoritative Gridprowler Site"),
+    Fixed(CommunityBtn, QV_COMMAND(guestbookforumBtn), "ENG Authoritative Gridprowler Guestbook"),
+    Fixed(CommunityBtn, QV_COMMAND(besteverPlayersBtn), "ENG Bestever Players"),
+    Fixed(CommunityBtn, QV_COMMAND(ENGActiveRanking1), "ENG Active Ranking"),
+    Fixed(CommunityBtn, QV_COMMAND(russianBesteverBtn), "RUS Russian Bestever Players"),
+});
+
+#undef QV_COMMAND
+#undef QV_MENU
+
+constexpr bool IsCommandRow(const TMenuRow& row) {
+  return row.kind == TMenuRow::Command || row.kind == TMenuRow::Check;
+}
+
+// Every command is one item of the table, and every menu comes before its rows.
+constexpr bool TableIsComplete() {
+  std::array<int, kCommandCount> items{};
+  std::array<bool, kMenuCount> built{};
+  built[0] = true;
+  for (const TMenuRow& row : kMenuRows) {
+    if (!built[static_cast<size_t>(row.parent)]) return false;
+    if (row.kind == TMenuRow::Menu) built[static_cast<size_t>(row.menu)] = true;
+    if (IsCommandRow(row)) ++items[static_cast<size_t>(row.command)];
+  }
+  for (const int n : items)
+    if (n != 1) return false;
+  return true;
+}
+static_assert(TableIsComplete(), "every command is one item of the menu table, under a menu built before it");
+
+// The rows of the commands, by command.
+constexpr std::array<const TMenuRow*, kCommandCount> RowsByCommand() {
+  std::array<const TMenuRow*, kCommandCount> rows{};
+  for (const TMenuRow& row : kMenuRows)
+    if (IsCommandRow(row)) rows[static_cast<size_t>(row.command)] = &row;
+  return rows;
+}
+constexpr std::array<const TMenuRow*, kCommandCount> kCommandRows = RowsByCommand();
+
+const TMenuRow& RowOf(TCommand command) {
+  return *kCommandRows[static_cast<size_t>(command)];
+}
+
+// Menu texts: a caption's "&" is shown, not taken as an access key.
 QString MenuText(const std::string& s) {
   return QCaptionText(s);
 }
 
-std::string PlainText(const QString& menuText) {
-  return StdText(QString(menuText).replace("&&", "&"));
+std::string RowText(const TMenuRow& row) {
+  return row.key == kNoCaptionKey ? std::string(row.english) : Caption(row.key);
 }
 
-// The commands whose captions the layout reloads on every level change.
-const std::set<std::string> kLayoutCaptions = {
-    "btnSaveBoard",     "btnLoadBoard", "folderMnu", "qvxFoldBtn", "scrFoldBtn", "boardFoldBtn",
-    "boardpresFoldBtn", "plugFoldBtn",  "GameMnu",   "OptionsMnu", "MouseMnu",   "MouseSensI",
-    "MouseSensD",       "MouseSpeed",   "MouseCPL",  "HelpMnu"};
-
-// One row of the menu bar: a menu, a command (checkable or not) or a
-// separator, in the order they show. `parent` names the menu a row belongs
-// to (empty: the menu bar). A command without a handler stays disabled until
-// its work is wired elsewhere.
-struct TMenuRow {
-  enum TKind { Menu, Command, Check, Separator };
-  TKind kind;
-  const char* parent;
-  const char* name;
-  int key;              // the caption key, or kNoCaptionKey for the English text
-  const char* english;  // the fixed text of a command no language file reaches
-  QKeySequence shortcut;
-  void (*handler)(TMain&) = nullptr;
-};
-
-TMenuRow Menu(const char* parent, const char* name, int key) {
-  return {TMenuRow::Menu, parent, name, key, "", {}};
+// A menu title: its caption as it is shown (an "&" shown as itself), with
+// the access key on the first letter or digit that no title before it took.
+QString TitleWithAccessKey(const std::string& caption, QString& taken) {
+  QString title;
+  bool chosen = false;
+  for (const QChar c : QText(caption)) {
+    if (!chosen && c.isLetterOrNumber() && !taken.contains(c.toCaseFolded())) {
+      taken += c.toCaseFolded();
+      title += QLatin1Char('&');
+      chosen = true;
+    }
+    if (c == QLatin1Char('&')) title += QLatin1Char('&');
+    title += c;
+  }
+  return title;
 }
 
-TMenuRow Item(const char* menu, const char* name, int key, QKeySequence shortcut = {},
-              void (*handler)(TMain&) = nullptr) {
-  return {TMenuRow::Command, menu, name, key, "", shortcut, handler};
-}
+// F10 and a tap of Alt open the main window's first menu, as in the
+// desktop's other programs; Alt with a title's access key opens that title's
+// menu (the menu bar's own shortcut). A tap is Alt pressed and released with
+// no other key between.
+class TMenuKeys : public QObject {
+ public:
+  explicit TMenuKeys(QMainWindow& window) : QObject(&window), window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
 
-TMenuRow Check(const char* menu, const char* name, int key, QKeySequence shortcut = {},
-               void (*handler)(TMain&) = nullptr) {
-  return {TMenuRow::Check, menu, name, key, "", shortcut, handler};
-}
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) altTapped_ = false;
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != &window_) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::KeyRelease) {
+      if (key->key() != Qt::Key_Alt || !altTapped_ || key->isAutoRepeat()) return false;
+      altTapped_ = false;
+      return OpenMenuBar();
+    }
+    if (!key->isAutoRepeat()) altTapped_ = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
+    const bool f10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier;
+    if (type == QEvent::ShortcutOverride) {
+      // Alt and F10 come as key presses, not as shortcuts; the tap of Alt is
+      // handled here alone, not by the menu bar's own Alt navigation that
+      // some styles have.
+      if (!f10 && key->key() != Qt::Key_Alt) return false;
+      event->accept();
+      return true;
+    }
+    return f10 && OpenMenuBar();
+  }
 
-TMenuRow Fixed(const char* menu, const char* name, const char* english, QKeySequence shortcut = {}) {
-  return {TMenuRow::Command, menu, name, kNoCaptionKey, english, shortcut};
-}
+ private:
+  bool OpenMenuBar() {
+    QMenuBar* bar = window_.menuBar();
+    if (bar->actions().isEmpty() || !window_.isEnabled()) return false;
+    bar->setActiveAction(bar->actions().first());
+    return true;
+  }
 
-TMenuRow FixedCheck(const char* menu, const char* name, const char* english) {
-  return {TMenuRow::Check, menu, name, kNoCaptionKey, english, {}};
-}
-
-TMenuRow Separator(const char* menu) {
-  return {TMenuRow::Separator, menu, "", kNoCaptionKey, "", {}};
-}
-
-void ToggleCounters(TMain& main) {
-  Options.doShowCounters = !Options.doShowCounters;
-  ShowCountersPerOption();
-  main.Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
-}
-
-const std::vector<TMenuRow> kMenuRows = {
-    Menu("", "GameMnu", kCapGame),
-    Item("GameMnu", "NewBtn", kCapNew, Qt::Key_F2, [](TMain&) { NewBtnClick(); }),
-    Item("GameMnu", "PlayVideoBtn", kCapPlayVideo, Qt::Key_F4),
-    Fixed("GameMnu", "replayBtn", "Replay", Qt::Key_F3),
-    Item("GameMnu", "btnPreviewReplay", kCapPreviewReplay, QKeySequence("Ctrl+Z")),
-    Item("GameMnu", "sbSavereplay", kCapSaveReplay, QKeySequence("Ctrl+S")),
-    Separator("GameMnu"),
-    Item("GameMnu", "btnSaveBoard", kCapSaveCustomBoard, QKeySequence("Ctrl+C")),
-    Item("GameMnu", "btnLoadBoard", kCapLoadCustomBoard, QKeySequence("Ctrl+V")),
-    Separator("GameMnu"),
-    Check("GameMnu", "BeginnerBtn", kCapBeginner0230, Qt::Key_1, [](TMain&) { BeginnerBtnClick(); }),
-    Check("GameMnu", "IntermediateBtn", kCapIntermediate0231, Qt::Key_2,
-          [](TMain&) { IntermediateBtnClick(); }),
-    Check("GameMnu", "ExpertBtn", kCapExpert0232, Qt::Key_3, [](TMain&) { ExpertBtnClick(); }),
-    Check("GameMnu", "CustomBtn", kCapCustomBoard, Qt::Key_4),
-    Item("GameMnu", "MultiplayerBtn", kCapMultiplayerMod0229, Qt::Key_5),
-    Separator("GameMnu"),
-    Item("GameMnu", "HighScoresBtn", kCapLocalHighScores0234, Qt::Key_F6),
-    Item("GameMnu", "StatisticsBtn", kCapStatistics0235, Qt::Key_F7),
-    Separator("GameMnu"),
-    Item("GameMnu", "BossKeyBtn", kCapBossKey, QKeySequence("Alt+F2")),
-    Item("GameMnu", "ExitBtn", kCapExit, QKeySequence("Alt+F4"), [](TMain& main) { main.close(); }),
-
-    Menu("", "OptionsMnu", kCapOptions),
-    Item("OptionsMnu", "PreferencesBtn", kCapPreferences0239, Qt::Key_F5),
-    Item("OptionsMnu", "LanguageBtn", kCapLanguage0241, Qt::Key_L),
-    Check("OptionsMnu", "ShowCountersBtn", kCapShowCounters, Qt::Key_C, ToggleCounters),
-    Item("OptionsMnu", "ShowDebugProtocol1", kCapShowDebugProtocol, Qt::Key_D),
-    Item("OptionsMnu", "showmousepathBtn", kCapDrawMouseChart),
-    Menu("OptionsMnu", "ScreenshotMnu", kCapScreenshot),
-    Item("ScreenshotMnu", "MakeJPGScreenshotBtn", kCapMakeJPGScreenshot, Qt::Key_F12),
-    Item("ScreenshotMnu", "MakeBMPScreenshotBtn", kCapMakeBMPScreenshot, QKeySequence("Ctrl+F12")),
-    Item("ScreenshotMnu", "saveboarsbmpBtn", kCapSaveBoardAsBMP),
-    Item("ScreenshotMnu", "saveboarstxtBtn", kCapSaveBoardAsTXT),
-    Item("ScreenshotMnu", "MakeFULLScreenshotBtn", kCapMakeFullScreenshot, QKeySequence("Shift+F12")),
-    Menu("OptionsMnu", "MouseMnu", kCapMouseSetup),
-    Item("MouseMnu", "MouseSensI", kCapIncreaseSensitivity, QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)),
-    Item("MouseMnu", "MouseSensD", kCapDecreaseSensitivity, QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)),
-    Check("MouseMnu", "MouseSpeed", kCapMouseSpeed, QKeySequence("Ctrl+A")),
-    Item("MouseMnu", "MouseCPL", kCapOpenMouseControlPanel, Qt::Key_M),
-    Menu("OptionsMnu", "folderMnu", kCapOpenFolder),
-    Item("folderMnu", "qvxFoldBtn", kCapGameFolder, Qt::Key_H),
-    Item("folderMnu", "scrFoldBtn", kCapScreenshotsFolder, QKeySequence("Ctrl+9")),
-    Item("folderMnu", "boardFoldBtn", kCapBoardsFolder, QKeySequence("Ctrl+8")),
-    Item("folderMnu", "boardpresFoldBtn", kCapBoardPresetsFolder, QKeySequence("Ctrl+7")),
-    Item("folderMnu", "plugFoldBtn", kCapPluginsFolder, QKeySequence("Ctrl+6")),
-    Menu("OptionsMnu", "IRCbtn", kCapIRCAddon),
-    Item("IRCbtn", "IRCLastGameInfoBtn", kCapCopyLastGameInfo, QKeySequence("Ctrl+L")),
-    Item("IRCbtn", "IRCNGameInfoBtn", kCapCopyGameInfoByNumber),
-    Item("IRCbtn", "IRCTimeRecordsInfoBtn", kCapCopyTimeRecordsInfo),
-    Item("IRCbtn", "IRC3BVSRecordsInfoBtn", kCapCopy3BVSRecordsInfo),
-    Item("IRCbtn", "IRCAVGSInfoBtn", kCapCopyAveragesInfo),
-    Item("IRCbtn", "IRCTodayBEGInfoBtn", kCapCopyTodaysBEGPlayingInfo),
-    Item("IRCbtn", "IRCTodayINTInfoBtn", kCapCopyTodaysINTPlayingInfo),
-    Item("IRCbtn", "IRCTodayEXPInfoBtn", kCapCopyTodaysEXPPlayingInfo),
-    Separator("IRCbtn"),
-    Menu("IRCbtn", "ircoutputfrmtBtn", kCapIRCTextFormat),
-    FixedCheck("ircoutputfrmtBtn", "ircfrmtmircBtn", "mIRC"),
-    FixedCheck("ircoutputfrmtBtn", "ircfrmtCGIBtn", "CGI"),
-    FixedCheck("ircoutputfrmtBtn", "ircfrmtTXTBtn", "TXT"),
-    Menu("OptionsMnu", "pluginbtn", kCapPlugins),
-
-    Menu("", "HelpMnu", kCapHelp0249),
-    Item("HelpMnu", "IndexBtn", kCapIndex, QKeySequence("Ctrl+F1")),
-    Item("HelpMnu", "AboutBtn", kCapAbout0251, Qt::Key_F1),
-    Fixed("HelpMnu", "feedbackBtn", "Send Feedback", Qt::Key_E),
-    Fixed("HelpMnu", "communitySiteBtn", "Gridprowler Community Site", Qt::Key_Home),
-    Menu("HelpMnu", "CommunityBtn", kCapCommunityWebsites),
-    Fixed("CommunityBtn", "authoritativeSiteBtn", "ENG Authoritative Gridprowler Site"),
-    Fixed("CommunityBtn", "guestbookforumBtn", "ENG Authoritative Gridprowler Guestbook"),
-    Fixed("CommunityBtn", "besteverPlayersBtn", "ENG Bestever Players"),
-    Fixed("CommunityBtn", "ENGActiveRanking1", "ENG Active Ranking"),
-    Fixed("CommunityBtn", "russianBesteverBtn", "RUS Russian Bestever Players"),
+  QMainWindow& window_;
+  bool altTapped_ = false;
 };
 
 }  // namespace
 
-QAction* TMain::AddCommand(QMenu* menu, const char* name, int key, const char* english,
-                           const QKeySequence& shortcut) {
-  auto* action = menu->addAction(MenuText(key == kNoCaptionKey ? english : Caption(key)));
-  action->setObjectName(name);
-  action->setShortcut(shortcut);
-  action->setEnabled(false);
-  commands_[name] = action;
-  if (key != kNoCaptionKey)
-    captions_.push_back({name, key, [action](const std::string& t) { action->setText(MenuText(t)); }});
-  return action;
-}
-
-QMenu* TMain::AddMenu(QMenu* parent, const char* name, int key, const char* english) {
-  const QString text = MenuText(key == kNoCaptionKey ? english : Caption(key));
-  QMenu* menu = parent ? parent->addMenu(text) : menuBar()->addMenu(text);
-  menu->setObjectName(name);
-  if (key != kNoCaptionKey)
-    captions_.push_back({name, key, [menu](const std::string& t) { menu->setTitle(MenuText(t)); }});
-  return menu;
+const char* CommandName(TCommand command) {
+  return RowOf(command).name;
 }
 
 void TMain::BuildMenus() {
-  std::map<std::string, QMenu*> menus;
+  std::array<QMenu*, kMenuCount> menus{};
   for (const TMenuRow& row : kMenuRows) {
-    QMenu* parent = *row.parent ? menus.at(row.parent) : nullptr;
+    QMenu* parent = menus[static_cast<size_t>(row.parent)];
     switch (row.kind) {
       case TMenuRow::Menu:
-        menus[row.name] = AddMenu(parent, row.name, row.key, row.english);
+        menus[static_cast<size_t>(row.menu)] = AddMenu(parent, row);
         break;
       case TMenuRow::Separator:
         parent->addSeparator();
         break;
       case TMenuRow::Command:
-      case TMenuRow::Check: {
-        QAction* action = AddCommand(parent, row.name, row.key, row.english, row.shortcut);
-        action->setCheckable(row.kind == TMenuRow::Check);
-        if (row.handler) ConnectCommand(row.name, [this, handler = row.handler] { handler(*this); });
+      case TMenuRow::Check:
+        AddCommand(*parent, row);
         break;
-      }
     }
   }
-  GameMnu = menus.at("GameMnu");
-  OptionsMnu = menus.at("OptionsMnu");
-  HelpMnu = menus.at("HelpMnu");
-  pluginbtn = menus.at("pluginbtn");
+  GameMnu = menus[static_cast<size_t>(TMenuId::GameMnu)];
+  OptionsMnu = menus[static_cast<size_t>(TMenuId::OptionsMnu)];
+  HelpMnu = menus[static_cast<size_t>(TMenuId::HelpMnu)];
+  pluginbtn = menus[static_cast<size_t>(TMenuId::pluginbtn)];
+  connect(menus[static_cast<size_t>(TMenuId::ircoutputfrmtBtn)], &QMenu::aboutToShow, this,
+          [this] { MarkChatFormats(); });
+  new TMenuKeys(*this);
+  // The titles reach the bar with their access keys; the layout shortens
+  // them where the board is narrow.
+  titles_ = titleCaptions_;
+  SetMenuTitles();
+  for (QMenu* menu : {GameMnu, OptionsMnu, HelpMnu}) menuBar()->addMenu(menu);
 }
 
-QAction* TMain::Command(const std::string& name) const {
-  const auto it = commands_.find(name);
-  return it == commands_.end() ? nullptr : it->second;
+void TMain::AddCommand(QMenu& menu, const TMenuRow& row) {
+  auto* action = new QAction(MenuText(RowText(row)), &menu);
+  action->setObjectName(row.name);
+  action->setShortcut(QKeySequence(row.shortcut));
+  action->setCheckable(row.kind == TMenuRow::Check);
+  action->setEnabled(false);
+  menu.addAction(action);
+  commands_[static_cast<size_t>(row.command)] = action;
+  if (row.key != kNoCaptionKey)
+    captions_.push_back({row.name, row.key, bool(row.flags & kLayoutCaption),
+                         [action](const std::string& t) { action->setText(MenuText(t)); }});
 }
 
-void TMain::ConnectCommand(const std::string& name, std::function<void()> work) {
-  QAction* action = Command(name);
-  if (!action) return;
-  connect(action, &QAction::triggered, this, [work = std::move(work)] { work(); });
-  // The end-of-game commands stay as the start-up and the game flows set them.
-  static const std::set<std::string> kEndOfGameCommands = {"sbSavereplay", "btnSaveBoard",
-                                                           "btnPreviewReplay"};
-  if (!kEndOfGameCommands.count(name)) action->setEnabled(true);
+QMenu* TMain::AddMenu(QMenu* parent, const TMenuRow& row) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(row.name);
+  std::function<void(const std::string&)> set;
+  if (parent == nullptr) {
+    // A menu bar title: its caption waits for ShowMenuTitles.
+    std::string& caption = row.menu == TMenuId::GameMnu      ? titleCaptions_.game
+                           : row.menu == TMenuId::OptionsMnu ? titleCaptions_.options
+                                                             : titleCaptions_.help;
+    caption = Caption(row.key);
+    set = [&caption](const std::string& t) { caption = t; };
+  } else {
+    menu->setTitle(MenuText(Caption(row.key)));
+    parent->addMenu(menu);
+    set = [menu](const std::string& t) { menu->setTitle(MenuText(t)); };
+  }
+  captions_.push_back({row.name, row.key, bool(row.flags & kLayoutCaption), std::move(set)});
+  return menu;
+}
+
+QAction& TMain::Command(TCommand command) const {
+  return *commands_[static_cast<size_t>(command)];
+}
+
+void TMain::ConnectCommand(TCommand command, std::function<void()> work) {
+  QAction& action = Command(command);
+  connect(&action, &QAction::triggered, this, [work = std::move(work)] { work(); });
+  if (!(RowOf(command).flags & kEndOfGame)) action.setEnabled(true);
+}
+
+void TMain::MarkChatFormats() {
+  for (size_t i = 0; i < kChatFormatCommands.size(); ++i)
+    Command(kChatFormatCommands[i]).setChecked(Options.doIRCtype == static_cast<int>(i));
 }
 
 void TMain::BindMenuCaptions() {
@@ -231,7 +376,7 @@ void TMain::BindMenuCaptions() {
 
 void TMain::ReloadMenuCaptions() {
   for (const TMenuCaption& c : captions_)
-    if (kLayoutCaptions.count(c.name)) c.set(Caption(c.key));
+    if (c.layout) c.set(Caption(c.key));
 }
 
 // The menu titles' text widths as the menu bar measures them.
@@ -243,23 +388,36 @@ int TMain::MenuTitlesWidth(const TMenuBarCaptions& c) const {
   return width;
 }
 
-// The menu titles are shortened until they fit on one line of the client
-// width (the menu bar would hide the last ones behind its extension button).
-// The bar lays its items side by side, so its width is the titles' text
-// widths plus a fixed part (item frames, spacing, margins): one layout pass
-// measures that part and each candidate costs only its text widths.
+// The three titles from their captions, shortened until the menu bar fits on
+// one line of the client width on a narrow board (the bar would hide the
+// last ones behind its extension button), each with its access key. The bar
+// lays its items side by side, so its width is the titles' text widths plus
+// a fixed part (item frames, spacing, margins) that one layout pass measures
+// once; each candidate costs only its text widths.
+void TMain::ShowMenuTitles() {
+  const TMenuBarCaptions shown =
+      ShortenMenuBarCaptions(titleCaptions_, BoardMaxX, [&](const TMenuBarCaptions& c) {
+        if (menuBarFixedWidth_ < 0)
+          menuBarFixedWidth_ = menuBar()->sizeHint().width() - MenuTitlesWidth(titles_);
+        return menuBarFixedWidth_ + MenuTitlesWidth(c) > layout_.clientWidth;
+      });
+  titles_ = shown;
+  SetMenuTitles();
+}
+
+// The access keys go to the titles in the bar's order.
+void TMain::SetMenuTitles() {
+  QString taken;
+  for (auto [menu, title] :
+       {std::pair{GameMnu, &titles_.game}, {OptionsMnu, &titles_.options}, {HelpMnu, &titles_.help}}) {
+    const QString text = TitleWithAccessKey(*title, taken);
+    if (menu->title() != text) menu->setTitle(text);
+  }
+}
+
 void TMain::ShortenMenuBar() {
-  const TMenuBarCaptions shown{PlainText(HelpMnu->title()), PlainText(GameMnu->title()),
-                               PlainText(OptionsMnu->title())};
-  int fixedPart = -1;  // measured when a candidate is first checked
-  const TMenuBarCaptions captions = ShortenMenuBarCaptions(shown, BoardMaxX, [&](const TMenuBarCaptions& c) {
-    if (fixedPart < 0) fixedPart = menuBar()->sizeHint().width() - MenuTitlesWidth(shown);
-    return fixedPart + MenuTitlesWidth(c) > layout_.clientWidth;
-  });
-  if (captions.help != shown.help) HelpMnu->setTitle(MenuText(captions.help));
-  if (captions.game != shown.game) GameMnu->setTitle(MenuText(captions.game));
-  if (captions.options != shown.options) OptionsMnu->setTitle(MenuText(captions.options));
-  // The window keeps the whole client area below the menu bar, wrapped or not.
+  ShowMenuTitles();
+  // The window keeps the whole client area below the menu bar.
   setFixedSize(layout_.clientWidth, layout_.clientHeight + menuBar()->heightForWidth(layout_.clientWidth));
 }
 

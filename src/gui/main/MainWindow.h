@@ -4,7 +4,8 @@
 // its menu commands. The windows never reach the main window's members.
 
 #include <functional>
-#include <string>
+
+#include "gui/main/MenuCommands.h"
 
 class QAction;
 class QWidget;
@@ -21,11 +22,13 @@ class IMainWindow {
   virtual TBoardCanvas& Board() = 0;
   // The sunken panel that holds the board; overlays on the board live here.
   virtual QWidget& BoardPanel() = 0;
-  // A menu command by its name ("NewBtn", "sbSavereplay", ...); nullptr
-  // for an unknown name. Commands whose work is not wired are disabled.
-  virtual QAction* Command(const std::string& name) const = 0;
-  // Wires a command to its work and enables it.
-  virtual void ConnectCommand(const std::string& name, std::function<void()> work) = 0;
+  // A menu command. Commands whose work is not wired are disabled.
+  virtual QAction& Command(TCommand command) const = 0;
+  // Wires a command to its work and enables it; the commands a game's end
+  // enables stay as the game flows set them.
+  virtual void ConnectCommand(TCommand command, std::function<void()> work) = 0;
+  // The chat text format items' check marks follow doIRCtype.
+  virtual void MarkChatFormats() = 0;
   // A secondary window that stays on top with the main window.
   virtual void AddStayOnTopWindow(QWidget* window) = 0;
   // Shows the player's identification and flag again after they changed.

@@ -155,8 +155,6 @@ class TOptions_window : public QWidget, public TToolWindow, private TPreferences
   TPreferencesPage& PageOf(TOptionsPage page) const;
 
   void LoadControls(const tOptionsSet& record, bool fromRecord);
-  // The main menu's chat format marks follow the record.
-  void MarkChatFormats(const tOptionsSet& record);
   // Apply's checks of the typed values; false when a note stopped it.
   bool AcceptTypedValues();
   void SaveAppliedOptions();

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -55,20 +54,13 @@ void TOptions_window::LoadOptionsWindow() {
 }
 
 void TOptions_window::LoadControls(const tOptionsSet& record, bool fromRecord) {
-  if (fromRecord) MarkChatFormats(record);
+  if (fromRecord && main_ != nullptr) main_->MarkChatFormats();
   counters_->LoadTemplate();
   for (TPreferencesPage* page : pageWidgets_) page->Load(record);
   if (fromRecord) {
     if (main_ != nullptr) main_->RefreshPlayerPanel();
     MainView().PaintTimer();
   }
-}
-
-void TOptions_window::MarkChatFormats(const tOptionsSet& record) {
-  if (main_ == nullptr) return;
-  const char* formats[3] = {"ircfrmtmircBtn", "ircfrmtCGIBtn", "ircfrmtTXTBtn"};
-  for (int i = 0; i < 3; ++i)
-    if (QAction* item = main_->Command(formats[i])) item->setChecked(record.doIRCtype == i);
 }
 
 void TOptions_window::ApplyOptionsWindow() {

@@ -278,8 +278,6 @@ std::unique_ptr<TProgressBarStandIn> InstallPlayback(IMainWindow& main, std::fun
                                                      const std::string& commandLineFile) {
   auto* cursor = new TPlaybackCursor(&main.BoardPanel());
   SetPlaybackHost(cursor);
-  main.ConnectCommand("PlayVideoBtn", [&main] { PlayVideoBtnClick(&main.Window()); });
-  main.ConnectCommand("btnPreviewReplay", [] { btnPreviewReplayClick(); });
   auto standIn = std::make_unique<TProgressBarStandIn>(std::move(bar));
   ProgressBarFormCreate(commandLineFile);
   return standIn;

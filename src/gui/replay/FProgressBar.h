@@ -92,8 +92,7 @@ class TProgressBarStandIn : public IProgressBarView {
   bool trackBars_ = false;
 };
 
-// Creates the playback cursor on the board panel, wires the Play Video and
-// preview commands and installs a stand-in for the progress bar, which `bar`
+// Creates the playback cursor on the board panel and installs a stand-in for the progress bar, which `bar`
 // builds when playback first shows it (MakeProgressBar). The caller owns the
 // stand-in and the bar and destroys both before the main window. A non-empty
 // commandLineFile is played at once.

@@ -102,9 +102,4 @@ void ShowMousePathCommand(IMainWindow& main) {
   board.update();
 }
 
-void InstallMouseChart(IMainWindow& main) {
-  IMainWindow* window = &main;
-  main.ConnectCommand("showmousepathBtn", [window] { ShowMousePathCommand(*window); });
-}
-
 }  // namespace qv

@@ -20,11 +20,8 @@ const QImage& DarkenedCellPicture(int skin, int index, bool evenCell);
 // lines and the dots.
 void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int boardHeight, bool blockCopy);
 
-// The command "showmousepathBtn": when allowed, draws the chart of the
+// The Draw Mouse Chart command: when allowed, draws the chart of the
 // current recording on the main window's board image and repaints it.
 void ShowMousePathCommand(IMainWindow& main);
-
-// Connects "showmousepathBtn" of the main window.
-void InstallMouseChart(IMainWindow& main);
 
 }  // namespace qv

@@ -27,10 +27,13 @@ fs::path TextPath(const QString& text) {
   return fs::path(QFile::encodeName(text).toStdString());
 }
 
+}  // namespace
+
 // The main window's dialogs and board picture, owned by the main window.
 class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture {
  public:
   explicit TReplaySaving(IMainWindow& main) : QObject(&main.Window()), main_(main) {}
+  IMainWindow& Main() const { return main_; }
 
   std::optional<fs::path> SaveFileName(const TFileDialogRequest& request) override {
     QFileDialog dialog(&main_.Window());
@@ -79,8 +82,6 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   IMainWindow& main_;
 };
 
-}  // namespace
-
 QString DialogFilter(const std::string& filter) {
   const QStringList parts = QText(filter).split('|');
   QStringList entries;
@@ -95,21 +96,26 @@ QString DialogFilter(const std::string& filter) {
   return entries.join(";;");
 }
 
-void InstallReplaySaving(IMainWindow& main) {
-  auto* saving = new TReplaySaving(main);
-  main.ConnectCommand("sbSavereplay", [&main, saving] {
-    const TManualSaveResult result = SaveReplayByHand(*saving);
-    if (result == TManualSaveResult::Saved || result == TManualSaveResult::Failed) {
-      main.Command("sbSavereplay")->setEnabled(false);
-    }
-  });
-  main.ConnectCommand("btnSaveBoard", [] { SaveBoardByHand(); });
-  main.ConnectCommand("btnLoadBoard", [saving] { LoadBoardByHand(*saving); });
-  main.ConnectCommand("saveboarsbmpBtn", [saving] { ExportBoardBmp(*saving, *saving); });
-  main.ConnectCommand("saveboarstxtBtn", [saving] { ExportBoardTxt(*saving); });
-  // The game end enables the save commands.
-  main.Command("sbSavereplay")->setEnabled(false);
-  main.Command("btnSaveBoard")->setEnabled(false);
+TReplaySaving& MakeReplaySaving(IMainWindow& main) {
+  return *new TReplaySaving(main);
+}
+
+void SaveReplayCommand(TReplaySaving& saving) {
+  const TManualSaveResult result = SaveReplayByHand(saving);
+  if (result == TManualSaveResult::Saved || result == TManualSaveResult::Failed)
+    saving.Main().Command(TCommand::sbSavereplay).setEnabled(false);
+}
+
+void LoadBoardCommand(TReplaySaving& saving) {
+  LoadBoardByHand(saving);
+}
+
+void ExportBoardBmpCommand(TReplaySaving& saving) {
+  ExportBoardBmp(saving, saving);
+}
+
+void ExportBoardTxtCommand(TReplaySaving& saving) {
+  ExportBoardTxt(saving);
 }
 
 }  // namespace qv

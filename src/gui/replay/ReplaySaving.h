@@ -18,10 +18,18 @@ class IMainWindow;
 // toolkit's form, each pattern also in lower case: "Text File (TXT) (*.TXT *.txt);;Any File (*.*)".
 QString DialogFilter(const std::string& filter);
 
-// Connects the commands sbSavereplay, btnSaveBoard, btnLoadBoard,
-// saveboarsbmpBtn and saveboarstxtBtn of the main window. The save commands
-// start disabled (the game end enables them). The dialogs live as long as
-// the main window.
-void InstallReplaySaving(IMainWindow& main);
+class TReplaySaving;
+
+// The file dialogs and the board picture of the commands below, owned by the
+// main window (they live as long as it).
+TReplaySaving& MakeReplaySaving(IMainWindow& main);
+
+// Save replay: after a save or a failed one the command is disabled until
+// the next game ends.
+void SaveReplayCommand(TReplaySaving& saving);
+// Load board, and the board picture and text exports.
+void LoadBoardCommand(TReplaySaving& saving);
+void ExportBoardBmpCommand(TReplaySaving& saving);
+void ExportBoardTxtCommand(TReplaySaving& saving);
 
 }  // namespace qv

@@ -49,8 +49,9 @@ class DesktopTest : public test::CoreTest {
 TEST_F(DesktopTest, FolderCommandsOpenTheProgramFolderAndItsSubfoldersWithoutStoppingTheGame) {
   for (const char* sub : {"screenshots", "boards", "board_presets", "plugins"})
     fs::create_directory(home.path() / sub);
-  for (const char* command : {"qvxFoldBtn", "scrFoldBtn", "boardFoldBtn", "boardpresFoldBtn", "plugFoldBtn"})
-    OpenFolderCommand(command);
+  for (TProgramFolder folder : {TProgramFolder::Program, TProgramFolder::Screenshots, TProgramFolder::Boards,
+                                TProgramFolder::BoardPresets, TProgramFolder::Plugins})
+    OpenFolderCommand(folder);
   const fs::path h = fs::path(Options.LastPath);
   EXPECT_EQ(desktop.opened,
             (std::vector<std::string>{h.string(), (h / "screenshots").string(), (h / "boards").string(),
@@ -62,18 +63,18 @@ TEST_F(DesktopTest, FolderCommandsOpenTheProgramFolderAndItsSubfoldersWithoutSto
 TEST_F(DesktopTest, AMissingOrRefusedFolderIsReportedAndNotCreated) {
   // A regular file where the folder should be fails for every user, root included.
   std::ofstream(home.path() / "boards") << "not a folder";
-  OpenFolderCommand("scrFoldBtn");    // missing
-  OpenFolderCommand("boardFoldBtn");  // a file
+  OpenFolderCommand(TProgramFolder::Screenshots);  // missing
+  OpenFolderCommand(TProgramFolder::Boards);       // a file
   EXPECT_TRUE(desktop.opened.empty());
   EXPECT_FALSE(fs::exists(home.path() / "screenshots"));
   desktop.refuse = true;
-  OpenFolderCommand("qvxFoldBtn");
+  OpenFolderCommand(TProgramFolder::Program);
   EXPECT_EQ(desktop.opened.size(), 1u);
   EXPECT_EQ(view.messages, std::vector<std::string>(3, "Error: Cannot load folder"));
   EXPECT_TRUE(Logged("#error: Cannot load folder"));
   // The box follows the caption table.
   SetCaption(kCapCannotLoadFolder, "Ordner nicht lesbar");
-  OpenFolderCommand("scrFoldBtn");
+  OpenFolderCommand(TProgramFolder::Screenshots);
   EXPECT_EQ(view.messages.back(), "Error: Ordner nicht lesbar");
 }
 
@@ -114,9 +115,7 @@ TEST_F(DesktopTest, FeedbackMailKeepsTheWholePlayerNameInItsSubject) {
 }
 
 TEST_F(DesktopTest, CommunityCommandsStopTheGameAndOpenTheProjectsOwnPages) {
-  const char* commands[] = {"communitySiteBtn",   "authoritativeSiteBtn", "guestbookforumBtn",
-                            "besteverPlayersBtn", "ENGActiveRanking1",    "russianBesteverBtn"};
-  for (const char* c : commands) CommunityCommand(c);
+  for (int page = 0; page < 6; ++page) CommunityCommand(static_cast<TCommunityPage>(page));
   ASSERT_EQ(desktop.opened.size(), 6u);
   for (size_t i = 0; i < desktop.opened.size(); ++i) {
     EXPECT_EQ(desktop.opened[i].rfind("https://quorvex.example.org/", 0), 0u) << desktop.opened[i];
@@ -124,7 +123,7 @@ TEST_F(DesktopTest, CommunityCommandsStopTheGameAndOpenTheProjectsOwnPages) {
   }
   EXPECT_EQ(Stops(), 6);
   desktop.refuse = true;
-  CommunityCommand("communitySiteBtn");  // ignored
+  CommunityCommand(TCommunityPage::CommunitySite);  // ignored
   EXPECT_TRUE(view.infos.empty());
   EXPECT_TRUE(view.messages.empty());
 }

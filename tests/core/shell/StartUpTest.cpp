@@ -39,9 +39,10 @@ class FakeHost : public IStartUpHost {
   bool failDisabling = false;  // a step that throws
   std::vector<std::string> calls;
   std::vector<std::string> warnings;
-  void DisableCommand(std::string_view name) override {
+  void DisableCommand(TEndOfGameCommand command) override {
     if (failDisabling) throw std::runtime_error("no menu");
-    calls.push_back("Disable " + std::string(name));
+    static const char* const kNames[] = {"sbSavereplay", "btnSaveBoard", "btnPreviewReplay"};
+    calls.push_back("Disable " + std::string(kNames[static_cast<int>(command)]));
   }
   bool FindRunningInstance() override {
     calls.push_back("Find");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Options.h"
+#include "counters/ChatCommands.h"
 #include "counters/Clipboard.h"
 #include "gui/main/FMain.h"
 #include "history/HistoryFile.h"
@@ -33,18 +34,21 @@ class ChatCommandsUiTest : public CoreTest {
 TEST_F(ChatCommandsUiTest, FormatItemsCarryOneMarkAndCommandsCopy) {
   Options.doIRCtype = 2;
   TMain main;
-  InstallChatCommands(main);
-  const char* const items[3] = {"ircfrmtmircBtn", "ircfrmtCGIBtn", "ircfrmtTXTBtn"};
+  for (uint8_t i = 0; i < 3; ++i)
+    main.ConnectCommand(kChatFormatCommands[i], [&main, i] { ChatFormatCommand(main, i); });
+  main.ConnectCommand(TCommand::IRCTodayEXPInfoBtn, [] { IRCTodayInfoBtnClick(gmExpert); });
   auto marks = [&] {
     std::string m;
-    for (const char* name : items) m += main.Command(name)->isChecked() ? '1' : '0';
+    for (const TCommand item : kChatFormatCommands) m += main.Command(item).isChecked() ? '1' : '0';
     return m;
   };
+  EXPECT_EQ(marks(), "000");
+  main.MarkChatFormats();
   EXPECT_EQ(marks(), "001");
-  main.Command("ircfrmtCGIBtn")->trigger();
+  main.Command(TCommand::ircfrmtCGIBtn).trigger();
   EXPECT_EQ(Options.doIRCtype, 1);
   EXPECT_EQ(marks(), "010");
-  main.Command("ircfrmtmircBtn")->trigger();
+  main.Command(TCommand::ircfrmtmircBtn).trigger();
   EXPECT_EQ(Options.doIRCtype, 0);
   EXPECT_EQ(marks(), "100");
 
@@ -52,8 +56,8 @@ TEST_F(ChatCommandsUiTest, FormatItemsCarryOneMarkAndCommandsCopy) {
   SetClipboard(&clipboard);
   ClearHistoryEntries();
   random.Push({1});
-  ASSERT_TRUE(main.Command("IRCTodayEXPInfoBtn")->isEnabled());
-  main.Command("IRCTodayEXPInfoBtn")->trigger();
+  ASSERT_TRUE(main.Command(TCommand::IRCTodayEXPInfoBtn).isEnabled());
+  main.Command(TCommand::IRCTodayEXPInfoBtn).trigger();
   ASSERT_EQ(clipboard.texts.size(), 1u);
   EXPECT_EQ(clipboard.texts[0], "/me has finished 0 exp games today. :'(");
 }

@@ -285,9 +285,8 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   TScopedInstall installedFake(SetMainView, &fake);
   LazyDialog lazy(main);
   const std::unique_ptr<TCustomBoardStandIn> standIn = InstallCustomBoard(main, lazy.Maker());
-  QAction* command = main.Command("CustomBtn");
-  ASSERT_NE(command, nullptr);
-  EXPECT_TRUE(command->isEnabled());
+  main.ConnectCommand(TCommand::CustomBtn, [&] { CustomBoardCommand(main, lazy.Maker()()); });
+  QAction* command = &main.Command(TCommand::CustomBtn);
   EXPECT_EQ(command->shortcut(), QKeySequence(Qt::Key_4));
   EXPECT_EQ(TopLevelDialog(), nullptr) << "built when first needed";
   lazy.Maker()();  // built as the command would build it, to mark a radio button first

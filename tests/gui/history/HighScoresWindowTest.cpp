@@ -310,7 +310,7 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
                      [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
     EXPECT_EQ(windows.TableIfCreated(), nullptr);
     EXPECT_EQ(windows.GainIfCreated(), nullptr);
-    main.Command("HighScoresBtn")->trigger();
+    windows.Table().Open();
     ASSERT_NE(windows.TableIfCreated(), nullptr);
     EXPECT_EQ(windows.TableIfCreated()->parent(), nullptr);
     EXPECT_TRUE(windows.Table().isVisible());

@@ -39,6 +39,7 @@ class BossKeyUiTest : public test::CoreTest {
     Options.doEnableBossKey = true;
     main = std::make_unique<TMain>();
     InstallBossKeyAndScreenshots(*main, [this](TBossWindow window) { return windows[window]; });
+    main->ConnectCommand(TCommand::BossKeyBtn, [] { ToggleBossKey(); });
     main->show();
   }
   void TearDown() override {
@@ -60,20 +61,20 @@ TEST_F(BossKeyUiTest, HidesTheProgramsWindowsAndBringsBackOnlyTheMainWindow) {
   QWidget stranger;  // not one of the program's named windows
   stranger.show();
   main->setEnabled(false);
-  main->Command("BossKeyBtn")->trigger();
+  main->Command(TCommand::BossKeyBtn).trigger();
   EXPECT_FALSE(main->isVisible());
   EXPECT_FALSE(statistics.isVisible());
   EXPECT_TRUE(stranger.isVisible());
   EXPECT_TRUE(main->isEnabled());
-  main->Command("BossKeyBtn")->trigger();
+  main->Command(TCommand::BossKeyBtn).trigger();
   EXPECT_TRUE(main->isVisible());
   EXPECT_FALSE(statistics.isVisible());
   EXPECT_EQ(BossKeyActive, 0);
 }
 
 TEST_F(BossKeyUiTest, ScreenshotCommandsWritePicturesOfTheWindow) {
-  main->Command("MakeJPGScreenshotBtn")->trigger();
-  main->Command("MakeBMPScreenshotBtn")->trigger();
+  ScreenshotCommand(*main, TScreenshotKind::Jpg);
+  ScreenshotCommand(*main, TScreenshotKind::Bmp);
   const fs::path folder = home.path() / "screenshots";
   ASSERT_TRUE(fs::exists(folder / "ScreenShot_0000.jpg"));
   std::ifstream bmp(folder / "ScreenShot_0000.bmp", std::ios::binary);
@@ -88,11 +89,11 @@ TEST_F(BossKeyUiTest, ScreenshotCommandsWritePicturesOfTheWindow) {
 }
 
 TEST_F(BossKeyUiTest, MouseSpeedShowsUnknownWithoutAnXServerAndStaysDisabled) {
-  QAction* speed = main->Command("MouseSpeed");
+  QAction* speed = &main->Command(TCommand::MouseSpeed);
   EXPECT_FALSE(speed->isEnabled());
   EXPECT_FALSE(speed->isChecked());
   EXPECT_EQ(speed->toolTip(), "unknown");
-  EXPECT_FALSE(main->Command("MouseSensI")->isEnabled());
+  EXPECT_FALSE(main->Command(TCommand::MouseSensI).isEnabled());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
@@ -58,6 +59,18 @@ class FMainTest : public test::CoreTest {
     CoreTest::TearDown();
   }
   const QImage& board() const { return W<TBoardCanvas>("box")->Image(); }
+  // A menu title as the player sees it: the access key's "&" is not shown,
+  // "&&" shows one "&".
+  QString Shown(const char* menu) const {
+    const QString title = W<QMenu>(menu)->title();
+    QString shown;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+      if (title[i] == QLatin1Char('&') && ++i == title.size()) break;
+      shown += title[i];
+    }
+    return shown;
+  }
+  QKeySequence AccessKey(const char* menu) const { return QKeySequence::mnemonic(W<QMenu>(menu)->title()); }
   bool CellShows(int x, int y, int picture) const {
     return Shows(board(), x * 16, y * 16, CellPicture(Options.skinNumber, picture));
   }
@@ -90,8 +103,9 @@ TEST_F(FMainTest, ReloadInterfaceLaysOutEachLevel) {
     EXPECT_EQ(W<QFrame>("pTimer")->x(), c.timerLeft);
     EXPECT_EQ(W<TImageView>("bNewGame")->x(), c.faceLeft);
     EXPECT_EQ(W<QLabel>("NameLabel")->isVisibleTo(window.get()), c.panel);
-    for (const char* item : {"BeginnerBtn", "IntermediateBtn", "ExpertBtn", "CustomBtn"})
-      EXPECT_EQ(window->Command(item)->isChecked(), std::string(item) == c.checked) << item;
+    for (const TCommand item :
+         {TCommand::BeginnerBtn, TCommand::IntermediateBtn, TCommand::ExpertBtn, TCommand::CustomBtn})
+      EXPECT_EQ(window->Command(item).isChecked(), CommandName(item) == std::string(c.checked)) << c.checked;
   }
   // A custom board keeps its size; the clock restarts at 0 with the zero-timer aid.
   GameMode = gmCustom;
@@ -101,7 +115,7 @@ TEST_F(FMainTest, ReloadInterfaceLaysOutEachLevel) {
   window->ReloadInterface();
   EXPECT_EQ(W<TBoardCanvas>("box")->size(), QSize(480, 480));
   EXPECT_EQ(GameClock, (TGameClock{0, 0}));
-  EXPECT_TRUE(window->Command("CustomBtn")->isChecked());
+  EXPECT_TRUE(window->Command(TCommand::CustomBtn).isChecked());
 }
 
 TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
@@ -300,46 +314,54 @@ TEST_F(FMainTest, FaceButtonAndLedPanelsStartANewGame) {
 }
 
 TEST_F(FMainTest, MenuCommands) {
-  for (const char* name :
-       {"NewBtn", "BeginnerBtn", "IntermediateBtn", "ExpertBtn", "ExitBtn", "ShowCountersBtn"})
-    EXPECT_TRUE(window->Command(name)->isEnabled()) << name;
-  for (const char* name :
-       {"PlayVideoBtn", "replayBtn", "MultiplayerBtn", "PreferencesBtn", "IndexBtn", "MouseCPL",
-        "plugFoldBtn", "IRCTodayEXPInfoBtn", "ircfrmtTXTBtn", "russianBesteverBtn"})
-    EXPECT_FALSE(window->Command(name)->isEnabled()) << name;
-  EXPECT_EQ(window->Command("NewBtn")->text(), "New");
-  EXPECT_EQ(window->Command("NewBtn")->shortcut(), QKeySequence(Qt::Key_F2));
-  EXPECT_EQ(window->Command("nothing"), nullptr);
+  // Every command is one item of the menu, found by its name; none works
+  // before it is wired.
+  for (const TCommand command : AllCommands()) {
+    QAction& action = window->Command(command);
+    EXPECT_EQ(action.objectName(), CommandName(command));
+    EXPECT_EQ(window->findChild<QAction*>(CommandName(command)), &action);
+    EXPECT_FALSE(action.isEnabled()) << CommandName(command);
+  }
+  EXPECT_EQ(window->Command(TCommand::NewBtn).text(), "New");
+  EXPECT_EQ(window->Command(TCommand::NewBtn).shortcut(), QKeySequence(Qt::Key_F2));
+  EXPECT_EQ(window->Command(TCommand::MouseSensD).shortcut(),
+            QKeySequence(Qt::KeypadModifier | Qt::Key_Minus));
+  EXPECT_EQ(window->Command(TCommand::BossKeyBtn).shortcut(), QKeySequence("Alt+F2"));
 
-  window->Command("ExpertBtn")->trigger();
-  EXPECT_EQ(GameMode, gmExpert);
-  EXPECT_EQ(W<TBoardCanvas>("box")->width(), 480);
-  EXPECT_TRUE(window->Command("ExpertBtn")->isChecked());
-  EXPECT_FALSE(window->Command("sbSavereplay")->isEnabled());  // every level command disables saving
+  // Wiring enables a command; the end-of-game commands wait for the game's end.
+  int worked = 0, saves = 0;
+  window->ConnectCommand(TCommand::AboutBtn, [&] { ++worked; });
+  window->ConnectCommand(TCommand::sbSavereplay, [&] { ++saves; });
+  EXPECT_TRUE(window->Command(TCommand::AboutBtn).isEnabled());
+  EXPECT_FALSE(window->Command(TCommand::sbSavereplay).isEnabled());
+  window->Command(TCommand::AboutBtn).trigger();
+  EXPECT_EQ(worked, 1);
 
+  const TCommand saveCommands[] = {TCommand::sbSavereplay, TCommand::btnSaveBoard,
+                                   TCommand::btnPreviewReplay};
   window->EnableSaveCommands();
-  for (const char* name : {"sbSavereplay", "btnSaveBoard", "btnPreviewReplay"})
-    EXPECT_TRUE(window->Command(name)->isEnabled()) << name;
+  for (const TCommand command : saveCommands)
+    EXPECT_TRUE(window->Command(command).isEnabled()) << CommandName(command);
   window->DisableSaveCommands();
-  for (const char* name : {"sbSavereplay", "btnSaveBoard", "btnPreviewReplay"})
-    EXPECT_FALSE(window->Command(name)->isEnabled()) << name;
+  for (const TCommand command : saveCommands)
+    EXPECT_FALSE(window->Command(command).isEnabled()) << CommandName(command);
 
   Options.doShowCounters = false;
-  window->Command("ShowCountersBtn")->trigger();
+  window->ShowCountersBtnClick();
   EXPECT_TRUE(Options.doShowCounters);
-  EXPECT_TRUE(window->Command("ShowCountersBtn")->isChecked());
+  EXPECT_TRUE(window->Command(TCommand::ShowCountersBtn).isChecked());
 
   // The chat menu: eight commands, a separator, then the format submenu.
   const QList<QAction*> irc = window->findChild<QMenu*>("IRCbtn")->actions();
   ASSERT_EQ(irc.size(), 10);
-  EXPECT_EQ(irc[7], window->Command("IRCTodayEXPInfoBtn"));
+  EXPECT_EQ(irc[7], &window->Command(TCommand::IRCTodayEXPInfoBtn));
   EXPECT_TRUE(irc[8]->isSeparator());
   EXPECT_EQ(irc[9]->menu(), window->findChild<QMenu*>("ircoutputfrmtBtn"));
-
-  int worked = 0;
-  window->ConnectCommand("AboutBtn", [&] { ++worked; });
-  window->Command("AboutBtn")->trigger();
-  EXPECT_EQ(worked, 1);
+  // The format marks follow the setting whenever their menu opens.
+  Options.doIRCtype = 1;
+  emit window->findChild<QMenu*>("ircoutputfrmtBtn")->aboutToShow();
+  EXPECT_TRUE(window->Command(TCommand::ircfrmtCGIBtn).isChecked());
+  EXPECT_FALSE(window->Command(TCommand::ircfrmtTXTBtn).isChecked());
 }
 
 TEST_F(FMainTest, NarrowBoardShortensWrappedMenuCaptions) {
@@ -348,11 +370,10 @@ TEST_F(FMainTest, NarrowBoardShortensWrappedMenuCaptions) {
   SetCaption(kCapHelp0249, "Hilfethemen");
   GameMode = gmExpert;  // wide boards keep their captions
   window->ReloadInterface();
-  EXPECT_EQ(W<QMenu>("GameMnu")->title(), "Spielmenue");
+  EXPECT_EQ(Shown("GameMnu"), "Spielmenue");
   GameMode = gmBeginner;
   window->ReloadInterface();
-  const QString game = W<QMenu>("GameMnu")->title(), options = W<QMenu>("OptionsMnu")->title(),
-                help = W<QMenu>("HelpMnu")->title();
+  const QString game = Shown("GameMnu"), options = Shown("OptionsMnu"), help = Shown("HelpMnu");
   EXPECT_TRUE(QString("Spielmenue").startsWith(game));
   EXPECT_TRUE(QString("Einstellungen").startsWith(options));
   EXPECT_TRUE(QString("Hilfethemen").startsWith(help));
@@ -361,6 +382,33 @@ TEST_F(FMainTest, NarrowBoardShortensWrappedMenuCaptions) {
   EXPECT_TRUE(minimal || window->menuBar()->sizeHint().width() <= 152);
   // The whole client area stays below the menu bar.
   EXPECT_EQ(window->height(), 195 + window->menuBar()->heightForWidth(152));
+  // The titles keep their access keys in what is left of them.
+  EXPECT_EQ(AccessKey("GameMnu"), QKeySequence(Qt::ALT | Qt::Key_S));
+  EXPECT_EQ(AccessKey("OptionsMnu"), QKeySequence(Qt::ALT | Qt::Key_E));
+  EXPECT_EQ(AccessKey("HelpMnu"), QKeySequence(Qt::ALT | Qt::Key_H));
+}
+
+TEST_F(FMainTest, MenuTitlesTakeAccessKeysFromTheirCurrentCaptions) {
+  EXPECT_EQ(AccessKey("GameMnu"), QKeySequence(Qt::ALT | Qt::Key_G));
+  EXPECT_EQ(AccessKey("OptionsMnu"), QKeySequence(Qt::ALT | Qt::Key_O));
+  EXPECT_EQ(AccessKey("HelpMnu"), QKeySequence(Qt::ALT | Qt::Key_H));
+  // After a language switch the keys follow the new captions: a letter an
+  // earlier title took is passed over, and an "&" stays shown as itself.
+  GameMode = gmExpert;  // a wide board: the titles are not shortened
+  window->ReloadInterface();
+  SetCaption(kCapGame, "Spiel");
+  SetCaption(kCapOptions, "Optionen");
+  SetCaption(kCapHelp0249, "Sos&Rat");
+  ApplyCaptions();
+  EXPECT_EQ(AccessKey("GameMnu"), QKeySequence(Qt::ALT | Qt::Key_S));
+  EXPECT_EQ(AccessKey("OptionsMnu"), QKeySequence(Qt::ALT | Qt::Key_O));
+  EXPECT_EQ(AccessKey("HelpMnu"), QKeySequence(Qt::ALT | Qt::Key_R));
+  EXPECT_EQ(Shown("GameMnu"), "Spiel");
+  EXPECT_EQ(Shown("HelpMnu"), "Sos&Rat");
+  // A level change puts the captions again and keeps the keys.
+  GameMode = gmIntermediate;
+  window->ReloadInterface();
+  EXPECT_EQ(AccessKey("HelpMnu"), QKeySequence(Qt::ALT | Qt::Key_R));
 }
 
 TEST_F(FMainTest, InfoBoxHasTheSingleButtonYes) {
@@ -388,9 +436,9 @@ TEST_F(FMainTest, PlayerPanelAndCountersHost) {
   window->ReloadInterface();
   EXPECT_EQ(W<QLabel>("NameLabel")->text(), "Replayed Player");
   window->SetCountersMenuChecked(true);
-  EXPECT_TRUE(window->Command("ShowCountersBtn")->isChecked());
+  EXPECT_TRUE(window->Command(TCommand::ShowCountersBtn).isChecked());
   int saves = 0;
-  window->ConnectCommand("sbSavereplay", [&] { ++saves; });
+  window->ConnectCommand(TCommand::sbSavereplay, [&] { ++saves; });
   window->SaveReplay();  // disabled until a game ends
   EXPECT_EQ(saves, 0);
   window->EnableSaveCommands();

@@ -127,16 +127,17 @@ TEST_F(GlobalHotKeyTest, InWindowShortcutRunsTheBossKeyWhenTheSystemRefuses) {
   Options.doEnableBossKey = true;
   TMain main;
   InstallBossKeyAndScreenshots(main);
+  main.ConnectCommand(TCommand::BossKeyBtn, [] { ToggleBossKey(); });
   main.show();
   main.activateWindow();
   QApplication::setActiveWindow(&main);
-  ASSERT_TRUE(main.Command("BossKeyBtn")->isEnabled());
+  ASSERT_TRUE(main.Command(TCommand::BossKeyBtn).isEnabled());
   qt_handleKeyEvent(main.windowHandle(), QEvent::KeyPress, Qt::Key_F2, Qt::AltModifier);
   qt_handleKeyEvent(main.windowHandle(), QEvent::KeyRelease, Qt::Key_F2, Qt::AltModifier);
   EXPECT_EQ(BossKeyActive, 1);
   // Without a way back through the system the window goes to the task bar only.
   EXPECT_TRUE(main.isMinimized());
-  main.Command("BossKeyBtn")->trigger();
+  main.Command(TCommand::BossKeyBtn).trigger();
   EXPECT_EQ(BossKeyActive, 0);
   EXPECT_FALSE(main.isMinimized());
   EXPECT_TRUE(main.isVisible());

@@ -79,7 +79,7 @@ class MouseChartCommandTest : public MouseChartWindowTest {
   void SetUp() override {
     MouseChartWindowTest::SetUp();
     main = std::make_unique<TMain>();
-    InstallMouseChart(*main);
+    main->ConnectCommand(TCommand::showmousepathBtn, [this] { ShowMousePathCommand(*main); });
     SetEvents({{0, 0, 40, 40, LD}, {0, 1, 100, 40, LU}});
     // A board of 30 x 30 shown before leaves the canvas larger than this board.
     const int maxX = BoardMaxX, maxY = BoardMaxY;
@@ -97,9 +97,7 @@ class MouseChartCommandTest : public MouseChartWindowTest {
 };
 
 TEST_F(MouseChartCommandTest, DrawsAfterGameEndOnly) {
-  QAction* command = main->Command("showmousepathBtn");
-  ASSERT_NE(command, nullptr);
-  EXPECT_TRUE(command->isEnabled());
+  QAction* command = &main->Command(TCommand::showmousepathBtn);
   command->trigger();  // the game has not ended
   EXPECT_EQ(At(70, 40), 0xffff00ffu);
 

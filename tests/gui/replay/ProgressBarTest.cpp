@@ -221,17 +221,19 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   main->ReloadInterface();
   LazyBar lazy(*main);
   std::unique_ptr<TProgressBarStandIn> standIn = InstallPlayback(*main, lazy.Maker());
+  main->ConnectCommand(TCommand::btnPreviewReplay, [] { btnPreviewReplayClick(); });
+  main->ConnectCommand(TCommand::PlayVideoBtn, [&main] { PlayVideoBtnClick(&main->Window()); });
   EXPECT_EQ(lazy.bar, nullptr) << "built when playback first shows it";
   auto* cursor = test::Child<QFrame>(*main, "pBox")->findChild<TPlaybackCursor*>("Cur");
   ASSERT_NE(cursor, nullptr);
   EXPECT_FALSE(cursor->isVisibleTo(test::Child<QFrame>(*main, "pBox")));
   EXPECT_EQ(cursor->size(), QSize(13, 21));
 
-  EXPECT_FALSE(main->Command("btnPreviewReplay")->isEnabled());  // until a game ends
+  EXPECT_FALSE(main->Command(TCommand::btnPreviewReplay).isEnabled());  // until a game ends
   RecordedGame();
   main->EnableSaveCommands();
-  ASSERT_TRUE(main->Command("btnPreviewReplay")->isEnabled());
-  main->Command("btnPreviewReplay")->trigger();
+  ASSERT_TRUE(main->Command(TCommand::btnPreviewReplay).isEnabled());
+  main->Command(TCommand::btnPreviewReplay).trigger();
   EXPECT_EQ(PlaybackMode, 1);
   TProgressBar* bar = lazy.bar.get();
   ASSERT_NE(bar, nullptr);
@@ -245,8 +247,8 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
     dialogFolder = "asked";
     return std::string();
   });
-  ASSERT_TRUE(main->Command("PlayVideoBtn")->isEnabled());
-  main->Command("PlayVideoBtn")->trigger();
+  ASSERT_TRUE(main->Command(TCommand::PlayVideoBtn).isEnabled());
+  main->Command(TCommand::PlayVideoBtn).trigger();
   SetReplayFileChooser(nullptr);
   EXPECT_EQ(dialogFolder, "asked");
   EXPECT_EQ(PlaybackMode, 0);
