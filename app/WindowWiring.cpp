@@ -121,6 +121,8 @@ void TGP_Quorvex::SetCountersMakers() {
   });
   formula_.SetMaker([this] {
     auto formula = MakeWindow<TFormula>();
+    // It belongs to the preferences window, whose Add Formula opens it.
+    formula->SetOwner(&options_.Get());
     connect(formula.get(), &TFormula::templateLineApplied, this,
             [this](const std::string& line) { options_.Get().AppendTemplateLine(line); });
     connect(formula.get(), &TFormula::builderClosed, this,
