@@ -75,7 +75,8 @@ std::optional<std::string> FolderRefusalOf(int folderFd) {
 // when that lies inside the program folder; nothing (and the reason) for a
 // link leading out of it.
 std::optional<std::filesystem::path> PluginsFolderOf(const std::filesystem::path& program,
-                                                     const std::filesystem::path& plugins, std::string& refusal) {
+                                                     const std::filesystem::path& plugins,
+                                                     std::string& refusal) {
   std::error_code ec;
   if (!std::filesystem::is_symlink(std::filesystem::symlink_status(plugins, ec))) return plugins;
   const std::filesystem::path target = std::filesystem::canonical(plugins, ec);

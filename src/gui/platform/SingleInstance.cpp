@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -136,8 +136,8 @@ std::optional<std::filesystem::path> TSingleInstance::SocketFolder(std::string* 
     reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + *refusal + "; ";
   }
   // This user's own folder in the temporary folder, made private when new.
-  const std::filesystem::path folder =
-      QFile::encodeName(QDir::tempPath()).toStdString() + "/gridprowler-quorvex-" + std::to_string(::geteuid());
+  const std::filesystem::path folder = QFile::encodeName(QDir::tempPath()).toStdString() +
+                                       "/gridprowler-quorvex-" + std::to_string(::geteuid());
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     reasons += folder.string() + " cannot be made: " + std::strerror(errno);
   } else if (const std::optional<std::string> refusal = PrivateFolderRefusal(folder)) {

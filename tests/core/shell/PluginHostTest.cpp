@@ -186,9 +186,11 @@ TEST_F(PluginHostTest, OnlyATrustedPluginsFolderInsideTheProgramFolderIsSearched
     std::function<void()> make;
     std::string refusal;  // empty: searched
   } cases[] = {
-      {"writable by others", [&] { fs::permissions(plugins(), fs::perms::others_write, fs::perm_options::add); },
+      {"writable by others",
+       [&] { fs::permissions(plugins(), fs::perms::others_write, fs::perm_options::add); },
        plugins().string() + ": folder writable by its group or others"},
-      {"writable by its group", [&] { fs::permissions(plugins(), fs::perms::group_write, fs::perm_options::add); },
+      {"writable by its group",
+       [&] { fs::permissions(plugins(), fs::perms::group_write, fs::perm_options::add); },
        plugins().string() + ": folder writable by its group or others"},
       {"a link out of the program folder",
        [&] {

@@ -172,11 +172,10 @@ TEST_F(SingleInstanceTest, TheSocketLivesInThePrivateFolderNotInTheSharedTempora
   for (const Case& c : cases) {
     SCOPED_TRACE(c.runtime);
     fs::remove_all(TmpFolder());
-    fs::permissions(runtime, std::string(c.runtime) == "open" ? fs::perms::owner_all | fs::perms::group_read |
-                                                                    fs::perms::group_exec |
-                                                                    fs::perms::others_read |
-                                                                    fs::perms::others_exec
-                                                              : fs::perms::owner_all);
+    fs::permissions(runtime, std::string(c.runtime) == "open"
+                                 ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec
+                                 : fs::perms::owner_all);
     env.Set("XDG_RUNTIME_DIR", std::string(c.runtime) == "unset"      ? std::nullopt
                                : std::string(c.runtime) == "relative" ? std::optional<std::string>("run")
                                                                       : runtime.string());
