@@ -13,11 +13,11 @@ void AboutBtnClick(IAboutBox& box) {
   box.ShowAboutBox();
 }
 
-void AboutOkClick(IAboutBox& box) {
+void LeaveWithNewGame(IWindowOverMain& window) {
   GameFlow().StopGame();
-  box.ShowMainWindow();
+  window.ShowMainWindow();
   GameFlow().ClickNew();
-  box.LeaveToMainWindow();
+  window.LeaveToMainWindow();
 }
 
 bool ShowCountersBtnClick() {

@@ -216,16 +216,8 @@ void TAbout::ShowAboutBox() {
   ShowOverMainWindow(this, MainWindow());
 }
 
-void TAbout::ShowMainWindow() {
-  TToolWindow::ShowMainWindow();
-}
-
-void TAbout::LeaveToMainWindow() {
-  TToolWindow::LeaveToMainWindow();
-}
-
 void TAbout::Button1Click() {
-  AboutOkClick(*this);
+  LeaveWithNewGame(*this);
 }
 
 void TAbout::ExitBtnClick() {

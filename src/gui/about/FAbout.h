@@ -39,8 +39,6 @@ class TAbout : public QWidget, public TToolWindow, public IAboutBox {
   void FillAboutBox() override;
   // Centred over the main window, which is disabled until the box closes.
   void ShowAboutBox() override;
-  void ShowMainWindow() override;
-  void LeaveToMainWindow() override;
   void Button1Click();
   void ExitBtnClick();
 

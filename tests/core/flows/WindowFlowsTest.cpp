@@ -29,7 +29,7 @@ class WindowFlowsTest : public test::CoreTest {
     void Show() override { log.calls.push_back("counters Show"); }
     void Hide() override { log.calls.push_back("counters Hide"); }
   };
-  struct Box : IAboutBox {
+  struct Box : IAboutBox, IWindowOverMain {
     Log& log;
     explicit Box(Log& l) : log(l) {}
     void FillAboutBox() override { log.calls.push_back("FillAboutBox"); }
@@ -52,13 +52,14 @@ class WindowFlowsTest : public test::CoreTest {
 };
 
 // The About command starts a new game where other windows stop the game, and
-// fills the box before each showing; OK stops the game and starts another.
+// fills the box before each showing; its OK (and the debug window's Close)
+// stops the game and starts another.
 TEST_F(WindowFlowsTest, AboutBoxStartsNewGames) {
   AboutBtnClick(box);
   EXPECT_EQ(log.calls,
             (std::vector<std::string>{"ClickNew", "counters Hide", "FillAboutBox", "ShowAboutBox"}));
   log.calls.clear();
-  AboutOkClick(box);
+  LeaveWithNewGame(box);
   EXPECT_EQ(log.calls,
             (std::vector<std::string>{"StopGame", "ShowMainWindow", "ClickNew", "LeaveToMainWindow"}));
 }
