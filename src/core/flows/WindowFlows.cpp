@@ -16,8 +16,11 @@ void AboutBtnClick(IAboutBox& box) {
 void LeaveWithNewGame(IWindowOverMain& window) {
   GameFlow().StopGame();
   window.ShowMainWindow();
-  GameFlow().ClickNew();
+  // The window is left before the new game shows the counters window, which
+  // would otherwise take the leaving window as its owner and stay behind the
+  // main window once that one is hidden.
   window.LeaveToMainWindow();
+  GameFlow().ClickNew();
 }
 
 bool ShowCountersBtnClick() {

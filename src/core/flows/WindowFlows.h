@@ -17,8 +17,8 @@ class IWindowOverMain {
   virtual void LeaveToMainWindow() {}
 };
 
-// The About box's OK and the debug window's Close: the game is stopped, a
-// new one started and the window left.
+// The About box's OK and the debug window's Close: the game is stopped, the
+// window left and a new game started.
 void LeaveWithNewGame(IWindowOverMain& window);
 
 // What the About command asks of the box.

@@ -61,7 +61,7 @@ TEST_F(WindowFlowsTest, AboutBoxStartsNewGames) {
   log.calls.clear();
   LeaveWithNewGame(box);
   EXPECT_EQ(log.calls,
-            (std::vector<std::string>{"StopGame", "ShowMainWindow", "ClickNew", "LeaveToMainWindow"}));
+            (std::vector<std::string>{"StopGame", "ShowMainWindow", "LeaveToMainWindow", "ClickNew"}));
 }
 
 // Show Counters flips the option each time; the window and the check mark follow.
