@@ -3,10 +3,10 @@
 #include "GP_Quorvex.h"
 
 #include "counters/CounterTemplate.h"
-#include "engine/GameFlow.h"
 #include "engine/GameTimer.h"
 #include "flows/GameFlows.h"
 #include "flows/NewGame.h"
+#include "flows/WindowFlows.h"
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"
 #include "gui/counters/ChatCommandsUi.h"
@@ -177,10 +177,7 @@ void TGP_Quorvex::ShowDebugWindow() {
 
 // The About command starts a new game instead of stopping the running one.
 void TGP_Quorvex::ShowAboutBox() {
-  GameFlow().ClickNew();
-  HideCountersWindow();
-  about_.Get().FillAboutBox();
-  ShowOverMain(&about_.Get());
+  AboutBtnClick(about_.Get());
 }
 
 // Centred over the main window, kept on the screen; the main window is
