@@ -6,6 +6,7 @@
 #include "GP_Quorvex.h"
 #include "counters/ChatCommands.h"
 #include "flows/NewGame.h"
+#include "flows/WindowFlows.h"
 #include "gui/counters/ChatCommandsUi.h"
 #include "gui/customboard/Fcustom_board_size.h"
 #include "gui/history/FHistory.h"
@@ -94,7 +95,7 @@ std::function<void()> TGP_Quorvex::CommandWork(TCommand command) {
     case TCommand::LanguageBtn:
       return [this] { options_.Get().Open(TOptionsPage::Language); };
     case TCommand::ShowCountersBtn:
-      return [&main] { main.ShowCountersBtnClick(); };
+      return [&main] { main.SetCountersMenuChecked(ShowCountersBtnClick()); };
     case TCommand::ShowDebugProtocol1:
       return [this] { ShowDebugWindow(); };
     case TCommand::showmousepathBtn:

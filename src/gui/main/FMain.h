@@ -81,9 +81,6 @@ class TMain : public QMainWindow, public IMainView, public ICountersHost, public
   // replay's player name, and the mouse type goes to the debug protocol.
   void RefreshPlayerPanel() override;
 
-  // Show Counters: the option flips, the counters window and the check mark follow it.
-  void ShowCountersBtnClick();
-
   // The layout last applied by ReloadInterface.
   const TMainLayout& Layout() const { return layout_; }
   // The pointer in board-image pixels.

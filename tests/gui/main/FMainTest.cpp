@@ -346,11 +346,6 @@ TEST_F(FMainTest, MenuCommands) {
   for (const TCommand command : saveCommands)
     EXPECT_FALSE(window->Command(command).isEnabled()) << CommandName(command);
 
-  Options.doShowCounters = false;
-  window->ShowCountersBtnClick();
-  EXPECT_TRUE(Options.doShowCounters);
-  EXPECT_TRUE(window->Command(TCommand::ShowCountersBtn).isChecked());
-
   // The chat menu: eight commands, a separator, then the format submenu.
   const QList<QAction*> irc = window->findChild<QMenu*>("IRCbtn")->actions();
   ASSERT_EQ(irc.size(), 10);
