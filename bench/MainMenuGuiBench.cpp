@@ -1,6 +1,6 @@
 // Building the main window with its menu bar, at the start-up's beginner
 // size (the menu bar may have to be shortened there) with English and with
-// long captions that must be shortened. The reference builds a plain window
+// long captions that must be shortened; a level change on that board. The reference builds a plain window
 // with a menu bar of the same shape (ten menus, 55 commands, 35 shortcuts)
 // and lays it out once.
 
@@ -45,6 +45,23 @@ void BM_MainWindowShortened(benchmark::State& state) {
   BuildMain(state, true);
 }
 BENCHMARK(BM_MainWindowShortened)->Unit(benchmark::kMicrosecond);
+
+// A level change on a narrow board with long captions: the captions are put
+// again and the menu bar is shortened.
+void BM_LevelChangeShortened(benchmark::State& state) {
+  ResetSharedState();
+  SetCaption(kCapGame, "Spielmenue");
+  SetCaption(kCapOptions, "Einstellungen");
+  SetCaption(kCapHelp0249, "Hilfethemen");
+  auto window = std::make_unique<TMain>();
+  for (auto _ : state) {
+    window->ReloadInterface();
+    benchmark::DoNotOptimize(window->height());
+  }
+  window.reset();
+  ResetSharedState();
+}
+BENCHMARK(BM_LevelChangeShortened)->Unit(benchmark::kMicrosecond);
 
 // The same shape as the main menu: three menus on the bar, seven submenus.
 void BM_ReferencePlainMenuBar(benchmark::State& state) {

@@ -415,10 +415,14 @@ void TMain::SetMenuTitles() {
   }
 }
 
+// One layout pass of the menu bar gives its height and, when a narrow board
+// needs it, the width beside the titles: shortening keeps every title on one
+// line and none empty, so the height stays as measured.
 void TMain::ShortenMenuBar() {
+  const int barHeight = menuBar()->heightForWidth(layout_.clientWidth);
   ShowMenuTitles();
   // The window keeps the whole client area below the menu bar.
-  setFixedSize(layout_.clientWidth, layout_.clientHeight + menuBar()->heightForWidth(layout_.clientWidth));
+  setFixedSize(layout_.clientWidth, layout_.clientHeight + barHeight);
 }
 
 }  // namespace qv
