@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -32,13 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
-
-bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
-}
+using test::WaitFor;
 
 // A client socket connected to the path, or -1.
 int Connect(const std::string& path) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -26,13 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
-
-bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
-}
+using test::WaitFor;
 
 class ThreadedWorkTest : public ::testing::Test {
  protected:
