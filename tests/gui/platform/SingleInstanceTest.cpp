@@ -174,6 +174,7 @@ TEST_F(SingleInstanceTest, TheSocketLivesInThePrivateFolderNotInTheSharedTempora
                                                                       : runtime.string());
     const fs::path folder = c.tmpFolder ? TmpFolder() : runtime;
     EXPECT_EQ(TSingleInstance::SocketFolder(), folder);
+    ClearDebugProtocol();
     TSingleInstance instance(name);
     EXPECT_FALSE(instance.FindRunning());
     ASSERT_TRUE(instance.SetListening(true));
@@ -181,6 +182,10 @@ TEST_F(SingleInstanceTest, TheSocketLivesInThePrivateFolderNotInTheSharedTempora
     if (c.tmpFolder) {
       EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     }
+    // A runtime folder passed over is named, with the reason.
+    const bool said = DebugLogContains("#single instance: XDG_RUNTIME_DIR ");
+    EXPECT_EQ(said, std::string(c.runtime) == "open" || std::string(c.runtime) == "relative")
+        << NewestDebugLine();
   }
   ::close(planted);
 }
