@@ -29,9 +29,9 @@ void TLanguagePage::BuildExtras(QVBoxLayout& layout) {
 }
 
 QWidget* TLanguagePage::BuildSpecialControl(const TOptionDescriptor& d) {
-  if (d.ui.kind != TOptionControl::FileList) return nullptr;
+  if (UiOf(d).kind != TOptionControl::FileList) return nullptr;
   LangFLB = new QListWidget(this);
-  Register(LangFLB, d.ui.control);
+  Register(LangFLB, UiOf(d).control);
   return LangFLB;
 }
 
