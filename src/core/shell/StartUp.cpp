@@ -322,11 +322,6 @@ TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) 
   return {TStartUpEnd::ReplayFile, StartupStep, run.terminate};  // the last step always ends the run
 }
 
-void ShowStartUpReminders() {
-  for (const TOptionDescriptor& d : OptionDescriptors())
-    if (d.ui.note.value == 1 && GetOptionNumber(Options, d) == 1) ShowInfo(std::string(d.ui.note.text));
-}
-
 void FormClose(IStartUpHost& host) {
   try {
     host.FreePluginHosts();
