@@ -14,7 +14,6 @@
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
-#include "base/OptionsTable.h"
 #include "base/SafeFile.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
