@@ -79,11 +79,6 @@ std::span<const TOptionRow> OptionRows();
 // The control of a descriptor of OptionDescriptors().
 const TOptionControlLayout& UiOf(const TOptionDescriptor& d);
 
-// The reminders of the preferences' check boxes that the loaded
-// configuration calls for, shown once at start-up: a box whose note belongs
-// to its checked state and whose field is set (marks on).
-void ShowStartUpReminders();
-
 // The fields the preferences window shows on a page, top to bottom (fields
 // of one row in declaration order).
 std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page);
