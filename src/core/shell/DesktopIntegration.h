@@ -64,6 +64,7 @@ struct TRegistrationResult {
   std::filesystem::path entryFile;  // the entry that opens replays
   std::string error;                // why it failed
   std::vector<std::string> notes;   // tools that were not found, and what that means
+  bool toolStopped = false;         // the failure is a tool that hung: the user is told it
 };
 // The installed desktop entry ("<ID>.desktop" in the applications folder of
 // the user's data folder, else of one of the system's data folders: the first

@@ -190,6 +190,7 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
         "database is updated (install shared-mime-info).");
   } else if (!mime.Ok()) {
     result.error = ToolFailure("update-mime-database", mime);
+    result.toolStopped = mime.timedOut;
     return result;
   }
   UpdateDesktopDatabase(folders, applications, result);
@@ -247,7 +248,8 @@ void ReportRegistration(const TRegistrationResult& result) {
   for (const std::string& note : result.notes) DebugLog("#replay file type: " + note);
   if (!result.ok) {
     DebugLog("#replay file type registration failed: " + result.error);
-    MainView().ShowInfo(Caption(kCapRegistryAccessFailure));
+    MainView().ShowInfo(Caption(kCapRegistryAccessFailure) +
+                        (result.toolStopped ? "\r\n\r\n" + result.error : ""));
     return;
   }
   DebugLog("replay file type registered: " + result.entryFile.string());

@@ -555,6 +555,12 @@ TEST_F(DesktopIntegrationTest, HangingHelperProgramsAreStoppedAndTheUserIsTold) 
       << view.infos[1];
   EXPECT_NE(test::FileBytes(root / "config/mimeapps.list").find(kUserDesktopEntryFileName),
             std::string::npos);
+  tool("update-mime-database", "exec sleep 30\n");
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 3u);
+  EXPECT_EQ(view.infos[2],
+            "Registry Access Failure\r\n\r\nupdate-mime-database did not end within 1 second and was "
+            "stopped");
 
   SetToolTimeLimit(std::chrono::seconds(20));
   fs::create_directories(root / "home/Schreibtisch");
