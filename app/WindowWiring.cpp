@@ -41,7 +41,8 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
 // What the secondary windows' creation does for the rest of the program, in
 // their order: the debug protocol records from here on, with the machine
 // report; the configuration file's shut-down save writes back the counters
-// template that the preferences window's creation reads; the playback bar
+// template that the preferences window's creation reads, and the reminders
+// its check boxes give for the configuration (marks on) are shown; the playback bar
 // plays the replay the command line named; the custom board view, the mouse
 // chart and the chat commands are installed. The progress bar and the custom
 // board dialog themselves are built when first needed: stand-ins take the
@@ -51,6 +52,7 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   // The start-up asked for the priority before the protocol recorded.
   LogPendingPriorityRefusal();
   LoadCountersTemplate();
+  ShowStartUpReminders();
   highScores_ = std::make_unique<THighScoreWindows>(*main_);
   connect(highScores_.get(), &THighScoreWindows::windowCreated, this,
           [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
@@ -121,6 +123,8 @@ void TGP_Quorvex::SetCountersMakers() {
   });
   formula_.SetMaker([this] {
     auto formula = MakeWindow<TFormula>();
+    // It belongs to the preferences window, whose Add Formula opens it.
+    formula->SetOwner(&options_.Get());
     connect(formula.get(), &TFormula::templateLineApplied, this,
             [this](const std::string& line) { options_.Get().AppendTemplateLine(line); });
     connect(formula.get(), &TFormula::builderClosed, this,
