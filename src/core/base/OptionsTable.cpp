@@ -58,21 +58,6 @@ constexpr TOptionDescriptor ScreenDefault(TOptionDescriptor d, TOptionDefault ki
   return d;
 }
 
-constexpr TOptionDescriptor Noted(TOptionDescriptor d, int value, std::string_view text) {
-  d.note.value = static_cast<int8_t>(value);
-  d.note.text = text;
-  return d;
-}
-
-constexpr std::string_view kHistoryLogNote =
-    "Do not forget to check the history logging on when you will start the serious trainings.";
-constexpr std::string_view kMarksNote =
-    "Do not forget to check the marks off when you will start the serious trainings.";
-constexpr std::string_view kBitBltNote =
-    "BitBlt draw method is the fastest method and allocates less system resources. It is strongly "
-    "recommended to "
-    "check it ON.";
-
 constexpr std::array<std::string_view, kCountryCount> kCountries = {
     "(N/A)",         "Australia",  "Austria",     "Belgium",        "Bosnia",      "Brazil",
     "Bulgaria",      "Canada",     "China",       "Denmark",        "England",     "Finland",
@@ -108,7 +93,7 @@ constexpr std::array<TOptionDescriptor, kOptionFieldCount> kDescriptors = {
     QV_TEXT(mCntExcludeList, kIrc, "debug\\nleft\\nright\\ndouble\\n"),
     QV_BOOL(ShowIDText, kPlayer, 1),
     QV_TEXT(UserIDText, kPlayer, "Anonymous! Press F5 for Setup"),
-    Noted(QV_BOOL(doHistoryLog, kPlayer, 1), 0, kHistoryLogNote),
+    QV_BOOL(doHistoryLog, kPlayer, 1),
     QV_TEXT(ReplayName, kPlayer, "Anonymous"),
     QV_TEXT(BegName, kPlayer, "Beg"),
     QV_TEXT(IntName, kPlayer, "Int"),
@@ -121,7 +106,7 @@ constexpr std::array<TOptionDescriptor, kOptionFieldCount> kDescriptors = {
     QV_U8(doStartUpMode, kStyle, 0, 0, 3),
     QV_U8(skinNumber, kStyle, 0, 0, 1),
     QV_U8(skinTimerNumber, kStyle, 0, 0, 1),
-    Noted(QV_BOOL(doMarks, kStyle, 0), 1, kMarksNote),
+    QV_BOOL(doMarks, kStyle, 0),
     QV_BOOL(doShowTenths, kStyle, 0),
     QV_BOOL(doTimer, kStyle, 1),
     QV_BOOL(doShowCounters, kStyle, 1),
@@ -152,7 +137,7 @@ constexpr std::array<TOptionDescriptor, kOptionFieldCount> kDescriptors = {
     QV_BOOL(doHighPriority, kSystem, 1),
     QV_BOOL(doEnableBossKey, kSystem, 1),
     QV_BOOL(doClipCursor, kSystem, 0),
-    Noted(QV_BOOL(doBitBlt, kSystem, 1), 0, kBitBltNote),
+    QV_BOOL(doBitBlt, kSystem, 1),
     QV_BOOL(doAlwaysOnTop, kSystem, 0),
     QV_BOOL(doProhibitMultInstances, kSystem, 1),
     QV_BOOL(doSeekPlugins, kSystem, 0),

@@ -61,13 +61,6 @@ constexpr size_t FieldCount() {
 // fails to compile.
 inline constexpr size_t kOptionFieldCount = detail::FieldCount<tOptionsSet>();
 
-// A note for a bool field: shown when the field comes to hold `value` (the
-// preferences window's check box, or a reminder at start-up for value 1).
-struct TOptionNote {
-  int8_t value = -1;  // -1: no note
-  std::string_view text;
-};
-
 using TOptionMember = std::variant<bool tOptionsSet::*, uint8_t tOptionsSet::*, uint16_t tOptionsSet::*,
                                    int32_t tOptionsSet::*, char tOptionsSet::*, std::string tOptionsSet::*>;
 
@@ -83,7 +76,6 @@ struct TOptionDescriptor {
   int64_t minValue;              // allowed range of a number (bools 0..1)
   int64_t maxValue;
   TOptionMember member;
-  TOptionNote note{};
 };
 
 // All kOptionFieldCount descriptors in the record's declaration order.

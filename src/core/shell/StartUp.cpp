@@ -324,7 +324,7 @@ TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) 
 
 void ShowStartUpReminders() {
   for (const TOptionDescriptor& d : OptionDescriptors())
-    if (d.note.value == 1 && GetOptionNumber(Options, d) == 1) ShowInfo(std::string(d.note.text));
+    if (d.ui.note.value == 1 && GetOptionNumber(Options, d) == 1) ShowInfo(std::string(d.ui.note.text));
 }
 
 void FormClose(IStartUpHost& host) {

@@ -54,9 +54,10 @@ constexpr TOptionControlLayout EnabledBy(TOptionControlLayout ui, std::string_vi
   return ui;
 }
 
-// The check box's text is red while it shows its field's note value.
-constexpr TOptionControlLayout RedWhenNoted(TOptionControlLayout ui) {
-  ui.redWhenNoted = true;
+constexpr TOptionControlLayout Noted(TOptionControlLayout ui, int value, bool red, std::string_view text) {
+  ui.note.value = static_cast<int8_t>(value);
+  ui.note.red = red;
+  ui.note.text = text;
   return ui;
 }
 
@@ -76,6 +77,15 @@ constexpr std::array<std::string_view, 16> kChatColours = {
 constexpr std::array<std::string_view, 14> kChartColours = {"White",   "Aqua",   "Yellow", "Lime", "Silver",
                                                             "Teal",    "Grey",   "Green",  "Red",  "Purple",
                                                             "Fuchsia", "Maroon", "Blue",   "Navy"};
+
+constexpr std::string_view kHistoryLogNote =
+    "Do not forget to check the history logging on when you will start the serious trainings.";
+constexpr std::string_view kMarksNote =
+    "Do not forget to check the marks off when you will start the serious trainings.";
+constexpr std::string_view kBitBltNote =
+    "BitBlt draw method is the fastest method and allocates less system resources. It is strongly "
+    "recommended to "
+    "check it ON.";
 
 constexpr TOptionRow Row(std::string_view field, TOptionControlLayout ui) {
   return {field, ui};
@@ -100,7 +110,8 @@ constexpr std::array<TOptionRow, kOptionFieldCount> kRows = {
         EnabledBy(Control(P::IrcScript, 6, C::Memo, "mCntExcludeList", {}, -1), "cbCountersExcludeList")),
     Row("ShowIDText", Check(P::Player, 1, "cbLUserid", kCapShowPlayerIdentificationText)),
     Row("UserIDText", Edit(P::Player, 2, "edIdText", 256)),
-    Row("doHistoryLog", RedWhenNoted(Check(P::Player, 3, "cbHistLog", kCapGameHistoryLogRecommended))),
+    Row("doHistoryLog",
+        Noted(Check(P::Player, 3, "cbHistLog", kCapGameHistoryLogRecommended), 0, true, kHistoryLogNote)),
     Row("ReplayName", Edit(P::Player, 4, "edReplayName", 50, "lReplayName", kCapReplayPlayerName)),
     Row("BegName", Edit(P::Player, 7, "edBeg", 16, "lModeName", kCapModeNames)),
     Row("IntName", Edit(P::Player, 7, "edInt", 16)),
@@ -113,7 +124,7 @@ constexpr std::array<TOptionRow, kOptionFieldCount> kRows = {
     Row("doStartUpMode", Control(P::GameStyle, 1, C::LevelButtons, "rBeg", "lstartupmode", kCapStartupMode)),
     Row("skinNumber", List(P::GameStyle, 2, "skinBox", kBoardSkins, "lskin", kCapSkin)),
     Row("skinTimerNumber", List(P::GameStyle, 3, "skinTimer", kTimerSkins, "ltimerskin", kCapTimerSkin)),
-    Row("doMarks", RedWhenNoted(Check(P::GameStyle, 4, "cbMarks", kCapMarksNotRecommended))),
+    Row("doMarks", Noted(Check(P::GameStyle, 4, "cbMarks", kCapMarksNotRecommended), 1, true, kMarksNote)),
     Row("doShowTenths", Check(P::GameStyle, 5, "cbTenths", kCapTenthsAndHundredthsInTimer)),
     Row("doTimer", Check(P::GameStyle, 6, "cbDoTimer", kCapShowTimerWhileGameIs)),
     Row("doShowCounters", Check(P::Counters, 1, "cbShowCounters", kCapShowCountersWindowRecommended)),
@@ -150,7 +161,7 @@ constexpr std::array<TOptionRow, kOptionFieldCount> kRows = {
     Row("doHighPriority", Check(P::System, 1, "cbSetHighPriority", kCapSetHighProcessPriorityRecommended)),
     Row("doEnableBossKey", Check(P::System, 4, "cbEnableBossKey", kCapEnableBossKeyAltF2)),
     Row("doClipCursor", Check(P::System, 5, "cbClipCur", kCapClipCursorToTheBoard)),
-    Row("doBitBlt", Check(P::System, 3, "cbBlit", kCapUseBitBltToDrawBoard)),
+    Row("doBitBlt", Noted(Check(P::System, 3, "cbBlit", kCapUseBitBltToDrawBoard), 0, false, kBitBltNote)),
     Row("doAlwaysOnTop", Check(P::System, 6, "cbAlwaysOnTop", kCapAlwaysOnTop)),
     Row("doProhibitMultInstances",
         Check(P::System, 7, "cbProhibitMultInstances", kCapProhibitMultipleInstances)),

@@ -1,7 +1,8 @@
 #pragma once
 // Where the preferences window shows each field of the options record: the
-// page, the row, the kind of control, the widget's name and its caption. One row per field in the record's
-// declaration order; a field the window does not show has a row on no page.
+// page, the row, the kind of control, the widget's name, its caption and its
+// note. One row per field in the record's declaration order; a field the
+// window does not show has a row on no page.
 
 #include <cstdint>
 #include <span>
@@ -41,6 +42,15 @@ enum class TOptionControl : uint8_t {
   Memo,          // several lines, stored with escaped line breaks
 };
 
+// A check box's note: shown when the box comes to show `value` (a click, or
+// a load that changes it); with `red`, the box's text is red while it shows
+// that value.
+struct TOptionNote {
+  int8_t value = -1;  // -1: no note
+  bool red = false;
+  std::string_view text;
+};
+
 // Where and how the preferences window shows a field.
 struct TOptionControlLayout {
   TOptionsPage page = TOptionsPage::None;
@@ -54,7 +64,7 @@ struct TOptionControlLayout {
   std::span<const std::string_view> items;  // a list's fixed entries
   std::string_view enabledBy;  // a bool field whose check box enables the control ("" always enabled)
   bool disabled = false;       // never enabled
-  bool redWhenNoted = false;   // a check box's text is red while it shows its field's note value
+  TOptionNote note;
 };
 
 // One field's place on the window, by the field's name.

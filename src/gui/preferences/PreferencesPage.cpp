@@ -237,8 +237,8 @@ void TPreferencesPage::LoadControl(const TBound& b, const tOptionsSet& record) {
 // The noted boxes show their colour whether or not they changed.
 void TPreferencesPage::ShowNoteColours(const tOptionsSet& record) {
   for (const TBound& b : bound_)
-    if (b.d->note.value >= 0 && UiOf(*b.d).redWhenNoted) {
-      const bool marked = GetOptionNumber(record, *b.d) == b.d->note.value;
+    if (UiOf(*b.d).note.value >= 0 && UiOf(*b.d).note.red) {
+      const bool marked = GetOptionNumber(record, *b.d) == UiOf(*b.d).note.value;
       b.control->setStyleSheet(marked ? "color: red;" : "");
     }
 }
@@ -281,10 +281,10 @@ void TPreferencesPage::ConnectCheckBoxes() {
 }
 
 void TPreferencesPage::CheckBoxChanged(const TOptionDescriptor& d, QCheckBox& box, bool checked) {
-  const TOptionNote& note = d.note;
+  const TOptionNote& note = UiOf(d).note;
   if (note.value >= 0) {
     const bool marked = checked == (note.value != 0);
-    if (UiOf(d).redWhenNoted) box.setStyleSheet(marked ? "color: red;" : "");
+    if (note.red) box.setStyleSheet(marked ? "color: red;" : "");
     if (marked) host_.ShowNote(std::string(note.text));
   }
   UpdateEnabling();

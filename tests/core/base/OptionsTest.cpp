@@ -106,10 +106,6 @@ TEST_F(OptionsTest, TableFollowsTheRecordInDeclarationOrder) {
     EXPECT_GT(offset, previous) << d.name;
     previous = offset;
     EXPECT_TRUE(names.insert(d.name).second) << d.name;
-    // A note belongs to a bool field and says something.
-    if (d.note.value >= 0) {
-      EXPECT_TRUE(d.kind == TOptionKind::Bool && !d.note.text.empty()) << d.name;
-    }
   }
   EXPECT_EQ(table.front().name, "cbIRCColor1");
   EXPECT_EQ(table.back().name, "mpDColor");

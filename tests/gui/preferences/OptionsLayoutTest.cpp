@@ -54,8 +54,8 @@ TEST(OptionsLayoutTest, TheWindowDescriptionIsConsistent) {
       ASSERT_NE(by, nullptr) << d.name;
       EXPECT_EQ(UiOf(*by).kind, TOptionControl::CheckBox) << d.name;
     }
-    if (ui.redWhenNoted) {
-      EXPECT_GE(d.note.value, 0) << d.name;
+    if (ui.note.value >= 0) {
+      EXPECT_FALSE(ui.note.text.empty()) << d.name;
     }
   }
   EXPECT_EQ(onWindow, 78);  // every field but the high scores, positions and start-up values
