@@ -23,6 +23,7 @@
 #include "gui/main/FMain.h"
 #include "gui/platform/WindowCentring.h"
 #include "gui/preferences/FOptions.h"
+#include "gui/preferences/OptionsLayout.h"
 #include "gui/replay/FProgressBar.h"
 #include "gui/replay/MouseChartWindow.h"
 #include "replay/Playback.h"

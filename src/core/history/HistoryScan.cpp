@@ -94,8 +94,9 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   });
   if (read.failed || read.bytes > kMaxHistoryFileBytes) {
     scan.state = THistoryFileState::Unreadable;
-    scan.error = read.failed ? "cannot read " + path.string() + ": " + std::strerror(errno)
-                             : path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes";
+    scan.error = read.failed
+                     ? "cannot read " + path.string() + ": " + std::strerror(errno)
+                     : path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes";
     return;
   }
   if (badChecksum) return;
@@ -125,7 +126,8 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   THistoryScan scan;
   TOpenedFile file = OpenForReading(path, kMaxHistoryFileBytes);
   if (file.status != TReadStatus::Ok) {
-    scan.state = file.status == TReadStatus::Missing ? THistoryFileState::Missing : THistoryFileState::Unreadable;
+    scan.state =
+        file.status == TReadStatus::Missing ? THistoryFileState::Missing : THistoryFileState::Unreadable;
     scan.error = std::move(file.error);
     return scan;
   }

@@ -35,11 +35,11 @@ bool IsStampTooRecent(const TFileStamp& stamp);
 // A history file opened and checked by the first pass.
 struct THistoryScan {
   THistoryFileState state = THistoryFileState::Missing;
-  std::string error;          // why the file could not be read
-  TFileHandle fd;             // open on the file while it is valid
-  TFileStamp stamp;           // the file as it was opened
+  std::string error;            // why the file could not be read
+  TFileHandle fd;               // open on the file while it is valid
+  TFileStamp stamp;             // the file as it was opened
   THistoryDecodeCounts counts;  // over the whole file
-  uint64_t listedBytes = 0;   // bytes from the start that hold the listed games
+  uint64_t listedBytes = 0;     // bytes from the start that hold the listed games
 };
 
 // Opens the file and checks it record by record; a wrong size is reported to

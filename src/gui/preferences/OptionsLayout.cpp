@@ -4,6 +4,8 @@
 #include <array>
 
 #include "base/CaptionKeys.h"
+#include "base/DateTime.h"
+#include "base/Options.h"
 
 namespace qv {
 namespace {
@@ -252,6 +254,13 @@ std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page) {
     return UiOf(*a).row < UiOf(*b).row;
   });
   return fields;
+}
+
+void ShowStartUpReminders() {
+  for (const TOptionDescriptor& d : OptionDescriptors()) {
+    const TOptionNote& note = UiOf(d).note;
+    if (note.value == 1 && GetOptionNumber(Options, d) == 1) ShowInfo(std::string(note.text));
+  }
 }
 
 }  // namespace qv

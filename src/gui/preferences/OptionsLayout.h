@@ -83,4 +83,9 @@ const TOptionControlLayout& UiOf(const TOptionDescriptor& d);
 // of one row in declaration order).
 std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page);
 
+// The reminders of the check boxes that the loaded configuration calls for,
+// shown once at start-up: a box whose note belongs to its checked state and
+// whose field is set (marks on).
+void ShowStartUpReminders();
+
 }  // namespace qv

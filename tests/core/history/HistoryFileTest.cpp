@@ -108,7 +108,11 @@ TEST_F(HistoryFileTest, LoadAgainSkipsOnlyAnUnchangedFileUnderAnUntouchedList) {
   const Case cases[] = {
       {"nothing", [] {}, false, 3},
       {"a playback win counted", [] { ++GamesPerMode[0]; }, false, 3},
-      {"stale history.tmp", [&] { WriteBytes(Tmp(), {1, 2, 3}); }, false, 3},
+      {"stale history.tmp",
+       [&] {
+         WriteBytes(Tmp(), {1, 2, 3});
+       },
+       false, 3},
       {"a win not logged to the file", [] { AppendHistoryEntry(); }, true, 3},
       {"an import replaced the list", [] { test::SetHistory({Game(2, 5, 0)}); }, true, 3},
       {"the list cleared", [] { ClearHistoryEntries(); }, true, 3},
