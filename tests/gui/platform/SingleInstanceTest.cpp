@@ -275,6 +275,11 @@ TEST_F(SingleInstanceTest, ConnectionsAreFewAndShortLived) {
 // accept failing for want of descriptors does not spin: accepting pauses and
 // resumes by itself.
 TEST_F(SingleInstanceTest, AcceptFailingPausesInsteadOfSpinning) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks open descriptors (a pipe to probe memory), so
+  // with none left they report faults of their own; the optimised build runs it.
+  GTEST_SKIP() << "needs every descriptor taken, which the sanitizers' checks cannot bear";
+#endif
   TSingleInstance first(name);
   ASSERT_TRUE(first.SetListening(true));
   const int client = Connect(path);
