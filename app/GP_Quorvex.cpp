@@ -119,12 +119,12 @@ void TGP_Quorvex::InstallSeams() {
   SetTimer(timer_.get());
   SetClockHost(this);
   SetGameFlow(&EngineGameFlow());
-  SetGameEndHooks(this);
+  SetReplaySaveAutomation(&SaveRulesAutomation());
   SetDesktopProgram({config_.startUp.exePath, config_.startUp.shippedDataFolders});
 }
 
 void TGP_Quorvex::RemoveSeams() {
-  SetGameEndHooks(nullptr);
+  SetReplaySaveAutomation(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);

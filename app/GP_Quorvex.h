@@ -53,8 +53,7 @@ TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
 class TGP_Quorvex : public QObject,
                     public IStartUpHost,
                     public IClockHost,
-                    public IWindowGeometry,
-                    public IGameEndHooks {
+                    public IWindowGeometry {
   Q_OBJECT
  public:
   // Initialises the application: its title is "warning" and the platform
@@ -111,11 +110,6 @@ class TGP_Quorvex : public QObject,
   void PointerOnBoard(int& x, int& y) override;
   void ClipCursorToBoard() override;
   void PlaybackTick() override;
-
-  // IGameEndHooks
-  void RunReplaySaveAutomation() override;
-  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
-  void SetProgressLabel(const std::string& text) override;
 
   // IWindowGeometry
   std::optional<TWindowRect> Geometry(TWindowId id) override;

@@ -21,7 +21,6 @@
 #include "gui/replay/FProgressBar.h"
 #include "gui/replay/ReplaySaving.h"
 #include "replay/Playback.h"
-#include "replay/SaveRules.h"
 #include "shell/PluginHost.h"
 #include "shell/ProcessPriority.h"
 
@@ -99,18 +98,6 @@ void TGP_Quorvex::PointerOnBoard(int& x, int& y) {
 
 void TGP_Quorvex::PlaybackTick() {
   PlaybackTimerTick();
-}
-
-void TGP_Quorvex::RunReplaySaveAutomation() {
-  qv::RunReplaySaveAutomation();
-}
-
-void TGP_Quorvex::ShowNewRecordDialog(const TNewRecordOffer& offer) {
-  if (highScores_) highScores_->ShowNewRecordDialog(offer);
-}
-
-void TGP_Quorvex::SetProgressLabel(const std::string& text) {
-  SetProgressLabelText(text);
 }
 
 QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {

@@ -186,16 +186,16 @@ TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
 
 TEST_F(FDataTest, TheNamedSeamsTheOldResetMissedAreEmptied) {
   test::FakeLocalTime local;
-  struct Hooks : IGameEndHooks {
-  } hooks;
+  struct Dialog : INewRecordDialog {
+  } dialog;
   struct Geometry : IWindowGeometry {
   } geometry;
-  SetGameEndHooks(&hooks);
+  SetNewRecordDialog(&dialog);
   SetWindowGeometry(&geometry);
   LocalNow.year = 1999;
   ForbiddenWords[1] = "CHANGED";
   ResetSharedState();
-  EXPECT_NE(&GameEndHooks(), &hooks);
+  EXPECT_NE(&NewRecordDialog(), &dialog);
   EXPECT_NE(&WindowGeometry(), &geometry);
   EXPECT_EQ(LocalNow, TSystemTime{});
   EXPECT_EQ(ForbiddenWords[1], "fucker");
