@@ -50,10 +50,7 @@ struct TAppConfig {
 // the executable, the folders of the shipped files and the environment.
 TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
 
-class TGP_Quorvex : public QObject,
-                    public IStartUpHost,
-                    public IClockHost,
-                    public IWindowGeometry {
+class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, public IWindowGeometry {
   Q_OBJECT
  public:
   // Initialises the application: its title is "warning" and the platform
