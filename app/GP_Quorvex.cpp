@@ -34,6 +34,7 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/replay/FProgressBar.h"
 #include "gui/replay/ReplaySaving.h"
+#include "replay/Playback.h"
 #include "shell/DesktopIntegration.h"
 
 namespace qv {
@@ -80,9 +81,7 @@ TGP_Quorvex::~TGP_Quorvex() {
   mult_.Reset();
   highScores_.reset();
   progressBar_.Reset();
-  progressBarStandIn_.reset();
   customBoard_.Reset();
-  customBoardStandIn_.reset();
   debugCommand_.Reset();
   counters_.Reset();
   history_.Reset();
@@ -125,6 +124,7 @@ void TGP_Quorvex::InstallSeams() {
 
 void TGP_Quorvex::RemoveSeams() {
   SetReplaySaveAutomation(nullptr);
+  SetProgressBarMaker(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);

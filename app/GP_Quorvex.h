@@ -37,8 +37,6 @@ class THiResTimer;
 class TSingleInstance;
 class THighScoreWindows;
 class Tcustom_board_size;
-class TCustomBoardStandIn;
-class TProgressBarStandIn;
 
 struct TAppConfig {
   TStartUpSettings startUp;
@@ -160,8 +158,6 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   TLazyWindow<TProgressBar> progressBar_;
   TLazyWindow<Tcustom_board_size> customBoard_;
   // The core's views of the two windows above until they are built.
-  std::unique_ptr<TProgressBarStandIn> progressBarStandIn_;
-  std::unique_ptr<TCustomBoardStandIn> customBoardStandIn_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

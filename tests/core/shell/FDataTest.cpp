@@ -51,8 +51,8 @@ namespace {
 
 // The variables whose type has no generic "other value"; the test below
 // changes them by hand.
-const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm", "g_index",
-                                              "g_grid"};
+const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm",
+                                              "g_index", "g_grid",      "g_barState"};
 
 class FDataTest : public test::CoreTest {};
 
@@ -165,6 +165,7 @@ TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
   ASSERT_GT(CountersGrid().shownRows, 0);
   InitTextDefaults();  // the forbidden words are upper-cased
   DebugLog("a line");
+  SetProgressLabelText("9,99");
   const int key = kCaptionTable[0].key;
   const std::string english = Caption(key);
   ASSERT_TRUE(SetCaption(key, "changed"));
