@@ -3,10 +3,10 @@
 #include "GP_Quorvex.h"
 
 #include "counters/CounterTemplate.h"
-#include "engine/GameFlow.h"
 #include "engine/GameTimer.h"
 #include "flows/GameFlows.h"
 #include "flows/NewGame.h"
+#include "flows/WindowFlows.h"
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"
 #include "gui/counters/ChatCommandsUi.h"
@@ -23,6 +23,7 @@
 #include "gui/main/FMain.h"
 #include "gui/platform/WindowCentring.h"
 #include "gui/preferences/FOptions.h"
+#include "gui/preferences/OptionsLayout.h"
 #include "gui/replay/FProgressBar.h"
 #include "gui/replay/MouseChartWindow.h"
 #include "replay/Playback.h"
@@ -41,7 +42,8 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
 // What the secondary windows' creation does for the rest of the program, in
 // their order: the debug protocol records from here on, with the machine
 // report; the configuration file's shut-down save writes back the counters
-// template that the preferences window's creation reads; the playback bar
+// template that the preferences window's creation reads, and the reminders
+// its check boxes give for the configuration (marks on) are shown; the playback bar
 // plays the replay the command line named; the custom board command, the
 // mouse chart and the chat commands are installed. The progress bar and the
 // custom board dialog themselves are built when first needed, from what the
@@ -51,6 +53,7 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   // The start-up asked for the priority before the protocol recorded.
   LogPendingPriorityRefusal();
   LoadCountersTemplate();
+  ShowStartUpReminders();
   highScores_ = std::make_unique<THighScoreWindows>(*main_);
   connect(highScores_.get(), &THighScoreWindows::windowCreated, this,
           [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
@@ -174,10 +177,7 @@ void TGP_Quorvex::ShowDebugWindow() {
 
 // The About command starts a new game instead of stopping the running one.
 void TGP_Quorvex::ShowAboutBox() {
-  GameFlow().ClickNew();
-  HideCountersWindow();
-  about_.Get().FillAboutBox();
-  ShowOverMain(&about_.Get());
+  AboutBtnClick(about_.Get());
 }
 
 // Centred over the main window, kept on the screen; the main window is

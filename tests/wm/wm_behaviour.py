@@ -205,6 +205,16 @@ def scenarios(main, counters):
         check(wait_for("main", lambda: active() == main) is True,
               "the keyboard is back with the main window after the About box closes")
 
+    # The About box's OK starts a new game; the counters window comes back
+    # above the main window, not behind it.
+    about = open_secondary(main, ["F1"], "about")
+    if about:
+        key("Return")
+        check(wait_for("main", lambda: active() == main) is True,
+              "the keyboard is back with the main window after the About box's OK")
+        check(wait_for("counters above", lambda: above(counters, main)) is True,
+              "the counters window stands above the main window after the About box's OK")
+
     # A box from each secondary window that opens one.
     secondary_boxes(main, counters)
 

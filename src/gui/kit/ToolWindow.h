@@ -13,9 +13,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "flows/WindowFlows.h"
+
 namespace qv {
 
-class TToolWindow {
+class TToolWindow : public IWindowOverMain {
  public:
   explicit TToolWindow(QWidget& window);
   virtual ~TToolWindow() = default;
@@ -36,11 +38,11 @@ class TToolWindow {
   // The main window is disabled while this window is in use...
   void DisableMainWindow();
   // ...and enabled and shown again when it is left.
-  void ShowMainWindow();
+  void ShowMainWindow() override;
   // Leaves the window for the main window: the main window enabled and
   // shown, this window hidden and the counters window shown or hidden as the
   // player chose.
-  void LeaveToMainWindow();
+  void LeaveToMainWindow() override;
 
  private:
   // Watches the window (its owner is set each time it shows, as its native

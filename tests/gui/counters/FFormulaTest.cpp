@@ -170,6 +170,17 @@ TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
             "myFunction");
 }
 
+// Near the edit's limit a button's text goes in whole or not at all, with a note.
+TEST_F(FFormulaTest, AButtonThatWouldPassTheLimitIsRefusedWithANote) {
+  Type(W<QLineEdit>("edF"), QString(1000, '1'));
+  Click(Operation("POWER"));
+  EXPECT_EQ(Formula().size(), 1000);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_NE(infos[0].find("1024"), std::string::npos) << infos[0];
+  Click(Operation("+"));
+  EXPECT_EQ(Formula(), QString(1000, '1') + " +");
+}
+
 TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
   GameClock = {12, 34};
   Type(W<QLineEdit>("edF"), "time / 2");
