@@ -13,6 +13,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
+#include "flows/GameEnd.h"
 #include "flows/GameFlows.h"
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"

@@ -14,7 +14,6 @@
 
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
-#include "flows/GameEnd.h"
 #include "gui/kit/LazyWindow.h"
 #include "shell/BossKey.h"
 #include "shell/StartUp.h"
