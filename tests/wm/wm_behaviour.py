@@ -367,11 +367,12 @@ def owned_by_main(main, window, what):
 
 
 def click_board(main):
-    """A click near the main window's lower right corner: a cell of the
-    expert board that the counters window at its default place leaves free."""
+    """A click near the board's lower right corner (above the player panel):
+    a cell of the expert board that the counters window at its default place
+    leaves free."""
     m = re.search(r"Width: (\d+).*?Height: (\d+)", run("xwininfo", "-id", str(main)), re.S)
     width, height = (int(m.group(1)), int(m.group(2))) if m else (400, 300)
-    click_at(main, width - 30, height - 30)
+    click_at(main, width - 30, height - 55)
     time.sleep(0.3)
 
 
