@@ -325,9 +325,10 @@ TEST_F(HistoryWindowTest, PiesTurnZoomAndStopOnAClick) {
   Click(W<TPieChart>("Chart2"));
   EXPECT_TRUE(window->Rotator->isActive());
   Click(W<QPushButton>("SpeedButton1"));
-  EXPECT_EQ(
-      view.infos.back(),
-      "In order to draw correctly the chart-pie, if values are equal, one of them is incremented by 1.");
+  // The help says what the charts show: the true counts.
+  EXPECT_EQ(view.infos.back(),
+            "The chart-pie shows the true counts: each slice is as large as its number of games, and equal "
+            "values give equal slices.");
 }
 
 TEST_F(HistoryWindowTest, BackupNeverReplacesAFileWithoutAsking) {
