@@ -159,6 +159,7 @@ class TOptions_window : public QWidget, public TToolWindow, private TPreferences
   void MarkChatFormats(const tOptionsSet& record);
   // Apply's checks of the typed values; false when a note stopped it.
   bool AcceptTypedValues();
+  bool AcceptFileSize();
   void SaveAppliedOptions();
   // The window closes after a valid Apply.
   void CloseAfterApply();

@@ -112,7 +112,22 @@ bool TOptions_window::AcceptTypedValues() {
     counters_->FocusEditor();
     return false;
   }
-  return true;
+  return AcceptFileSize();
+}
+
+// The configuration file of the values shown must be one the program reads
+// back; else Apply stops on the page of the field that makes it too long.
+bool TOptions_window::AcceptFileSize() {
+  tOptionsSet record = defaultsPending_ ? DefaultRecord(Options) : Options;
+  const TGameMode mode = GameMode;  // taking the level button's value sets the level too
+  for (TPreferencesPage* page : pageWidgets_) page->Apply(record);
+  GameMode = mode;
+  const TOptionDescriptor* field = ConfigFieldTooLong(record);
+  if (field == nullptr) return true;
+  ShowNote(ConfigFieldTooLongText(*field));
+  SelectPage(field->ui.page);
+  if (QWidget* control = Control(field->ui.control)) control->setFocus();
+  return false;
 }
 
 // The file is read back at once; when it could not be written the applied
