@@ -10,16 +10,15 @@
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "history/HistoryScan.h"
 
 namespace qv {
 namespace {
-
-// A history file above this size is not a file this program wrote.
-constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
 
 std::string ErrnoLine() {
   return std::strerror(errno);
@@ -155,13 +154,41 @@ void RemoveStaleHistoryTemp() {
     ::unlink(HistoryTempPath().c_str());
 }
 
-void CommitLoadedImage(TReadBuffer& bytes) {
-  const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes.Bytes());
-  GamesPerMode = counts.perMode;
-  LogHistoryDecodeCounts(counts, "history.dat");
-  // The list holds the games now: the file's bytes (3.7 MB at a full list)
-  // need not stay resident until the next load.
-  bytes.ReleasePages();
+// What the last load listed: the file's version, the list's revision right
+// after, and the file's game counts. While the file keeps that version and no
+// writer touched the list, loading again would give the same list.
+struct TListedHistory {
+  bool known = false;
+  std::filesystem::path path;
+  TFileStamp stamp;
+  uint64_t revision = 0;
+  std::array<uint32_t, 3> perMode{};
+};
+
+TListedHistory ListedHistory;
+void ForgetListedHistory() {
+  ListedHistory = {};
+}
+QV_SHARED_RESET_OF(ForgetListedHistory, ListedHistory);
+
+// Lists a valid scanned file and remembers what was listed.
+void CommitScan(const THistoryScan& scan) {
+  ListScannedHistory(scan);
+  GamesPerMode = scan.counts.perMode;
+  LogHistoryDecodeCounts(scan.counts, "history.dat");
+  // A file changed twice within one step of its time stamps could keep its
+  // stamp: such a file is read again next time.
+  ListedHistory = {!IsStampTooRecent(scan.stamp), HistoryFilePath(), scan.stamp, HistoryRevision,
+                   scan.counts.perMode};
+}
+
+// Whether the list is what loading the file again would give.
+bool ListStillMatchesFile() {
+  if (!ListedHistory.known || ListedHistory.revision != HistoryRevision ||
+      ListedHistory.path != HistoryFilePath())
+    return false;
+  const std::optional<TFileStamp> now = StampOfFile(ListedHistory.path);
+  return now && *now == ListedHistory.stamp;
 }
 
 // Creates an empty "history.dat" where none is (never over an entry).
@@ -190,31 +217,12 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
     if (reportWrongSize) ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
     return THistoryFileState::Corrupt;
   }
-  for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize) {
-    const uint8_t* r = bytes.data() + at;
-    const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r, 12));
-    if (sum[0] != r[12] || sum[1] != r[13]) return THistoryFileState::Corrupt;
-  }
+  for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize)
+    if (!HasValidChecksum(bytes.data() + at)) return THistoryFileState::Corrupt;
   return THistoryFileState::Valid;
 }
 
-TReadBuffer& LoadBuffer() {
-  static TReadBuffer buffer;
-  return buffer;
-}
-
-// Reads "history.dat" into the load's kept buffer and tests it.
-THistoryFileState ReadForLoad(std::string& error) {
-  TReadBuffer& bytes = LoadBuffer();
-  const TReadStatus status = ReadWholeFileInto(HistoryFilePath(), kMaxHistoryFileBytes, bytes, &error);
-  return CheckHistoryBytes(status, bytes.Bytes(), true);
-}
-
 }  // namespace
-
-const TReadBuffer& HistoryLoadBuffer() {
-  return LoadBuffer();
-}
 
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
@@ -300,20 +308,28 @@ void AppendHistoryEntry() {
 }
 
 void LoadHistoryFile() {
-  std::string error;
-  THistoryFileState state = ReadForLoad(error);
-  if (state == THistoryFileState::Valid) {
+  if (ListStillMatchesFile()) {
     RemoveStaleHistoryTemp();
-    return CommitLoadedImage(LoadBuffer());
+    GamesPerMode = ListedHistory.perMode;  // playback wins count until the next load
+    DebugLog("history.dat unchanged since it was listed: not read again");
+    return;
+  }
+  ListedHistory.known = false;
+  THistoryScan scan = ScanHistoryFile(HistoryFilePath());
+  if (scan.state == THistoryFileState::Valid) {
+    RemoveStaleHistoryTemp();
+    return CommitScan(scan);
   }
   NowLocalTime();
+  THistoryFileState state = scan.state;
   if (state == THistoryFileState::Unreadable) {
-    if (!MoveUnreadableAside(error, LoadCorruptStem())) return;
+    if (!MoveUnreadableAside(scan.error, LoadCorruptStem())) return;
     state = THistoryFileState::Missing;
   }
   const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    if (ReadForLoad(error) == THistoryFileState::Valid) CommitLoadedImage(LoadBuffer());
+    scan = ScanHistoryFile(HistoryFilePath());
+    if (scan.state == THistoryFileState::Valid) CommitScan(scan);
     return;
   }
   std::string moveError;

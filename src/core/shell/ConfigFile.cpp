@@ -439,7 +439,7 @@ bool SaveOptions(std::string* reason) {
     DebugLog("error #2 saving options");
     DebugLog("#configuration file not written: larger than 1 MiB");
     SaveDebugProtocol();
-    if (reason != nullptr) *reason = field != nullptr ? ConfigFieldTooLongText(*field) : "larger than 1 MiB";
+    if (reason != nullptr) *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
     return false;
   }
   std::string error;
@@ -526,16 +526,8 @@ const TOptionDescriptor* ConfigFieldTooLong(const tOptionsSet& options) {
   return longest;
 }
 
-std::string OptionFieldCaption(const TOptionDescriptor& d) {
-  if (d.ui.captionKey >= 0) return Caption(d.ui.captionKey);
-  if (!d.ui.caption.empty()) return std::string(d.ui.caption);
-  if (const TOptionDescriptor* box = FindOptionByName(d.ui.enabledBy); box != nullptr && box != &d)
-    return OptionFieldCaption(*box);
-  return std::string(d.name);
-}
-
-std::string ConfigFieldTooLongText(const TOptionDescriptor& d) {
-  return "\"" + OptionFieldCaption(d) + "\" is too long: the configuration file would be larger than " +
+std::string ConfigFieldTooLongText(std::string_view fieldName) {
+  return "\"" + std::string(fieldName) + "\" is too long: the configuration file would be larger than " +
          "1 MiB, and the program could not read it back. Please shorten it; nothing was changed.";
 }
 

@@ -56,11 +56,9 @@ void ClampOptions(tOptionsSet& options);
 // The text field that makes the file of this record larger than the reader
 // takes (the longest one); nullptr when the file would be read back.
 const TOptionDescriptor* ConfigFieldTooLong(const tOptionsSet& options);
-// The name the preferences window gives a field: its caption, else the
-// caption of the check box that enables it, else the field's name.
-std::string OptionFieldCaption(const TOptionDescriptor& d);
-// The note that refuses to write a file with such a field.
-std::string ConfigFieldTooLongText(const TOptionDescriptor& d);
+// The note that refuses to write a file with such a field, by the name the
+// player knows it by.
+std::string ConfigFieldTooLongText(std::string_view fieldName);
 
 // The copy a refused file was kept under at the last LoadOptions; empty when
 // the file was accepted or could not be moved aside.

@@ -14,7 +14,6 @@
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
-#include "base/OptionsTable.h"
 #include "base/SafeFile.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
@@ -320,11 +319,6 @@ TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) 
     return {TStartUpEnd::Failed, StartupStep, run.terminate};
   }
   return {TStartUpEnd::ReplayFile, StartupStep, run.terminate};  // the last step always ends the run
-}
-
-void ShowStartUpReminders() {
-  for (const TOptionDescriptor& d : OptionDescriptors())
-    if (d.ui.note.value == 1 && GetOptionNumber(Options, d) == 1) ShowInfo(std::string(d.ui.note.text));
 }
 
 void FormClose(IStartUpHost& host) {

@@ -130,11 +130,6 @@ TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host);
 // Never throws.
 void FormClose(IStartUpHost& host);
 
-// The reminders of the preferences' check boxes that the loaded
-// configuration calls for, shown once at start-up: a box whose note belongs
-// to its checked state and whose field is set (marks on).
-void ShowStartUpReminders();
-
 // The message of a failed start-up step.
 std::string StartupErrorLogLine(uint8_t step);
 std::string StartupErrorMessage(uint8_t step);

@@ -222,7 +222,7 @@ TEST_F(ConfigFileTest, AFileTheReaderWouldRefuseIsNeverWritten) {
   EXPECT_EQ(ConfigFieldTooLong(Options)->name, "mCntExcludeList");
   std::string reason;
   EXPECT_FALSE(SaveOptions(&reason));
-  EXPECT_EQ(reason.rfind("\"List of Excluded Counters Indicators\" is too long", 0), 0u) << reason;
+  EXPECT_EQ(reason.rfind("\"mCntExcludeList\" is too long", 0), 0u) << reason;
   EXPECT_EQ(test::FileBytes(File()), before);
   EXPECT_EQ(NewestDebugLine(), "#configuration file not written: larger than 1 MiB");
 }

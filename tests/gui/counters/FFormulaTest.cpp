@@ -364,10 +364,10 @@ TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
     EXPECT_EQ(window->TitleColour(box), grey);
 }
 
-// The builder stands above the window that opened it (the preferences
-// window, active when Open is called), not above Qt's hidden leader window,
-// and gives that window the keyboard back when it closes.
-TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
+// The builder stands above the window that owns it (the preferences window,
+// whose Add Formula opens it), not above Qt's hidden leader window, and
+// gives that window the keyboard back when it closes.
+TEST_F(FFormulaTest, BelongsToThePreferencesWindowThatOwnsIt) {
   QWidget main;
   QWidget opener(nullptr, Qt::Tool);
   main.show();
@@ -376,6 +376,7 @@ TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
   TFormula builder;
   builder.SetMainWindow(&main);
+  builder.SetOwner(&opener);
   builder.Open();
   ASSERT_NE(builder.windowHandle(), nullptr);
   EXPECT_EQ(builder.windowHandle()->transientParent(), opener.windowHandle());
