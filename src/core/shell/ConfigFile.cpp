@@ -439,7 +439,8 @@ bool SaveOptions(std::string* reason) {
     DebugLog("error #2 saving options");
     DebugLog("#configuration file not written: larger than 1 MiB");
     SaveDebugProtocol();
-    if (reason != nullptr) *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
+    if (reason != nullptr)
+      *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
     return false;
   }
   std::string error;
