@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
@@ -22,13 +23,6 @@ const std::array<const char*, 49> EmoticonTable{
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 uint8_t ColourSetting(uint8_t setting) {
   if (setting == 0) return static_cast<uint8_t>(1 + Rng().Random(15));
   return setting <= 15 ? setting : 0;
@@ -48,7 +42,7 @@ std::vector<TCounterRow> ReportRows(bool lostGame) {
   std::vector<TCounterRow> rows;
   for (const TCounterRow& row : CountersGrid().rows) {
     if (IsExcludedCounter(row.caption)) continue;
-    const std::string upper = Upper(row.caption);
+    const std::string upper = UpperAscii(row.caption);
     if (lostGame && (upper.empty() || kLostGameCaptions.find(upper) == std::string_view::npos)) continue;
     if (!lostGame && PlaybackMode && upper.find("RANK") != std::string::npos) continue;
     rows.push_back(row);
@@ -162,8 +156,8 @@ std::string TChatPieces::W(std::string_view x) const {
 
 bool IsExcludedCounter(std::string_view caption) {
   if (!Options.cbCountersExcludeList) return false;
-  const std::string list = Upper(Options.mCntExcludeList);
-  const std::string wanted = Upper(caption);
+  const std::string list = UpperAscii(Options.mCntExcludeList);
+  const std::string wanted = UpperAscii(caption);
   size_t start = 0;
   for (size_t end; (end = list.find("\\N", start)) != std::string::npos; start = end + 2)
     if (list.compare(start, end - start, wanted) == 0) return true;

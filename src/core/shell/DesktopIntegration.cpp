@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/MainView.h"
@@ -97,11 +98,8 @@ namespace {
 std::optional<fs::path> DesktopFolderOfUserDirs(const TXdgFolders& folders) {
   const auto dirs = ReadWholeFile<std::string>(folders.configHome / "user-dirs.dirs", 1 << 16);
   if (dirs.status != TReadStatus::Ok) return std::nullopt;
-  std::string_view text = dirs.bytes;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  std::string_view rest = dirs.bytes, line;
+  while (NextLine(rest, line, "\n")) {
     constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
     if (!line.starts_with(kKey) || !line.ends_with("\"")) continue;
     std::string_view value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
