@@ -38,6 +38,7 @@
 #include "gui/history/Flocal_high_scores.h"
 #include "gui/history/InstallHighScores.h"
 #include "gui/kit/BoardCanvas.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
@@ -71,9 +72,11 @@ TWindowRect RectOf(const QRect& r) {
 }
 
 void ShowWarningBox(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  Dialogs().Tell({.title = QStringLiteral("Gridprowler Quorvex"),
+                  .text = text,
+                  .icon = QMessageBox::Warning,
+                  .button = QMessageBox::Yes,
+                  .format = Qt::PlainText});
 }
 
 }  // namespace
