@@ -89,7 +89,7 @@ void RotateLastThree(TGameResult result) {
       return;
     } else {
       DebugLog("replay saved");
-      if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
+      MarkReplaySavedOnCounters();
       DebugLog(r.replayLine);
     }
   }
@@ -117,7 +117,7 @@ void SaveHighScoreReplay() {
     if (!file) break;
     if (file->PlaceNew(*target)) {
       DebugLog("high score replay automatically saved");
-      if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
+      MarkReplaySavedOnCounters();
       return;
     }
   }

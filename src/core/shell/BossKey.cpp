@@ -31,7 +31,7 @@ void HideEverything() {
 }
 
 void ShowAgain() {
-  if (Options.doShowCounters) ShowCountersWindow();
+  ShowCountersPerOption();
   g_windows.Get().ShowMainWindow();
   BossKeyActive = 0;
   DebugLog("boss-key normal mode restored");
