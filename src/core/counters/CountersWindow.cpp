@@ -101,7 +101,7 @@ class TCountersWindowOps final : public ICountersWindowOps {
   void SetGreen(bool green) override { SetCountersGreen(green); }
   void SetSaveReplayEnabled(bool enabled) override { SetCountersSaveReplayEnabled(enabled); }
 };
-TCountersWindowOps g_ops;
+TCountersWindowOps g_windowOps;
 
 }  // namespace
 
@@ -111,7 +111,7 @@ const TCountersGrid& CountersGrid() {
 
 void SetCountersView(ICountersView* view) {
   g_view.Install(view);
-  SetCountersWindowOps(view != nullptr ? &g_ops : nullptr);
+  SetCountersWindowOps(view != nullptr ? &g_windowOps : nullptr);
 }
 bool CountersFormCreated() {
   return static_cast<bool>(g_view);

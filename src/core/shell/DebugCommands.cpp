@@ -173,5 +173,6 @@ void LogCpuSpeed() {
 }
 
 QV_SHARED_RESET(ResetDebugCommands);
+QV_SHARED_PART_OF(ResetDebugCommands, Handlers());
 
 }  // namespace qv

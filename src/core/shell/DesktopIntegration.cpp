@@ -9,6 +9,7 @@
 #include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "base/SafeFile.h"
 #include "shell/LanguageFile.h"
@@ -19,10 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program as start-up described it; nothing until then (or after a reset).
 std::optional<TDesktopProgram>& InstalledProgram() {
   static std::optional<TDesktopProgram> program;
   return program;
 }
+
+void ForgetDesktopProgram() {
+  InstalledProgram().reset();
+}
+QV_SHARED_RESET_OF(ForgetDesktopProgram, InstalledProgram());
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
