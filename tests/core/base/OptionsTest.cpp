@@ -13,12 +13,12 @@
 #include "base/FCap.h"
 #include "base/OptionsTable.h"
 #include "base/Screen.h"
-#include "support/Fakes.h"
+#include "support/BaseFakes.h"
 
 namespace qv {
 namespace {
 
-class OptionsTest : public test::CoreTest {};
+class OptionsTest : public test::BaseTest {};
 
 // Puts a non-default value into every field.
 void FillWithJunk(tOptionsSet& o) {
