@@ -36,7 +36,7 @@
 #include "gui/history/FHistory.h"
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/kit/BoardCanvas.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/PlainText.h"

@@ -1,5 +1,6 @@
 #include "counters/ChatText.h"
 
+#include <array>
 #include <vector>
 
 #include "base/AsciiText.h"
@@ -61,21 +62,22 @@ void AppendPlainRows(std::string& text, const std::vector<TCounterRow>& rows) {
 }
 
 void AppendColouredRows(std::string& text, const TChatPieces& p, const std::vector<TCounterRow>& rows) {
-  for (const TCounterRow& row : rows) text += p.L(row.caption + "=") + p.V(row.value) + " ";
+  for (const TCounterRow& row : rows) text += p.Label(row.caption + "=") + p.Value(row.value) + " ";
 }
 
 // With a chance of one in two, a blank and an emoticon.
 void MaybeAppendEmoticon(std::string& text, const TChatPieces* pieces) {
   if (Rng().Random(2) != 0) return;
   const std::string e = RandomEmoticon();
-  text += " " + (pieces ? pieces->V(e) : e);
+  text += " " + (pieces ? pieces->Value(e) : e);
 }
 
 std::string ColouredHead(const TChatPieces& p, bool watched, bool blasted) {
   std::string text = "/me ";
-  if (watched) text += p.V(WatchedWord()) + " ";
-  if (blasted) text += p.V(BlastedWord()) + " ";
-  return text + p.L("last") + " " + p.V(ModeWord(GameMode)) + " " + p.L("game") + " " + p.V("-->") + " ";
+  if (watched) text += p.Value(WatchedWord()) + " ";
+  if (blasted) text += p.Value(BlastedWord()) + " ";
+  return text + p.Label("last") + " " + p.Value(ModeWord(GameMode)) + " " + p.Label("game") + " " +
+         p.Value("-->") + " ";
 }
 
 }  // namespace
@@ -111,7 +113,8 @@ std::string OrdinalSuffix(int64_t n) {
   int index = 0;
   const int64_t tens = n % 100, units = n % 10;
   if (tens != 11 && tens != 12 && tens != 13 && units >= 1 && units <= 3) index = static_cast<int>(units);
-  const std::string& caption = Caption(kCapTh + index);
+  static constexpr std::array<int, 4> kKeys = {kCapTh, kCapSt, kCapNd, kCapRd};
+  const std::string& caption = Caption(kKeys[static_cast<size_t>(index)]);
   return caption.empty() ? kEnglish[index] : caption;
 }
 
@@ -144,13 +147,13 @@ TChatColours ChatColourPair() {
 std::string TChatPieces::Colour(std::string_view x, uint8_t c) const {
   return markup_ == ircMirc ? IrcColour(x, c) : CgiColour(x, c);
 }
-std::string TChatPieces::L(std::string_view x) const {
+std::string TChatPieces::Label(std::string_view x) const {
   return Colour(x, colours_.c1);
 }
-std::string TChatPieces::V(std::string_view x) const {
+std::string TChatPieces::Value(std::string_view x) const {
   return Colour(markup_ == ircMirc ? IrcBold(x) : CgiBold(x), colours_.c2);
 }
-std::string TChatPieces::W(std::string_view x) const {
+std::string TChatPieces::PlainValue(std::string_view x) const {
   return Colour(x, colours_.c2);
 }
 
@@ -209,7 +212,7 @@ std::string CountersInformationText() {
   const TChatPieces p(static_cast<TChatMarkup>(Options.doIRCtype), ChatColourPair());
   std::string text = ColouredHead(p, watched, blasted);
   AppendColouredRows(text, p, rows);
-  if (watched) text += p.L("- ") + p.W(CountersHost().PlayerCaption());
+  if (watched) text += p.Label("- ") + p.PlainValue(CountersHost().PlayerCaption());
   MaybeAppendEmoticon(text, &p);
   return text;
 }

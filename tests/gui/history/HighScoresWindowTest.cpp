@@ -24,7 +24,7 @@
 #include "engine/GameState.h"
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/main/FMain.h"
 #include "history/HighScores.h"
 #include "shell/BossKey.h"
