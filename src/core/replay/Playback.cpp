@@ -300,7 +300,7 @@ void PlaybackTimerTick() {
       return;
     }
     if (EndOfRecording()) {
-      CountersWindowOps().Render();
+      ShowPlaybackTime();  // the label ends on the last event's time
       return;
     }
   }

@@ -211,7 +211,7 @@ std::string LanguageNameInText(std::string_view text) {
     const size_t at = lower.find(kMarker);
     if (at == std::string::npos) continue;
     const std::string name(TrimLine(std::string_view(line).substr(at + kMarker.size())));
-    return name.size() <= kMaxNameBytes ? name : std::string();
+    return name.size() <= kMaxNameBytes ? ShownName(name) : std::string();
   }
   return {};
 }
@@ -267,13 +267,8 @@ std::vector<std::string> LanguageFilesIn(const fs::path& folder) {
     if (EndsWithIgnoringAsciiCase(name, ".lng") && IsUsableLanguageFileName(name) && it->is_regular_file(ec))
       names.push_back(name);
   }
-  const auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  };
   std::sort(names.begin(), names.end(),
-            [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+            [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
   return names;
 }
 

@@ -73,6 +73,7 @@ const std::set<std::string> kNotState = {
     "qv::(anonymous namespace)::FileBuffer()::buffer",
     "qv::(anonymous namespace)::LoadBuffer()::buffer",
     "qv::(anonymous namespace)::Scratch()::scratch",
+    "qv::(anonymous namespace)::g_readChunk",
     "qv::(anonymous namespace)::Builder()::builder",
     "qv::MakeRandomBoard(unsigned short)::builder",
     "qv::Compute3BVDistribution(qv::TGameMode, unsigned int, qv::IRandom&)::builder",
