@@ -24,7 +24,8 @@
 #include "gui/debug/Fdebug.h"
 #include "gui/debug/Fdebug_command.h"
 #include "gui/history/FHistory.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/BossKeyUi.h"
@@ -44,9 +45,11 @@ namespace {
 namespace fs = std::filesystem;
 
 void ShowWarningBox(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  Dialogs().Tell({.title = QStringLiteral("Gridprowler Quorvex"),
+                  .text = text,
+                  .icon = QMessageBox::Warning,
+                  .button = QMessageBox::Yes,
+                  .format = Qt::PlainText});
 }
 
 }  // namespace

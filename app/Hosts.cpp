@@ -11,7 +11,7 @@
 #include "gui/counters/FCounters.h"
 #include "gui/history/FHistory.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/FMain.h"

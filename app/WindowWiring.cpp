@@ -17,7 +17,7 @@
 #include "gui/debug/Fdebug_command.h"
 #include "gui/history/FHistory.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/DesktopCommands.h"
 #include "gui/main/FMain.h"

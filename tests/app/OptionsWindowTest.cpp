@@ -40,6 +40,7 @@
 #include "gui/preferences/OptionsLayout.h"
 #include "shell/ConfigFile.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 #include "support/Widgets.h"
@@ -101,11 +102,7 @@ class OptionsWindowTest : public test::CoreTest {
     main->show();
     window = std::make_unique<TOptions_window>();
     window->SetMainWindow(main.get());
-    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
-    window->confirm = [this](const std::string& question) {
-      questions.push_back(question);
-      return answer;
-    };
+    SetDialogs(&dialogs);
     window->chooseTemplateFile = [this](bool save) { return (save ? saveAs : loadFrom).string(); };
   }
   void TearDown() override {
@@ -137,8 +134,10 @@ class OptionsWindowTest : public test::CoreTest {
     return test::Child<T>(*window, name);
   }
   std::unique_ptr<TOptions_window> window;
-  std::vector<std::string> infos, questions;
-  bool answer = true;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& infos = dialogs.notes;
+  std::vector<std::string>& questions = dialogs.questions;
+  bool& answer = dialogs.answer;
   fs::path saveAs, loadFrom;
 };
 
@@ -400,13 +399,13 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
   ASSERT_FALSE(infos.empty());
   // The message names the file, the reason and how long the changes hold.
   const std::string& message = infos.back();
-  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\r\n" +
-                              (home.path() / "quorvex.dat").string() + "\r\n\r\n",
+  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\n" +
+                              (home.path() / "quorvex.dat").string() + "\n\n",
                           0),
             0u)
       << message;
   EXPECT_NE(message.find("directory"), std::string::npos) << message;
-  EXPECT_TRUE(message.ends_with("\r\nThe changes hold until the program ends.")) << message;
+  EXPECT_TRUE(message.ends_with("\nThe changes hold until the program ends.")) << message;
   EXPECT_FALSE(window->isVisible());
 }
 
@@ -559,8 +558,6 @@ TEST_F(OptionsWindowTest, LoadingTheControlsNeverPopsANote) {
   window.reset();
   Options.doMarks = true;
   window = std::make_unique<TOptions_window>();
-  window->showInfo = [this](const std::string& text) { infos.push_back(text); };
-  window->confirm = [](const std::string&) { return true; };
   EXPECT_EQ(window->Control<QCheckBox>("cbMarks")->styleSheet(), "color: red;");
   // Default shows the defaults (marks off, history logging on); Cancel keeps
   // the record, so the next opening loads the marks and the logging back.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
@@ -78,25 +79,6 @@ void RadixSortRange(std::vector<THistoryEntry>& games, size_t first, size_t last
   std::vector<THistoryEntry> sorted(n);
   for (size_t i = 0; i < n; ++i) sorted[i] = games[first + (keyed[i] & 0xFFFFF)];
   std::copy(sorted.begin(), sorted.end(), games.begin() + static_cast<ptrdiff_t>(first));
-}
-
-std::string AsciiTrim(const std::string& text) {
-  size_t a = 0, b = text.size();
-  while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-  while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-  return text.substr(a, b - a);
-}
-
-// A whole number typed by the user; nothing when the text is not one.
-std::optional<long long> WholeNumber(const std::string& typed) {
-  const std::string text = AsciiTrim(typed);
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (first == last || ec != std::errc() || end != last) return std::nullopt;
-  return value;
 }
 
 bool Finite(long double v) {
@@ -336,7 +318,7 @@ std::string ForecastText(const TSpeedForecast& f, uint64_t m, uint64_t n, uint64
 
 TIndexOfSpeedOutcome IndexOfSpeed(const std::vector<THistoryEntry>& games, const std::string& excludeText) {
   if (games.empty()) return {kIndexOfSpeedNoData, {}};
-  const std::optional<long long> exclude = WholeNumber(excludeText);
+  const std::optional<long long> exclude = ParseWholeNumber<long long>(Trim(excludeText));
   if (!exclude) return {"Integer value expected.", {}};
   if (*exclude < 0 || *exclude > 99) return {"Integer 0..99 value expected.", {}};
   const uint64_t keep = 100 - static_cast<uint64_t>(*exclude);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiText.h"
 #include "base/CountersWindowOps.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
@@ -192,10 +193,7 @@ void ShowPlaybackTime() {
 
 bool HasQvfExtension(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return tail == ".QVF";
+  return UpperAscii(std::string_view(name).substr(name.size() - 4)) == ".QVF";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "base/AsciiText.h"
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
@@ -115,26 +116,6 @@ std::string ValueText(const tOptionsSet& options, const TOptionDescriptor& d) {
   return d.kind == TOptionKind::Bool ? BoolToDigit(n != 0) : std::to_string(n);
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-// The next line of the text, ended by CR LF, LF or CR; false at the end.
-bool NextLine(std::string_view& rest, std::string_view& line) {
-  if (rest.empty()) return false;
-  size_t end = rest.find_first_of("\r\n");
-  if (end == std::string_view::npos) end = rest.size();
-  line = rest.substr(0, end);
-  size_t next = end;
-  if (next < rest.size())
-    next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
-  rest.remove_prefix(next);
-  return true;
-}
-
 bool StoreValue(tOptionsSet& options, const TOptionDescriptor& d, std::string_view value) {
   if (std::string* text = OptionText(options, d)) {
     std::string clean = WithoutControls(value);
@@ -241,14 +222,7 @@ bool DigitToBool(std::string_view text) {
 }
 
 std::optional<int32_t> StrToInt32(std::string_view text) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  if (first == last || (*first == '-' && first + 1 == last)) return std::nullopt;
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last) return std::nullopt;
-  return value;
+  return ParseWholeNumber<int32_t>(text);
 }
 
 std::optional<uint8_t> StrToByte(std::string_view text) {

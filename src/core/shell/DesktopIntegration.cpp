@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/FData.h"
@@ -23,10 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program as start-up described it; nothing until then (or after a reset).
 std::optional<TDesktopProgram>& InstalledProgram() {
   static std::optional<TDesktopProgram> program;
   return program;
 }
+
+void ForgetDesktopProgram() {
+  InstalledProgram().reset();
+}
+QV_SHARED_RESET_OF(ForgetDesktopProgram, InstalledProgram());
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -116,11 +123,8 @@ namespace {
 std::optional<fs::path> DesktopFolderOfUserDirs(const TXdgFolders& folders) {
   const auto dirs = ReadWholeFile<std::string>(folders.configHome / "user-dirs.dirs", 1 << 16);
   if (dirs.status != TReadStatus::Ok) return std::nullopt;
-  std::string_view text = dirs.bytes;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  std::string_view rest = dirs.bytes, line;
+  while (NextLine(rest, line, "\n")) {
     constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
     if (!line.starts_with(kKey) || !line.ends_with("\"")) continue;
     std::string_view value = line.substr(kKey.size(), line.size() - kKey.size() - 1);

@@ -340,7 +340,7 @@ void THistorySearchPage::SpeedButton3Click() {
 
 void THistorySearchPage::SpeedButton4Click() {
   if (Games().empty()) {
-    dialogs_->message(this, QString::fromLatin1(kIndexOfSpeedNoData));
+    ShowHistoryMessage(this, QString::fromLatin1(kIndexOfSpeedNoData));
     return;
   }
   const std::optional<QString> typed = dialogs_->inputText(this, QString::fromLatin1(kIndexOfSpeedTitle),
@@ -348,7 +348,7 @@ void THistorySearchPage::SpeedButton4Click() {
                                                            QString::fromLatin1(kIndexOfSpeedDefault));
   const TIndexOfSpeedOutcome outcome =
       IndexOfSpeed(Games(), typed ? typed->toStdString() : std::string(kIndexOfSpeedDefault));
-  dialogs_->message(this, QText(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  ShowHistoryMessage(this, QText(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (!outcome.clipboard.empty()) CopyTextToClipboard(outcome.clipboard);
 }
 

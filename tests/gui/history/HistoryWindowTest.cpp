@@ -40,6 +40,7 @@
 #include "history/StatisticsPages.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -105,13 +106,7 @@ class HistoryWindowTest : public test::CoreTest {
     window->SetMainWindow(main.get());
     window->dialogs.openFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
     window->dialogs.saveFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
-    window->dialogs.askYesNo = [this](QWidget*, const QString& text, bool) {
-      questions.push_back(text.toStdString());
-      return answer;
-    };
-    window->dialogs.message = [this](QWidget*, const QString& text) {
-      messages.push_back(text.toStdString());
-    };
+    SetDialogs(&dialogs);
     window->dialogs.inputText = [this](QWidget*, const QString&, const QString&, const QString&) {
       return typed;
     };
@@ -184,10 +179,11 @@ class HistoryWindowTest : public test::CoreTest {
   std::unique_ptr<THistory> window;
   std::deque<QString> chosen;
   std::vector<TFileDialogChoice> offered;
-  std::vector<std::string> questions;
-  std::vector<std::string> messages;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& questions = dialogs.questions;
+  std::vector<std::string>& messages = dialogs.notes;
   std::optional<QString> typed;
-  bool answer = true;
+  bool& answer = dialogs.answer;
 };
 
 TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {

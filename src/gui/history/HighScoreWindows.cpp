@@ -1,4 +1,4 @@
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
