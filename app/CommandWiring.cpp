@@ -11,7 +11,7 @@
 #include "gui/customboard/Fcustom_board_size.h"
 #include "gui/history/FHistory.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/main/BossKeyUi.h"
 #include "gui/main/FMain.h"
 #include "gui/preferences/FOptions.h"

@@ -25,6 +25,13 @@ void StoreCountersTemplate(const std::vector<std::string>& lines) {
   SaveCountersTemplate();
 }
 
+// The note shown when Apply could not write the configuration file.
+std::string UnsavedPreferencesNote(const std::string& reason) {
+  return Caption(kCapThePreferencesCouldNotBe) + "\r\n" +
+         (std::filesystem::path(Options.LastPath) / kConfigFileName).string() + "\r\n\r\n" + reason + "\r\n" +
+         Caption(kCapTheChangesHoldUntilThe);
+}
+
 // The file is read back at once; when it could not be written the applied
 // record stays (reading the old file would silently undo the Apply).
 void SaveAppliedOptions(IPreferencesWindow& window) {
@@ -34,6 +41,31 @@ void SaveAppliedOptions(IPreferencesWindow& window) {
     return;
   }
   window.ShowNote(UnsavedPreferencesNote(reason));
+}
+
+// The chosen values become the record, and what shows them follows.
+void ApplyChosenOptions(const TPreferencesChoice& choice, IPreferencesWindow& window) {
+  Options = choice.record;
+  // Apply also changes the current level, a custom level included.
+  GameMode = static_cast<TGameMode>(Options.doStartUpMode);
+  StoreCountersTemplate(choice.templateLines);
+  RefreshCounters();
+  window.RefreshPlayerPanel();
+  MainView().PaintBoard();
+  MainView().ApplyAlwaysOnTop();
+  LoadLanguageFile();
+  ApplyCaptions();
+}
+
+// The window closes after a valid Apply.
+void CloseAfterApply(IPreferencesWindow& window) {
+  GameFlow().StopGame();
+  window.ShowMainWindow();
+  LoadLanguageFile();
+  ApplyCaptions();
+  window.HideWindow();
+  ShowCountersPerOption();
+  if (IsUnofficialGame()) GameFlow().ClickNew();
 }
 
 }  // namespace
@@ -56,19 +88,6 @@ tOptionsSet DefaultPreferences(const tOptionsSet& current) {
   return record;
 }
 
-void ApplyChosenOptions(const TPreferencesChoice& choice, IPreferencesWindow& window) {
-  Options = choice.record;
-  // Apply also changes the current level, a custom level included.
-  GameMode = static_cast<TGameMode>(Options.doStartUpMode);
-  StoreCountersTemplate(choice.templateLines);
-  RefreshCounters();
-  window.RefreshPlayerPanel();
-  MainView().PaintBoard();
-  MainView().ApplyAlwaysOnTop();
-  LoadLanguageFile();
-  ApplyCaptions();
-}
-
 void ApplyPreferences(const TPreferencesChoice& choice, IPreferencesWindow& window) {
   ApplyChosenOptions(choice, window);
   SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
@@ -81,16 +100,6 @@ void ApplyPreferences(const TPreferencesChoice& choice, IPreferencesWindow& wind
   CloseAfterApply(window);
 }
 
-void CloseAfterApply(IPreferencesWindow& window) {
-  GameFlow().StopGame();
-  window.ShowMainWindow();
-  LoadLanguageFile();
-  ApplyCaptions();
-  window.HideWindow();
-  ShowCountersPerOption();
-  if (IsUnofficialGame()) GameFlow().ClickNew();
-}
-
 void CancelPreferences(IPreferencesWindow& window) {
   GameFlow().StopGame();
   window.ShowMainWindow();
@@ -101,12 +110,6 @@ void LeavePreferences(IPreferencesWindow& window) {
   window.ShowMainWindow();
   window.HideWindow();
   ShowCountersPerOption();
-}
-
-std::string UnsavedPreferencesNote(const std::string& reason) {
-  return Caption(kCapThePreferencesCouldNotBe) + "\r\n" +
-         (std::filesystem::path(Options.LastPath) / kConfigFileName).string() + "\r\n\r\n" + reason + "\r\n" +
-         Caption(kCapTheChangesHoldUntilThe);
 }
 
 }  // namespace qv

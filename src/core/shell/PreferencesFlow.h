@@ -42,28 +42,19 @@ void OpenPreferences();
 // values set at start-up stay as they are.
 tOptionsSet DefaultPreferences(const tOptionsSet& current);
 
-// The chosen values become the record: the current level follows the
-// start-up level, the counters template is stored, and the counters window,
-// the player panel, the board, the stay-on-top styles and the captions
-// follow the record.
-void ApplyChosenOptions(const TPreferencesChoice& choice, IPreferencesWindow& window);
-
-// Apply after its checks: the chosen values, the clock's start value, the
-// main window reloaded, the configuration file written and read back, then
-// the window closes (CloseAfterApply).
+// Apply after its checks: the chosen values become the record (the current
+// level follows the start-up level, the counters template is stored, and the
+// counters window, the player panel, the board, the stay-on-top styles and
+// the captions follow), the clock takes its start value, the main window is
+// reloaded and the configuration file written and read back; then the window
+// closes, the game is stopped, the language file read, the counters window
+// shown by its option, and a new game started when the current one is
+// unofficial.
 void ApplyPreferences(const TPreferencesChoice& choice, IPreferencesWindow& window);
-
-// The window closes after a valid Apply: the game is stopped, the language
-// file read, the counters window shown by its option, and a new game started
-// when the current one is unofficial.
-void CloseAfterApply(IPreferencesWindow& window);
 
 // Cancel: the game is stopped and the window closes.
 void CancelPreferences(IPreferencesWindow& window);
 // Esc: the window closes and the counters window follows its option.
 void LeavePreferences(IPreferencesWindow& window);
-
-// The note shown when Apply could not write the configuration file.
-std::string UnsavedPreferencesNote(const std::string& reason);
 
 }  // namespace qv

@@ -95,6 +95,7 @@ Tcustom_board_size::Tcustom_board_size()
   BuildControls();
   BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::CustomBoard);
+  SetFields(CustomBoardFields());
   edWidthChange();
   ConnectControls();
 }
@@ -340,31 +341,8 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-TCustomBoardStandIn::TCustomBoardStandIn(std::function<Tcustom_board_size&()> dialog)
-    : dialog_(std::move(dialog)) {
-  SetCustomBoardView(this);
-}
-
-TCustomBoardStandIn::~TCustomBoardStandIn() {
-  if (&CustomBoardView() == this) SetCustomBoardView(nullptr);
-}
-
-void TCustomBoardStandIn::SetFields(const TBoardSize& size) {
-  dialog_().SetFields(size);
-}
-
-void TCustomBoardStandIn::LeaveDialog() {
-  dialog_().LeaveDialog();
-}
-
-std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
-                                                        std::function<Tcustom_board_size&()> dialog) {
-  return std::make_unique<TCustomBoardStandIn>(dialog);
-}
-
 void CustomBoardCommand(IMainWindow& main, Tcustom_board_size& dialog) {
   dialog.CustomBtnClick();
-  // The menu's level marks follow the game, not the click.
   main.Command(TCommand::CustomBtn).setChecked(GameMode == gmCustom);
 }
 

@@ -1,4 +1,4 @@
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
@@ -7,9 +7,13 @@
 namespace qv {
 
 THighScoreWindows::THighScoreWindows(IMainWindow& main)
-    : table_([this, &main] { return MakeTable(main); }), gain_([this, &main] { return MakeGain(main); }) {}
+    : table_([this, &main] { return MakeTable(main); }), gain_([this, &main] { return MakeGain(main); }) {
+  SetNewRecordDialog(this);
+}
 
-THighScoreWindows::~THighScoreWindows() = default;
+THighScoreWindows::~THighScoreWindows() {
+  if (&NewRecordDialog() == this) SetNewRecordDialog(nullptr);
+}
 
 void THighScoreWindows::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   Gain().ShowNewRecordDialog(offer);
