@@ -704,6 +704,42 @@ TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEs
   EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\n");
 }
 
+// A counters template of 40 long captions (1 MiB in all): the fill is
+// refused with a note and the list stays as it was; a list already too
+// long for the file (an old configuration) makes Apply refuse with a note
+// naming the field, and nothing is applied or written.
+TEST_F(OptionsWindowTest, NoFillOrApplyWritesAFileTheProgramWouldRefuse) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) lines.push_back(std::string(26'000, static_cast<char>('a' + i % 26)) + "|1");
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  ASSERT_EQ(CountersGrid().shownRows, 40);
+  Options.cbCountersExcludeList = true;
+  window->Open(TOptionsPage::IrcScript);
+  Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("The list was not filled", 0), 0u) << infos[0];
+  EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "debug\nleft\nright\ndouble\n");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
+  EXPECT_EQ(FromFile().UserIDText, "Anonymous! Press F5 for Setup");
+  EXPECT_EQ(FromFile().mCntExcludeList, "debug\\nleft\\nright\\ndouble\\n");
+
+  // The safety net: whatever puts a text past the file's bound into a field.
+  Options.UserIDText = "Kate";
+  Options.mCntExcludeList = std::string(kMaxConfigBytes, 'x');
+  window->Open(TOptionsPage::Player);
+  const std::string before = test::FileBytes(home.path() / "quorvex.dat");
+  infos.clear();
+  Retype(W<QLineEdit>("edIdText"), "Ann");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("\"List of Excluded Counters Indicators\" is too long", 0), 0u) << infos[0];
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::IrcScript);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Options.UserIDText, "Kate");
+  EXPECT_EQ(test::FileBytes(home.path() / "quorvex.dat"), before);
+}
+
 TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType) {
   Options.UserIDText = "Kate<MoUsE>MX518";
   Options.CountryNumber = 12;  // France

@@ -110,7 +110,7 @@ TSearchCriteria DefaultSearchCriteria(const TSystemTime& now) {
   c.to3bvsHundredths = 99;
   c.from3BV = 1;
   c.to3BV = 379;
-  c.sortText = Caption(kCapTime0196);
+  c.sortPosition = 0;  // "Time"
   c.byDate = true;
   return c;
 }
@@ -135,18 +135,32 @@ bool SearchPasses(const TSearchCriteria& c, const THistoryEntry& e) {
   return !c.by3BV || Within(c.from3BV, e.BBBV, c.to3BV);
 }
 
-TSearchOrder SearchOrderOf(const std::string& sortText) {
-  const std::pair<int, TSearchSort> columns[] = {{196, TSearchSort::Time},
-                                                 {195, TSearchSort::Rate},
-                                                 {194, TSearchSort::Bbbv},
-                                                 {224, TSearchSort::Mode},
-                                                 {210, TSearchSort::Style}};
-  for (const auto& [key, column] : columns) {
-    const std::string name = Caption(key);
-    if (sortText == name) return {column, false};
-    if (sortText == name + " inverse") return {column, true};
-  }
-  return {};
+namespace {
+
+// The columns in the sort list's order, with their captions.
+constexpr std::array<std::pair<int, TSearchSort>, kSearchSortCount / 2> kSortColumns = {{
+    {kCapTime0196, TSearchSort::Time},
+    {kCap3BVS0195, TSearchSort::Rate},
+    {kCap3BV0194, TSearchSort::Bbbv},
+    {kCapMode0224, TSearchSort::Mode},
+    {kCapStyle, TSearchSort::Style},
+}};
+
+bool IsSortPosition(int position) {
+  return position >= 0 && position < kSearchSortCount;
+}
+
+}  // namespace
+
+std::string SearchSortText(int position) {
+  if (!IsSortPosition(position)) return {};
+  const std::string& name = Caption(kSortColumns[static_cast<size_t>(position / 2)].first);
+  return position % 2 == 0 ? name : name + " inverse";
+}
+
+TSearchOrder SearchOrderAt(int position) {
+  if (!IsSortPosition(position)) return {};
+  return {kSortColumns[static_cast<size_t>(position / 2)].second, position % 2 != 0};
 }
 
 TSearchResult RunSearch(const TSearchCriteria& criteria) {

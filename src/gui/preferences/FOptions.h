@@ -160,6 +160,7 @@ class TOptions_window : public QWidget,
   void MarkChatFormats(const tOptionsSet& record);
   // Apply's checks of the typed values; false when a note stopped it.
   bool AcceptTypedValues();
+  bool AcceptFileSize(const tOptionsSet& record);
   // The record and the template as the controls hold them.
   TPreferencesChoice Choice();
 

@@ -52,8 +52,8 @@ namespace {
 
 // The variables whose type has no generic "other value"; the test below
 // changes them by hand.
-const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm", "g_index",
-                                              "g_grid"};
+const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm",
+                                              "g_index", "g_grid",      "g_barState"};
 
 // Writable storage of the core that holds no state between calls, by the
 // name of its symbol: the register itself, objects without data, tables built
@@ -210,6 +210,7 @@ TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
   ASSERT_GT(CountersGrid().shownRows, 0);
   InitTextDefaults();  // the forbidden words are upper-cased
   DebugLog("a line");
+  SetProgressLabelText("9,99");
   const int key = kCaptionTable[0].key;
   const std::string english = Caption(key);
   ASSERT_TRUE(SetCaption(key, "changed"));
@@ -231,16 +232,16 @@ TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
 
 TEST_F(FDataTest, TheNamedSeamsTheOldResetMissedAreEmptied) {
   test::FakeLocalTime local;
-  struct Hooks : IGameEndHooks {
-  } hooks;
+  struct Dialog : INewRecordDialog {
+  } dialog;
   struct Geometry : IWindowGeometry {
   } geometry;
-  SetGameEndHooks(&hooks);
+  SetNewRecordDialog(&dialog);
   SetWindowGeometry(&geometry);
   LocalNow.year = 1999;
   ForbiddenWords[1] = "CHANGED";
   ResetSharedState();
-  EXPECT_NE(&GameEndHooks(), &hooks);
+  EXPECT_NE(&NewRecordDialog(), &dialog);
   EXPECT_NE(&WindowGeometry(), &geometry);
   EXPECT_EQ(LocalNow, TSystemTime{});
   EXPECT_EQ(ForbiddenWords[1], "fucker");

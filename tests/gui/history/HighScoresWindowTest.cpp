@@ -302,6 +302,7 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
   Options.LastPath = home.path().string();
   ResetHighScores();
   std::vector<std::string> built;
+  const INewRecordDialog* installed = nullptr;
   {
     TMain main;
     THighScoreWindows windows(main);
@@ -317,13 +318,16 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
     test::Child<QPushButton>(windows.Table(), "OkBtn")->click();
     EXPECT_TRUE(main.isEnabled());
 
-    IGameEndHooks& hook = windows;
-    hook.ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
+    // The windows are the core's new-record dialog while they live.
+    installed = &NewRecordDialog();
+    EXPECT_EQ(installed, &windows);
+    NewRecordDialog().ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
     ASSERT_NE(windows.GainIfCreated(), nullptr);
     EXPECT_TRUE(windows.Gain().isVisible());
     EXPECT_EQ(windows.Gain().windowTitle(), "new NF-style high score");
     EXPECT_FALSE(main.isEnabled());
   }
+  EXPECT_NE(&NewRecordDialog(), installed) << "uninstalled with the windows";
   // Each window built once, the table first; both went with their owner.
   EXPECT_EQ(built, (std::vector<std::string>{"Local_High_Scores", "lhs_gain"}));
   EXPECT_FALSE(RecordPending());
