@@ -63,6 +63,7 @@ const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendi
 const std::set<std::string> kNotState = {
     "qv::(anonymous namespace)::Entries()::entries",
     "qv::EngineGameFlow()::flow",
+    "qv::SaveRulesAutomation()::rules",
     "qv::(anonymous namespace)::g_windowOps",
     "qv::Caption(int)::empty",
     "qv::DebugCommandNames()::names",
