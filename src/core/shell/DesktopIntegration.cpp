@@ -151,7 +151,8 @@ bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std
         "[Desktop Entry]\nType=Application\nName=" + EscapedString(name) + "\nExec=" + *program;
     if (!arguments.empty()) text += " " + std::string(arguments);
     text += "\nPath=" + EscapedString(target.parent_path().string()) +
-            "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\n";
+            "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\nStartupWMClass=" +
+            std::string(kWindowClass) + "\n";
     std::string written;
     if (!WriteFileSafely(file, text, &written)) {
       ShortcutFailed("cannot write " + file.string() + (written.empty() ? "" : ": " + written), error);
