@@ -11,10 +11,12 @@
 
 namespace qv::test {
 
-// What a message box showed: the text of its label and how it was read.
+// What a message box showed: the text of its label, how it was read and
+// the box's title.
 struct TShownBox {
   QString text;
   Qt::TextFormat format = Qt::AutoText;
+  QString title;
 };
 
 // Closes the next message box that opens, after noting what it shows.
@@ -26,7 +28,7 @@ inline void CloseNextBox(std::vector<TShownBox>& shown) {
       if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) box = b;
     if (box == nullptr) return;
     const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-    shown.push_back({label->text(), label->textFormat()});
+    shown.push_back({label->text(), label->textFormat(), box->windowTitle()});
     box->done(QMessageBox::Yes);
     timer->deleteLater();
   });

@@ -51,8 +51,9 @@ QFrame* Bevel(QWidget* parent, QFrame::Shape shape) {
   return bevel;
 }
 
+// A question titled with the window's title, like every box of the program.
 bool AskYesNo(QWidget* owner, const QString& question) {
-  return QMessageBox::question(owner, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
+  return QMessageBox::question(owner, owner->windowTitle(), question, QMessageBox::Yes | QMessageBox::No) ==
          QMessageBox::Yes;
 }
 

@@ -28,17 +28,17 @@ class TFrameWatch : public QObject {
     auto* watch = window->findChild<TFrameWatch*>(kName, Qt::FindDirectChildrenOnly);
     if (watch == nullptr) watch = new TFrameWatch(window);
     watch->place_ = std::move(place);
-    // Not every window manager moves the client when it adds the frame, so
-    // the frame is looked for a few times after the showing as well.
-    for (const int ms : {50, 200, 600}) QTimer::singleShot(ms, watch, [watch] { watch->Check(); });
+    if (window->isVisible()) watch->CheckSoon();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
+      case QEvent::Show:
+        CheckSoon();
+        [[fallthrough]];
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::Show:
       case QEvent::Expose:
         Check();
         break;
@@ -53,6 +53,14 @@ class TFrameWatch : public QObject {
   explicit TFrameWatch(QWidget* window) : QObject(window), window_(window) {
     setObjectName(kName);
     window->installEventFilter(this);
+  }
+  // Not every window manager moves the client when it adds the frame, so the
+  // frame is looked for a few times after the showing as well. Counted from
+  // the showing, not from the placement: a box the opener shows in between
+  // (say, that the history is empty) would use the looks up, and the placement
+  // would then wait for the player's first move of the window and undo it.
+  void CheckSoon() {
+    for (const int ms : {0, 50, 200, 600}) QTimer::singleShot(ms, this, [this] { Check(); });
   }
   void Check() {
     if (!place_ || window_ == nullptr || !window_->isVisible() || !IsFramed(window_)) return;
@@ -121,10 +129,11 @@ void PlaceOver(QWidget* window, const QWidget* owner) {
   if (!IsFramed(window)) TFrameWatch::Arm(window, place);
 }
 
-void KeepFrameOnScreen(QWidget* window) {
+void KeepFrameOnScreen(QWidget* window, const QWidget* reference) {
   if (window == nullptr) return;
-  const auto keep = [window] {
-    const TWindowRect frame = OuterRect(window);
+  const QPointer<const QWidget> ref(reference);
+  const auto keep = [window, ref] {
+    const TWindowRect frame = OuterRect(window, ref);
     const TWindowRect kept = KeptOnScreen(frame, PrimaryScreenSize());
     if (kept.left != frame.left || kept.top != frame.top) MoveFrameTo(window, kept.left, kept.top);
   };

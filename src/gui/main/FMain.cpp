@@ -24,6 +24,7 @@
 #include "gui/kit/Pictures.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/ToolWindow.h"
 #include "gui/main/Flags.h"
 #include "replay/Playback.h"
 #include "shell/ConfigFile.h"
@@ -66,6 +67,7 @@ TMain::TMain() {
   Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
   SetMainView(this);
   SetCountersHost(this);
+  InstallWindowManners();
 }
 
 TMain::~TMain() {

@@ -31,6 +31,7 @@
 #include "shell/ConfigFile.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -294,6 +295,21 @@ TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
   EXPECT_EQ(Label("lBegJump"), "1,5");
   EXPECT_EQ(Label("lBegName"), "Zed");
   EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));  // no file is written
+}
+
+TEST_F(HighScoresWindowTest, TheRealQuestionsBearTheWindowsTitle) {
+  TLocal_High_Scores real;  // asks through real boxes
+  real.SetMainWindow(main.get());
+  real.Open();
+  Options.hsBegTime = "12,00";  // something to reset
+  for (const char* button : {"ResetBtn", "ReloadBtn"}) {
+    std::vector<test::TShownBox> shown;
+    test::CloseNextBox(shown);
+    test::Child<QPushButton>(real, button)->click();
+    ASSERT_EQ(shown.size(), 1u) << button;
+    EXPECT_EQ(shown[0].title.toStdString(), "Local High Scores") << button;
+  }
+  EXPECT_EQ(Options.hsBegTime, "12,00");  // closed without a button: not a Yes
 }
 
 TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) {
