@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "WindowSlot.h"
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
 #include "flows/GameEnd.h"
+#include "gui/kit/LazyWindow.h"
 #include "shell/BossKey.h"
 #include "shell/StartUp.h"
 
@@ -157,17 +157,17 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<THiResTimer> timer_;
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<TMain> main_;
-  TWindowSlot<Tdebug> debug_;
-  TWindowSlot<TAbout> about_;
-  TWindowSlot<TOptions_window> options_;
-  TWindowSlot<THistory> history_;
-  TWindowSlot<TCounters> counters_;
-  TWindowSlot<TDebug_Command> debugCommand_;
-  TWindowSlot<TMult> mult_;
-  TWindowSlot<TFormula> formula_;
+  TLazyWindow<Tdebug> debug_;
+  TLazyWindow<TAbout> about_;
+  TLazyWindow<TOptions_window> options_;
+  TLazyWindow<THistory> history_;
+  TLazyWindow<TCounters> counters_;
+  TLazyWindow<TDebug_Command> debugCommand_;
+  TLazyWindow<TMult> mult_;
+  TLazyWindow<TFormula> formula_;
   std::unique_ptr<THighScoreWindows> highScores_;
-  TWindowSlot<TProgressBar> progressBar_;
-  TWindowSlot<Tcustom_board_size> customBoard_;
+  TLazyWindow<TProgressBar> progressBar_;
+  TLazyWindow<Tcustom_board_size> customBoard_;
   // The core's views of the two windows above until they are built.
   std::unique_ptr<TProgressBarStandIn> progressBarStandIn_;
   std::unique_ptr<TCustomBoardStandIn> customBoardStandIn_;

@@ -37,6 +37,7 @@
 #include "gui/main/FMain.h"
 #include "gui/main/Flags.h"
 #include "gui/preferences/FOptions.h"
+#include "gui/preferences/OptionsLayout.h"
 #include "shell/ConfigFile.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
@@ -150,7 +151,7 @@ struct TTarget {
 // Fields whose check box enables other controls start cleared and end set.
 bool IsEnabler(const TOptionDescriptor& d) {
   for (const TOptionDescriptor& other : OptionDescriptors())
-    if (other.ui.enabledBy == d.name) return true;
+    if (UiOf(other).enabledBy == d.name) return true;
   return false;
 }
 
@@ -165,13 +166,13 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
     ClickPage(page);
     ASSERT_EQ(window->CurrentPage(), page);
     for (const TOptionDescriptor* d : OptionsOnPage(page)) {
-      QWidget* control = window->Control(d->ui.control);
+      QWidget* control = window->Control(UiOf(*d).control);
       ASSERT_NE(control, nullptr) << d->name;
       TTarget& t = targets[d->name];
       const int64_t now = GetOptionNumber(Options, *d);
-      switch (d->ui.kind) {
+      switch (UiOf(*d).kind) {
         case TOptionControl::CheckBox:
-          t.number = d->ui.disabled ? now : !now;
+          t.number = UiOf(*d).disabled ? now : !now;
           Click(control);
           break;
         case TOptionControl::Edit:
@@ -183,7 +184,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
           Retype(control, QString::number(t.number));
           break;
         case TOptionControl::List:
-          t.number = now + 1 < static_cast<int64_t>(d->ui.items.size()) ? now + 1 : now - 1;
+          t.number = now + 1 < static_cast<int64_t>(UiOf(*d).items.size()) ? now + 1 : now - 1;
           Key(control, t.number > now ? Qt::Key_Down : Qt::Key_Up);
           break;
         case TOptionControl::CountryList:
@@ -241,7 +242,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
   EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "abc\ndef\n");
   EXPECT_EQ(C<QCheckBox>("cbMarks")->isChecked(), Options.doMarks);
   size_t onWindow = 0;
-  for (const TOptionDescriptor& d : OptionDescriptors()) onWindow += d.ui.page != TOptionsPage::None;
+  for (const TOptionDescriptor& d : OptionDescriptors()) onWindow += UiOf(d).page != TOptionsPage::None;
   EXPECT_EQ(targets.size(), onWindow);
 }
 
@@ -474,14 +475,14 @@ TEST_F(OptionsWindowTest, EnablingRulesFollowTheirCheckBoxes) {
   window->Open(TOptionsPage::Player);
   EXPECT_FALSE(C<QCheckBox>("cbBlockChat")->isEnabled());
   for (const TOptionDescriptor& d : OptionDescriptors()) {
-    if (d.ui.enabledBy.empty()) continue;
-    const TOptionDescriptor* by = FindOptionByName(d.ui.enabledBy);
-    auto* box = C<QCheckBox>(by->ui.control);
-    ClickPage(by->ui.page);
+    if (UiOf(d).enabledBy.empty()) continue;
+    const TOptionDescriptor* by = FindOptionByName(UiOf(d).enabledBy);
+    auto* box = C<QCheckBox>(UiOf(*by).control);
+    ClickPage(UiOf(*by).page);
     const bool was = box->isChecked();
-    EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), was) << d.name;
+    EXPECT_EQ(window->Control(UiOf(d).control)->isEnabled(), was) << d.name;
     Click(box);
-    EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), !was) << d.name;
+    EXPECT_EQ(window->Control(UiOf(d).control)->isEnabled(), !was) << d.name;
   }
   // The fill button follows the exclude list.
   EXPECT_EQ(W<QPushButton>("sbflushlist")->isEnabled(), W<TMemo>("mCntExcludeList")->isEnabled());

@@ -96,6 +96,38 @@ class StartUpWindowTest : public ::testing::Test {
   std::vector<QString> warnings;
 };
 
+// Marks on in the configuration: the reminder shows once, during start-up;
+// opening the preferences, Default and Cancel show none.
+TEST_F(StartUpWindowTest, MarksOnInTheConfigurationRemindOnceAtStartUp) {
+  for (const bool marks : {true, false}) {
+    SCOPED_TRACE(marks);
+    fs::remove_all(Program());
+    fs::create_directories(Program());
+    Options.LastPath = Program().string() + "/";
+    ApplyDefaultOptions();
+    Options.doMarks = marks;
+    SaveOptions();
+    ResetSharedState();
+    std::vector<test::TShownBox> shown;
+    QTimer* closer = test::CloseNextBox(shown);
+    Create();
+    ASSERT_EQ(shown.size(), marks ? 1u : 0u);
+    if (marks)
+      EXPECT_EQ(shown[0].text,
+                "Do not forget to check the marks off when you will start the serious trainings.");
+    else
+      delete closer;
+    std::vector<test::TShownBox> later;
+    closer = test::CloseNextBox(later);
+    app->MainWindow()->Command("PreferencesBtn")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(later.empty());
+    delete closer;
+    app.reset();
+    ResetSharedState();
+  }
+}
+
 TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWindowsStartUp) {
   // A configuration that the start-up reads and logs "preferences loaded" for:
   // the line is lost because the protocol does not record yet.

@@ -19,8 +19,9 @@ struct TShownBox {
   QString title;
 };
 
-// Closes the next message box that opens, after noting what it shows.
-inline void CloseNextBox(std::vector<TShownBox>& shown) {
+// Closes the next message box that opens, after noting what it shows. The
+// watch ends with that box; delete the timer to end it before.
+inline QTimer* CloseNextBox(std::vector<TShownBox>& shown) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
     QMessageBox* box = nullptr;
@@ -33,6 +34,7 @@ inline void CloseNextBox(std::vector<TShownBox>& shown) {
     timer->deleteLater();
   });
   timer->start(10);
+  return timer;
 }
 
 }  // namespace qv::test

@@ -20,7 +20,7 @@ constexpr size_t kNameBytesPerStep = 8;
 constexpr size_t kLiteralBytesPerStep = 4;
 constexpr size_t kSignsPerStep = 64;
 // A literal with a point or an exponent is converted the slow way.
-constexpr uint64_t kDecimalLiteralSteps = 4;
+constexpr uint64_t kDecimalLiteralSteps = 8;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -128,6 +128,7 @@ long double TParser::Expression(uint16_t depth) {
     }
     const bool add = At() == '+';
     Advance();
+    if (!Spend(1)) return 0;  // an operator costs about a level of brackets
     const long double next = Term(depth);
     value = add ? value + next : value - next;
     if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
@@ -142,6 +143,7 @@ long double TParser::Term(uint16_t depth) {
     if (Silenced()) return SkipFailedFactors(value);
     const bool multiply = At() == '*';
     Advance();
+    if (!Spend(1)) return 0;
     const long double next = Factor(depth);
     if (multiply) {
       value *= next;
@@ -181,6 +183,9 @@ long double TParser::Factor(uint16_t depth) {
       Advance();
       return value;
     }
+    // After an error inside, every enclosing level fails in turn: the
+    // message is built only where it is logged.
+    if (Silenced()) return 0;
     return FailAt(std::string("waiting '") + close + "'", pos_ - 1);
   }
   if (c == '-') {

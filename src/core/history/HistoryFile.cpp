@@ -10,16 +10,15 @@
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "history/HistoryScan.h"
 
 namespace qv {
 namespace {
-
-// A history file above this size is not a file this program wrote.
-constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
 
 std::string ErrnoLine() {
   return std::strerror(errno);
@@ -65,6 +64,46 @@ bool MoveUnreadableAside(const std::string& reason, const std::string& corruptSt
   return true;
 }
 
+// Tells the player that a corrupt history file was moved aside and where.
+void ReportCorruptMovedAside(const std::filesystem::path& moved) {
+  static constexpr std::string_view kPlaceholder = "history_corrupt_<date>.dat";
+  std::string text = Caption(kCapHistoryFileCorruptedFileHas);
+  const size_t at = text.find(kPlaceholder);
+  if (at != std::string::npos)
+    text.replace(at, kPlaceholder.size(), moved.filename().string());
+  else
+    text += "\r\n" + moved.string();
+  ShowInfo(text);
+}
+
+// Moves a corrupt "history.dat" aside under the corrupt-copy name and tells
+// the player; false (with the reason in error) when it cannot be moved.
+bool MoveCorruptAside(const std::string& corruptStem, std::string& error) {
+  std::filesystem::path moved;
+  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) return false;
+  DebugLog("corrupt history file moved to " + moved.filename().string());
+  ReportCorruptMovedAside(moved);
+  return true;
+}
+
+// A "history.tmp" that is no regular file (a folder, a link, a device)
+// would stop every append: it is moved aside like a corrupt history file,
+// and the player is told. false when it stays in the way.
+bool ClearTempName() {
+  struct stat info {};
+  if (::lstat(HistoryTempPath().c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  std::string error;
+  std::filesystem::path moved;
+  if (!MoveAsideUnique(HistoryTempPath(), AppendCorruptStem(), ".dat", moved, error)) {
+    DebugLog("history.tmp left in place: " + error);
+    return false;
+  }
+  DebugLog("history.tmp was no file: moved to " + moved.filename().string());
+  ShowInfo("\"history.tmp\" in the program folder was not a file. It has been moved to \"" + moved.string() +
+           "\" so that the history can be written.");
+  return true;
+}
+
 // The finished game as a history entry, from LocalNow and the game state.
 THistoryEntry CurrentGameEntry() {
   THistoryEntry e;
@@ -95,8 +134,7 @@ bool RecoverLeftoverTemp(bool datExists, const std::string& corruptStem) {
   const THistoryFileImage temp = ReadHistoryImage(HistoryTempPath(), false);
   if (temp.state != THistoryFileState::Valid) return false;
   std::string error;
-  std::filesystem::path moved;
-  if (datExists && !MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) {
+  if (datExists && !MoveCorruptAside(corruptStem, error)) {
     DebugLog("history file not recovered: " + error);
     return false;
   }
@@ -116,13 +154,41 @@ void RemoveStaleHistoryTemp() {
     ::unlink(HistoryTempPath().c_str());
 }
 
-void CommitLoadedImage(TReadBuffer& bytes) {
-  const THistoryDecodeCounts counts = FillHistoryFromRecords(bytes.Bytes());
-  GamesPerMode = counts.perMode;
-  LogHistoryDecodeCounts(counts, "history.dat");
-  // The list holds the games now: the file's bytes (3.7 MB at a full list)
-  // need not stay resident until the next load.
-  bytes.ReleasePages();
+// What the last load listed: the file's version, the list's revision right
+// after, and the file's game counts. While the file keeps that version and no
+// writer touched the list, loading again would give the same list.
+struct TListedHistory {
+  bool known = false;
+  std::filesystem::path path;
+  TFileStamp stamp;
+  uint64_t revision = 0;
+  std::array<uint32_t, 3> perMode{};
+};
+
+TListedHistory ListedHistory;
+void ForgetListedHistory() {
+  ListedHistory = {};
+}
+QV_SHARED_RESET_OF(ForgetListedHistory, ListedHistory);
+
+// Lists a valid scanned file and remembers what was listed.
+void CommitScan(const THistoryScan& scan) {
+  ListScannedHistory(scan);
+  GamesPerMode = scan.counts.perMode;
+  LogHistoryDecodeCounts(scan.counts, "history.dat");
+  // A file changed twice within one step of its time stamps could keep its
+  // stamp: such a file is read again next time.
+  ListedHistory = {!IsStampTooRecent(scan.stamp), HistoryFilePath(), scan.stamp, HistoryRevision,
+                   scan.counts.perMode};
+}
+
+// Whether the list is what loading the file again would give.
+bool ListStillMatchesFile() {
+  if (!ListedHistory.known || ListedHistory.revision != HistoryRevision ||
+      ListedHistory.path != HistoryFilePath())
+    return false;
+  const std::optional<TFileStamp> now = StampOfFile(ListedHistory.path);
+  return now && *now == ListedHistory.stamp;
 }
 
 // Creates an empty "history.dat" where none is (never over an entry).
@@ -151,31 +217,12 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
     if (reportWrongSize) ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
     return THistoryFileState::Corrupt;
   }
-  for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize) {
-    const uint8_t* r = bytes.data() + at;
-    const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(r, 12));
-    if (sum[0] != r[12] || sum[1] != r[13]) return THistoryFileState::Corrupt;
-  }
+  for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize)
+    if (!HasValidChecksum(bytes.data() + at)) return THistoryFileState::Corrupt;
   return THistoryFileState::Valid;
 }
 
-TReadBuffer& LoadBuffer() {
-  static TReadBuffer buffer;
-  return buffer;
-}
-
-// Reads "history.dat" into the load's kept buffer and tests it.
-THistoryFileState ReadForLoad(std::string& error) {
-  TReadBuffer& bytes = LoadBuffer();
-  const TReadStatus status = ReadWholeFileInto(HistoryFilePath(), kMaxHistoryFileBytes, bytes, &error);
-  return CheckHistoryBytes(status, bytes.Bytes(), true);
-}
-
 }  // namespace
-
-const TReadBuffer& HistoryLoadBuffer() {
-  return LoadBuffer();
-}
 
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
@@ -219,9 +266,8 @@ bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt) {
   std::string error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), &error);
   // From here a crash leaves a valid "history.tmp" that the next load recovers.
-  bool written = prepared && prepared->PlaceReplacing(HistoryTempPath(), &error);
-  std::filesystem::path moved;
-  if (written && corrupt && !MoveAsideUnique(HistoryFilePath(), AppendCorruptStem(), ".dat", moved, error)) {
+  bool written = prepared && ClearTempName() && prepared->PlaceReplacing(HistoryTempPath(), &error);
+  if (written && corrupt && !MoveCorruptAside(AppendCorruptStem(), error)) {
     ::unlink(HistoryTempPath().c_str());
     written = false;
   }
@@ -245,7 +291,6 @@ bool AppendHistoryRecord() {
   const bool corrupt = image->state == THistoryFileState::Corrupt;
   if (!ReplaceHistoryFile(bytes, corrupt)) return false;
   if (image->state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(kCapHistoryFileRecreated));
-  if (corrupt) ShowInfo(Caption(kCapHistoryFileCorruptedFileHas));
   return true;
 }
 
@@ -263,30 +308,36 @@ void AppendHistoryEntry() {
 }
 
 void LoadHistoryFile() {
-  std::string error;
-  THistoryFileState state = ReadForLoad(error);
-  if (state == THistoryFileState::Valid) {
+  if (ListStillMatchesFile()) {
     RemoveStaleHistoryTemp();
-    return CommitLoadedImage(LoadBuffer());
+    GamesPerMode = ListedHistory.perMode;  // playback wins count until the next load
+    DebugLog("history.dat unchanged since it was listed: not read again");
+    return;
+  }
+  ListedHistory.known = false;
+  THistoryScan scan = ScanHistoryFile(HistoryFilePath());
+  if (scan.state == THistoryFileState::Valid) {
+    RemoveStaleHistoryTemp();
+    return CommitScan(scan);
   }
   NowLocalTime();
+  THistoryFileState state = scan.state;
   if (state == THistoryFileState::Unreadable) {
-    if (!MoveUnreadableAside(error, LoadCorruptStem())) return;
+    if (!MoveUnreadableAside(scan.error, LoadCorruptStem())) return;
     state = THistoryFileState::Missing;
   }
   const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    if (ReadForLoad(error) == THistoryFileState::Valid) CommitLoadedImage(LoadBuffer());
+    scan = ScanHistoryFile(HistoryFilePath());
+    if (scan.state == THistoryFileState::Valid) CommitScan(scan);
     return;
   }
   std::string moveError;
-  std::filesystem::path moved;
-  if (exists && !MoveAsideUnique(HistoryFilePath(), LoadCorruptStem(), ".dat", moved, moveError)) {
+  if (exists && !MoveCorruptAside(LoadCorruptStem(), moveError)) {
     DebugLog("corrupt history file left in place: " + moveError);
     ShowInfo("History file is damaged and could not be moved aside: " + moveError);
     return;
   }
-  if (exists) DebugLog("corrupt history file moved to " + moved.filename().string());
   CreateEmptyHistoryFile();
 }
 

@@ -12,8 +12,6 @@
 
 namespace qv {
 
-class TReadBuffer;
-
 // One won game in memory. Day 0 marks the end of the list.
 struct THistoryEntry {
   uint8_t Day = 0;
@@ -35,6 +33,8 @@ struct THistoryEntry {
 // Most games the list holds; also the "not found" index of the queries.
 constexpr uint32_t kHistoryCapacity = 262144;
 constexpr size_t kHistoryRecordSize = 14;
+// A history file above this size is not a file this program wrote.
+constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
 
 using THistoryFileRecord = std::array<uint8_t, kHistoryRecordSize>;
 
@@ -69,6 +69,10 @@ bool IsHistoryMarker(const uint8_t* record);
 // The checksummed file record of an entry, and the entry of a record.
 THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& entry);
 THistoryEntry DecodeHistoryRecord(const uint8_t* record);
+// The entry of a record without its 3BV per second (left 0).
+THistoryEntry DecodeHistoryFields(const uint8_t* record);
+// Whether the record's stored checksum is the checksum of its first 12 bytes.
+bool HasValidChecksum(const uint8_t* record);
 
 // Whether the date, time, clock and level of a decoded entry are possible.
 bool IsPossibleHistoryEntry(const THistoryEntry& entry);
@@ -91,13 +95,6 @@ struct THistoryFileImage {
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize);
 bool CheckHistoryFile();
 
-// The buffer LoadHistoryFile reads "history.dat" into. Its storage is kept
-// between loads, so that loading the file again (at every opening and
-// closing of the statistics window) reads it in without allocating or
-// clearing memory first; once the games are listed the buffer is emptied
-// and its pages are handed back to the system.
-const TReadBuffer& HistoryLoadBuffer();
-
 // Appends the finished game to "history.dat" (when doHistoryLog is set).
 // Crash-safe: the file is replaced through "history.tmp"; on any failure the
 // file stays as it was and the user is told. True when the game was written.
@@ -106,6 +103,9 @@ bool AppendHistoryRecord();
 void AppendHistoryEntry();
 // Rebuilds HistoryEntries and GamesPerMode from "history.dat"; recovers a
 // leftover "history.tmp", moves a corrupt file aside, leaves an unreadable one.
+// When the list is still what the file listed last time (the same file
+// version, no game added, nothing imported or cleared since), the file is not
+// read again: only GamesPerMode is set back to the file's counts.
 void LoadHistoryFile();
 
 // Replaces HistoryEntries by the game records of a valid own-format byte
@@ -128,6 +128,10 @@ void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::strin
 uint32_t HistoryEndIndex();
 // Zeroes HistoryEntries.
 void ClearHistoryEntries();
+// Zeroes the entries from index `from` up to the end entry. Every writer keeps
+// the entries after the end entry zero, so this leaves the whole list from
+// `from` on zero while writing only the pages that held games.
+void ZeroHistoryFrom(uint32_t from);
 
 // Paths of the history files in the program folder.
 std::filesystem::path HistoryFilePath();

@@ -1,5 +1,6 @@
 // The history record codec, the 3BV per second of an entry and the fill of
 // HistoryEntries from a file image.
+#include <algorithm>
 #include <cstring>
 
 #include "history/HistoryFile.h"
@@ -97,6 +98,17 @@ THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& e) {
 }
 
 THistoryEntry DecodeHistoryRecord(const uint8_t* b) {
+  THistoryEntry e = DecodeHistoryFields(b);
+  SetEntry3bvs(e);
+  return e;
+}
+
+bool HasValidChecksum(const uint8_t* record) {
+  const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(record, 12));
+  return sum[0] == record[12] && sum[1] == record[13];
+}
+
+THistoryEntry DecodeHistoryFields(const uint8_t* b) {
   THistoryEntry e;
   e.Day = b[0] % 50;
   e.Mode = static_cast<uint8_t>(b[0] / 50 - 1);  // 255 for the bytes 0..49
@@ -111,7 +123,6 @@ THistoryEntry DecodeHistoryRecord(const uint8_t* b) {
   e.Seconds = static_cast<uint16_t>(b[10] * 256 + b[6]);
   e.Hundredths = static_cast<uint8_t>(b[2] - 121);
   e.BBBV = static_cast<uint16_t>(b[3] * 256 + b[8]);
-  SetEntry3bvs(e);
   return e;
 }
 
@@ -147,6 +158,12 @@ uint32_t HistoryEndIndex() {
 void ClearHistoryEntries() {
   ZeroFillLazily(static_cast<void*>(HistoryEntries.data()), sizeof HistoryEntries);
   NoteHistoryChanged();
+}
+
+void ZeroHistoryFrom(uint32_t from) {
+  uint32_t end = from;
+  while (end < kHistoryCapacity && HistoryEntries[end].Day != 0) ++end;
+  std::fill(HistoryEntries.begin() + from, HistoryEntries.begin() + end, THistoryEntry{});
 }
 
 THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes) {

@@ -302,7 +302,7 @@ void PlaybackTimerTick() {
       return;
     }
     if (EndOfRecording()) {
-      CountersWindowOps().Render();
+      ShowPlaybackTime();  // the label ends on the last event's time
       return;
     }
   }

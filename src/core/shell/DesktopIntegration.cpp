@@ -1,7 +1,10 @@
 #include "shell/DesktopIntegration.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <system_error>
@@ -84,6 +87,20 @@ TXdgFolders XdgFoldersFromEnvironment() {
   folders.configHome = XdgBase("XDG_CONFIG_HOME", folders.home, ".config");
   folders.dataDirs = XdgDataDirs();
   return folders;
+}
+
+std::optional<std::string> ForeignHomeRefusal(const TXdgFolders& folders) {
+  if (::geteuid() != 0) return std::nullopt;
+  for (const fs::path& folder : {folders.home, folders.dataHome, folders.configHome}) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+      if (errno == ENOENT && folder != folders.home) continue;
+      return "the folder " + folder.string() + " cannot be examined as root: nothing is written";
+    }
+    if (info.st_uid != 0)
+      return "running as root for " + folder.string() + ", which belongs to another user: nothing is written";
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders) {
@@ -179,12 +196,15 @@ bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std
 }
 
 bool PutShortcutOnDesktop() {
-  const fs::path folder = DesktopFolder();
+  const std::optional<std::string> foreign = ForeignHomeRefusal(XdgFoldersFromEnvironment());
+  const fs::path folder = foreign ? fs::path() : DesktopFolder();
   const fs::path link = folder / std::string(kShortcutName);
   std::string error;
   std::error_code ec;
   bool ok = false;
-  if (!fs::is_directory(folder, ec))
+  if (foreign)
+    ShortcutFailed(*foreign, &error);
+  else if (!fs::is_directory(folder, ec))
     ShortcutFailed("there is no desktop folder " + folder.string(), &error);
   else
     ok = CreateDesktopShortcut(DesktopProgram().exe, link, "", &error);

@@ -50,6 +50,11 @@ TXdgFolders XdgFoldersFromEnvironment();
 // this process's: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME.
 std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders);
 
+// Why this process may write no desktop file for these folders, or nothing:
+// the superuser started for a home folder it does not own (sudo -E) would
+// leave root's files in another user's home and follow that user's links.
+std::optional<std::string> ForeignHomeRefusal(const TXdgFolders& folders);
+
 // What registering the replay file type did.
 struct TRegistrationResult {
   bool ok = false;                  // the entry is the default handler of the type
@@ -60,7 +65,9 @@ struct TRegistrationResult {
   std::vector<std::string> notes;   // tools that were not found, and what that means
 };
 // The installed desktop entry ("<ID>.desktop" in the applications folder of
-// one of the data folders) when it runs this program file; nothing else.
+// the user's data folder, else of one of the system's data folders: the first
+// found is the one the desktop uses) when it runs this program file; nothing
+// else.
 std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folders,
                                                        const std::filesystem::path& exe);
 // When the installed entry runs this program, it only becomes the default
@@ -70,7 +77,8 @@ std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folder
 // line, hidden from menus) are written into the user's data folder and the
 // MIME and desktop databases rebuilt where their tools exist. Either entry is
 // made the default with xdg-mime, or mimeapps.list written directly (through
-// a link when it is one).
+// a link to a regular file of this user when it is one; any other link is
+// refused). Run by root for another user's home, nothing is written.
 // Registering again writes the same files anew.
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
 // The System page's command: registers for this user and tells the user
@@ -94,7 +102,8 @@ bool CreateDesktopShortcut(const std::filesystem::path& target, const std::files
                            std::string_view arguments, std::string* error = nullptr);
 // The System page's command: a launcher of the running program named
 // "Gridprowler Quorvex" in the desktop folder, when that folder exists
-// (else the failure line). Tells the user where the launcher was put, or
+// (else the failure line) and the home folder is the running user's when
+// that is root. Tells the user where the launcher was put, or
 // why it could not be. True when the launcher was written.
 bool PutShortcutOnDesktop();
 

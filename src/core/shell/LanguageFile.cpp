@@ -233,7 +233,7 @@ std::string LanguageNameInText(std::string_view text) {
     while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
       name.pop_back();
-    return name.size() <= kMaxNameBytes ? name : std::string();
+    return name.size() <= kMaxNameBytes ? ShownName(name) : std::string();
   }
   return {};
 }

@@ -202,6 +202,7 @@ void StartDebugProtocol() {
     ShowInfo("Unable to scan system parameters.");
     DebugLog("unable to scan system parameters");
   }
+  LogHeldDebugLines();
   if (DebugMode != 0) {
     DebugLog("run debug mode. debug protocol saved.");
     SaveDebugProtocol();

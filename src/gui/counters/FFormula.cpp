@@ -309,20 +309,27 @@ void TFormula::VariableClick(size_t index) {
     selection = TFormulaSpan{static_cast<size_t>(text.left(start).toUtf8().size()),
                              static_cast<size_t>(edF->selectedText().toUtf8().size())};
   }
-  PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection);
-  Push();
+  Applied(PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection),
+          kFormulaVariableButtons[index].caption);
 }
 
 void TFormula::OperationClick(size_t index) {
   Pull();
-  AppendFormulaOperation(state_, kFormulaOperationButtons[index].text);
-  Push();
+  Applied(AppendFormulaOperation(state_, kFormulaOperationButtons[index].text),
+          kFormulaOperationButtons[index].caption);
 }
 
 void TFormula::BracketsClick() {
   Pull();
-  WrapFormulaInBrackets(state_);
-  Push();
+  Applied(WrapFormulaInBrackets(state_), kFormulaBracketsButton.caption);
+}
+
+// Shows the button's change, or says why there was none.
+void TFormula::Applied(bool changed, std::string_view caption) {
+  if (changed)
+    Push();
+  else if (showInfo)
+    showInfo(FormulaTooLongText(caption));
 }
 
 void TFormula::myVarBtnClick() {

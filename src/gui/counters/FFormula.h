@@ -70,6 +70,8 @@ class TFormula : public QWidget, public TToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Applied(bool changed, std::string_view caption);
+
   QPushButton* helpBtn = nullptr;
   QPushButton* formatBtn = nullptr;
   QPushButton* myVarBtn = nullptr;

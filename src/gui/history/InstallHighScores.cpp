@@ -6,7 +6,8 @@
 
 namespace qv {
 
-THighScoreWindows::THighScoreWindows(IMainWindow& main) : main_(main) {
+THighScoreWindows::THighScoreWindows(IMainWindow& main)
+    : table_([this, &main] { return MakeTable(main); }), gain_([this, &main] { return MakeGain(main); }) {
   main.ConnectCommand("HighScoresBtn", [this] { Table().Open(); });
 }
 
@@ -17,25 +18,29 @@ void THighScoreWindows::ShowNewRecordDialog(const TNewRecordOffer& offer) {
 }
 
 TLocal_High_Scores& THighScoreWindows::Table() {
-  if (!table_) {
-    table_ = std::make_unique<TLocal_High_Scores>();
-    table_->SetMainWindow(&main_.Window());
-    main_.AddStayOnTopWindow(table_.get());
-    emit windowCreated(table_.get(), false);
-  }
-  return *table_;
+  return table_.Get();
+}
+
+Tlhs_gain& THighScoreWindows::Gain() {
+  return gain_.Get();
+}
+
+std::unique_ptr<TLocal_High_Scores> THighScoreWindows::MakeTable(IMainWindow& main) {
+  auto table = std::make_unique<TLocal_High_Scores>();
+  table->SetMainWindow(&main.Window());
+  main.AddStayOnTopWindow(table.get());
+  emit windowCreated(table.get(), false);
+  return table;
 }
 
 // The dialog opens the table when the record is stored: the table is built first.
-Tlhs_gain& THighScoreWindows::Gain() {
-  if (!gain_) {
-    TLocal_High_Scores& table = Table();
-    gain_ = std::make_unique<Tlhs_gain>();
-    gain_->SetMainWindow(&main_.Window());
-    gain_->SetHighScoresWindow(&table);
-    emit windowCreated(gain_.get(), false);
-  }
-  return *gain_;
+std::unique_ptr<Tlhs_gain> THighScoreWindows::MakeGain(IMainWindow& main) {
+  TLocal_High_Scores& table = Table();
+  auto gain = std::make_unique<Tlhs_gain>();
+  gain->SetMainWindow(&main.Window());
+  gain->SetHighScoresWindow(&table);
+  emit windowCreated(gain.get(), false);
+  return gain;
 }
 
 }  // namespace qv

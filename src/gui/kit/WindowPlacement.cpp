@@ -28,18 +28,27 @@ class TFrameWatch : public QObject {
     auto* watch = window->findChild<TFrameWatch*>(kName, Qt::FindDirectChildrenOnly);
     if (watch == nullptr) watch = new TFrameWatch(window);
     watch->place_ = std::move(place);
-    if (window->isVisible()) watch->CheckSoon();
+    if (window->isVisible()) {
+      watch->WatchNativeWindow();
+      watch->CheckSoon();
+    }
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) {
+      // The native window is shown on the screen: the window manager has
+      // framed it by now, and the widget takes it as mapped right after.
+      if (event->type() == QEvent::Expose) QTimer::singleShot(0, this, [this] { Check(); });
+      return false;
+    }
     switch (event->type()) {
       case QEvent::Show:
+        WatchNativeWindow();
         CheckSoon();
         [[fallthrough]];
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::Expose:
         Check();
         break;
       default:
@@ -62,6 +71,13 @@ class TFrameWatch : public QObject {
   void CheckSoon() {
     for (const int ms : {0, 50, 200, 600}) QTimer::singleShot(ms, this, [this] { Check(); });
   }
+  void WatchNativeWindow() {
+    QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
+    if (handle == nullptr || handle == watchedHandle_) return;
+    if (watchedHandle_ != nullptr) watchedHandle_->removeEventFilter(this);
+    watchedHandle_ = handle;
+    handle->installEventFilter(this);
+  }
   void Check() {
     if (!place_ || window_ == nullptr || !window_->isVisible() || !IsFramed(window_)) return;
     const std::function<void()> place = std::move(place_);
@@ -70,6 +86,7 @@ class TFrameWatch : public QObject {
   }
 
   QPointer<QWidget> window_;
+  QPointer<QWindow> watchedHandle_;
   std::function<void()> place_;
 };
 
@@ -150,11 +167,14 @@ void ShowOverMainWindow(QWidget* window, QWidget* mainWindow) {
   window->activateWindow();
 }
 
-void KeepAbove(QWidget* window, const QWidget* owner) {
+void KeepAbove(QWidget* window, QWidget* owner) {
   if (window == nullptr || owner == nullptr) return;
   QWindow* own = window->windowHandle();
-  QWindow* above = owner->window()->windowHandle();
-  if (own != nullptr && above != nullptr) own->setTransientParent(above);
+  QWidget* top = owner->window();
+  // An owner not shown yet gets its native window now, so the window never
+  // falls back to belonging to the application as a whole.
+  if (top->windowHandle() == nullptr) top->winId();
+  if (own != nullptr && top->windowHandle() != nullptr) own->setTransientParent(top->windowHandle());
 }
 
 }  // namespace qv

@@ -16,6 +16,7 @@
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "base/OptionsTable.h"
+#include "base/TextDecoding.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
@@ -195,7 +196,7 @@ void TMain::RefreshPlayerPanel() {
   std::string shown;
   if (!ReplayPlayerName.empty()) {
     auto [name, mouse] = SplitMouseType(ReplayPlayerName);
-    shown = name;
+    shown = ShownName(name);
     DebugLog(mouse ? "mouse_type: " + *mouse
                    : "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");
   } else {

@@ -45,13 +45,13 @@ TIrcScriptPage::TIrcScriptPage(TPreferencesHost& host, QWidget* parent)
     : TPreferencesPage(TOptionsPage::IrcScript, host, parent) {}
 
 QWidget* TIrcScriptPage::BuildSpecialControl(const TOptionDescriptor& d) {
-  if (d.ui.kind != TOptionControl::Memo) return nullptr;
+  if (UiOf(d).kind != TOptionControl::Memo) return nullptr;
   mCntExcludeList = new TMemo(this);
   mCntExcludeList->setLineWrapMode(QPlainTextEdit::NoWrap);
   mCntExcludeList->setTabChangesFocus(true);
   connect(mCntExcludeList, &TMemo::InsertRefused, this,
           [this] { Host().ShowNote(PasteRefusedText(*mCntExcludeList)); });
-  Register(mCntExcludeList, d.ui.control);
+  Register(mCntExcludeList, UiOf(d).control);
   return mCntExcludeList;
 }
 

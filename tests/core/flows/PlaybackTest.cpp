@@ -396,16 +396,21 @@ TEST_F(PlaybackTest, PauseIdleWindowAndSpeedChangeKeepTheTimeReached) {
   timerTimer();  // a late tick of the disabled timer
   PauseBtnClick();
   const uint32_t index = PlaybackIndex;
+  const uint32_t reached = ClockInHundredths();
   clockHost.idle = true;
-  for (int i = 0; i < 50; ++i) PlaybackTick();
+  for (int i = 0; i < 1000; ++i) PlaybackTick();  // a window shown for 10 s
   clockHost.idle = false;
   EXPECT_EQ(PlaybackIndex, index);
+  // The first tick after it goes on from where the replay stood.
+  PlaybackTick();
+  EXPECT_LE(ClockInHundredths(), reached + 1);
 
   // The rest plays at 5,00x from the time reached.
   PlaybackSpeedChanged(kSpeedMax);
   const double expected = RealMs(1000 - elapsedMs / 10, kSpeedMax);
   EXPECT_NEAR(static_cast<double>(PlayLateTicksToEnd()), expected, RealMs(1000, kSpeedRealTime) / 100);
   EXPECT_EQ(GameClock, (TGameClock{11, 0}));
+  EXPECT_EQ(bar.progressLabel, "11,00");  // the last event's time
 }
 
 TEST_F(PlaybackTest, SpeedSetsIntervalAndLabel) {

@@ -66,20 +66,16 @@ TEST_F(HistoryFileTest, ExampleRecordEncodesAndDecodes) {
   EXPECT_EQ(DecodeHistoryRecord(nf.data()), e);
 }
 
-// Every load reads into the same kept buffer: a shorter or empty file after a
-// longer one lists only its own games, and no load takes new storage.
-TEST_F(HistoryFileTest, LoadsReuseTheirBufferAndListOnlyTheFileAsItIsNow) {
+// A shorter or empty file after a longer one lists only its own games: the
+// entries of the longer list after the new end are zero again.
+TEST_F(HistoryFileTest, LoadsListOnlyTheFileAsItIsNow) {
   const auto file = [](size_t games) {
     std::vector<uint8_t> bytes = Markers();
     for (size_t i = 0; i < games; ++i)
       Append(bytes, EncodeHistoryRecord(Game(static_cast<uint8_t>(i % 3), static_cast<uint16_t>(10 + i), 0)));
     return bytes;
   };
-  WriteBytes(Dat(), file(40));
-  LoadHistoryFile();
-  ASSERT_EQ(HistoryEndIndex(), 40u);
-  const uint8_t* storage = HistoryLoadBuffer().data();
-  for (size_t games : {3, 0, 40, 1}) {
+  for (size_t games : {40, 3, 0, 40, 1}) {
     SCOPED_TRACE(games);
     WriteBytes(Dat(), file(games));
     LoadHistoryFile();
@@ -87,10 +83,72 @@ TEST_F(HistoryFileTest, LoadsReuseTheirBufferAndListOnlyTheFileAsItIsNow) {
     if (games > 0) {
       EXPECT_EQ(HistoryEntries[games - 1].Seconds, 10 + games - 1);
     }
-    EXPECT_EQ(HistoryLoadBuffer().size(), 0u);  // emptied once the games are listed
-    EXPECT_EQ(HistoryLoadBuffer().data(), storage);
+    for (size_t i = games; i < 41; ++i) ASSERT_EQ(HistoryEntries[i], THistoryEntry{}) << i;
   }
 }
+
+// Loading again is skipped only while the list is what the file would give:
+// the same file version, written long enough ago that a later write must
+// change its time, and no writer of the list since. Anything else reads the
+// file again.
+TEST_F(HistoryFileTest, LoadAgainSkipsOnlyAnUnchangedFileUnderAnUntouchedList) {
+  const std::vector<THistoryEntry> games = {Game(0, 10, 0), Game(1, 50, 5), Game(2, 99, 9)};
+  const auto writeOld = [&](const std::vector<THistoryEntry>& list) {
+    std::vector<uint8_t> bytes;
+    for (const THistoryEntry& e : list) Append(bytes, EncodeHistoryRecord(e));
+    ASSERT_TRUE(WriteFileSafely(Dat(), ByteView(bytes)));
+    fs::last_write_time(Dat(), fs::last_write_time(Dat()) - std::chrono::hours(24));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+    bool readAgain;
+    size_t listed;  // games listed after the second load
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, false, 3},
+      {"a playback win counted", [] { ++GamesPerMode[0]; }, false, 3},
+      {"stale history.tmp",
+       [&] {
+         WriteBytes(Tmp(), {1, 2, 3});
+       },
+       false, 3},
+      {"a win not logged to the file", [] { AppendHistoryEntry(); }, true, 3},
+      {"an import replaced the list", [] { test::SetHistory({Game(2, 5, 0)}); }, true, 3},
+      {"the list cleared", [] { ClearHistoryEntries(); }, true, 3},
+      {"the file replaced", [&] { writeOld({Game(0, 10, 0)}); }, true, 1},
+      {"the file rewritten in place, same size",
+       [&] {
+         std::vector<uint8_t> bytes = ReadBytes(Dat());
+         std::copy_n(EncodeHistoryRecord(Game(0, 11, 0)).begin(), 14, bytes.begin());
+         WriteBytes(Dat(), bytes);
+       },
+       true, 3},
+      {"the file removed", [&] { fs::remove(Dat()); }, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeOld(games);  // a new file: read at the first load
+    LoadHistoryFile();
+    ClearDebugProtocol();
+    ASSERT_EQ(HistoryEndIndex(), 3u);
+    ASSERT_EQ(GamesPerMode, (std::array<uint32_t, 3>{1, 1, 1}));
+    c.between();
+    LoadHistoryFile();
+    EXPECT_EQ(DebugLogContains("not read again"), !c.readAgain);
+    EXPECT_EQ(HistoryEndIndex(), c.listed);
+    EXPECT_EQ(GamesPerMode[0] + GamesPerMode[1] + GamesPerMode[2], c.listed);
+    EXPECT_FALSE(fs::exists(Tmp()));
+  }
+  // A file written just now could be written again without a new time: it
+  // is read at every load.
+  WriteBytes(Dat(), ReadBytes(Dat()));
+  LoadHistoryFile();
+  ClearDebugProtocol();
+  LoadHistoryFile();
+  EXPECT_FALSE(DebugLogContains("not read again"));
+}
+
 TEST_F(HistoryFileTest, EveryMarkerAndOnlyAMarkerIsDropped) {
   for (const THistoryFileRecord& m : HistoryMarkerRecords()) {
     EXPECT_TRUE(IsHistoryMarker(m.data()));
@@ -237,7 +295,10 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   WriteBytes(Dat(), fifteen);
   LoadHistoryFile();
   EXPECT_TRUE(SentinelKept());
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected)});
+  // The player learns where the file went, also when the statistics window's load finds it.
+  EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected),
+                                                  "History file corrupted. File has been renamed to "
+                                                  "\"history_corrupt_14h5h9s-3d7m2005y.dat\""}));
   EXPECT_EQ(fs::file_size(Dat()), 0u);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
 
@@ -247,7 +308,8 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   LoadHistoryFile();
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y_2.dat"), badSum);
-  EXPECT_EQ(view.infos.size(), 1u);  // a wrong checksum shows nothing
+  ASSERT_EQ(view.infos.size(), 3u);  // a wrong checksum shows the move alone
+  EXPECT_NE(view.infos[2].find("history_corrupt_14h5h9s-3d7m2005y_2.dat"), std::string::npos);
 }
 
 TEST_F(HistoryFileTest, UnreadableFileIsMovedAsideAndLaterGamesReachTheNewFile) {
@@ -358,23 +420,53 @@ TEST_F(HistoryFileTest, AppendOverACorruptFileKeepsACopy) {
   EXPECT_EQ(ReadBytes(Dat()), want);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005.dat"), std::vector<uint8_t>{42});
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005_2.dat"), corrupt);
+  // The message names the copy that was made.
   EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected),
-                                                  Caption(kCapHistoryFileCorruptedFileHas)}));
+                                                  "History file corrupted. File has been renamed to "
+                                                  "\"history_corrupt_14-5-9_3-7-2005_2.dat\""}));
 }
 
-TEST_F(HistoryFileTest, FailedAppendLeavesTheFileAndTellsTheUser) {
+// A "history.tmp" that is no regular file is moved aside like a corrupt
+// history file, the player is told where, and the game is appended.
+TEST_F(HistoryFileTest, AStrayHistoryTmpIsMovedAsideAndTheAppendGoesOn) {
   std::vector<uint8_t> saved = Markers();
   Append(saved, EncodeHistoryRecord(Game(1, 40, 0)));
-  WriteBytes(Dat(), saved);
-  fs::create_directories(Tmp() / "blocker");  // the temporary file cannot be written
-  EXPECT_FALSE(AppendHistoryRecord());
-  EXPECT_EQ(ReadBytes(Dat()), saved);
-  EXPECT_EQ(view.infos.size(), 1u);
-  EXPECT_TRUE(DebugLogContains("history file not written"));
+  const fs::path elsewhere = home.path() / "elsewhere.txt";
+  const auto folder = [](const fs::path& p) { fs::create_directories(p / "blocker"); };
+  const auto pipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto link = [&](const fs::path& p) { fs::create_symlink(elsewhere, p); };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {{"folder", folder}, {"named pipe", pipe}, {"link", link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home.path());
+    fs::create_directory(home.path());
+    view.infos.clear();
+    WriteBytes(elsewhere, {5});
+    WriteBytes(Dat(), saved);
+    c.make(Tmp());
+    EXPECT_TRUE(AppendHistoryRecord());
+    std::vector<uint8_t> want = saved;
+    want.insert(want.end(), kExample.begin(), kExample.end());
+    EXPECT_EQ(ReadBytes(Dat()), want);
+    const fs::path moved = home.path() / "history_corrupt_14-5-9_3-7-2005.dat";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(moved)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Tmp())));
+    EXPECT_EQ(ReadBytes(elsewhere), std::vector<uint8_t>{5});  // a link's target is not touched
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_NE(view.infos[0].find(moved.string()), std::string::npos) << view.infos[0];
+  }
+}
 
-  WriteBytes(Dat(), {1, 2, 3});  // corrupt, and still no temporary file possible
+TEST_F(HistoryFileTest, FailedAppendTellsTheUser) {
+  // A file where the program folder should be: nothing can be written.
+  WriteBytes(home.path() / "plain", {1});
+  Options.LastPath = (home.path() / "plain").string() + "/";
   EXPECT_FALSE(AppendHistoryRecord());
-  EXPECT_EQ(ReadBytes(Dat()), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(view.infos.size(), 1u);
+  EXPECT_EQ(ReadBytes(home.path() / "plain"), std::vector<uint8_t>{1});
 }
 
 TEST_F(HistoryFileTest, AppendEntryFillsTheEndEntryUntilTheListIsFull) {

@@ -103,7 +103,7 @@ TEST_F(BossKeyTest, SecondPressShowsOnlyTheMainWindowAndTheCountersWhenWanted) {
     Take();
     ToggleBossKey();
     const std::vector<std::string> expected =
-        showCounters ? std::vector<std::string>{"StopGame", "ShowCounters", "ShowMain"}
+        showCounters ? std::vector<std::string>{"StopGame", "ShowMain", "ShowCounters"}
                      : std::vector<std::string>{"StopGame", "ShowMain"};
     EXPECT_EQ(Take(), expected) << showCounters;
     EXPECT_EQ(BossKeyActive, 0);

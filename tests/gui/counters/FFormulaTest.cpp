@@ -175,6 +175,17 @@ TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
             "myFunction");
 }
 
+// Near the edit's limit a button's text goes in whole or not at all, with a note.
+TEST_F(FFormulaTest, AButtonThatWouldPassTheLimitIsRefusedWithANote) {
+  Type(W<QLineEdit>("edF"), QString(1000, '1'));
+  Click(Operation("POWER"));
+  EXPECT_EQ(Formula().size(), 1000);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_NE(infos[0].find("1024"), std::string::npos) << infos[0];
+  Click(Operation("+"));
+  EXPECT_EQ(Formula(), QString(1000, '1') + " +");
+}
+
 TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
   GameClock = {12, 34};
   Type(W<QLineEdit>("edF"), "time / 2");
@@ -358,10 +369,10 @@ TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
     EXPECT_EQ(window->TitleColour(box), grey);
 }
 
-// The builder stands above the window that opened it (the preferences
-// window, active when Open is called), not above Qt's hidden leader window,
-// and gives that window the keyboard back when it closes.
-TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
+// The builder stands above the window that owns it (the preferences window,
+// whose Add Formula opens it), not above Qt's hidden leader window, and
+// gives that window the keyboard back when it closes.
+TEST_F(FFormulaTest, BelongsToThePreferencesWindowThatOwnsIt) {
   QWidget main;
   QWidget opener(nullptr, Qt::Tool);
   main.show();
@@ -370,6 +381,7 @@ TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
   TFormula builder;
   builder.SetMainWindow(&main);
+  builder.SetOwner(&opener);
   builder.Open();
   ASSERT_NE(builder.windowHandle(), nullptr);
   EXPECT_EQ(builder.windowHandle()->transientParent(), opener.windowHandle());

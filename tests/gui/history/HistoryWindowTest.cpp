@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "base/CaptionBindings.h"
+#include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "core/history/HistoryTestSupport.h"
@@ -295,6 +297,56 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   EXPECT_EQ(Options.posHistX, window->frameGeometry().x());
   EXPECT_TRUE(barShown);
   EXPECT_TRUE(W<QTreeWidget>("PageSeL")->topLevelItem(0)->isExpanded());
+}
+
+// What every page of the outline shows: grid texts, pie slices.
+std::vector<std::string> PageTexts(const QTableView* grid, const TPieChart* pie) {
+  std::vector<std::string> texts;
+  if (pie != nullptr)
+    for (const TPieSlice& s : pie->Slices()) texts.push_back(s.label + "=" + std::to_string(s.value));
+  else
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      for (int c = 0; c < grid->model()->columnCount(); ++c)
+        texts.push_back(grid->model()->index(r, c).data().toString().toStdString());
+  return texts;
+}
+
+// Opening the window again over an unchanged file keeps the list without
+// reading the file, and every page shows what it showed; a file another
+// program changed in place (same size) is read again.
+TEST_F(HistoryWindowTest, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
+  fs::last_write_time(home.path() / "history.dat", fs::file_time_type::clock::now() - std::chrono::hours(24));
+  const auto allPages = [this] {
+    std::vector<std::vector<std::string>> pages;
+    for (int node = 1; node <= kStatPageCount; ++node) {
+      ClickNode(node);
+      const TStatPanel panel = StatisticsPageDef(node).panel;
+      if (panel == TStatPanel::Grid) pages.push_back(PageTexts(W<QTableView>("sg"), nullptr));
+      if (panel == TStatPanel::StylePie) pages.push_back(PageTexts(nullptr, W<TPieChart>("Chart1")));
+      if (panel == TStatPanel::GamesPie) pages.push_back(PageTexts(nullptr, W<TPieChart>("Chart2")));
+    }
+    return pages;
+  };
+  OpenWindow();
+  const auto pages = allPages();
+  const std::vector<THistoryEntry> list(HistoryEntries.begin(), HistoryEntries.begin() + 11);
+  ASSERT_EQ(list[9], FixtureGames()[9]);
+  window->close();
+  OpenWindow();
+  EXPECT_TRUE(DebugLogContains("history.dat unchanged since it was listed: not read again"));
+  EXPECT_EQ(std::vector<THistoryEntry>(HistoryEntries.begin(), HistoryEntries.begin() + 11), list);
+  EXPECT_EQ(allPages(), pages);
+  window->close();
+
+  std::vector<THistoryEntry> changed = FixtureGames();
+  changed[0].Seconds = 5;
+  SetEntry3bvs(changed[0]);
+  WriteHistory(changed);
+  ClearDebugProtocol();
+  OpenWindow();
+  EXPECT_FALSE(DebugLogContains("not read again"));
+  EXPECT_EQ(HistoryEntries[0], changed[0]);
+  EXPECT_NE(allPages(), pages);
 }
 
 TEST_F(HistoryWindowTest, AnEmptyHistoryIsToldButTheWindowOpens) {

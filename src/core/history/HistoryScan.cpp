@@ -1,0 +1,166 @@
+#include "history/HistoryScan.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "base/DateTime.h"
+#include "base/DebugProtocol.h"
+#include "base/Decimal.h"
+#include "base/FCap.h"
+
+namespace qv {
+namespace {
+
+// Records read per system call: small enough to stay in the processor's
+// cache, large enough that the calls cost nothing.
+constexpr size_t kChunkBytes = 4096 * kHistoryRecordSize;
+
+// A write within this time of the file's last one may keep its modification
+// time (file systems store times in steps of up to two seconds). A write
+// later than that always changes it.
+constexpr int64_t kStampStepNs = 2'000'000'000;
+
+int64_t Nanoseconds(const timespec& t) {
+  return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+TFileStamp StampOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
+}
+
+struct TRecordsRead {
+  bool failed = false;  // a read error
+  uint64_t bytes = 0;   // bytes read
+};
+
+// Reads the file from its start, at most limit bytes, and hands every whole
+// record to visit until it answers false. The bytes pass through one small
+// buffer, so reading a large file costs no memory.
+template <class Visit>
+TRecordsRead ReadRecords(int fd, uint64_t limit, Visit&& visit) {
+  static uint8_t buffer[kChunkBytes];
+  TRecordsRead read;
+  size_t held = 0;
+  while (read.bytes < limit) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunkBytes - held, limit - read.bytes));
+    const ssize_t got = ::pread(fd, buffer + held, want, static_cast<off_t>(read.bytes));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      read.failed = true;
+      break;
+    }
+    if (got == 0) break;
+    read.bytes += static_cast<uint64_t>(got);
+    held += static_cast<size_t>(got);
+    const size_t whole = held - held % kHistoryRecordSize;
+    for (size_t at = 0; at < whole; at += kHistoryRecordSize)
+      if (!visit(buffer + at)) return read;
+    held -= whole;
+    std::memmove(buffer, buffer + whole, held);
+  }
+  return read;
+}
+
+// Counts one record of a checked file as a load would list it.
+void CountRecord(THistoryScan& scan, const uint8_t* record, uint64_t endOffset) {
+  if (IsHistoryMarker(record)) return;
+  const THistoryEntry e = DecodeHistoryFields(record);
+  THistoryDecodeCounts& counts = scan.counts;
+  if (!IsPossibleHistoryEntry(e)) {
+    ++counts.skipped;
+    return;
+  }
+  ++counts.perMode[e.Mode];
+  if (counts.listed == kHistoryCapacity) {
+    ++counts.overflow;
+    return;
+  }
+  if (++counts.listed == kHistoryCapacity) scan.listedBytes = endOffset;
+}
+
+// The first pass: every checksum, and the counts.
+void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
+  uint64_t offset = 0;
+  bool badChecksum = false;
+  const TRecordsRead read = ReadRecords(scan.fd.get(), kMaxHistoryFileBytes + 1, [&](const uint8_t* r) {
+    offset += kHistoryRecordSize;
+    if (!HasValidChecksum(r)) return !(badChecksum = true);
+    CountRecord(scan, r, offset);
+    return true;
+  });
+  if (read.failed || read.bytes > kMaxHistoryFileBytes) {
+    scan.state = THistoryFileState::Unreadable;
+    scan.error = read.failed
+                     ? "cannot read " + path.string() + ": " + std::strerror(errno)
+                     : path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes";
+    return;
+  }
+  if (badChecksum) return;
+  if (read.bytes % kHistoryRecordSize != 0) {  // it changed size since it was opened
+    ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    return;
+  }
+  if (scan.counts.listed < kHistoryCapacity) scan.listedBytes = read.bytes;
+  scan.state = THistoryFileState::Valid;
+}
+
+}  // namespace
+
+std::optional<TFileStamp> StampOfFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return StampOf(info);
+}
+
+bool IsStampTooRecent(const TFileStamp& stamp) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return Nanoseconds(now) - stamp.modifiedNs < kStampStepNs;
+}
+
+THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
+  THistoryScan scan;
+  TOpenedFile file = OpenForReading(path, kMaxHistoryFileBytes);
+  if (file.status != TReadStatus::Ok) {
+    scan.state =
+        file.status == TReadStatus::Missing ? THistoryFileState::Missing : THistoryFileState::Unreadable;
+    scan.error = std::move(file.error);
+    return scan;
+  }
+  scan.fd = std::move(file.fd);
+  struct stat info {};
+  if (::fstat(scan.fd.get(), &info) == 0) scan.stamp = StampOf(info);
+  scan.state = THistoryFileState::Corrupt;
+  if (file.size % kHistoryRecordSize != 0) {
+    ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+  } else {
+    CheckRecords(scan, path);
+  }
+  if (scan.state != THistoryFileState::Valid) scan.fd.Close();
+  return scan;
+}
+
+uint32_t ListScannedHistory(const THistoryScan& scan) {
+  uint32_t n = 0;
+  bool changed = false;
+  const TRecordsRead read = ReadRecords(scan.fd.get(), scan.listedBytes, [&](const uint8_t* r) {
+    if (!HasValidChecksum(r)) return !(changed = true);
+    if (IsHistoryMarker(r)) return true;
+    THistoryEntry e = DecodeHistoryFields(r);
+    if (!IsPossibleHistoryEntry(e)) return true;
+    SetEntry3bvs(e);
+    HistoryEntries[n++] = e;
+    return n < kHistoryCapacity;
+  });
+  if (read.failed || changed || n != scan.counts.listed)
+    DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
+  ZeroHistoryFrom(n);
+  NoteHistoryChanged();
+  return n;
+}
+
+}  // namespace qv
