@@ -13,6 +13,7 @@
 #include "engine/GameFlow.h"
 #include "engine/GameTimer.h"
 #include "engine/Generation.h"
+#include "flows/GameEnd.h"
 #include "flows/GameFlows.h"
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"
@@ -23,7 +24,8 @@
 #include "gui/debug/Fdebug.h"
 #include "gui/debug/Fdebug_command.h"
 #include "gui/history/FHistory.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/BossKeyUi.h"
@@ -34,6 +36,7 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/replay/FProgressBar.h"
 #include "gui/replay/ReplaySaving.h"
+#include "replay/Playback.h"
 #include "shell/DesktopIntegration.h"
 
 namespace qv {
@@ -42,9 +45,11 @@ namespace {
 namespace fs = std::filesystem;
 
 void ShowWarningBox(const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  Dialogs().Tell({.title = QStringLiteral("Gridprowler Quorvex"),
+                  .text = text,
+                  .icon = QMessageBox::Warning,
+                  .button = QMessageBox::Yes,
+                  .format = Qt::PlainText});
 }
 
 }  // namespace
@@ -80,9 +85,7 @@ TGP_Quorvex::~TGP_Quorvex() {
   mult_.Reset();
   highScores_.reset();
   progressBar_.Reset();
-  progressBarStandIn_.reset();
   customBoard_.Reset();
-  customBoardStandIn_.reset();
   debugCommand_.Reset();
   counters_.Reset();
   history_.Reset();
@@ -119,12 +122,13 @@ void TGP_Quorvex::InstallSeams() {
   SetTimer(timer_.get());
   SetClockHost(this);
   SetGameFlow(&EngineGameFlow());
-  SetGameEndHooks(this);
+  SetReplaySaveAutomation(&SaveRulesAutomation());
   SetDesktopProgram({config_.startUp.exePath, config_.startUp.shippedDataFolders});
 }
 
 void TGP_Quorvex::RemoveSeams() {
-  SetGameEndHooks(nullptr);
+  SetReplaySaveAutomation(nullptr);
+  SetProgressBarMaker(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);

@@ -14,7 +14,6 @@
 
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
-#include "flows/GameEnd.h"
 #include "gui/kit/LazyWindow.h"
 #include "shell/BossKey.h"
 #include "shell/StartUp.h"
@@ -37,8 +36,6 @@ class THiResTimer;
 class TSingleInstance;
 class THighScoreWindows;
 class Tcustom_board_size;
-class TCustomBoardStandIn;
-class TProgressBarStandIn;
 
 struct TAppConfig {
   TStartUpSettings startUp;
@@ -50,11 +47,7 @@ struct TAppConfig {
 // the executable, the folders of the shipped files and the environment.
 TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
 
-class TGP_Quorvex : public QObject,
-                    public IStartUpHost,
-                    public IClockHost,
-                    public IWindowGeometry,
-                    public IGameEndHooks {
+class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, public IWindowGeometry {
   Q_OBJECT
  public:
   // Initialises the application: its title is "warning" and the platform
@@ -112,11 +105,6 @@ class TGP_Quorvex : public QObject,
   void ClipCursorToBoard() override;
   void PlaybackTick() override;
 
-  // IGameEndHooks
-  void RunReplaySaveAutomation() override;
-  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
-  void SetProgressLabel(const std::string& text) override;
-
   // IWindowGeometry
   std::optional<TWindowRect> Geometry(TWindowId id) override;
   std::optional<TWindowRect> CreatedSize(TWindowId id) override;
@@ -169,8 +157,6 @@ class TGP_Quorvex : public QObject,
   TLazyWindow<TProgressBar> progressBar_;
   TLazyWindow<Tcustom_board_size> customBoard_;
   // The core's views of the two windows above until they are built.
-  std::unique_ptr<TProgressBarStandIn> progressBarStandIn_;
-  std::unique_ptr<TCustomBoardStandIn> customBoardStandIn_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

@@ -11,7 +11,7 @@
 #include "gui/counters/FCounters.h"
 #include "gui/history/FHistory.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/FMain.h"
@@ -21,7 +21,6 @@
 #include "gui/replay/FProgressBar.h"
 #include "gui/replay/ReplaySaving.h"
 #include "replay/Playback.h"
-#include "replay/SaveRules.h"
 #include "shell/PluginHost.h"
 #include "shell/ProcessPriority.h"
 
@@ -101,18 +100,6 @@ void TGP_Quorvex::PlaybackTick() {
   PlaybackTimerTick();
 }
 
-void TGP_Quorvex::RunReplaySaveAutomation() {
-  qv::RunReplaySaveAutomation();
-}
-
-void TGP_Quorvex::ShowNewRecordDialog(const TNewRecordOffer& offer) {
-  if (highScores_) highScores_->ShowNewRecordDialog(offer);
-}
-
-void TGP_Quorvex::SetProgressLabel(const std::string& text) {
-  SetProgressLabelText(text);
-}
-
 QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
   switch (id) {
     case TWindowId::Main:
@@ -131,7 +118,7 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
 std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
   // Until playback first shows the bar, the shut-down save stores the place
   // its creation would take, as when it was built at start-up.
-  if (id == TWindowId::ProgressBar && progressBarStandIn_ && !progressBar_.IfCreated())
+  if (id == TWindowId::ProgressBar && ProgressBarFormCreated() && !progressBar_.IfCreated())
     return RectOf(ProgressBarPlace());
   const QWidget* w = WindowOf(id);
   if (w == nullptr || (id == TWindowId::Main && !mainShown_)) return std::nullopt;

@@ -17,7 +17,7 @@
 #include "gui/debug/Fdebug_command.h"
 #include "gui/history/FHistory.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/DesktopCommands.h"
 #include "gui/main/FMain.h"
@@ -44,10 +44,10 @@ void TGP_Quorvex::Created(QWidget* window, bool registerStayOnTop) {
 // report; the configuration file's shut-down save writes back the counters
 // template that the preferences window's creation reads, and the reminders
 // its check boxes give for the configuration (marks on) are shown; the playback bar
-// plays the replay the command line named; the custom board view, the mouse
-// chart and the chat commands are installed. The progress bar and the custom
-// board dialog themselves are built when first needed: stand-ins take the
-// core's calls until then.
+// plays the replay the command line named; the custom board command, the
+// mouse chart and the chat commands are installed. The progress bar and the
+// custom board dialog themselves are built when first needed, from what the
+// core kept for them meanwhile.
 void TGP_Quorvex::CarryOutSecondaryStartUp() {
   StartDebugProtocol();
   // The start-up asked for the priority before the protocol recorded.
@@ -57,10 +57,9 @@ void TGP_Quorvex::CarryOutSecondaryStartUp() {
   highScores_ = std::make_unique<THighScoreWindows>(*main_);
   connect(highScores_.get(), &THighScoreWindows::windowCreated, this,
           [this](QWidget* window, bool registerStayOnTop) { Created(window, registerStayOnTop); });
-  progressBarStandIn_ = InstallPlayback(
-      *main_, [this]() -> TProgressBar& { return progressBar_.Get(); }, CommandLineFile);
-  customBoardStandIn_ =
-      InstallCustomBoard(*main_, [this]() -> Tcustom_board_size& { return customBoard_.Get(); });
+  InstallPlayback(
+      *main_, [this] { progressBar_.Get(); }, CommandLineFile);
+  InstallCustomBoard(*main_, [this]() -> Tcustom_board_size& { return customBoard_.Get(); });
   InstallMouseChart(*main_);
   InstallChatCommands(*main_);
 }

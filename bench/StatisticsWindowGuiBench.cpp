@@ -27,6 +27,7 @@
 #include "gui/history/StatGridModel.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
+#include "support/MessageBoxes.h"
 
 namespace qv {
 namespace {
@@ -48,8 +49,12 @@ THistory& Window() {
     }
     WriteFileSafely(fs::path(Options.LastPath) / "history.dat", bytes);
     auto* w = new THistory();
-    bench::AtEnd([w] { delete w; });
-    w->dialogs.message = [](QWidget*, const QString&) {};
+    auto* dialogs = new test::TFakeDialogs;
+    bench::AtEnd([w, dialogs] {
+      delete w;
+      delete dialogs;
+    });
+    SetDialogs(dialogs);
     w->Open();
     QApplication::processEvents();
     return w;

@@ -40,6 +40,7 @@
 #include "gui/preferences/OptionsLayout.h"
 #include "shell/ConfigFile.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 #include "support/Widgets.h"
@@ -101,11 +102,7 @@ class OptionsWindowTest : public test::CoreTest {
     main->show();
     window = std::make_unique<TOptions_window>();
     window->SetMainWindow(main.get());
-    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
-    window->confirm = [this](const std::string& question) {
-      questions.push_back(question);
-      return answer;
-    };
+    SetDialogs(&dialogs);
     window->chooseTemplateFile = [this](bool save) { return (save ? saveAs : loadFrom).string(); };
   }
   void TearDown() override {
@@ -137,8 +134,10 @@ class OptionsWindowTest : public test::CoreTest {
     return test::Child<T>(*window, name);
   }
   std::unique_ptr<TOptions_window> window;
-  std::vector<std::string> infos, questions;
-  bool answer = true;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& infos = dialogs.notes;
+  std::vector<std::string>& questions = dialogs.questions;
+  bool& answer = dialogs.answer;
   fs::path saveAs, loadFrom;
 };
 
@@ -400,13 +399,13 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
   ASSERT_FALSE(infos.empty());
   // The message names the file, the reason and how long the changes hold.
   const std::string& message = infos.back();
-  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\r\n" +
-                              (home.path() / "quorvex.dat").string() + "\r\n\r\n",
+  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\n" +
+                              (home.path() / "quorvex.dat").string() + "\n\n",
                           0),
             0u)
       << message;
   EXPECT_NE(message.find("directory"), std::string::npos) << message;
-  EXPECT_TRUE(message.ends_with("\r\nThe changes hold until the program ends.")) << message;
+  EXPECT_TRUE(message.ends_with("\nThe changes hold until the program ends.")) << message;
   EXPECT_FALSE(window->isVisible());
 }
 
@@ -559,8 +558,6 @@ TEST_F(OptionsWindowTest, LoadingTheControlsNeverPopsANote) {
   window.reset();
   Options.doMarks = true;
   window = std::make_unique<TOptions_window>();
-  window->showInfo = [this](const std::string& text) { infos.push_back(text); };
-  window->confirm = [](const std::string&) { return true; };
   EXPECT_EQ(window->Control<QCheckBox>("cbMarks")->styleSheet(), "color: red;");
   // Default shows the defaults (marks off, history logging on); Cancel keeps
   // the record, so the next opening loads the marks and the logging back.
@@ -705,6 +702,42 @@ TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEs
   Retype(W<TMemo>("mCntExcludeList"), "debug\nleft");
   Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\n");
+}
+
+// A counters template of 40 long captions (1 MiB in all): the fill is
+// refused with a note and the list stays as it was; a list already too
+// long for the file (an old configuration) makes Apply refuse with a note
+// naming the field, and nothing is applied or written.
+TEST_F(OptionsWindowTest, NoFillOrApplyWritesAFileTheProgramWouldRefuse) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) lines.push_back(std::string(26'000, static_cast<char>('a' + i % 26)) + "|1");
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  ASSERT_EQ(CountersGrid().shownRows, 40);
+  Options.cbCountersExcludeList = true;
+  window->Open(TOptionsPage::IrcScript);
+  Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("The list was not filled", 0), 0u) << infos[0];
+  EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "debug\nleft\nright\ndouble\n");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
+  EXPECT_EQ(FromFile().UserIDText, "Anonymous! Press F5 for Setup");
+  EXPECT_EQ(FromFile().mCntExcludeList, "debug\\nleft\\nright\\ndouble\\n");
+
+  // The safety net: whatever puts a text past the file's bound into a field.
+  Options.UserIDText = "Kate";
+  Options.mCntExcludeList = std::string(kMaxConfigBytes, 'x');
+  window->Open(TOptionsPage::Player);
+  const std::string before = test::FileBytes(home.path() / "quorvex.dat");
+  infos.clear();
+  Retype(W<QLineEdit>("edIdText"), "Ann");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("\"List of Excluded Counters Indicators\" is too long", 0), 0u) << infos[0];
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::IrcScript);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Options.UserIDText, "Kate");
+  EXPECT_EQ(test::FileBytes(home.path() / "quorvex.dat"), before);
 }
 
 TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType) {

@@ -141,11 +141,11 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   // counters window follows the shown main window.
   EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
-  EXPECT_TRUE(ProgressBarFormCreated());
-  EXPECT_EQ(CustomBoardFormCreated, 1);
+  EXPECT_TRUE(ProgressBarFormCreated()) << "playback builds it when it first shows it";
   EXPECT_FALSE(CountersFormCreated());
   for (uint8_t flag : {DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated, HistoryFormCreated,
-                       LocalHighScoresFormCreated, LhsGainFormCreated, MultFormCreated, FormulaFormCreated})
+                       LocalHighScoresFormCreated, LhsGainFormCreated, MultFormCreated, FormulaFormCreated,
+                       CustomBoardFormCreated})
     EXPECT_EQ(flag, 0);
   // The protocol records from where the debug window used to be created.
   EXPECT_EQ(DebugFormCreated, 1);

@@ -52,6 +52,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 #include "support/Widgets.h"
@@ -279,6 +280,7 @@ class TextFitTest : public ::testing::TestWithParam<TLanguageChoice> {
     SaveOptions();
     ResetSharedState();
     SetRandom(random.get());
+    SetDialogs(&dialogs);  // the notes the preferences may show
     app = std::make_unique<TGP_Quorvex>(config);
     app->showWarning = [](const QString&) {};
     app->CreateWindows();
@@ -290,7 +292,6 @@ class TextFitTest : public ::testing::TestWithParam<TLanguageChoice> {
   // the player does; the preferences window is closed afterwards.
   void ChooseLanguage(const char* file) {
     TOptions_window& window = *app->PreferencesWindow();
-    window.showInfo = [](const std::string&) {};
     window.Open(TOptionsPage::Language);
     QApplication::processEvents();
     QListWidget* files = test::Child<QListWidget>(window, "LangFLB");
@@ -343,6 +344,7 @@ class TextFitTest : public ::testing::TestWithParam<TLanguageChoice> {
   }
 
   test::TempDir dir;
+  test::TFakeDialogs dialogs;
   std::unique_ptr<test::ScriptedRandom> random;
   TAppConfig config;
   std::unique_ptr<TGP_Quorvex> app;
@@ -357,7 +359,6 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_P(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
   TOptions_window& window = *app->PreferencesWindow();
-  window.showInfo = [](const std::string&) {};
   SwitchToLongLanguage();
   window.Open(TOptionsPage::Player);
   QApplication::processEvents();

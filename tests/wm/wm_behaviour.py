@@ -462,11 +462,12 @@ def owned_by_main(main, window, what):
 
 
 def click_board(main):
-    """A click near the main window's lower right corner: a cell of the
-    expert board that the counters window at its default place leaves free."""
+    """A click near the board's lower right corner (above the player panel):
+    a cell of the expert board that the counters window at its default place
+    leaves free."""
     m = re.search(r"Width: (\d+).*?Height: (\d+)", run("xwininfo", "-id", str(main)), re.S)
     width, height = (int(m.group(1)), int(m.group(2))) if m else (400, 300)
-    click_at(main, width - 30, height - 30)
+    click_at(main, width - 30, height - 55)
     time.sleep(0.3)
 
 
@@ -487,6 +488,7 @@ def owner_scenarios(main, counters):
             counters = wait_for("counters", lambda: find_shown(counters) or find("Counters"))
             owned_by_main(main, counters, f"the counters window (after {title} was opened and closed)")
     boss_key_after_minimise(main, counters)
+    always_on_top_applied(main, counters)
 
 
 def boss_key_after_minimise(main, counters):
@@ -507,6 +509,23 @@ def boss_key_after_minimise(main, counters):
     check(wait_for("counters", lambda: find_shown(counters)) == counters,
           "the boss key's restoring press shows the counters window after a minimise")
     owned_by_main(main, counters, "the counters window (after the boss key)")
+
+
+def always_on_top_applied(main, counters):
+    """Always on Top applied in the preferences makes the main window's native
+    window anew: the counters window belongs to the new one and stays above
+    it. (The outline finds the System page by its typed name; its sixth
+    check box is Always on Top, and seven Tabs further is Apply.)"""
+    prefs = open_secondary(main, ["F5"], "Preferences")
+    if not prefs:
+        return
+    key("Tab")
+    run("xdotool", "type", "--delay", "20", "System")
+    key(*["Tab"] * 6, "space", *["Tab"] * 7, "space")
+    main = wait_for("main anew", lambda: find("Gridprowler Quorvex ") if find("Gridprowler Quorvex ") != main else 0)
+    if check(main != 0 and "ABOVE" in prop(main, "_NET_WM_STATE"), "Always on Top applied keeps the main window on top"):
+        counters = wait_for("counters", lambda: find_shown(counters) or find("Counters"))
+        owned_by_main(main, counters, "the counters window (after Always on Top was applied)")
 
 
 def command_line_replay(main, counters):

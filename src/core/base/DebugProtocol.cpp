@@ -234,5 +234,6 @@ void ResetDebugProtocol() {
 }
 
 QV_SHARED_RESET_OF(ResetDebugProtocol, DebugFormCreated);
+QV_SHARED_PART_OF(ResetDebugProtocol, g_protocol);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/AsciiText.h"
 #include "base/Screen.h"
 
 namespace qv {
@@ -205,17 +206,6 @@ static_assert(AllNamed(), "every field of the options record needs its descripto
 #undef QV_U16
 #undef QV_I32
 #undef QV_TEXT
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

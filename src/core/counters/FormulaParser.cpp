@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
@@ -27,9 +28,6 @@ bool IsDigit(char c) {
 }
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Whether a decimal literal that from_chars found out of range is too large
@@ -261,7 +259,7 @@ long double TParser::Identifier(uint16_t depth) {
   size_t end = pos_;
   while (end < text_.size() && (IsLetter(text_[end]) || IsDigit(text_[end]))) ++end;
   std::string name(text_.substr(pos_ - 1, end - (pos_ - 1)));
-  for (char& c : name) c = Upper(c);
+  for (char& c : name) c = UpperAscii(c);
   pos_ = static_cast<uint32_t>(end + 1);
   if (!SpendBytes(name.size(), kNameBytesPerStep)) return 0;
   if (At() == '(') {

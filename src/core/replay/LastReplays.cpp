@@ -145,7 +145,7 @@ void RotateLastThree(TGameResult result) {
   }
   if (replay) {
     DebugLog("replay saved");
-    if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
+    MarkReplaySavedOnCounters();
     DebugLog(r.replayLine);
   }
   DebugLog(r.boardLine);
@@ -168,7 +168,7 @@ void SaveHighScoreReplay() {
     if (!file) break;
     if (file->PlaceNew(*target)) {
       DebugLog("high score replay automatically saved");
-      if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
+      MarkReplaySavedOnCounters();
       return;
     }
   }

@@ -34,7 +34,7 @@ void HideEverything() {
 // stacked above it by the window manager.
 void ShowAgain() {
   g_windows.Get().ShowMainWindow();
-  if (Options.doShowCounters) ShowCountersWindow();
+  ShowCountersPerOption();
   BossKeyActive = 0;
   DebugLog("boss-key normal mode restored");
 }

@@ -6,6 +6,7 @@
 // text is made in DesktopEntry, the helper programs run by ProcessRunner.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ struct TRegistrationResult {
   std::filesystem::path entryFile;  // the entry that opens replays
   std::string error;                // why it failed
   std::vector<std::string> notes;   // tools that were not found, and what that means
+  bool toolStopped = false;         // the failure is a tool that hung: the user is told it
 };
 // The installed desktop entry ("<ID>.desktop" in the applications folder of
 // the user's data folder, else of one of the system's data folders: the first
@@ -81,9 +83,11 @@ std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folder
 // refused). Run by root for another user's home, nothing is written.
 // Registering again writes the same files anew.
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
-// The System page's command: registers for this user and tells the user
-// "QVF extension registration done" (with the notes) or "Registry Access
-// Failure"; the debug protocol gets the reason of a failure.
+// The System page's command: registers for this user, the helper programs
+// running away from the windows, then tells the user "QVF extension
+// registration done" (with the notes: tools missing, failing or stopped
+// after the time limit) or "Registry Access Failure"; the debug protocol
+// gets the reason of a failure.
 void RegisterReplayFileType();
 
 // The user's desktop folder: what `xdg-user-dir DESKTOP` prints on its
@@ -103,8 +107,14 @@ bool CreateDesktopShortcut(const std::filesystem::path& target, const std::files
 // The System page's command: a launcher of the running program named
 // "Gridprowler Quorvex" in the desktop folder, when that folder exists
 // (else the failure line) and the home folder is the running user's when
-// that is root. Tells the user where the launcher was put, or
-// why it could not be. True when the launcher was written.
-bool PutShortcutOnDesktop();
+// that is root. The helper programs run away from the windows; then the user
+// is told where the launcher was put, or why it could not be, with what the
+// helper programs said (one that hung was stopped).
+void PutShortcutOnDesktop();
+
+// Runs a desktop command's work (which waits for helper programs) away from
+// the windows, then its report; false, with a log line, while the previous
+// command's work still runs.
+bool StartDesktopJob(std::function<void()> work, std::function<void()> done);
 
 }  // namespace qv

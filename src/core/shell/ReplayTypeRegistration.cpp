@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -189,6 +190,7 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
         "database is updated (install shared-mime-info).");
   } else if (!mime.Ok()) {
     result.error = ToolFailure("update-mime-database", mime);
+    result.toolStopped = mime.timedOut;
     return result;
   }
   UpdateDesktopDatabase(folders, applications, result);
@@ -240,18 +242,38 @@ TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const T
   return RegisterUserEntry(folders, program);
 }
 
-void RegisterReplayFileType() {
-  const TRegistrationResult result = RegisterReplayFileTypeIn(XdgFoldersFromEnvironment(), DesktopProgram());
+namespace {
+
+void ReportRegistration(const TRegistrationResult& result) {
   for (const std::string& note : result.notes) DebugLog("#replay file type: " + note);
   if (!result.ok) {
     DebugLog("#replay file type registration failed: " + result.error);
-    MainView().ShowInfo(Caption(kCapRegistryAccessFailure));
+    MainView().ShowInfo(Caption(kCapRegistryAccessFailure) +
+                        (result.toolStopped ? "\r\n\r\n" + result.error : ""));
     return;
   }
   DebugLog("replay file type registered: " + result.entryFile.string());
   std::string text = Caption(kCapQVFExtensionRegistrationDone);
   for (const std::string& note : result.notes) text += "\r\n\r\n" + note;
   MainView().ShowInfo(text);
+}
+
+}  // namespace
+
+void RegisterReplayFileType() {
+  const TXdgFolders folders = XdgFoldersFromEnvironment();
+  const TDesktopProgram program = DesktopProgram();
+  auto result = std::make_shared<TRegistrationResult>();
+  StartDesktopJob(
+      [folders, program, result] {
+        try {
+          *result = RegisterReplayFileTypeIn(folders, program);
+        } catch (const std::exception& e) {
+          result->ok = false;
+          result->error = e.what();
+        }
+      },
+      [result] { ReportRegistration(*result); });
 }
 
 }  // namespace qv

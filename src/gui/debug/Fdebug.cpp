@@ -206,7 +206,7 @@ void Tdebug::CloseBtnClick() {
 void Tdebug::closeEvent(QCloseEvent* event) {
   // The title bar's close box: no game is stopped or started.
   ShowMainWindow();
-  if (Options.doShowCounters) ShowCountersWindow();
+  ShowCountersPerOption();
   hide();
   event->accept();
 }

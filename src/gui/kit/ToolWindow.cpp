@@ -20,6 +20,9 @@ namespace qv {
 namespace {
 
 constexpr const char* kHadKeyboard = "qvHadKeyboard";
+// How often and how long a window waits for its owner to reach the screen.
+constexpr int kOwnerWaitMs = 20;
+constexpr int kOwnerWaits = 100;
 
 // Whether the window had the keyboard when it was last in use: a window that
 // hides loses the keyboard on the way, so the loss is not counted then.
@@ -177,7 +180,7 @@ bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
   } else if (watched == tool_.Owner() &&
              (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
     // After the owner's own mapping, which the window manager handles first.
-    QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(); });
+    QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
   }
   return false;
 }
@@ -198,7 +201,7 @@ void TToolWindow::WatchOwner(QWidget* previous) {
   if (previous == Owner()) return;
   if (previous != nullptr) previous->removeEventFilter(&showWatch_);
   if (Owner() != nullptr) Owner()->installEventFilter(&showWatch_);
-  if (window_.isVisible()) OwnerShownAgain();
+  if (window_.isVisible()) OwnerShownAgain(kOwnerWaits);
 }
 
 // Set before the window is mapped, which is when the window manager reads
@@ -212,13 +215,18 @@ void TToolWindow::KeepAboveOwner() {
   KeepAbove(&window_, Owner());
 }
 
-// The owner was mapped after this window, or its native window was made
-// anew: the window manager is told again whom the window belongs to, and the
-// window stands above the owner again.
-void TToolWindow::OwnerShownAgain() {
+// The owner was shown after this window, or its native window was made
+// anew: once the window manager has put the owner on the screen, it is told
+// again whom the window belongs to, and the window stands above the owner.
+void TToolWindow::OwnerShownAgain(int waits) {
   QWidget* owner = Owner();
   if (owner == nullptr || !window_.isVisible() || !owner->isVisible()) return;
   KeepAbove(&window_, owner);
+  const QWindow* handle = owner->windowHandle();
+  if ((handle == nullptr || !handle->isExposed()) && waits > 0) {
+    QTimer::singleShot(kOwnerWaitMs, &window_, [this, waits] { OwnerShownAgain(waits - 1); });
+    return;
+  }
   SetTransientFor(window_, *owner);
   window_.raise();
 }

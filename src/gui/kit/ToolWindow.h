@@ -59,7 +59,8 @@ class TToolWindow : public IWindowOverMain {
 
   void WatchOwner(QWidget* previous);
   void KeepAboveOwner();
-  void OwnerShownAgain();
+  // Waits (at most `waits` short steps) until the owner is on the screen.
+  void OwnerShownAgain(int waits);
   void GiveFocusBack();
 
   QWidget& window_;

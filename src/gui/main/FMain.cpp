@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include "base/AsciiText.h"
 #include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
@@ -22,6 +23,7 @@
 #include "engine/GameState.h"
 #include "flows/NewGame.h"
 #include "gui/kit/BoardCanvas.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/QtText.h"
@@ -182,9 +184,7 @@ namespace {
 // The text before a "<MOUSE>" marker (in any case) and the text after it;
 // nothing after when there is no marker.
 std::pair<std::string, std::optional<std::string>> SplitMouseType(const std::string& text) {
-  std::string upper = text;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = UpperAscii(text);
   const size_t p = upper.find("<MOUSE>");
   if (p == std::string::npos) return {text, std::nullopt};
   return {text.substr(0, p), text.substr(p + 7)};
@@ -327,10 +327,13 @@ QWidget* TMain::BoxOwner() {
 
 void TMain::ShowBox(int icon, const QString& title, const std::string& text, int button) {
   QPointer<QWidget> owner = BoxOwner();
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, QText(text),
-                  static_cast<QMessageBox::StandardButton>(button), owner);
-  box.setTextFormat(Qt::PlainText);  // file names, captions and messages are shown as written
-  box.exec();
+  // File names, captions and messages are shown as written.
+  Dialogs().Tell({.owner = owner,
+                  .title = title,
+                  .text = QText(text),
+                  .icon = static_cast<QMessageBox::Icon>(icon),
+                  .button = static_cast<QMessageBox::StandardButton>(button),
+                  .format = Qt::PlainText});
   if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 

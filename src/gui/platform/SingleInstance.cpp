@@ -133,20 +133,20 @@ std::optional<std::filesystem::path> TSingleInstance::SocketFolder(std::string* 
     const std::optional<std::string> refusal =
         folder.is_absolute() ? PrivateFolderRefusal(folder) : std::optional<std::string>("is not absolute");
     if (!refusal) return folder;
-    reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + *refusal + "; ";
+    reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + *refusal;
   }
   // This user's own folder in the temporary folder, made private when new.
   const std::filesystem::path folder = QFile::encodeName(QDir::tempPath()).toStdString() +
                                        "/gridprowler-quorvex-" + std::to_string(::geteuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    reasons += folder.string() + " cannot be made: " + std::strerror(errno);
-  } else if (const std::optional<std::string> refusal = PrivateFolderRefusal(folder)) {
-    reasons += folder.string() + " " + *refusal;
-  } else {
-    return folder;
-  }
+  std::optional<std::string> refusal;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    refusal = folder.string() + " cannot be made: " + std::strerror(errno);
+  else if (const std::optional<std::string> unfit = PrivateFolderRefusal(folder))
+    refusal = folder.string() + " " + *unfit;
+  if (refusal) reasons += (reasons.empty() ? "" : "; ") + *refusal;
   if (why != nullptr) *why = reasons;
-  return std::nullopt;
+  if (refusal) return std::nullopt;
+  return folder;
 }
 
 TSingleInstance::TSingleInstance(QString name) : name_(std::move(name)) {}
@@ -158,14 +158,13 @@ TSingleInstance::~TSingleInstance() {
 std::optional<std::string> TSingleInstance::Path() const {
   std::string why;
   const std::optional<std::filesystem::path> folder = SocketFolder(&why);
-  if (!folder) {
-    // Said once for each reason: the folder is checked at every use.
-    if (why != lastRefusal_)
-      DebugLogWhenRecording("#single instance is off: no private folder for its socket (" + why + ")");
-    lastRefusal_ = why;
-    return std::nullopt;
+  // Said once for each reason: the folders are checked at every use.
+  if (!why.empty() && why != lastRefusal_) {
+    DebugLogWhenRecording(folder ? "#single instance: " + why + "; the socket is in " + folder->string()
+                                 : "#single instance is off: no private folder for its socket (" + why + ")");
   }
-  lastRefusal_.clear();
+  lastRefusal_ = why;
+  if (!folder) return std::nullopt;
   return (*folder / QFile::encodeName(name_).toStdString()).string();
 }
 

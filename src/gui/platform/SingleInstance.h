@@ -42,8 +42,8 @@ class TSingleInstance : public QObject {
   // The name of the instances of one program folder: the user's name and a
   // digest of the folder's canonical path.
   static QString NameFor(const QString& userName, const std::filesystem::path& programFolder);
-  // The folder the sockets live in, checked; nothing (and the reason in
-  // `why`) when no usable private folder exists.
+  // The folder the sockets live in, checked; nothing when no usable private
+  // folder exists. `why` tells why a folder was passed over.
   static std::optional<std::filesystem::path> SocketFolder(std::string* why = nullptr);
 
   explicit TSingleInstance(QString name = DefaultName());

@@ -62,10 +62,6 @@ class TOptions_window : public QWidget,
   // panel follow the controls when it is the program's main window.
   void SetMainWindow(IMainWindow* main);
 
-  // Asks a Yes/No question; true for Yes. Tests replace it.
-  std::function<bool(const std::string& question)> confirm;
-  // Shows a message box with the single button Yes. Tests replace it.
-  std::function<void(const std::string& text)> showInfo;
   // Asks for a counters template file to save (true) or load (false) in
   // the program folder; empty when the user cancels. Tests replace it.
   std::function<std::string(bool save)> chooseTemplateFile;
@@ -164,6 +160,7 @@ class TOptions_window : public QWidget,
   void MarkChatFormats(const tOptionsSet& record);
   // Apply's checks of the typed values; false when a note stopped it.
   bool AcceptTypedValues();
+  bool AcceptFileSize(const tOptionsSet& record);
   // The record and the template as the controls hold them.
   TPreferencesChoice Choice();
 

@@ -13,6 +13,7 @@
 #include "gui/main/MainWindow.h"
 #include "gui/preferences/GameStylePage.h"
 #include "gui/preferences/PlayerPage.h"
+#include "shell/ConfigFile.h"
 
 namespace qv {
 namespace {
@@ -57,6 +58,7 @@ TPreferencesChoice TOptions_window::Choice() {
 void TOptions_window::ApplyBtnClick() {
   if (!AcceptTypedValues()) return;
   const TPreferencesChoice choice = Choice();
+  if (!AcceptFileSize(choice.record)) return;
   defaultsPending_ = false;
   ApplyPreferences(choice, *this);
 }
@@ -88,6 +90,17 @@ bool TOptions_window::AcceptTypedValues() {
     return false;
   }
   return true;
+}
+
+// The configuration file of the values shown must be one the program reads
+// back; else Apply stops on the page of the field that makes it too long.
+bool TOptions_window::AcceptFileSize(const tOptionsSet& record) {
+  const TOptionDescriptor* field = ConfigFieldTooLong(record);
+  if (field == nullptr) return true;
+  ShowNote(ConfigFieldTooLongText(OptionFieldCaption(*field)));
+  SelectPage(UiOf(*field).page);
+  if (QWidget* control = Control(UiOf(*field).control)) control->setFocus();
+  return false;
 }
 
 void TOptions_window::DefaultBtnClick() {

@@ -23,10 +23,15 @@ QWidget* TGameStylePage::BuildSpecialControl(const TOptionDescriptor& d) {
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   levels_ = new QButtonGroup(this);
-  const char* names[3] = {"rBeg", "rInt", "rExp"};
+  struct TLevelButton {
+    const char* name;
+    int caption;
+  };
+  static constexpr TLevelButton kButtons[3] = {
+      {"rBeg", kCapBeg0140}, {"rInt", kCapInt0141}, {"rExp", kCapExp0142}};
   for (int i = 0; i < 3; ++i) {
-    auto* button = new QRadioButton(QText(Caption(kCapBeg0140 + i)), box);
-    Register(button, names[i], kCapBeg0140 + i);
+    auto* button = new QRadioButton(QText(Caption(kButtons[i].caption)), box);
+    Register(button, kButtons[i].name, kButtons[i].caption);
     levels_->addButton(button, i);
     row->addWidget(button);
   }

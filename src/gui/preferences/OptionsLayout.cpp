@@ -5,6 +5,7 @@
 
 #include "base/CaptionKeys.h"
 #include "base/DateTime.h"
+#include "base/FCap.h"
 #include "base/Options.h"
 
 namespace qv {
@@ -243,6 +244,15 @@ std::span<const TOptionRow> OptionRows() {
 
 const TOptionControlLayout& UiOf(const TOptionDescriptor& d) {
   return kRows[static_cast<size_t>(&d - OptionDescriptors().data())].ui;
+}
+
+std::string OptionFieldCaption(const TOptionDescriptor& d) {
+  const TOptionControlLayout& ui = UiOf(d);
+  if (ui.captionKey >= 0) return Caption(ui.captionKey);
+  if (!ui.caption.empty()) return std::string(ui.caption);
+  if (const TOptionDescriptor* box = FindOptionByName(ui.enabledBy); box != nullptr && box != &d)
+    return OptionFieldCaption(*box);
+  return std::string(d.name);
 }
 
 std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,6 +79,10 @@ std::span<const TOptionRow> OptionRows();
 
 // The control of a descriptor of OptionDescriptors().
 const TOptionControlLayout& UiOf(const TOptionDescriptor& d);
+
+// The name the window gives a field: its caption, else the caption of the
+// check box that enables it, else the field's name.
+std::string OptionFieldCaption(const TOptionDescriptor& d);
 
 // The fields the preferences window shows on a page, top to bottom (fields
 // of one row in declaration order).

@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/OptionsTable.h"
 #include "base/Screen.h"
-#include "support/Fakes.h"
+#include "support/BaseFakes.h"
 
 namespace qv {
 namespace {
 
-class OptionsTest : public test::CoreTest {};
+class OptionsTest : public test::BaseTest {};
 
 // Puts a non-default value into every field.
 void FillWithJunk(tOptionsSet& o) {
@@ -176,17 +177,14 @@ TEST_F(OptionsTest, PlayerIdFilter) {
 
 TEST_F(OptionsTest, EveryWordIsRefusedInAnyCaseBeforeAndAfterStartUp) {
   auto mixed = [](std::string w) {
-    for (size_t i = 0; i < w.size(); i += 2)
-      if (w[i] >= 'A' && w[i] <= 'Z') w[i] = static_cast<char>(w[i] - 'A' + 'a');
+    for (size_t i = 0; i < w.size(); i += 2) w[i] = LowerAscii(w[i]);
     return w;
   };
   // Each test starts with the words as the process starts with them.
   ASSERT_EQ(ForbiddenWords[0], "fuck");
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& word : ForbiddenWords) {
-      std::string upper = word;
-      for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      const std::string upper = UpperAscii(word);
       EXPECT_FALSE(IsPlayerIdAllowed("Player " + mixed(upper) + "!")) << word;
       EXPECT_FALSE(IsPlayerIdAllowed(upper)) << word;
     }

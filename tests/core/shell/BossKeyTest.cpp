@@ -104,7 +104,7 @@ TEST_F(BossKeyTest, SecondPressShowsOnlyTheMainWindowAndTheCountersWhenWanted) {
     ToggleBossKey();
     const std::vector<std::string> expected =
         showCounters ? std::vector<std::string>{"StopGame", "ShowMain", "ShowCounters"}
-                     : std::vector<std::string>{"StopGame", "ShowMain"};
+                     : std::vector<std::string>{"StopGame", "ShowMain", "HideCounters"};
     EXPECT_EQ(Take(), expected) << showCounters;
     EXPECT_EQ(BossKeyActive, 0);
     EXPECT_EQ(NewestDebugLine(), "boss-key normal mode restored");

@@ -1,5 +1,6 @@
 #include "shell/DesktopIntegration.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "base/DebugProtocol.h"
+#include "shell/ProcessRunner.h"
 #include "support/Fakes.h"
 #include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
@@ -307,7 +309,7 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   ScopedEnv path;
   path.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
   EXPECT_EQ(DesktopFolder(), root / "home/Desktop") << "the named folder does not exist yet";
-  EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
+  PutShortcutOnDesktop();  // no desktop folder yet
   EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
   EXPECT_FALSE(fs::exists(desktop));
   // The player is told either way: the failure with its reason, the success with the launcher's place.
@@ -324,8 +326,8 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   }
 
   view.infos.clear();
-  ASSERT_TRUE(PutShortcutOnDesktop());
-  ASSERT_TRUE(PutShortcutOnDesktop());
+  PutShortcutOnDesktop();
+  PutShortcutOnDesktop();
   EXPECT_EQ(test::EntryCount(desktop), 1u) << "the second replaces the first";
   const fs::path link = desktop / "Gridprowler Quorvex.desktop";
   EXPECT_EQ(view.infos,
@@ -479,7 +481,7 @@ TEST_F(DesktopIntegrationTest, RootWritesNoDesktopFileIntoAnotherUsersHome) {
   path.Set("PATH", bin.string());
 
   RegisterReplayFileType();
-  EXPECT_FALSE(PutShortcutOnDesktop());
+  PutShortcutOnDesktop();
   EXPECT_EQ(view.infos.size(), 2u);
   EXPECT_EQ(view.infos[0], "Registry Access Failure");
   EXPECT_TRUE(DebugLogContains("running as root for " + (root / "home").string() +
@@ -519,6 +521,55 @@ TEST_F(DesktopIntegrationTest, APerUserInstallsEntryServesAsTheInstalledOne) {
   fs::remove(installed);
   fs::remove(Data() / "mime/packages/gridprowler-quorvex.xml");
   EXPECT_EQ(FilesNaming(root / "data", program.filename().string()), std::vector<fs::path>{});
+}
+
+// Helper programs that hang are stopped after the time limit and the user is
+// told; the work goes on without them. One that answers and exits is heard
+// even when a child it left holds its output open.
+TEST_F(DesktopIntegrationTest, HangingHelperProgramsAreStoppedAndTheUserIsTold) {
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  const auto tool = [&](const char* name, const std::string& script) {
+    test::PutFileBytes(bin / name, "#!/bin/sh\n" + script);
+    fs::permissions(bin / name, fs::perms::owner_all);
+  };
+  ScopedEnv path;
+  path.Set("PATH", bin.string() + ":/usr/bin:/bin");
+  SetToolTimeLimit(std::chrono::milliseconds(300));
+  fs::create_directories(root / "config");
+  fs::create_directories(root / "home/Bureau");
+  test::PutFileBytes(root / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+  tool("xdg-user-dir", "exec sleep 30\n");
+  tool("xdg-mime", "exec sleep 30\n");
+
+  PutShortcutOnDesktop();
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 2u);
+  EXPECT_EQ(view.infos[0], "The shortcut was put on the desktop:\r\n" + (root / "home/Bureau").string() +
+                               "/Gridprowler Quorvex.desktop\r\n\r\n"
+                               "xdg-user-dir did not end within 1 second and was stopped");
+  EXPECT_TRUE(
+      DebugLogContains("#desktop shortcut: xdg-user-dir did not end within 1 second and was stopped"));
+  EXPECT_NE(
+      view.infos[1].find("xdg-mime did not end within 1 second and was stopped; the default handler was "
+                         "written to mimeapps.list."),
+      std::string::npos)
+      << view.infos[1];
+  EXPECT_NE(test::FileBytes(root / "config/mimeapps.list").find(kUserDesktopEntryFileName),
+            std::string::npos);
+  tool("update-mime-database", "exec sleep 30\n");
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 3u);
+  EXPECT_EQ(view.infos[2],
+            "Registry Access Failure\r\n\r\nupdate-mime-database did not end within 1 second and was "
+            "stopped");
+
+  SetToolTimeLimit(std::chrono::seconds(20));
+  fs::create_directories(root / "home/Schreibtisch");
+  tool("xdg-user-dir", "sleep 30 &\necho \"$!\" > '" + (root / "child").string() + "'\necho " +
+                           (root / "home/Schreibtisch").string() + "\n");
+  EXPECT_EQ(DesktopFolder(), root / "home/Schreibtisch") << "the answer is used, not thrown away";
+  ::kill(std::stoi(test::FileBytes(root / "child")), SIGKILL);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/GameState.h"
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -78,15 +79,8 @@ class FFormulaTest : public test::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     window = std::make_unique<TFormula>();
-    window->confirm = [this](const std::string& q) {
-      questions.push_back(q);
-      EXPECT_FALSE(answers.empty()) << q;
-      if (answers.empty()) return false;
-      const bool yes = answers.front();
-      answers.pop_front();
-      return yes;
-    };
-    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
+    dialogs.answer = false;
+    SetDialogs(&dialogs);
     standIn.Connect(*window);
     window->Open();
   }
@@ -111,8 +105,10 @@ class FFormulaTest : public test::CoreTest {
   }
   std::unique_ptr<TFormula> window;
   TEditorStandIn standIn;
-  std::deque<bool> answers;
-  std::vector<std::string> questions, infos;
+  test::TFakeDialogs dialogs;
+  std::deque<bool>& answers = dialogs.answers;
+  std::vector<std::string>& questions = dialogs.questions;
+  std::vector<std::string>& infos = dialogs.notes;
 };
 
 TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
@@ -312,7 +308,8 @@ TEST_F(FFormulaTest, ApplyAsksInTurnAndYesResumesEditing) {
 }
 
 TEST_F(FFormulaTest, RealQuestionBoxAnsweredWithTheKeyboard) {
-  TFormula real;  // its own message boxes
+  SetDialogs(nullptr);  // the toolkit's own message boxes
+  TFormula real;
   TEditorStandIn editor;
   editor.Connect(real);
   real.Open();

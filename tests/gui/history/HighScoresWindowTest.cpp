@@ -24,7 +24,7 @@
 #include "engine/GameState.h"
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/main/FMain.h"
 #include "history/HighScores.h"
 #include "shell/BossKey.h"
@@ -54,10 +54,7 @@ class HighScoresWindowTest : public test::CoreTest {
     main->show();
     table = std::make_unique<TLocal_High_Scores>();
     table->SetMainWindow(main.get());
-    table->confirm = [this](const QString& question) {
-      questions.push_back(question.toStdString());
-      return answer;
-    };
+    SetDialogs(&dialogs);
     dialog = std::make_unique<Tlhs_gain>();
     dialog->SetMainWindow(main.get());
     dialog->SetHighScoresWindow(table.get());
@@ -104,8 +101,9 @@ class HighScoresWindowTest : public test::CoreTest {
   std::unique_ptr<QWidget> main;
   std::unique_ptr<TLocal_High_Scores> table;
   std::unique_ptr<Tlhs_gain> dialog;
-  std::vector<std::string> questions;
-  bool answer = true;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& questions = dialogs.questions;
+  bool& answer = dialogs.answer;
 };
 
 TEST_F(HighScoresWindowTest, TheDialogWaitsForItsNameWithTheMainWindowDisabled) {
@@ -297,19 +295,18 @@ TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
   EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));  // no file is written
 }
 
-TEST_F(HighScoresWindowTest, TheRealQuestionsBearTheWindowsTitle) {
-  TLocal_High_Scores real;  // asks through real boxes
-  real.SetMainWindow(main.get());
-  real.Open();
+// Like every box of the program, the questions bear the window's title.
+TEST_F(HighScoresWindowTest, TheQuestionsBearTheWindowsTitle) {
+  table->Open();
   Options.hsBegTime = "12,00";  // something to reset
-  for (const char* button : {"ResetBtn", "ReloadBtn"}) {
-    std::vector<test::TShownBox> shown;
-    test::CloseNextBox(shown);
-    test::Child<QPushButton>(real, button)->click();
-    ASSERT_EQ(shown.size(), 1u) << button;
-    EXPECT_EQ(shown[0].title.toStdString(), "Local High Scores") << button;
+  answer = false;
+  test::Child<QPushButton>(*table, "ResetBtn")->click();
+  test::Child<QPushButton>(*table, "ReloadBtn")->click();
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  for (const TBox& box : dialogs.boxes) {
+    EXPECT_EQ(box.title.toStdString(), "Local High Scores") << StdText(box.text);
+    EXPECT_EQ(box.owner, table.get());
   }
-  EXPECT_EQ(Options.hsBegTime, "12,00");  // closed without a button: not a Yes
 }
 
 TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) {
@@ -319,6 +316,7 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
   Options.LastPath = home.path().string();
   ResetHighScores();
   std::vector<std::string> built;
+  const INewRecordDialog* installed = nullptr;
   {
     TMain main;
     THighScoreWindows windows(main);
@@ -334,13 +332,16 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
     test::Child<QPushButton>(windows.Table(), "OkBtn")->click();
     EXPECT_TRUE(main.isEnabled());
 
-    IGameEndHooks& hook = windows;
-    hook.ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
+    // The windows are the core's new-record dialog while they live.
+    installed = &NewRecordDialog();
+    EXPECT_EQ(installed, &windows);
+    NewRecordDialog().ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
     ASSERT_NE(windows.GainIfCreated(), nullptr);
     EXPECT_TRUE(windows.Gain().isVisible());
     EXPECT_EQ(windows.Gain().windowTitle(), "new NF-style high score");
     EXPECT_FALSE(main.isEnabled());
   }
+  EXPECT_NE(&NewRecordDialog(), installed) << "uninstalled with the windows";
   // Each window built once, the table first; both went with their owner.
   EXPECT_EQ(built, (std::vector<std::string>{"Local_High_Scores", "lhs_gain"}));
   EXPECT_FALSE(RecordPending());

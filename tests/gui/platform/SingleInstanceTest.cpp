@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <grp.h>
 #include <sys/resource.h>
@@ -32,13 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
-
-bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return condition();
-}
+using test::WaitFor;
 
 // A client socket connected to the path, or -1.
 int Connect(const std::string& path) {
@@ -181,6 +174,7 @@ TEST_F(SingleInstanceTest, TheSocketLivesInThePrivateFolderNotInTheSharedTempora
                                                                       : runtime.string());
     const fs::path folder = c.tmpFolder ? TmpFolder() : runtime;
     EXPECT_EQ(TSingleInstance::SocketFolder(), folder);
+    ClearDebugProtocol();
     TSingleInstance instance(name);
     EXPECT_FALSE(instance.FindRunning());
     ASSERT_TRUE(instance.SetListening(true));
@@ -188,6 +182,10 @@ TEST_F(SingleInstanceTest, TheSocketLivesInThePrivateFolderNotInTheSharedTempora
     if (c.tmpFolder) {
       EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     }
+    // A runtime folder passed over is named, with the reason.
+    const bool said = DebugLogContains("#single instance: XDG_RUNTIME_DIR ");
+    EXPECT_EQ(said, std::string(c.runtime) == "open" || std::string(c.runtime) == "relative")
+        << NewestDebugLine();
   }
   ::close(planted);
 }
@@ -277,6 +275,11 @@ TEST_F(SingleInstanceTest, ConnectionsAreFewAndShortLived) {
 // accept failing for want of descriptors does not spin: accepting pauses and
 // resumes by itself.
 TEST_F(SingleInstanceTest, AcceptFailingPausesInsteadOfSpinning) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks open descriptors (a pipe to probe memory), so
+  // with none left they report faults of their own; the optimised build runs it.
+  GTEST_SKIP() << "needs every descriptor taken, which the sanitizers' checks cannot bear";
+#endif
   TSingleInstance first(name);
   ASSERT_TRUE(first.SetListening(true));
   const int client = Connect(path);

@@ -17,11 +17,11 @@ class IMainWindow;
 class TLocal_High_Scores;
 class Tlhs_gain;
 
-class THighScoreWindows : public QObject, public IGameEndHooks {
+class THighScoreWindows : public QObject, public INewRecordDialog {
   Q_OBJECT
  public:
   // Connects "HighScoresBtn" of the main window, which must outlive this
-  // object's use of it.
+  // object's use of it, and is the core's new-record dialog while it lives.
   explicit THighScoreWindows(IMainWindow& main);
   ~THighScoreWindows() override;
 

@@ -1,4 +1,4 @@
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
@@ -9,9 +9,12 @@ namespace qv {
 THighScoreWindows::THighScoreWindows(IMainWindow& main)
     : table_([this, &main] { return MakeTable(main); }), gain_([this, &main] { return MakeGain(main); }) {
   main.ConnectCommand("HighScoresBtn", [this] { Table().Open(); });
+  SetNewRecordDialog(this);
 }
 
-THighScoreWindows::~THighScoreWindows() = default;
+THighScoreWindows::~THighScoreWindows() {
+  if (&NewRecordDialog() == this) SetNewRecordDialog(nullptr);
+}
 
 void THighScoreWindows::ShowNewRecordDialog(const TNewRecordOffer& offer) {
   Gain().ShowNewRecordDialog(offer);
