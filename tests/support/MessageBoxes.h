@@ -17,8 +17,8 @@
 
 namespace qv::test {
 
-// Notes the text of every box the windows ask and answers the questions from
-// `answers` (then `answer`). Installed with SetDialogs(&fake) after the
+// Notes the text of every box the windows ask, answers the questions from
+// `answers` (then `answer`) and the text boxes with `typed`. Installed with SetDialogs(&fake) after the
 // shared state was reset; it takes itself out when it dies.
 class TFakeDialogs final : public IDialogs {
  public:
@@ -41,11 +41,16 @@ class TFakeDialogs final : public IDialogs {
     notes.push_back(StdText(box.text));
     boxes.push_back(box);
   }
+  std::optional<QString> AskText(const TTextBox& box) override {
+    prompts.push_back(StdText(box.prompt));
+    return typed;
+  }
 
-  std::vector<std::string> questions, notes;
+  std::vector<std::string> questions, notes, prompts;
   std::vector<TBox> boxes;  // every box, in order
   std::deque<bool> answers;
   bool answer = true;
+  std::optional<QString> typed;  // the answer to every text box
 };
 
 // What a message box showed: the text of its label and how it was read.

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QStringList>
 
 #include "gui/kit/Dialogs.h"
@@ -68,13 +67,6 @@ THistoryDialogs StandardHistoryDialogs() {
   };
   d.saveFile = [](QWidget* owner, const TFileDialogChoice& choice) {
     return RunFileDialog(owner, choice, true);
-  };
-  d.inputText = [](QWidget* owner, const QString& title, const QString& prompt,
-                   const QString& text) -> std::optional<QString> {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(owner, title, prompt, QLineEdit::Normal, text, &ok);
-    if (!ok) return std::nullopt;
-    return typed;
   };
   return d;
 }

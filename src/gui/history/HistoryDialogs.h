@@ -26,10 +26,6 @@ struct THistoryDialogs {
   // about an existing file: the window asks itself.
   std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> openFile;
   std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> saveFile;
-  // An input box; nothing when cancelled.
-  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& prompt,
-                                       const QString& text)>
-      inputText;
 };
 
 // A file to write chosen through the save dialog; an existing file only when

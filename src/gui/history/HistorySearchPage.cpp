@@ -22,6 +22,7 @@
 #include "base/Options.h"
 #include "counters/Clipboard.h"
 #include "gui/history/StatGridModel.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 #include "history/StatisticsHtml.h"
 #include "history/StatisticsPages.h"
@@ -343,9 +344,10 @@ void THistorySearchPage::SpeedButton4Click() {
     ShowHistoryMessage(this, QString::fromLatin1(kIndexOfSpeedNoData));
     return;
   }
-  const std::optional<QString> typed = dialogs_->inputText(this, QString::fromLatin1(kIndexOfSpeedTitle),
-                                                           QString::fromLatin1(kIndexOfSpeedPrompt),
-                                                           QString::fromLatin1(kIndexOfSpeedDefault));
+  const std::optional<QString> typed = Dialogs().AskText({.owner = this,
+                                                          .title = QString::fromLatin1(kIndexOfSpeedTitle),
+                                                          .prompt = QString::fromLatin1(kIndexOfSpeedPrompt),
+                                                          .text = QString::fromLatin1(kIndexOfSpeedDefault)});
   const TIndexOfSpeedOutcome outcome =
       IndexOfSpeed(Games(), typed ? typed->toStdString() : std::string(kIndexOfSpeedDefault));
   ShowHistoryMessage(this, QText(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

@@ -1,5 +1,8 @@
 #include "gui/kit/Dialogs.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
+
 #include "base/Seams.h"
 
 namespace qv {
@@ -18,6 +21,12 @@ class TMessageBoxes final : public IDialogs {
     QMessageBox box(b.icon, b.title, b.text, b.button, b.owner);
     box.setTextFormat(b.format);
     box.exec();
+  }
+  std::optional<QString> AskText(const TTextBox& b) override {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(b.owner, b.title, b.prompt, QLineEdit::Normal, b.text, &ok);
+    if (!ok) return std::nullopt;
+    return typed;
   }
 };
 

@@ -1,10 +1,12 @@
 #pragma once
-// The boxes a window asks the player: a question with Yes and No, and a note
-// with one button. Every window asks through Dialogs(), so a test replaces
+// The boxes a window asks the player: a question with Yes and No, a note
+// with one button, and a line of text. Every window asks through Dialogs(), so a test replaces
 // all of them in one place (TScopedInstall fake(SetDialogs, &dialogs)).
 
 #include <QMessageBox>
 #include <QString>
+
+#include <optional>
 
 namespace qv {
 
@@ -20,6 +22,15 @@ struct TBox {
   Qt::TextFormat format = Qt::AutoText;
 };
 
+// A box that asks for one line of text: `prompt` above a field that starts
+// with `text`.
+struct TTextBox {
+  QWidget* owner = nullptr;
+  QString title;
+  QString prompt;
+  QString text;
+};
+
 class IDialogs {
  public:
   virtual ~IDialogs() = default;
@@ -27,6 +38,8 @@ class IDialogs {
   virtual bool Ask(const TBox& box) = 0;
   // A note with its one button; returns when the player has closed it.
   virtual void Tell(const TBox& box) = 0;
+  // The line the player typed; nothing when cancelled.
+  virtual std::optional<QString> AskText(const TTextBox& box) = 0;
 };
 
 // The dialogs in use: the toolkit's message boxes unless others are installed.

@@ -63,6 +63,7 @@ const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendi
 const std::set<std::string> kNotState = {
     "qv::(anonymous namespace)::Entries()::entries",
     "qv::EngineGameFlow()::flow",
+    "qv::SaveRulesAutomation()::rules",
     "qv::(anonymous namespace)::g_windowOps",
     "qv::Caption(int)::empty",
     "qv::DebugCommandNames()::names",
@@ -71,7 +72,6 @@ const std::set<std::string> kNotState = {
     "qv::IsHistoryMarker(unsigned char const*)::byFirstByte",
     "qv::(anonymous namespace)::WrittenSections()::sections",
     "qv::(anonymous namespace)::FileBuffer()::buffer",
-    "qv::(anonymous namespace)::LoadBuffer()::buffer",
     "qv::(anonymous namespace)::Scratch()::scratch",
     "qv::(anonymous namespace)::g_readChunk",
     "qv::(anonymous namespace)::Builder()::builder",
@@ -158,8 +158,7 @@ std::vector<TDataSymbol> CoreVariables() {
     const std::string& name = f[0];
     if (name.rfind("qv::", 0) != 0 || name.rfind("qv::test::", 0) == 0) continue;
     if (ShortName(name).rfind("qvShared_", 0) == 0) continue;  // the registrations themselves
-    if (IsNotState(WithoutAbiTags(name))) continue;
-    found.push_back({static_cast<uintptr_t>(std::stoull(f[1], nullptr, 16)), name});
+    found.push_back({static_cast<uintptr_t>(std::stoull(f[1], nullptr, 16)), WithoutAbiTags(name)});
   }
   pclose(nm);
   return found;
@@ -184,7 +183,15 @@ TEST_F(FDataTest, EveryVariableOfTheCoreIsRegisteredBySymbol) {
                                      [](const TDataSymbol& s) { return s.name == "qv::GameOver"; });
   ASSERT_NE(gameOver, variables.end());
   const uintptr_t bias = reinterpret_cast<uintptr_t>(&GameOver) - gameOver->address;
-  for (const TDataSymbol& s : variables) EXPECT_TRUE(Registered(s.address + bias)) << s.name;
+  std::set<std::string> listedAndFound;
+  for (const TDataSymbol& s : variables) {
+    if (IsNotState(s.name))
+      listedAndFound.insert(s.name);
+    else
+      EXPECT_TRUE(Registered(s.address + bias)) << s.name;
+  }
+  // The list names only what exists, so no name on it can cover a new variable.
+  for (const std::string& name : kNotState) EXPECT_TRUE(listedAndFound.count(name)) << name << " is gone";
 }
 
 TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {

@@ -107,9 +107,6 @@ class HistoryWindowTest : public test::CoreTest {
     window->dialogs.openFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
     window->dialogs.saveFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
     SetDialogs(&dialogs);
-    window->dialogs.inputText = [this](QWidget*, const QString&, const QString&, const QString&) {
-      return typed;
-    };
     WriteHistory(FixtureGames());
   }
   void TearDown() override {
@@ -182,7 +179,7 @@ class HistoryWindowTest : public test::CoreTest {
   test::TFakeDialogs dialogs;
   std::vector<std::string>& questions = dialogs.questions;
   std::vector<std::string>& messages = dialogs.notes;
-  std::optional<QString> typed;
+  std::optional<QString>& typed = dialogs.typed;
   bool& answer = dialogs.answer;
 };
 
