@@ -1,9 +1,10 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "base/DebugProtocol.h"
 #include "gui/kit/AppIcon.h"
 #include "gui/platform/QuitSignals.h"
+#include "shell/CommandLine.h"
 #include "shell/DesktopIntegration.h"
 
 namespace {
@@ -25,13 +27,17 @@ void ChooseDefaultPlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "Gridprowler Quorvex " << QV_VERSION << "\n";
-    return 0;
+  // Help, the version and a refused option need no display: answered before the toolkit starts.
+  if (const std::optional<qv::TCommandLineAnswer> answer =
+          qv::CommandLineAnswer(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+    std::cout << answer->out << std::flush;
+    std::cerr << answer->err;
+    return answer->status;
   }
   ChooseDefaultPlatform();
   QApplication app(argc, argv);
-  QApplication::setApplicationName("gridprowler-quorvex");
+  // The windows' class (WM_CLASS) is the application's name: the desktop entry names it.
+  QApplication::setApplicationName(QString::fromLatin1(qv::kWindowClass));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(qv::kDesktopId));
   QApplication::setWindowIcon(qv::AppIcon());
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's close ends the program

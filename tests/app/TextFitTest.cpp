@@ -1,7 +1,8 @@
 // Every window at its default size in a language whose captions are all 1.6
-// times as long as the English ones: no label, button, check box, group
-// title, list entry or column heading is cut, and the columns of a table of
-// labels keep a gap between their texts.
+// times as long as the English ones, chosen before the start or switched to
+// while the program runs: no label, button, check box, group title, list or
+// outline entry, drop-down entry or column heading is cut, and the columns of
+// a table of labels keep a gap between their texts.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,7 +20,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -99,9 +103,13 @@ class TCutTexts {
       if (auto* label = qobject_cast<QLabel*>(w)) CheckLabel(*label);
       if (auto* button = qobject_cast<QAbstractButton*>(w)) CheckButton(*button);
       if (auto* group = qobject_cast<QGroupBox*>(w)) CheckGroup(*group);
-      if (auto* header = qobject_cast<QHeaderView*>(w)) CheckHeader(*header);
-      if (auto* list = qobject_cast<QListWidget*>(w)) CheckList(*list);
-      if (auto* table = qobject_cast<QTableView*>(w)) CheckTable(*table);
+      auto* header = qobject_cast<QHeaderView*>(w);
+      if (header != nullptr) CheckHeader(*header);
+      if (auto* table = qobject_cast<QTableView*>(w))
+        CheckTable(*table);
+      else if (auto* view = qobject_cast<QAbstractItemView*>(w); view != nullptr && header == nullptr)
+        CheckItems(*view, QModelIndex());
+      if (auto* combo = qobject_cast<QComboBox*>(w)) CheckCombo(*combo);
     }
     for (const QGridLayout* grid : window.findChildren<QGridLayout*>()) CheckColumnGaps(*grid);
   }
@@ -202,11 +210,40 @@ class TCutTexts {
     const QString first = table.model()->headerData(0, Qt::Horizontal).toString();
     Note(table, "columns " + first + "...", header.length(), table.viewport()->width());
   }
-  void CheckList(const QListWidget& list) {
-    const QFontMetrics fm(list.font());
-    for (int i = 0; i < list.count(); ++i)
-      Note(list, list.item(i)->text(), fm.horizontalAdvance(list.item(i)->text()) + 4,
-           Room(list, list.viewport()->width()));
+  // Every entry of a list or an outline (those under a collapsed entry too)
+  // is shown whole at its place, without scrolling sideways.
+  void CheckItems(const QAbstractItemView& view, const QModelIndex& parent) {
+    const QAbstractItemModel* model = view.model();
+    if (model == nullptr || !view.isVisible()) return;
+    const auto* tree = qobject_cast<const QTreeView*>(&view);
+    const int indent = tree == nullptr ? 0 : tree->indentation();
+    const int depthOffset =
+        tree == nullptr ? 0 : (Depth(parent) + (tree->rootIsDecorated() ? 1 : 0)) * indent;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      const QModelIndex index = model->index(row, 0, parent);
+      const QString text = index.data().toString();
+      if (!text.isEmpty())
+        Note(view, text, depthOffset + view.sizeHintForIndex(index).width(),
+             Room(view, view.viewport()->width()));
+      CheckItems(view, index);
+    }
+  }
+  static int Depth(QModelIndex index) {
+    int depth = 0;
+    for (; index.isValid(); index = index.parent()) ++depth;
+    return depth;
+  }
+  // A drop-down list shows each of its entries whole once chosen.
+  void CheckCombo(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    const int field = combo.style()
+                          ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+                          .width();
+    const QFontMetrics fm(combo.font());
+    for (int i = 0; i < combo.count(); ++i)
+      Note(combo, combo.itemText(i), fm.horizontalAdvance(combo.itemText(i)), Room(combo, field));
   }
 };
 
@@ -215,8 +252,16 @@ QString UniqueInstanceName() {
   return QStringLiteral("qvtextfit-%1-%2").arg(::getpid()).arg(++n);
 }
 
-class TextFitTest : public ::testing::Test {
+// When the long language comes: chosen in the configuration file, so every
+// window is built in it at start-up, or switched to on the preferences'
+// Language page while the program runs, after the windows were shown in English.
+enum class TLanguageChoice { AtStart, LiveSwitch };
+
+class TextFitTest : public ::testing::TestWithParam<TLanguageChoice> {
  protected:
+  static constexpr const char* kLongLanguage = "langwort.lng";
+  static constexpr const char* kEnglish = "_english.lng";
+
   void SetUp() override {
     ResetSharedState();
     random = std::make_unique<test::ScriptedRandom>(7);
@@ -225,22 +270,40 @@ class TextFitTest : public ::testing::Test {
     config.startUp.folders.quorvexHome = (dir.path() / "program").string();
     config.startUp.shippedDataFolders = {test::SourceDir() / "data"};
     config.instanceName = UniqueInstanceName();
-    // The long language is chosen in the configuration file, so every
-    // window is built in it at start-up.
     const fs::path program = dir.path() / "program";
     fs::create_directories(program);
     const std::string longFile = LongLanguageFile();
-    test::PutFileBytes(program / "langwort.lng", longFile);
+    test::PutFileBytes(program / kLongLanguage, longFile);
     Options.LastPath = program.string() + "/";
     ApplyDefaultOptions();
-    Options.langFileName = "langwort.lng";
+    Options.langFileName = Live() ? kEnglish : kLongLanguage;
     SaveOptions();
     ResetSharedState();
     SetRandom(random.get());
+    SetDialogs(&dialogs);  // the notes the preferences may show
     app = std::make_unique<TGP_Quorvex>(config);
     app->showWarning = [](const QString&) {};
     app->CreateWindows();
-    ASSERT_EQ(Options.langFileName, "langwort.lng");
+    ASSERT_EQ(Options.langFileName, Live() ? kEnglish : kLongLanguage);
+  }
+  static bool Live() { return GetParam() == TLanguageChoice::LiveSwitch; }
+
+  // Chooses a language on the preferences' Language page and applies it, as
+  // the player does; the preferences window is closed afterwards.
+  void ChooseLanguage(const char* file) {
+    TOptions_window& window = *app->PreferencesWindow();
+    window.Open(TOptionsPage::Language);
+    QApplication::processEvents();
+    QListWidget* files = test::Child<QListWidget>(window, "LangFLB");
+    for (int row = 0; row < files->count(); ++row)
+      if (files->item(row)->data(Qt::UserRole).toString() == file) files->setCurrentRow(row);
+    test::Child<QPushButton>(window, "ApplyBtn")->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Options.langFileName, file);
+  }
+  // In the live case, the long language now.
+  void SwitchToLongLanguage() {
+    if (Live()) ChooseLanguage(kLongLanguage);
   }
   void TearDown() override {
     app.reset();
@@ -281,6 +344,7 @@ class TextFitTest : public ::testing::Test {
   }
 
   test::TempDir dir;
+  test::TFakeDialogs dialogs;
   std::unique_ptr<test::ScriptedRandom> random;
   TAppConfig config;
   std::unique_ptr<TGP_Quorvex> app;
@@ -293,10 +357,9 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-TEST_F(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
+TEST_P(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
   TOptions_window& window = *app->PreferencesWindow();
-  test::TFakeDialogs dialogs;
-  SetDialogs(&dialogs);
+  SwitchToLongLanguage();
   window.Open(TOptionsPage::Player);
   QApplication::processEvents();
   for (int page = 1; page <= kOptionsPageCount; ++page) {
@@ -304,34 +367,46 @@ TEST_F(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
     CheckShown(window);
   }
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
-  // Back in English (chosen on the Language page and applied) the window is
-  // no smaller than it was designed.
-  window.SelectPage(TOptionsPage::Language);
-  QListWidget* files = test::Child<QListWidget>(window, "LangFLB");
-  for (int row = 0; row < files->count(); ++row)
-    if (files->item(row)->data(Qt::UserRole).toString() == "_english.lng") files->setCurrentRow(row);
-  test::Child<QPushButton>(window, "ApplyBtn")->click();
-  ASSERT_EQ(Options.langFileName, "_english.lng");
+  // Back in English the window is no smaller than it was designed.
+  ChooseLanguage(kEnglish);
   EXPECT_GE(window.width(), kOptionsPageLeft + kOptionsPageWidth + 8);
 }
 
-TEST_F(TextFitTest, EverySecondaryWindowFitsItsTexts) {
-  for (QWidget* window : QApplication::topLevelWidgets()) {
+TEST_P(TextFitTest, EverySecondaryWindowFitsItsTexts) {
+  const auto secondary = [](const QWidget* window) {
     const std::string name = window->objectName().toStdString();
-    if (name == "Options_window" || name == "History" || name.empty() || name == "Main") continue;
-    if (qobject_cast<QMenu*>(window) != nullptr) continue;
+    return name != "Options_window" && name != "History" && !name.empty() && name != "Main" &&
+           qobject_cast<const QMenu*>(window) == nullptr;
+  };
+  if (Live()) {  // each shown once in English first
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (secondary(window)) {
+        window->show();
+        QApplication::processEvents();
+        window->hide();
+      }
+    SwitchToLongLanguage();
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!secondary(window)) continue;
     CheckShown(*window);
     window->hide();
   }
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
 }
 
-TEST_F(TextFitTest, TheLocalHighScoresFitTheirValuesAndLongNames) {
+TEST_P(TextFitTest, TheLocalHighScoresFitTheirValuesAndLongNames) {
   WriteSomeGames();
   LoadHistoryFile();
   ReloadHighScoresFromHistory();
   Options.hsIntName = "Maximilian Alexander Johannson";  // 30 characters, the most a record takes
   Options.hsExpName = std::string(30, 'W');
+  if (Live()) {
+    auto* english = OpenByCommand<TLocal_High_Scores>("HighScoresBtn");
+    ASSERT_NE(english, nullptr);
+    english->close();
+    SwitchToLongLanguage();
+  }
   auto* window = OpenByCommand<TLocal_High_Scores>("HighScoresBtn");
   ASSERT_NE(window, nullptr);
   ASSERT_EQ(window->values[2][3]->text().toStdString(), std::string(30, 'W'));
@@ -339,8 +414,14 @@ TEST_F(TextFitTest, TheLocalHighScoresFitTheirValuesAndLongNames) {
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
 }
 
-TEST_F(TextFitTest, EveryStatisticsPageFitsItsTexts) {
+TEST_P(TextFitTest, EveryStatisticsPageFitsItsTexts) {
   WriteSomeGames();
+  if (Live()) {
+    auto* english = OpenByCommand<THistory>("StatisticsBtn");
+    ASSERT_NE(english, nullptr);
+    english->ExitBtnClick();
+    SwitchToLongLanguage();
+  }
   auto* statistics = OpenByCommand<THistory>("StatisticsBtn");
   ASSERT_NE(statistics, nullptr);
   // The beginner review counts the file's 40 beginner games.
@@ -351,6 +432,12 @@ TEST_F(TextFitTest, EveryStatisticsPageFitsItsTexts) {
   }
   EXPECT_TRUE(texts.cut.empty()) << Joined(texts.cut);
 }
+
+INSTANTIATE_TEST_SUITE_P(LongLanguage, TextFitTest,
+                         ::testing::Values(TLanguageChoice::AtStart, TLanguageChoice::LiveSwitch),
+                         [](const ::testing::TestParamInfo<TLanguageChoice>& info) {
+                           return info.param == TLanguageChoice::AtStart ? "AtStart" : "LiveSwitch";
+                         });
 
 }  // namespace
 }  // namespace qv

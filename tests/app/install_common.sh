@@ -48,6 +48,8 @@ assert e.tagName == "svg" and e.getAttribute("viewBox"), "no svg element with a 
   grep -qx 'MimeType=application/x-quorvex-replay;' "$entry" || fail "desktop entry without the replay type"
   grep -qx "Exec=$prefix/games/gridprowler-quorvex %f" "$entry" || fail "Exec line: $(grep ^Exec= "$entry")"
   grep -qx "TryExec=$prefix/games/gridprowler-quorvex" "$entry" || fail "TryExec line: $(grep ^TryExec= "$entry")"
+  # The window class the program sets, by which a desktop shell ties its windows to the entry.
+  grep -qx 'StartupWMClass=gridprowler-quorvex' "$entry" || fail "desktop entry without the window class"
   appstreamcli validate --no-net "$metainfo" || fail "AppStream metadata refused"
   grep -q "<id>$APP_ID</id>" "$metainfo" || fail "metainfo ID"
   grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" || fail "launchable"

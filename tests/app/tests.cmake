@@ -9,3 +9,11 @@ if(QV_BUILD_GUI AND NOT QV_SANITIZE)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_check.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(app_InstallTree app_DebianPackage PROPERTIES LABELS app TIMEOUT 300)
 endif()
+
+# Help, version and a refused option, answered without a display.
+if(QV_BUILD_GUI)
+  add_test(NAME app_CommandLineWithoutDisplay
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/command_line_check.sh $<TARGET_FILE:quorvex>
+                   ${PROJECT_SOURCE_DIR}/data/gridprowler-quorvex.6)
+  set_tests_properties(app_CommandLineWithoutDisplay PROPERTIES LABELS app)
+endif()

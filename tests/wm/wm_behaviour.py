@@ -221,6 +221,101 @@ def scenarios(main, counters):
     # Help > Index without the help page: its not-found box.
     box_from(main, counters, "the main window (Help > Index without the help page)", ["ctrl+F1"])
 
+    enter_on_button(main, counters)
+    window_class(main, counters)
+
+
+def enter_on_button(main, counters):
+    """Enter on a focused button clicks it, as Space does, also in a plain
+    window: the preferences open with the keyboard on Apply, and Enter
+    applies and closes them."""
+    prefs = open_secondary(main, ["F5"], "Preferences")
+    if not prefs:
+        return
+    key("Return")
+    if not check(wait_for("applied", lambda: find("Preferences") == 0) is True,
+                 "Enter on the focused Apply button applies and closes the preferences window"):
+        key("Escape")
+        wait_for("closed", lambda: find("Preferences") == 0)
+    check(wait_for("main", lambda: active() == main) is True,
+          "the keyboard is back with the main window after Enter applied the preferences")
+
+
+def desktop_entry_value(name):
+    path = os.path.join(DATA, "org.example.quorvex.gridprowler_quorvex.desktop")
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            if line.startswith(name + "="):
+                return line.rstrip("\n").split("=", 1)[1]
+    return None
+
+
+def window_class(main, counters):
+    """The windows carry the class the desktop entry names (StartupWMClass),
+    so that a desktop shell ties them to the entry."""
+    wanted = desktop_entry_value("StartupWMClass")
+    check(wanted is not None, "the desktop entry names the window class")
+    for window, what in ((main, "main"), (counters, "counters")):
+        m = re.search(r'= "(.*)", "(.*)"', prop(window, "WM_CLASS"))
+        check(bool(m) and m.group(2) == wanted,
+              f"the {what} window's class is the entry's StartupWMClass ({m.groups() if m else None})")
+
+
+def frame_geometry(window):
+    """The window's frame (left, top, width, height) as the window manager drew it."""
+    info = run("xwininfo", "-id", str(window))
+    values = {k: int(v) for k, v in re.findall(r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
+    extents = [int(v) for v in re.findall(r"\d+", prop(window, "_NET_FRAME_EXTENTS").split("=")[-1])]
+    left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
+    return (values["Absolute upper-left X"] - left, values["Absolute upper-left Y"] - top,
+            values["Width"] + left + right, values["Height"] + top + bottom)
+
+
+def open_statistics(main, counters, what):
+    """Opens the statistics from the main window with F7, past the box that
+    says the history is empty; returns the window (0 when it did not open)."""
+    wait_for("main active", lambda: active() == main)
+    if open_box(counters, f"the main window (Statistics with an empty history{what})", ["F7"]):
+        key("Return")
+    return wait_for("statistics", lambda: active() if name(active()) == "Statistics" else 0)
+
+
+def statistics_moved_off_screen(main, counters):
+    """The statistics window (at least 640 x 480) goes where the player
+    moves it, partly off the screen, and is closed by its close box, which
+    keeps that place; then the program ends and keeps it too."""
+    stats = open_statistics(main, counters, "")
+    if not check(stats != 0, "the statistics window opens"):
+        return
+    mins = re.search(r"minimum size: (\d+) by (\d+)", prop(stats, "WM_NORMAL_HINTS"))
+    check(bool(mins) and mins.groups() == ("640", "480"),
+          f"the statistics window's minimum size is 640 x 480 ({mins.groups() if mins else None})")
+    run("xdotool", "windowmove", str(stats), "1000", "600")
+    check(wait_for("moved", lambda: frame_geometry(stats)[0] >= 990, 2) is True,
+          f"the statistics window goes where the player moves it ({frame_geometry(stats)})")
+    time.sleep(0.3)
+    check(frame_geometry(stats)[0] >= 990, f"the statistics window stays there ({frame_geometry(stats)})")
+    run("xdotool", "windowsize", str(stats), "900", "500")
+    key("alt+F4")  # the window manager's close, as the close box: the place is kept
+    # The history is read again on the way out, and found empty.
+    box = wait_for("box", lambda: active() if active() not in (0, stats, main) else 0)
+    if box:
+        key("Return")
+    wait_for("main", lambda: active() == main)
+    key("alt+F4")  # the program ends and writes its configuration
+
+
+def statistics_opened_on_screen(main, counters):
+    """At the first opening of a run, the statistics window left partly off
+    the screen in the last run stands whole on the screen, by its frame."""
+    stats = open_statistics(main, counters, ", in a new run")
+    if check(stats != 0, "the statistics window opens in a new run"):
+        time.sleep(1.0)
+        left, top, width, height = frame_geometry(stats)
+        check(left >= 0 and top >= 0 and left + width <= 1280 and top + height <= 1024,
+              f"the statistics window's frame is on the screen ({left},{top} {width}x{height})")
+        close_secondary(main, stats, "the statistics window")
+
 
 def secondary_boxes(main, counters):
     # The statistics: with an empty history the main window says so first;
@@ -509,10 +604,10 @@ def start_display(started):
     ENV["DISPLAY"] = ":" + number
 
 
-def program_copy(work, with_help):
+def program_copy(work, with_help, name=None):
     """The program next to its own data folder: the shipped files, with or
     without the help page."""
-    folder = os.path.join(work, "program-help" if with_help else "program-nohelp")
+    folder = os.path.join(work, name or ("program-help" if with_help else "program-nohelp"))
     os.makedirs(folder)
     shutil.copy2(PROGRAM, os.path.join(folder, "quorvex"))
     shutil.copytree(DATA, os.path.join(folder, "data"), ignore=None if with_help else shutil.ignore_patterns("help"))
@@ -529,12 +624,13 @@ def fake_viewer(work):
     return folder
 
 
-def with_program(work, label, program, scenario, args=()):
-    """Runs the program in a fresh program folder and temporary folder, hands
-    its main and counters windows to `scenario`, then ends it."""
-    home, tmp = os.path.join(work, label, "home"), os.path.join(work, label, "tmp")
-    os.makedirs(home)
-    os.makedirs(tmp)
+def with_program(work, label, program, scenario, args=(), folder=None):
+    """Runs the program in a fresh program folder and temporary folder (or in
+    those of the run labelled `folder`), hands its main and counters windows
+    to `scenario`, then ends it (unless the scenario ended it)."""
+    home, tmp = os.path.join(work, folder or label, "home"), os.path.join(work, folder or label, "tmp")
+    os.makedirs(home, exist_ok=folder is not None)
+    os.makedirs(tmp, exist_ok=folder is not None)
     env = dict(ENV, QUORVEX_HOME=home, TMPDIR=tmp, PATH=fake_viewer(os.path.join(work, label)) + ":" + ENV["PATH"])
     process = start([program, *args], env)
     try:
@@ -574,6 +670,9 @@ def main():
         with_program(work, "owners", helped, owner_scenarios)
         with_program(work, "replay", helped, command_line_replay, (REPLAY[0],))
         with_program(work, "menus", helped, menu_keys)
+        statistics = program_copy(work, False, "program-statistics")
+        with_program(work, "statistics", statistics, statistics_moved_off_screen)
+        with_program(work, "statistics-again", statistics, statistics_opened_on_screen, folder="statistics")
     finally:
         for p in reversed(started):
             stop(p)

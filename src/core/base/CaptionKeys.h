@@ -370,6 +370,8 @@ constexpr int kCapTheFileIsReadOnly = 374;
 constexpr int kCapTheFileWasRefusedAt = 375;
 constexpr int kCapTheChangesHoldUntilThe = 376;
 constexpr int kCapTheFormulaIsNotFinished = 377;
+constexpr int kCapShowError = 378;
+constexpr int kCapPutsTheCaretWhereThe = 379;
 // clang-format on
 
 }  // namespace qv

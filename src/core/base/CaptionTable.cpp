@@ -374,6 +374,8 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {375, "The file was refused at start-up and could not be moved aside."},
     {376, "The changes hold until the program ends."},
     {377, "The formula is not finished: something is missing at its end."},
+    {378, "Show Error"},
+    {379, "Puts the caret where the formula stops being read"},
 };
 // clang-format on
 

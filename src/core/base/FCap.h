@@ -9,9 +9,9 @@
 
 namespace qv {
 
-constexpr int kCaptionCount = 368;       // entries of the table
-constexpr int kKeyedCaptionCount = 365;  // entries a language file can change
-constexpr int kMaxCaptionKey = 377;      // keys run from 0 to 377, with gaps
+constexpr int kCaptionCount = 370;       // entries of the table
+constexpr int kKeyedCaptionCount = 367;  // entries a language file can change
+constexpr int kMaxCaptionKey = 379;      // keys run from 0 to 379, with gaps
 constexpr int kNoCaptionKey = -1;
 
 // One entry of the built-in English table (generated into CaptionTable.cpp).

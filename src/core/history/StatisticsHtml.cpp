@@ -1,7 +1,5 @@
 #include "history/StatisticsHtml.h"
 
-#include <array>
-
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
@@ -154,15 +152,14 @@ std::string SearchHtml(const TSearchCriteria& criteria, const TStatGrid& results
 }
 
 std::string StatisticsHtml(bool withEntire) {
-  static constexpr std::array<int, 20> kNodes = {1,  2,  3,  4,  5,  6,  8,  9,  10, 11,
-                                                 12, 13, 15, 16, 17, 18, 19, 20, 24, 25};
   std::string out;
   Head(out, "<HTML><HEAD><TITLE>Gridprowler Quorvex Statistics</TITLE>", kLongDate);
-  for (int node : kNodes) {
-    if (node == 25 && !withEntire) continue;
+  for (int node = 1; node <= kStatPageCount; ++node) {
+    const TStatPageDef& page = StatisticsPageDef(node);
+    if (page.grid == nullptr || (page.debugInfo && !withEntire)) continue;
     Line(out, "<br><hr><b>" + HtmlEscape(StatisticsPageTitle(node)) + "<b><br><br>");
     Line(out, kTable);
-    TableRows(out, BuildStatisticsGrid(node));
+    TableRows(out, page.grid(page.level));
     Line(out, "</TABLE>");
   }
   Close(out);

@@ -1,7 +1,6 @@
 #include "history/StatisticsPages.h"
 
 #include <array>
-#include <utility>
 
 #include "base/DateTime.h"
 #include "base/Decimal.h"
@@ -94,48 +93,8 @@ std::vector<TPieSlice> BuildGamesPie() {
   return slices;
 }
 
-namespace {
-
-using P = TStatPanel;
-constexpr std::array<TStatPageDef, kStatPageCount> kPages = {{
-    {kCapBeginner0062, 0, P::Grid, kCapBeginnerReview},
-    {kCapTopTime, 1, P::Grid, kCapBeginnerTopTime},
-    {kCapTop3BVS, 1, P::Grid, kCapBeginnerTop3BVS},
-    {kCapTimesReview, 1, P::Grid, kCapBeginnerTimesReview},
-    {kCap3BVSReview, 1, P::Grid, kCapBeginner3BVSReview},
-    {kCap3BVReview, 1, P::Grid, kCapBeginner3BVReview},
-    {kCapStyleChart0068, 1, P::StylePie, kCapBeginnerStyleChart},
-    {kCapIntermediate0069, 0, P::Grid, kCapIntermediateReview},
-    {kCapTopTime, 8, P::Grid, kCapIntermediateTopTime},
-    {kCapTop3BVS, 8, P::Grid, kCapIntermediateTop3BVS},
-    {kCapTimesReview, 8, P::Grid, kCapIntermediateTimesReview},
-    {kCap3BVSReview, 8, P::Grid, kCapIntermediate3BVSReview},
-    {kCap3BVReview, 8, P::Grid, kCapIntermediate3BVReview},
-    {kCapStyleChart0068, 8, P::StylePie, kCapIntermediateStyleChart},
-    {kCapExpert0070, 0, P::Grid, kCapExpertReview},
-    {kCapTopTime, 15, P::Grid, kCapExpertTopTime},
-    {kCapTop3BVS, 15, P::Grid, kCapExpertTop3BVS},
-    {kCapTimesReview, 15, P::Grid, kCapExpertTimesReview},
-    {kCap3BVSReview, 15, P::Grid, kCapExpert3BVSReview},
-    {kCap3BVReview, 15, P::Grid, kCapExpert3BVReview},
-    {kCapStyleChart0068, 15, P::StylePie, kCapExpertStyleChart},
-    {kCapStyleChart0071, 0, P::StylePie, kCapOverallStyleChart},
-    {kCapGamesChart, 0, P::GamesPie, kCapOverallGamesChart},
-    {kCapActivity, 0, P::Grid, kCapTotalActivity},
-    {kCapEntire, 0, P::Grid, kCapEntireStatisticsDebugInfo},
-    {kCapSetup, 0, P::Setup, kCapSetup},
-    {kCapSearch, 0, P::Search, kCapSearch},
-}};
-
-// Level and page within the level (0 summary .. 6 style pie) of nodes 1 to 21.
-std::pair<uint8_t, int> LevelPage(int node) {
-  return {static_cast<uint8_t>((node - 1) / 7), (node - 1) % 7};
-}
-
-}  // namespace
-
 const TStatPageDef& StatisticsPageDef(int node) {
-  return kPages[static_cast<size_t>(node < 1 || node > kStatPageCount ? kSetupPage - 1 : node - 1)];
+  return kStatPages[static_cast<size_t>(node < 1 || node > kStatPageCount ? kSetupPage - 1 : node - 1)];
 }
 
 std::string StatisticsOutlineText(int node) {
@@ -144,7 +103,7 @@ std::string StatisticsOutlineText(int node) {
 
 std::string StatisticsPageTitle(int node) {
   std::string title = Caption(StatisticsPageDef(node).titleKey);
-  if (node == kSearchPage) title += "     ";
+  if (StatisticsPageDef(node).panel == TStatPanel::Search) title += "     ";
   return title;
 }
 
@@ -170,35 +129,13 @@ std::string GameRowCell(const THistoryEntry& e, int col) {
 }
 
 TStatGrid BuildStatisticsGrid(int node) {
-  if (node == 24) return BuildActivityPage();
-  if (node == 25) return BuildEntirePage();
-  if (node >= 1 && node <= 21) {
-    const auto [level, page] = LevelPage(node);
-    switch (page) {
-      case 0:
-        return BuildModeSummaryPage(level);
-      case 1:
-        return BuildTopTimePage(level);
-      case 2:
-        return BuildTop3bvsPage(level);
-      case 3:
-        return BuildTimesReviewPage(level);
-      case 4:
-        return Build3bvsReviewPage(level);
-      case 5:
-        return Build3BVReviewPage(level);
-      default:
-        break;
-    }
-  }
-  return TStatGrid();
+  const TStatPageDef& def = StatisticsPageDef(node);
+  return def.grid != nullptr ? def.grid(def.level) : TStatGrid();
 }
 
 std::vector<TPieSlice> BuildStatisticsPie(int node) {
-  if (node >= 1 && node <= 21 && LevelPage(node).second == 6) return BuildStylePie(LevelPage(node).first);
-  if (node == 22) return BuildStylePie(3);
-  if (node == 23) return BuildGamesPie();
-  return {};
+  const TStatPageDef& def = StatisticsPageDef(node);
+  return def.pie != nullptr ? def.pie(def.level) : std::vector<TPieSlice>();
 }
 
 }  // namespace qv

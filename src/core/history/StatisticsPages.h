@@ -4,12 +4,16 @@
 // pie page a list of slices. The window only shows what these builders give;
 // the HTML export writes the same tables.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/CaptionKeys.h"
 #include "history/HistoryFile.h"
 
 namespace qv {
@@ -99,19 +103,85 @@ std::vector<TPieSlice> BuildStylePie(uint8_t level);
 // Games per level.
 std::vector<TPieSlice> BuildGamesPie();
 
-// The window's page outline: 27 nodes numbered from 1 in display order.
+// The window's page outline, one row per node in display order; nodes are
+// numbered from 1. A page is one row: its outline text, whether it stands
+// under the level node above it, its panel, its title and the builder that
+// fills it. Every node number below is found in the table, never written.
 enum class TStatPanel : uint8_t { Grid, StylePie, GamesPie, Setup, Search };
+constexpr uint8_t kAllLevels = 3;
 struct TStatPageDef {
   int outlineKey;  // caption of the outline node
-  int parent;      // parent node, 0 for a top-level node
+  bool child;      // under the nearest top-level node above it
   TStatPanel panel;
-  int titleKey;  // caption of the page title (Setup and Search: the node's own text)
+  int titleKey;   // caption of the page title (Setup and Search: the node's own text)
+  uint8_t level;  // the level the page shows, kAllLevels for pages over every game
+  TStatGrid (*grid)(uint8_t level) = nullptr;              // grid pages
+  std::vector<TPieSlice> (*pie)(uint8_t level) = nullptr;  // pie pages
+  bool debugInfo = false;  // left out of the statistics file without debug information
 };
-constexpr int kStatPageCount = 27;
-constexpr int kSetupPage = 26;
-constexpr int kSearchPage = 27;
 
-// The node's definition; node must lie in 1..kStatPageCount.
+inline constexpr auto kStatPages = [] {
+  using P = TStatPanel;
+  constexpr uint8_t kAll = kAllLevels;
+  return std::to_array<TStatPageDef>({
+      {kCapBeginner0062, false, P::Grid, kCapBeginnerReview, 0, BuildModeSummaryPage},
+      {kCapTopTime, true, P::Grid, kCapBeginnerTopTime, 0, BuildTopTimePage},
+      {kCapTop3BVS, true, P::Grid, kCapBeginnerTop3BVS, 0, BuildTop3bvsPage},
+      {kCapTimesReview, true, P::Grid, kCapBeginnerTimesReview, 0, BuildTimesReviewPage},
+      {kCap3BVSReview, true, P::Grid, kCapBeginner3BVSReview, 0, Build3bvsReviewPage},
+      {kCap3BVReview, true, P::Grid, kCapBeginner3BVReview, 0, Build3BVReviewPage},
+      {kCapStyleChart0068, true, P::StylePie, kCapBeginnerStyleChart, 0, nullptr, BuildStylePie},
+      {kCapIntermediate0069, false, P::Grid, kCapIntermediateReview, 1, BuildModeSummaryPage},
+      {kCapTopTime, true, P::Grid, kCapIntermediateTopTime, 1, BuildTopTimePage},
+      {kCapTop3BVS, true, P::Grid, kCapIntermediateTop3BVS, 1, BuildTop3bvsPage},
+      {kCapTimesReview, true, P::Grid, kCapIntermediateTimesReview, 1, BuildTimesReviewPage},
+      {kCap3BVSReview, true, P::Grid, kCapIntermediate3BVSReview, 1, Build3bvsReviewPage},
+      {kCap3BVReview, true, P::Grid, kCapIntermediate3BVReview, 1, Build3BVReviewPage},
+      {kCapStyleChart0068, true, P::StylePie, kCapIntermediateStyleChart, 1, nullptr, BuildStylePie},
+      {kCapExpert0070, false, P::Grid, kCapExpertReview, 2, BuildModeSummaryPage},
+      {kCapTopTime, true, P::Grid, kCapExpertTopTime, 2, BuildTopTimePage},
+      {kCapTop3BVS, true, P::Grid, kCapExpertTop3BVS, 2, BuildTop3bvsPage},
+      {kCapTimesReview, true, P::Grid, kCapExpertTimesReview, 2, BuildTimesReviewPage},
+      {kCap3BVSReview, true, P::Grid, kCapExpert3BVSReview, 2, Build3bvsReviewPage},
+      {kCap3BVReview, true, P::Grid, kCapExpert3BVReview, 2, Build3BVReviewPage},
+      {kCapStyleChart0068, true, P::StylePie, kCapExpertStyleChart, 2, nullptr, BuildStylePie},
+      {kCapStyleChart0071, false, P::StylePie, kCapOverallStyleChart, kAll, nullptr, BuildStylePie},
+      {kCapGamesChart, false, P::GamesPie, kCapOverallGamesChart, kAll, nullptr,
+       [](uint8_t) { return BuildGamesPie(); }},
+      {kCapActivity, false, P::Grid, kCapTotalActivity, kAll, [](uint8_t) { return BuildActivityPage(); }},
+      {kCapEntire, false, P::Grid, kCapEntireStatisticsDebugInfo, kAll,
+       [](uint8_t) { return BuildEntirePage(); }, nullptr, true},
+      {kCapSetup, false, P::Setup, kCapSetup, kAll},
+      {kCapSearch, false, P::Search, kCapSearch, kAll},
+  });
+}();
+
+constexpr int kStatPageCount = static_cast<int>(kStatPages.size());
+
+// The first node that shows `panel`; 0 when none does.
+constexpr int StatisticsPanelNode(TStatPanel panel) {
+  for (int node = 1; node <= kStatPageCount; ++node)
+    if (kStatPages[static_cast<size_t>(node - 1)].panel == panel) return node;
+  return 0;
+}
+constexpr int kSetupPage = StatisticsPanelNode(TStatPanel::Setup);
+constexpr int kSearchPage = StatisticsPanelNode(TStatPanel::Search);
+
+// The node of a level's summary, its first page (level 0 to 2).
+constexpr int StatisticsLevelNode(uint8_t level) {
+  for (int node = 1; node <= kStatPageCount; ++node)
+    if (kStatPages[static_cast<size_t>(node - 1)].level == level) return node;
+  return 0;
+}
+// The node a node stands under; 0 for a top-level node.
+constexpr int StatisticsParentNode(int node) {
+  if (node < 1 || node > kStatPageCount || !kStatPages[static_cast<size_t>(node - 1)].child) return 0;
+  while (node > 1 && kStatPages[static_cast<size_t>(node - 1)].child) --node;
+  return node;
+}
+
+// The node's definition; a node outside 1..kStatPageCount gets the Setup
+// page's, which builds nothing.
 const TStatPageDef& StatisticsPageDef(int node);
 // The outline text and the page title of a node (Search: its text and five blanks).
 std::string StatisticsOutlineText(int node);

@@ -20,7 +20,8 @@ constexpr std::string_view kFallbackEntry =
     "Icon=gridprowler-quorvex\n"
     "Terminal=false\n"
     "Categories=Game;LogicGame;\n"
-    "MimeType=application/x-quorvex-replay;\n";
+    "MimeType=application/x-quorvex-replay;\n"
+    "StartupWMClass=gridprowler-quorvex\n";
 
 bool IsReserved(char c) {
   return std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos;

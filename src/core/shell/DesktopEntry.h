@@ -10,6 +10,10 @@
 
 namespace qv {
 
+// The class of the program's windows (their WM_CLASS) and the StartupWMClass
+// of its desktop entries: a desktop shell ties the windows to the entry by it.
+inline constexpr std::string_view kWindowClass = "gridprowler-quorvex";
+
 // The program an Exec value runs: its first word, unquoted and unescaped.
 std::string ExecProgram(std::string_view value);
 // One argument of an Exec line as written in a desktop file: quoted when it

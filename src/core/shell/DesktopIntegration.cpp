@@ -188,7 +188,8 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapedString(name) + "\nExec=" + *program;
   if (!arguments.empty()) text += " " + std::string(arguments);
   text += "\nPath=" + EscapedString(target.parent_path().string()) +
-          "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\n";
+          "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\nStartupWMClass=" +
+          std::string(kWindowClass) + "\n";
   std::string written;
   if (!WriteFileSafely(result.file, text, &written)) {
     result.error = "cannot write " + result.file.string() + (written.empty() ? "" : ": " + written);

@@ -13,6 +13,7 @@
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/SafeFile.h"
+#include "shell/Desktop.h"
 
 namespace qv {
 namespace {
@@ -155,7 +156,7 @@ std::vector<std::string> StartUpReportLines(const TSystemFacts& facts, const TSy
   for (size_t i = pid.size(); i-- > 0; id >>= 4) pid[i] = kHex[id & 0xF];
 
   std::vector<std::string> lines = {
-      "website   | https://quorvex.example/",
+      std::string("website   | ") + kCommunitySite,
       "license   | freeware: free to use and to pass on unchanged, without any warranty",
       "program   | Gridprowler Quorvex 0.43 demo",
       "--------- | ---",

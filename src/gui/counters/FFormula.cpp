@@ -104,9 +104,8 @@ TFormula::TFormula()
   // A long message wraps onto a second line, so its position stays in view.
   lbValue->setWordWrap(true);
   lbValue->setMinimumHeight(2 * lbValue->fontMetrics().lineSpacing());
-  sbShowError = Button("Show Error", this);
+  sbShowError = Button(QString(), this);
   sbShowError->setObjectName("sbShowError");
-  sbShowError->setToolTip("Puts the caret where the formula stops being read");
   status->addWidget(lbValue, 1);
   status->addWidget(sbShowError);
   layout->addLayout(status);
@@ -262,6 +261,9 @@ void TFormula::BindWindowCaptions() {
       .Add("cbasForm", kCapPreviousFormula, setter(cbasForm))
       .Add("cancelBtn", kCapCancel0035, setter(cancelBtn))
       .Add("applyBtn", kCapApply0036, setter(applyBtn))
+      .Add("sbShowError", kCapShowError, setter(sbShowError))
+      .Add("sbShowError", kCapPutsTheCaretWhereThe,
+           [this](const std::string& t) { sbShowError->setToolTip(QText(t)); })
       .Then("fit to texts", [this] { FitWindowToTexts(*this, QSize(441, 433), true); });
   ApplyCaptions(TCaptionWindow::Formula);
 }

@@ -30,26 +30,31 @@
 #include "gui/history/StatGridModel.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "history/HistoryFile.h"
 #include "shell/MainLayout.h"
 #include "shell/StartUp.h"
 
 namespace qv {
-namespace {}  // namespace
+namespace {
+
+constexpr int kOutlineWidth = 139;
+constexpr QSize kMinimumSize(640, 480);
+
+}  // namespace
 
 THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
   HistoryFormCreated = 1;
   setObjectName("History");
   dialogs = StandardHistoryDialogs();
-  setMinimumSize(640, 480);
+  setMinimumSize(kMinimumSize);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* left = new QWidget(this);
-  left->setFixedWidth(139);
-  BuildOutline(left);
-  layout->addWidget(left);
+  outlineColumn_ = new QWidget(this);
+  BuildOutline(outlineColumn_);
+  layout->addWidget(outlineColumn_);
 
   BuildPanels();
   layout->addWidget(panels, 1);
@@ -121,8 +126,8 @@ void THistory::BuildOutline(QWidget* left) {
   PageSeL->setHeaderHidden(true);
   PageSeL->setIndentation(12);
   for (int node = 1; node <= kStatPageCount; ++node) {
-    const TStatPageDef& def = StatisticsPageDef(node);
-    auto* item = def.parent == 0 ? new QTreeWidgetItem(PageSeL) : new QTreeWidgetItem(items_[def.parent - 1]);
+    const int parent = StatisticsParentNode(node);
+    auto* item = parent == 0 ? new QTreeWidgetItem(PageSeL) : new QTreeWidgetItem(items_[parent - 1]);
     item->setText(0, QText(StatisticsOutlineText(node)));
     item->setData(0, Qt::UserRole, node);
     items_[node - 1] = item;
@@ -192,6 +197,15 @@ void THistory::BindWindowCaptions() {
           [item](const std::string& t) { item->setText(0, QText(t)); });
   }
   pSearch->BindCaptions(b);
+  b.Then("fit the outline", [this] { FitOutline(); });
+}
+
+// The outline is as wide as its longest item, within the window's minimum
+// size: at most half of the minimum width, so that the pages keep the rest
+// (the window's minimum stays as it is).
+void THistory::FitOutline() {
+  outlineColumn_->setFixedWidth(
+      std::min(OutlineWidthForTexts(*PageSeL, kOutlineWidth), kMinimumSize.width() / 2));
 }
 
 void THistory::SetMainWindow(QWidget* mainWindow) {
@@ -298,17 +312,18 @@ void THistory::Chart1Click() {
     Rotator->start();
 }
 
+// The saved place is the frame's corner and the size the client's; the
+// window is kept on the screen by its frame.
 void THistory::PlaceBySavedGeometry() {
   const TScreenSize screen = PrimaryScreenSize();
   const int w = std::max(Options.posHistW, minimumWidth()), h = std::max(Options.posHistH, minimumHeight());
   const bool maximise = static_cast<double>(w) * static_cast<double>(h) * 1.5 >
                         static_cast<double>(screen.width) * screen.height;
-  const TWindowRect placed = KeepWindowOnScreen({Options.posHistX, Options.posHistY, w, h}, screen);
   setWindowState(windowState() & ~Qt::WindowMaximized);
   resize(w, h);
-  move(placed.left, placed.top);
+  MoveFrameTo(this, Options.posHistX, Options.posHistY);
   if (!maximise) {
-    KeepFrameOnScreen(this);  // by its frame once the window manager has framed it
+    KeepFrameOnScreen(this, MainWindow());
     return;
   }
   // Also without a window manager that honours the state, the window covers the screen.
@@ -328,7 +343,7 @@ void THistory::Open() {
   PlaceBySavedGeometry();
   ReloadHistory();
   PageSeL->expandAll();
-  SelectNode(GameMode == gmBeginner ? 1 : GameMode == gmIntermediate ? 8 : 15);
+  SelectNode(StatisticsLevelNode(GameMode <= gmExpert ? GameMode : gmExpert));
   show();
   if (panels->currentWidget() == pGrid) WidenForColumns(sg);
   raise();

@@ -88,6 +88,7 @@ class THistory : public QWidget, public TToolWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QWidget* outlineColumn_ = nullptr;
   QLabel* imLogo = nullptr;
   QTreeWidget* PageSeL = nullptr;
   QStackedWidget* panels = nullptr;
@@ -110,6 +111,7 @@ class THistory : public QWidget, public TToolWindow {
   QWidget* BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButton*& help, const char* names[3]);
   QWidget* BuildSetupPanel();
   void BindWindowCaptions();
+  void FitOutline();
   void ShowPanel(QWidget* panel);
   // A shown window grows (up to the screen's width) until the grid shows all
   // of the page's columns side by side; it never shrinks.

@@ -193,12 +193,12 @@ void TLocal_High_Scores::ExitBtnClick() {
 void TLocal_High_Scores::ResetBtnClick() {
   OkBtn->setFocus();
   if (HighScoresEmpty()) return;
-  if (AskYesNo(this, QString(), QText(Caption(kCapAreYouSureYouWant0110)))) ResetHighScores();
+  if (AskYesNo(this, windowTitle(), QText(Caption(kCapAreYouSureYouWant0110)))) ResetHighScores();
 }
 
 void TLocal_High_Scores::ReloadBtnClick() {
   OkBtn->setFocus();
-  if (AskYesNo(this, QString(), QText(Caption(kCapAreYouSureYouWant0302)))) ReloadHighScoresFromHistory();
+  if (AskYesNo(this, windowTitle(), QText(Caption(kCapAreYouSureYouWant0302)))) ReloadHighScoresFromHistory();
 }
 
 void TLocal_High_Scores::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTreeView>
 #include <QWidget>
 
 namespace qv {
@@ -57,6 +58,18 @@ void HoldTextWidths(QWidget& window) {
   }
 }
 
+// The widest item under `parent` with the room its depth takes.
+int WidestItem(const QTreeView& tree, const QModelIndex& parent, int indent) {
+  const QAbstractItemModel* model = tree.model();
+  int widest = 0;
+  for (int row = 0; row < model->rowCount(parent); ++row) {
+    const QModelIndex index = model->index(row, 0, parent);
+    widest = std::max(widest, indent + tree.sizeHintForIndex(index).width());
+    widest = std::max(widest, WidestItem(tree, index, indent + tree.indentation()));
+  }
+  return widest;
+}
+
 }  // namespace
 
 void FitWindowToTexts(QWidget& window, QSize minimum, bool fixed) {
@@ -86,6 +99,14 @@ int ListWidthForTexts(const QAbstractItemView& list, int minimum) {
     widest = std::max(widest, list.sizeHintForIndex(model->index(row, 0)).width());
   const int frame = 2 * list.frameWidth();
   return std::max(minimum, widest + frame + 4);
+}
+
+int OutlineWidthForTexts(const QTreeView& outline, int minimum) {
+  if (outline.model() == nullptr) return minimum;
+  const int indent = outline.rootIsDecorated() ? outline.indentation() : 0;
+  const int scrollBar = outline.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &outline);
+  const int widest = WidestItem(outline, QModelIndex(), indent);
+  return std::max(minimum, widest + 2 * outline.frameWidth() + scrollBar + 4);
 }
 
 }  // namespace qv

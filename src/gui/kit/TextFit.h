@@ -6,6 +6,7 @@
 #include <QSize>
 
 class QAbstractItemView;
+class QTreeView;
 class QWidget;
 
 namespace qv {
@@ -18,5 +19,10 @@ void FitWindowToTexts(QWidget& window, QSize minimum, bool fixed);
 // The width a list needs to show its longest entry whole, at least `minimum`
 // (frame and margins included).
 int ListWidthForTexts(const QAbstractItemView& list, int minimum);
+
+// The width an outline needs to show every item whole at its depth (the
+// items under collapsed ones too), at least `minimum`: frame, indentation
+// and room for the vertical scroll bar that a long outline shows.
+int OutlineWidthForTexts(const QTreeView& outline, int minimum);
 
 }  // namespace qv

@@ -1,12 +1,15 @@
 #include "gui/kit/ToolWindow.h"
 #include "gui/kit/WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include "base/Options.h"
@@ -41,12 +44,18 @@ class TWindowManners : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::ShortcutOverride:
-        // No window shortcut takes the key from the list...
-        if (!IsEscInList(*static_cast<QKeyEvent*>(event))) break;
+        // No window shortcut takes the key from the list or the button...
+        if (!IsEscInList(*static_cast<QKeyEvent*>(event)) &&
+            FocusedButton(watched, *static_cast<QKeyEvent*>(event)) == nullptr)
+          break;
         event->accept();
         return true;
       case QEvent::KeyPress:
-        // ...which closes on it.
+        // ...which act on it.
+        if (QAbstractButton* button = FocusedButton(watched, *static_cast<QKeyEvent*>(event))) {
+          if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) button->click();
+          return true;
+        }
         if (!IsEscInList(*static_cast<QKeyEvent*>(event))) break;
         OpenList()->hidePopup();
         return true;
@@ -81,6 +90,20 @@ class TWindowManners : public QObject {
   static bool IsEscInList(const QKeyEvent& key) {
     return key.key() == Qt::Key_Escape && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
            OpenList() != nullptr;
+  }
+
+  // Enter (or the keypad's Enter) on a focused push or tool button clicks
+  // it, as Space does, in plain windows as well as in dialogs.
+  static QAbstractButton* FocusedButton(QObject* watched, const QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr || !button->hasFocus() || !button->isEnabled() || button->isCheckable())
+      return nullptr;
+    return qobject_cast<QPushButton*>(button) != nullptr || qobject_cast<QToolButton*>(button) != nullptr
+               ? button
+               : nullptr;
   }
 
   // A window disabled while a window it opened is in use (the preferences

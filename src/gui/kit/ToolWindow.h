@@ -75,9 +75,10 @@ Qt::WindowFlags AlwaysOnTopFlag();
 
 // Makes every window of the program behave alike under a window manager: a
 // box or dialog gives the keyboard back to the window that opened it when it
-// closes, stays on top with it when that one does, and Esc in an open
-// drop-down list closes only the list. Installed once on the application by
-// the first secondary window; harmless to call again.
+// closes, stays on top with it when that one does, Esc in an open drop-down
+// list closes only the list, and Enter on a focused button clicks it as Space
+// does. Installed once on the application by the main window and the first
+// secondary window; harmless to call again.
 void InstallWindowManners();
 
 // Activates `window` (raised, with the keyboard) once the events in flight

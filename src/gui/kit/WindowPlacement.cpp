@@ -28,18 +28,27 @@ class TFrameWatch : public QObject {
     auto* watch = window->findChild<TFrameWatch*>(kName, Qt::FindDirectChildrenOnly);
     if (watch == nullptr) watch = new TFrameWatch(window);
     watch->place_ = std::move(place);
-    // Not every window manager moves the client when it adds the frame, so
-    // the frame is looked for a few times after the showing as well.
-    for (const int ms : {50, 200, 600}) QTimer::singleShot(ms, watch, [watch] { watch->Check(); });
+    if (window->isVisible()) {
+      watch->WatchNativeWindow();
+      watch->CheckSoon();
+    }
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) {
+      // The native window is shown on the screen: the window manager has
+      // framed it by now, and the widget takes it as mapped right after.
+      if (event->type() == QEvent::Expose) QTimer::singleShot(0, this, [this] { Check(); });
+      return false;
+    }
     switch (event->type()) {
+      case QEvent::Show:
+        WatchNativeWindow();
+        CheckSoon();
+        [[fallthrough]];
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::Show:
-      case QEvent::Expose:
         Check();
         break;
       default:
@@ -54,6 +63,21 @@ class TFrameWatch : public QObject {
     setObjectName(kName);
     window->installEventFilter(this);
   }
+  // Not every window manager moves the client when it adds the frame, so the
+  // frame is looked for a few times after the showing as well. Counted from
+  // the showing, not from the placement: a box the opener shows in between
+  // (say, that the history is empty) would use the looks up, and the placement
+  // would then wait for the player's first move of the window and undo it.
+  void CheckSoon() {
+    for (const int ms : {0, 50, 200, 600}) QTimer::singleShot(ms, this, [this] { Check(); });
+  }
+  void WatchNativeWindow() {
+    QWindow* handle = window_ != nullptr ? window_->windowHandle() : nullptr;
+    if (handle == nullptr || handle == watchedHandle_) return;
+    if (watchedHandle_ != nullptr) watchedHandle_->removeEventFilter(this);
+    watchedHandle_ = handle;
+    handle->installEventFilter(this);
+  }
   void Check() {
     if (!place_ || window_ == nullptr || !window_->isVisible() || !IsFramed(window_)) return;
     const std::function<void()> place = std::move(place_);
@@ -62,6 +86,7 @@ class TFrameWatch : public QObject {
   }
 
   QPointer<QWidget> window_;
+  QPointer<QWindow> watchedHandle_;
   std::function<void()> place_;
 };
 
@@ -121,10 +146,11 @@ void PlaceOver(QWidget* window, const QWidget* owner) {
   if (!IsFramed(window)) TFrameWatch::Arm(window, place);
 }
 
-void KeepFrameOnScreen(QWidget* window) {
+void KeepFrameOnScreen(QWidget* window, const QWidget* reference) {
   if (window == nullptr) return;
-  const auto keep = [window] {
-    const TWindowRect frame = OuterRect(window);
+  const QPointer<const QWidget> ref(reference);
+  const auto keep = [window, ref] {
+    const TWindowRect frame = OuterRect(window, ref);
     const TWindowRect kept = KeptOnScreen(frame, PrimaryScreenSize());
     if (kept.left != frame.left || kept.top != frame.top) MoveFrameTo(window, kept.left, kept.top);
   };

@@ -25,8 +25,9 @@ void MoveFrameTo(QWidget* window, int left, int top);
 // the primary screen); again with its real frame once it is framed.
 void PlaceOver(QWidget* window, const QWidget* owner);
 
-// Keeps the window on the primary screen by its frame; again once it is framed.
-void KeepFrameOnScreen(QWidget* window);
+// Keeps the window on the primary screen by its frame; again once it is
+// framed. Until then the frame is estimated from `reference` (when given).
+void KeepFrameOnScreen(QWidget* window, const QWidget* reference = nullptr);
 
 // Keeps a secondary window above its owner (the window manager's transient
 // parent: no Qt parent, so the owner's disabling never reaches it). Called

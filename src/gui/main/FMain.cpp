@@ -27,6 +27,7 @@
 #include "gui/kit/Pictures.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/ToolWindow.h"
 #include "gui/main/Flags.h"
 #include "replay/Playback.h"
 #include "shell/ConfigFile.h"
@@ -69,6 +70,7 @@ TMain::TMain() {
   Command(TCommand::ShowCountersBtn).setChecked(Options.doShowCounters);
   SetMainView(this);
   SetCountersHost(this);
+  InstallWindowManners();
 }
 
 TMain::~TMain() {

@@ -1,6 +1,8 @@
 #include "history/StatisticsHtml.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/FCap.h"
 #include "core/history/HistoryTestSupport.h"
@@ -107,10 +109,17 @@ TEST_F(StatisticsHtmlTest, FullStatisticsHoldEveryGridPage) {
   EXPECT_NE(full.find("<b>Date: Fri, 15 mar 2024 at 14:30:15</b>\r\n"), std::string::npos);
   EXPECT_NE(full.find("<br><hr><b>Entire &lt;debug&gt;<b><br><br>"), std::string::npos);
   EXPECT_EQ(brief.find("Entire &lt;debug&gt;"), std::string::npos);
-  // Pages in outline order; no pie, Setup or Search page.
-  EXPECT_LT(full.find("<b>Beginner Review<b>"), full.find("<b>Intermediate Review<b>"));
-  EXPECT_LT(full.find("<b>Expert 3BV Review<b>"), full.find("<b>Total Activity<b>"));
-  EXPECT_EQ(full.find("Style Chart"), std::string::npos);
+  // Every grid page in outline order; no pie, Setup or Search page.
+  std::vector<std::string> titles;
+  for (size_t at = full.find("<hr><b>"); at != std::string::npos; at = full.find("<hr><b>", at + 1))
+    titles.push_back(full.substr(at + 7, full.find("<b>", at + 7) - at - 7));
+  std::vector<std::string> want;
+  for (const char* level : {"Beginner", "Intermediate", "Expert"})
+    for (const char* page :
+         {" Review", " Top Time", " Top 3BV/s", " Times Review", " 3BV/s Review", " 3BV Review"})
+      want.push_back(std::string(level) + page);
+  want.insert(want.end(), {"Total Activity", "Entire &lt;debug&gt;"});
+  EXPECT_EQ(titles, want);
   // Each page's rows as its grid has them.
   size_t rows = 0;
   for (int node : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 24, 25})

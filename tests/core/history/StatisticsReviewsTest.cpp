@@ -214,8 +214,16 @@ TEST_F(StatisticsReviewsTest, OutlineNamesPagesAndBuildsTheirGrids) {
     EXPECT_EQ(StatisticsPageDef(c.node).panel, c.panel) << c.node;
     EXPECT_EQ(BuildStatisticsGrid(c.node).ColCount(), c.cols) << c.node;
   }
-  EXPECT_EQ(StatisticsPageDef(12).parent, 8);
-  EXPECT_EQ(StatisticsPageDef(22).parent, 0);
+  EXPECT_EQ(StatisticsParentNode(12), 8);
+  EXPECT_EQ(StatisticsParentNode(7), 1);
+  EXPECT_EQ(StatisticsParentNode(15), 0);
+  EXPECT_EQ(StatisticsParentNode(22), 0);
+  EXPECT_EQ(StatisticsLevelNode(0), 1);
+  EXPECT_EQ(StatisticsLevelNode(1), 8);
+  EXPECT_EQ(StatisticsLevelNode(2), 15);
+  EXPECT_EQ(kStatPageCount, 27);
+  EXPECT_EQ(kSetupPage, 26);
+  EXPECT_EQ(kSearchPage, 27);
   // Intermediate summary counts the one intermediate game.
   EXPECT_EQ(BuildStatisticsGrid(8).Cell(1, 1), "1");
   EXPECT_EQ(BuildStatisticsGrid(1).Cell(1, 1), "0");

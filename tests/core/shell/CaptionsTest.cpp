@@ -44,7 +44,7 @@ TEST_F(CaptionsTest, TableHasItsKeysGapsAndExactTexts) {
   EXPECT_EQ(keyed, kKeyedCaptionCount);
   EXPECT_EQ(gaps, (std::set<int>{100, 105, 177, 178, 256, 257, 258, 259, 269, 270, 271, 272, 273}));
   EXPECT_FALSE(IsCaptionKey(-1));
-  EXPECT_FALSE(IsCaptionKey(378));
+  EXPECT_FALSE(IsCaptionKey(kMaxCaptionKey + 1));
   EXPECT_EQ(Caption(100), "");
   EXPECT_EQ(Caption(kCapNFStyle), "NF-style");
   EXPECT_EQ(Caption(kCapAbout0021), "about");

@@ -335,6 +335,8 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   const std::string text = test::FileBytes(link);
   EXPECT_NE(text.find("\nExec=" + *DesktopExecArgument(exe.string()) + "\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nPath=" + root.string() + "/my \"best\" $games\n"), std::string::npos) << text;
+  // A desktop shell ties the program's windows to the launcher by their class.
+  EXPECT_NE(text.find("\nStartupWMClass=gridprowler-quorvex\n"), std::string::npos) << text;
   EXPECT_TRUE((fs::status(link).permissions() & fs::perms::owner_exec) != fs::perms::none);
   EXPECT_EQ(test::FileBytes(root / "gio.txt"), "set|" + link.string() + "|metadata::trusted|true|set|" +
                                                    link.string() + "|metadata::trusted|true|");

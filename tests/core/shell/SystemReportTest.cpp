@@ -88,7 +88,7 @@ TEST_F(SystemReportTest, ReportLinesInOrderAndMissingFactsLeftOut) {
   facts.processId = 0x1A2B;
   const auto lines = StartUpReportLines(facts, {2024, 3, 15, 5, 14, 30, 15, 250});
   ASSERT_EQ(lines.size(), 13u);
-  EXPECT_EQ(lines[0].rfind("website   | ", 0), 0u);
+  EXPECT_EQ(lines[0], "website   | https://quorvex.example.org/");  // the address used everywhere
   EXPECT_EQ(lines[1].rfind("license   | ", 0), 0u);
   EXPECT_EQ(lines[2], "program   | Gridprowler Quorvex 0.43 demo");
   EXPECT_EQ(lines[3], "--------- | ---");

@@ -130,9 +130,14 @@ TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
   // A new language reaches the builder.
   SetCaption(kCapClear0322, "Leeren");
   SetCaption(kCapIndicatorName, "Name");
+  SetCaption(kCapShowError, "Fehler zeigen");
+  SetCaption(kCapPutsTheCaretWhereThe, "Setzt die Einfügemarke an den Fehler");
   ApplyCaptions();
   EXPECT_EQ(test::Child<QPushButton>(other, "clearBtn")->text(), "Leeren");
   EXPECT_EQ(test::Child<QGroupBox>(other, "gbName")->title(), "Name");
+  EXPECT_EQ(test::Child<QPushButton>(other, "sbShowError")->text(), "Fehler zeigen");
+  EXPECT_EQ(test::Child<QPushButton>(other, "sbShowError")->toolTip(),
+            "Setzt die Einfügemarke an den Fehler");
 }
 
 TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {

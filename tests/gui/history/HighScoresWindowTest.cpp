@@ -295,6 +295,20 @@ TEST_F(HighScoresWindowTest, ReloadAsksAndRebuildsFromTheHistory) {
   EXPECT_FALSE(fs::exists(home.path() / kConfigFileName));  // no file is written
 }
 
+// Like every box of the program, the questions bear the window's title.
+TEST_F(HighScoresWindowTest, TheQuestionsBearTheWindowsTitle) {
+  table->Open();
+  Options.hsBegTime = "12,00";  // something to reset
+  answer = false;
+  test::Child<QPushButton>(*table, "ResetBtn")->click();
+  test::Child<QPushButton>(*table, "ReloadBtn")->click();
+  ASSERT_EQ(dialogs.boxes.size(), 2u);
+  for (const TBox& box : dialogs.boxes) {
+    EXPECT_EQ(box.title.toStdString(), "Local High Scores") << StdText(box.text);
+    EXPECT_EQ(box.owner, table.get());
+  }
+}
+
 TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) {
   test::TempDir home;
   setenv("QUORVEX_HOME", home.path().c_str(), 1);

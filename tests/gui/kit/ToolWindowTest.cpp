@@ -1,12 +1,16 @@
 // The manners every window of the program shares: Esc in an open drop-down
-// list closes only the list. (Where the keyboard goes when a window closes is
-// the window manager's part: the window-behaviour suite checks it.)
+// list closes only the list, Enter clicks the focused button. (Where the keyboard goes when a window closes
+// is the window manager's part: the window-behaviour suite checks it.)
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "gui/kit/ToolWindow.h"
@@ -81,6 +85,58 @@ TEST(WindowMannersTest, ADisabledOwnerPassesTheKeyboardToTheWindowAboveIt) {
   owner.activateWindow();
   QTest::qWait(100);
   EXPECT_EQ(QApplication::activeWindow(), &owner);
+}
+
+// In a plain window as in a dialog; a window's own Enter shortcut does not
+// take the key from a focused button, and a check box is left to Space.
+TEST(WindowMannersTest, EnterClicksTheFocusedButtonAsSpaceDoes) {
+  TEscWindow window;
+  auto* push = new QPushButton("Apply", &window);
+  auto* tool = new QToolButton(&window);
+  auto* check = new QCheckBox("Marks", &window);
+  tool->setFocusPolicy(Qt::StrongFocus);
+  for (QWidget* w : {static_cast<QWidget*>(push), static_cast<QWidget*>(tool), static_cast<QWidget*>(check)})
+    window.layout()->addWidget(w);
+  auto* enterCommand = new QAction(&window);
+  enterCommand->setShortcut(QKeySequence(Qt::Key_Return));
+  window.addAction(enterCommand);
+  int pushed = 0, tooled = 0, commands = 0;
+  QObject::connect(push, &QPushButton::clicked, [&] { ++pushed; });
+  QObject::connect(tool, &QToolButton::clicked, [&] { ++tooled; });
+  QObject::connect(enterCommand, &QAction::triggered, [&] { ++commands; });
+  Activate(window);
+  struct Case {
+    QWidget* focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int pushed, tooled, commands;
+    bool checked;
+  };
+  const Case cases[] = {
+      {push, Qt::Key_Return, Qt::NoModifier, 1, 0, 0, false},
+      {push, Qt::Key_Enter, Qt::KeypadModifier, 1, 0, 0, false},
+      {push, Qt::Key_Space, Qt::NoModifier, 1, 0, 0, false},
+      {tool, Qt::Key_Return, Qt::NoModifier, 0, 1, 0, false},
+      {push, Qt::Key_Return, Qt::ControlModifier, 0, 0, 0, false},
+      {check, Qt::Key_Return, Qt::NoModifier, 0, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    pushed = tooled = commands = 0;
+    check->setChecked(false);
+    c.focus->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    const std::string what = c.focus->metaObject()->className() + std::string(" ") + std::to_string(c.key);
+    EXPECT_EQ(pushed, c.pushed) << what;
+    EXPECT_EQ(tooled, c.tooled) << what;
+    EXPECT_EQ(commands, c.commands) << what;
+    EXPECT_EQ(check->isChecked(), c.checked) << what;
+  }
+  // A held key clicks once.
+  pushed = 0;
+  push->setFocus();
+  QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(push, &held);
+  EXPECT_EQ(pushed, 0);
 }
 
 // The owner rule: a secondary window belongs to its owner (the main window
