@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Everything but the large stores: clearing those each run would take most
   // of the time, and the handlers only append behind the reset event count.
   for (const TSharedEntry& e : SharedEntries())
-    if (e.size < (1u << 16)) e.reset();
+    if (e.size < (1u << 16) && e.reset) e.reset();
   SetGameFlow(&flow);
   Reader in(data, size);
   BuildBoard(in);
