@@ -9,8 +9,8 @@
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
-#include "base/FData.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
@@ -278,7 +278,7 @@ void LoadHistoryFile() {
     return;
   }
   ListedHistory.known = false;
-  THistoryScan scan = ScanHistoryFile(HistoryFilePath());
+  THistoryScan scan = ScanHistoryFile(HistoryFilePath(), HistoryEntries[0].Day == 0);
   if (scan.state == THistoryFileState::Valid) {
     RemoveStaleHistoryTemp();
     return CommitScan(scan);
@@ -291,7 +291,7 @@ void LoadHistoryFile() {
   }
   const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    scan = ScanHistoryFile(HistoryFilePath());
+    scan = ScanHistoryFile(HistoryFilePath(), HistoryEntries[0].Day == 0);
     if (scan.state == THistoryFileState::Valid) CommitScan(scan);
     return;
   }
