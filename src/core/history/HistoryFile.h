@@ -90,17 +90,21 @@ inline std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12>
 
 // The eleven marker records of the file header, in order.
 const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords();
+// Whether a record's first 12 bytes are the marker text of that index.
+bool IsHistoryMarkerText(const uint8_t* record, size_t marker);
 // Whether a record's first 12 bytes are one of the marker texts. Loads ask
-// this of every record: the first byte rules out almost every game at once.
-bool IsHistoryMarkerText(const uint8_t* record);
+// this of every record: the markers begin with eleven different bytes, so
+// the first byte names the one marker a record can be.
 inline bool IsHistoryMarker(const uint8_t* record) {
-  static constexpr std::array<bool, 256> kFirstBytes = [] {
-    std::array<bool, 256> t{};
+  static constexpr std::array<uint8_t, 256> kMarkerByFirstByte = [] {
+    std::array<uint8_t, 256> t{};
+    uint8_t index = 0;
     for (const char c : {'Q', 'B', 'J', 'D', 'T', 'W', 'M', 'N', 'F', 'H', 'Y'})
-      t[static_cast<uint8_t>(c)] = true;
+      t[static_cast<uint8_t>(c)] = ++index;
     return t;
   }();
-  return kFirstBytes[record[0]] && IsHistoryMarkerText(record);
+  const uint8_t m = kMarkerByFirstByte[record[0]];
+  return m != 0 && IsHistoryMarkerText(record, m - 1u);
 }
 
 // The checksummed file record of an entry, and the entry of a record.
@@ -139,7 +143,23 @@ inline bool IsPossibleHistoryEntry(const THistoryEntry& e) {
 
 // Sets BBBVSWhole and BBBVSHundredths from BBBV and the clock, exactly and
 // truncated; a clock of 1.00 or less gives 0,00, a rate above 255 gives 255,99.
-void SetEntry3bvs(THistoryEntry& entry);
+inline void SetEntry3bvs(THistoryEntry& e) {
+  // Elapsed time in hundredths: the clock minus its starting second.
+  const int64_t elapsed = (int64_t{e.Seconds} - 1) * 100 + e.Hundredths;
+  e.BBBVSWhole = 0;
+  e.BBBVSHundredths = 0;
+  if (elapsed <= 0) return;
+  // The rate x 100, truncated; 65,535 x 10,000 and the elapsed time both fit
+  // 32 bits, where the division is several times faster.
+  const uint32_t scaled = uint32_t{e.BBBV} * 10000u / static_cast<uint32_t>(elapsed);
+  if (scaled >= 25600) {
+    e.BBBVSWhole = 255;
+    e.BBBVSHundredths = 99;
+    return;
+  }
+  e.BBBVSWhole = static_cast<uint8_t>(scaled / 100);
+  e.BBBVSHundredths = static_cast<uint8_t>(scaled % 100);
+}
 
 // Whether a file is a valid history file (missing, wrong size, bad checksum
 // or unreadable: false). A wrong size is reported to the user.

@@ -55,10 +55,8 @@ const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords() {
   return markers;
 }
 
-bool IsHistoryMarkerText(const uint8_t* record) {
-  for (const THistoryFileRecord& m : HistoryMarkerRecords())
-    if (std::memcmp(m.data(), record, 12) == 0) return true;
-  return false;
+bool IsHistoryMarkerText(const uint8_t* record, size_t marker) {
+  return std::memcmp(HistoryMarkerRecords()[marker].data(), record, 12) == 0;
 }
 
 THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& e) {
@@ -86,24 +84,6 @@ THistoryEntry DecodeHistoryRecord(const uint8_t* b) {
   THistoryEntry e = DecodeHistoryFields(b);
   SetEntry3bvs(e);
   return e;
-}
-
-void SetEntry3bvs(THistoryEntry& e) {
-  // Elapsed time in hundredths: the clock minus its starting second.
-  const int64_t elapsed = (int64_t{e.Seconds} - 1) * 100 + e.Hundredths;
-  e.BBBVSWhole = 0;
-  e.BBBVSHundredths = 0;
-  if (elapsed <= 0) return;
-  // The rate x 100, truncated; 65,535 x 10,000 and the elapsed time both fit
-  // 32 bits, where the division is several times faster.
-  const uint32_t scaled = uint32_t{e.BBBV} * 10000u / static_cast<uint32_t>(elapsed);
-  if (scaled >= 25600) {
-    e.BBBVSWhole = 255;
-    e.BBBVSHundredths = 99;
-    return;
-  }
-  e.BBBVSWhole = static_cast<uint8_t>(scaled / 100);
-  e.BBBVSHundredths = static_cast<uint8_t>(scaled % 100);
 }
 
 uint32_t HistoryEndIndex() {
