@@ -12,10 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "WindowSlot.h"
 #include "base/WindowGeometry.h"
 #include "engine/GameClock.h"
-#include "flows/GameEnd.h"
+#include "gui/kit/LazyWindow.h"
 #include "shell/BossKey.h"
 #include "shell/StartUp.h"
 
@@ -37,8 +36,6 @@ class THiResTimer;
 class TSingleInstance;
 class THighScoreWindows;
 class Tcustom_board_size;
-class TCustomBoardStandIn;
-class TProgressBarStandIn;
 
 struct TAppConfig {
   TStartUpSettings startUp;
@@ -50,11 +47,7 @@ struct TAppConfig {
 // the executable, the folders of the shipped files and the environment.
 TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments);
 
-class TGP_Quorvex : public QObject,
-                    public IStartUpHost,
-                    public IClockHost,
-                    public IWindowGeometry,
-                    public IGameEndHooks {
+class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, public IWindowGeometry {
   Q_OBJECT
  public:
   // Initialises the application: its title is "warning" and the platform
@@ -112,11 +105,6 @@ class TGP_Quorvex : public QObject,
   void ClipCursorToBoard() override;
   void PlaybackTick() override;
 
-  // IGameEndHooks
-  void RunReplaySaveAutomation() override;
-  void ShowNewRecordDialog(const TNewRecordOffer& offer) override;
-  void SetProgressLabel(const std::string& text) override;
-
   // IWindowGeometry
   std::optional<TWindowRect> Geometry(TWindowId id) override;
   std::optional<TWindowRect> CreatedSize(TWindowId id) override;
@@ -157,20 +145,18 @@ class TGP_Quorvex : public QObject,
   std::unique_ptr<THiResTimer> timer_;
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<TMain> main_;
-  TWindowSlot<Tdebug> debug_;
-  TWindowSlot<TAbout> about_;
-  TWindowSlot<TOptions_window> options_;
-  TWindowSlot<THistory> history_;
-  TWindowSlot<TCounters> counters_;
-  TWindowSlot<TDebug_Command> debugCommand_;
-  TWindowSlot<TMult> mult_;
-  TWindowSlot<TFormula> formula_;
+  TLazyWindow<Tdebug> debug_;
+  TLazyWindow<TAbout> about_;
+  TLazyWindow<TOptions_window> options_;
+  TLazyWindow<THistory> history_;
+  TLazyWindow<TCounters> counters_;
+  TLazyWindow<TDebug_Command> debugCommand_;
+  TLazyWindow<TMult> mult_;
+  TLazyWindow<TFormula> formula_;
   std::unique_ptr<THighScoreWindows> highScores_;
-  TWindowSlot<TProgressBar> progressBar_;
-  TWindowSlot<Tcustom_board_size> customBoard_;
+  TLazyWindow<TProgressBar> progressBar_;
+  TLazyWindow<Tcustom_board_size> customBoard_;
   // The core's views of the two windows above until they are built.
-  std::unique_ptr<TProgressBarStandIn> progressBarStandIn_;
-  std::unique_ptr<TCustomBoardStandIn> customBoardStandIn_;
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;
   bool terminate_ = false;

@@ -182,7 +182,10 @@ BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 // Hostile templates: 40 lines that each would take far longer than a tick.
 // The rendering's one step pool bounds each of them; the figure to read is
 // the time of one rendering (the tick must not wait more than a millisecond
-// or two).
+// or two). An error costs no more than the work before it: the lines left
+// open (12, 14) render in at most twice the time of the same lines closed
+// (6, 13), and the lines within the nesting limit (6, 7, 13) show no
+// "#limit" row.
 std::string Nested(const std::string& open, int levels, const std::string& inner) {
   std::string f;
   for (int i = 0; i < levels; ++i) f += open;
@@ -231,8 +234,21 @@ std::vector<std::string> HostileTemplate(int kind) {
     case 10:  // blanks to remove, then an error and a run of signs
       line = Repeated("Blanks|1/0", " +");
       break;
-    default:  // powers that take the slow path
+    case 11:  // powers that take the slow path
       line = Repeated("Pow|1", "+POWER(TIME,0.5)");
+      break;
+    case 12:  // the deepest brackets left open: an error at the innermost level
+      line = "Open|" + std::string(998, '(') + "TIME";
+      break;
+    case 13:  // the deepest calls that read several arguments at every level
+      line = "Calls|" + Nested("SUM(1,9,", 997, "TIME");
+      break;
+    default:  // the same calls left open
+      line = "OpenCalls|" + [] {
+        std::string f;
+        for (int i = 0; i < 997; ++i) f += "SUM(1,9,";
+        return f + "TIME";
+      }();
       break;
   }
   return std::vector<std::string>(kMaxTemplateLines, line);
@@ -250,7 +266,7 @@ void BM_RenderHostileTemplate(benchmark::State& state) {
   for (const TCounterRow& row : CountersGrid().rows) limited += row.value == kFormulaLimitText;
   state.counters["limit_rows"] = limited;
 }
-BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 11)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "base/OptionsTable.h"
 #include "gui/main/FMain.h"
 #include "gui/preferences/FOptions.h"
+#include "support/MessageBoxes.h"
 #include "support/TestFiles.h"
 
 namespace qv {
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 struct TSetUp {
   std::unique_ptr<TMain> main;
   std::unique_ptr<TOptions_window> window;
+  test::TFakeDialogs dialogs;
   fs::path folder;
 };
 
@@ -41,7 +43,7 @@ TSetUp& SetUp() {
     s->main = std::make_unique<TMain>();
     s->window = std::make_unique<TOptions_window>();
     s->window->SetMainWindow(s->main.get());
-    s->window->showInfo = [](const std::string&) {};
+    SetDialogs(&s->dialogs);
     return s;
   }();
   return *setUp;

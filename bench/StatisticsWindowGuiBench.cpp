@@ -29,6 +29,7 @@
 #include "gui/history/StatGridModel.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
+#include "support/MessageBoxes.h"
 
 namespace qv {
 namespace {
@@ -53,8 +54,12 @@ THistory& Window() {
     Options.posHistH = 700;
     PutHistoryFile(kHistoryCapacity);
     auto* w = new THistory();
-    bench::AtEnd([w] { delete w; });
-    w->dialogs.message = [](QWidget*, const QString&) {};
+    auto* dialogs = new test::TFakeDialogs;
+    bench::AtEnd([w, dialogs] {
+      delete w;
+      delete dialogs;
+    });
+    SetDialogs(dialogs);
     w->Open();
     QApplication::processEvents();
     return w;

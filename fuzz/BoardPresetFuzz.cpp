@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "shell/CustomBoard.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 void Check(bool ok) {
   if (!ok) std::abort();
-}
-
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 }  // namespace
@@ -39,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (name.find('/') == std::string_view::npos) Check(parsed == loaded);
   if (!parsed) return 0;
 
-  const std::string upper = Upper(name);
+  const std::string upper = UpperAscii(name);
   const size_t x = upper.find('X');
   Check(x != std::string::npos && x >= 1);
   Check(upper.find("MINES_(") != std::string::npos);

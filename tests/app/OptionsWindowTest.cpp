@@ -37,8 +37,10 @@
 #include "gui/main/FMain.h"
 #include "gui/main/Flags.h"
 #include "gui/preferences/FOptions.h"
+#include "gui/preferences/OptionsLayout.h"
 #include "shell/ConfigFile.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 #include "support/Widgets.h"
@@ -100,11 +102,7 @@ class OptionsWindowTest : public test::CoreTest {
     main->show();
     window = std::make_unique<TOptions_window>();
     window->SetMainWindow(main.get());
-    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
-    window->confirm = [this](const std::string& question) {
-      questions.push_back(question);
-      return answer;
-    };
+    SetDialogs(&dialogs);
     window->chooseTemplateFile = [this](bool save) { return (save ? saveAs : loadFrom).string(); };
   }
   void TearDown() override {
@@ -136,8 +134,10 @@ class OptionsWindowTest : public test::CoreTest {
     return test::Child<T>(*window, name);
   }
   std::unique_ptr<TOptions_window> window;
-  std::vector<std::string> infos, questions;
-  bool answer = true;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& infos = dialogs.notes;
+  std::vector<std::string>& questions = dialogs.questions;
+  bool& answer = dialogs.answer;
   fs::path saveAs, loadFrom;
 };
 
@@ -150,7 +150,7 @@ struct TTarget {
 // Fields whose check box enables other controls start cleared and end set.
 bool IsEnabler(const TOptionDescriptor& d) {
   for (const TOptionDescriptor& other : OptionDescriptors())
-    if (other.ui.enabledBy == d.name) return true;
+    if (UiOf(other).enabledBy == d.name) return true;
   return false;
 }
 
@@ -165,13 +165,13 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
     ClickPage(page);
     ASSERT_EQ(window->CurrentPage(), page);
     for (const TOptionDescriptor* d : OptionsOnPage(page)) {
-      QWidget* control = window->Control(d->ui.control);
+      QWidget* control = window->Control(UiOf(*d).control);
       ASSERT_NE(control, nullptr) << d->name;
       TTarget& t = targets[d->name];
       const int64_t now = GetOptionNumber(Options, *d);
-      switch (d->ui.kind) {
+      switch (UiOf(*d).kind) {
         case TOptionControl::CheckBox:
-          t.number = d->ui.disabled ? now : !now;
+          t.number = UiOf(*d).disabled ? now : !now;
           Click(control);
           break;
         case TOptionControl::Edit:
@@ -183,7 +183,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
           Retype(control, QString::number(t.number));
           break;
         case TOptionControl::List:
-          t.number = now + 1 < static_cast<int64_t>(d->ui.items.size()) ? now + 1 : now - 1;
+          t.number = now + 1 < static_cast<int64_t>(UiOf(*d).items.size()) ? now + 1 : now - 1;
           Key(control, t.number > now ? Qt::Key_Down : Qt::Key_Up);
           break;
         case TOptionControl::CountryList:
@@ -241,7 +241,7 @@ TEST_F(OptionsWindowTest, EveryControlRoundTripsThroughTheFile) {
   EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "abc\ndef\n");
   EXPECT_EQ(C<QCheckBox>("cbMarks")->isChecked(), Options.doMarks);
   size_t onWindow = 0;
-  for (const TOptionDescriptor& d : OptionDescriptors()) onWindow += d.ui.page != TOptionsPage::None;
+  for (const TOptionDescriptor& d : OptionDescriptors()) onWindow += UiOf(d).page != TOptionsPage::None;
   EXPECT_EQ(targets.size(), onWindow);
 }
 
@@ -399,13 +399,13 @@ TEST_F(OptionsWindowTest, AnApplyThatCannotWriteTheFileKeepsWhatWasApplied) {
   ASSERT_FALSE(infos.empty());
   // The message names the file, the reason and how long the changes hold.
   const std::string& message = infos.back();
-  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\r\n" +
-                              (home.path() / "quorvex.dat").string() + "\r\n\r\n",
+  EXPECT_EQ(message.rfind("The preferences could not be saved to the file\n" +
+                              (home.path() / "quorvex.dat").string() + "\n\n",
                           0),
             0u)
       << message;
   EXPECT_NE(message.find("directory"), std::string::npos) << message;
-  EXPECT_TRUE(message.ends_with("\r\nThe changes hold until the program ends.")) << message;
+  EXPECT_TRUE(message.ends_with("\nThe changes hold until the program ends.")) << message;
   EXPECT_FALSE(window->isVisible());
 }
 
@@ -474,14 +474,14 @@ TEST_F(OptionsWindowTest, EnablingRulesFollowTheirCheckBoxes) {
   window->Open(TOptionsPage::Player);
   EXPECT_FALSE(C<QCheckBox>("cbBlockChat")->isEnabled());
   for (const TOptionDescriptor& d : OptionDescriptors()) {
-    if (d.ui.enabledBy.empty()) continue;
-    const TOptionDescriptor* by = FindOptionByName(d.ui.enabledBy);
-    auto* box = C<QCheckBox>(by->ui.control);
-    ClickPage(by->ui.page);
+    if (UiOf(d).enabledBy.empty()) continue;
+    const TOptionDescriptor* by = FindOptionByName(UiOf(d).enabledBy);
+    auto* box = C<QCheckBox>(UiOf(*by).control);
+    ClickPage(UiOf(*by).page);
     const bool was = box->isChecked();
-    EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), was) << d.name;
+    EXPECT_EQ(window->Control(UiOf(d).control)->isEnabled(), was) << d.name;
     Click(box);
-    EXPECT_EQ(window->Control(d.ui.control)->isEnabled(), !was) << d.name;
+    EXPECT_EQ(window->Control(UiOf(d).control)->isEnabled(), !was) << d.name;
   }
   // The fill button follows the exclude list.
   EXPECT_EQ(W<QPushButton>("sbflushlist")->isEnabled(), W<TMemo>("mCntExcludeList")->isEnabled());
@@ -558,8 +558,6 @@ TEST_F(OptionsWindowTest, LoadingTheControlsNeverPopsANote) {
   window.reset();
   Options.doMarks = true;
   window = std::make_unique<TOptions_window>();
-  window->showInfo = [this](const std::string& text) { infos.push_back(text); };
-  window->confirm = [](const std::string&) { return true; };
   EXPECT_EQ(window->Control<QCheckBox>("cbMarks")->styleSheet(), "color: red;");
   // Default shows the defaults (marks off, history logging on); Cancel keeps
   // the record, so the next opening loads the marks and the logging back.
@@ -704,6 +702,42 @@ TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEs
   Retype(W<TMemo>("mCntExcludeList"), "debug\nleft");
   Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
   EXPECT_EQ(Options.mCntExcludeList, "debug\\nleft\\n");
+}
+
+// A counters template of 40 long captions (1 MiB in all): the fill is
+// refused with a note and the list stays as it was; a list already too
+// long for the file (an old configuration) makes Apply refuse with a note
+// naming the field, and nothing is applied or written.
+TEST_F(OptionsWindowTest, NoFillOrApplyWritesAFileTheProgramWouldRefuse) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) lines.push_back(std::string(26'000, static_cast<char>('a' + i % 26)) + "|1");
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  ASSERT_EQ(CountersGrid().shownRows, 40);
+  Options.cbCountersExcludeList = true;
+  window->Open(TOptionsPage::IrcScript);
+  Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("The list was not filled", 0), 0u) << infos[0];
+  EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "debug\nleft\nright\ndouble\n");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
+  EXPECT_EQ(FromFile().UserIDText, "Anonymous! Press F5 for Setup");
+  EXPECT_EQ(FromFile().mCntExcludeList, "debug\\nleft\\nright\\ndouble\\n");
+
+  // The safety net: whatever puts a text past the file's bound into a field.
+  Options.UserIDText = "Kate";
+  Options.mCntExcludeList = std::string(kMaxConfigBytes, 'x');
+  window->Open(TOptionsPage::Player);
+  const std::string before = test::FileBytes(home.path() / "quorvex.dat");
+  infos.clear();
+  Retype(W<QLineEdit>("edIdText"), "Ann");
+  Click(W<QPushButton>("ApplyBtn"), W<QPushButton>("ApplyBtn")->rect().center());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0].rfind("\"List of Excluded Counters Indicators\" is too long", 0), 0u) << infos[0];
+  EXPECT_EQ(window->CurrentPage(), TOptionsPage::IrcScript);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(Options.UserIDText, "Kate");
+  EXPECT_EQ(test::FileBytes(home.path() / "quorvex.dat"), before);
 }
 
 TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType) {

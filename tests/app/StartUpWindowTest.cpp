@@ -96,6 +96,38 @@ class StartUpWindowTest : public ::testing::Test {
   std::vector<QString> warnings;
 };
 
+// Marks on in the configuration: the reminder shows once, during start-up;
+// opening the preferences, Default and Cancel show none.
+TEST_F(StartUpWindowTest, MarksOnInTheConfigurationRemindOnceAtStartUp) {
+  for (const bool marks : {true, false}) {
+    SCOPED_TRACE(marks);
+    fs::remove_all(Program());
+    fs::create_directories(Program());
+    Options.LastPath = Program().string() + "/";
+    ApplyDefaultOptions();
+    Options.doMarks = marks;
+    SaveOptions();
+    ResetSharedState();
+    std::vector<test::TShownBox> shown;
+    QTimer* closer = test::CloseNextBox(shown);
+    Create();
+    ASSERT_EQ(shown.size(), marks ? 1u : 0u);
+    if (marks)
+      EXPECT_EQ(shown[0].text,
+                "Do not forget to check the marks off when you will start the serious trainings.");
+    else
+      delete closer;
+    std::vector<test::TShownBox> later;
+    closer = test::CloseNextBox(later);
+    app->MainWindow()->Command("PreferencesBtn")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(later.empty());
+    delete closer;
+    app.reset();
+    ResetSharedState();
+  }
+}
+
 TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWindowsStartUp) {
   // A configuration that the start-up reads and logs "preferences loaded" for:
   // the line is lost because the protocol does not record yet.
@@ -109,11 +141,11 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   // counters window follows the shown main window.
   EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
-  EXPECT_TRUE(ProgressBarFormCreated());
-  EXPECT_EQ(CustomBoardFormCreated, 1);
+  EXPECT_TRUE(ProgressBarFormCreated()) << "playback builds it when it first shows it";
   EXPECT_FALSE(CountersFormCreated());
   for (uint8_t flag : {DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated, HistoryFormCreated,
-                       LocalHighScoresFormCreated, LhsGainFormCreated, MultFormCreated, FormulaFormCreated})
+                       LocalHighScoresFormCreated, LhsGainFormCreated, MultFormCreated, FormulaFormCreated,
+                       CustomBoardFormCreated})
     EXPECT_EQ(flag, 0);
   // The protocol records from where the debug window used to be created.
   EXPECT_EQ(DebugFormCreated, 1);

@@ -48,6 +48,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 #include "support/Widgets.h"
@@ -294,7 +295,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_F(TextFitTest, EveryPageOfThePreferencesFitsItsTexts) {
   TOptions_window& window = *app->PreferencesWindow();
-  window.showInfo = [](const std::string&) {};
+  test::TFakeDialogs dialogs;
+  SetDialogs(&dialogs);
   window.Open(TOptionsPage::Player);
   QApplication::processEvents();
   for (int page = 1; page <= kOptionsPageCount; ++page) {

@@ -1,54 +1,14 @@
 #include "support/Fakes.h"
 
-#include <unistd.h>
-#include <algorithm>
-#include <cstdlib>
-
-#include "base/FData.h"
-
 namespace qv::test {
-
-uint32_t ScriptedRandom::Random(uint32_t n) {
-  if (n == 0) return 0;
-  if (!script_.empty()) {
-    const uint32_t v = script_.front();
-    script_.pop_front();
-    return v % n;
-  }
-  return static_cast<uint32_t>(engine_() % n);
-}
-
-int FakeMainView::Count(const std::string& call) const {
-  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
 
 void FakeGameFlow::GameLost(uint8_t x, uint8_t y) {
   calls.push_back("GameLost " + std::to_string(x) + "," + std::to_string(y));
 }
 
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 void CoreTest::SetUp() {
-  ResetSharedState();
-  setenv("QUORVEX_HOME", home.path().c_str(), 1);
-  SetRandom(&random);
-  SetMonotonicClock(&monotonic);
-  SetLocalClock(&localTime);
-  SetMainView(&view);
+  BaseTest::SetUp();
   SetGameFlow(&flow);
-}
-
-void CoreTest::TearDown() {
-  ResetSharedState();
 }
 
 }  // namespace qv::test

@@ -1,15 +1,52 @@
 #pragma once
-// Message boxes in window tests: a box runs its own event loop, so a timer
-// notes what the next one shows and closes it. Header only, like QtApp.h.
+// Message boxes in window tests: TFakeDialogs takes the place of every box a
+// window asks; where the real box matters, a timer notes what the next one
+// shows and closes it (a box runs its own event loop). Header only, like QtApp.h.
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <deque>
+#include <string>
 #include <vector>
 
+#include "gui/kit/Dialogs.h"
+#include "gui/kit/QtText.h"
+
 namespace qv::test {
+
+// Notes the text of every box the windows ask and answers the questions from
+// `answers` (then `answer`). Installed with SetDialogs(&fake) after the
+// shared state was reset; it takes itself out when it dies.
+class TFakeDialogs final : public IDialogs {
+ public:
+  TFakeDialogs() = default;
+  ~TFakeDialogs() override {
+    if (&Dialogs() == this) SetDialogs(nullptr);
+  }
+  TFakeDialogs(const TFakeDialogs&) = delete;
+  TFakeDialogs& operator=(const TFakeDialogs&) = delete;
+
+  bool Ask(const TBox& box) override {
+    questions.push_back(StdText(box.text));
+    boxes.push_back(box);
+    if (answers.empty()) return answer;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
+  void Tell(const TBox& box) override {
+    notes.push_back(StdText(box.text));
+    boxes.push_back(box);
+  }
+
+  std::vector<std::string> questions, notes;
+  std::vector<TBox> boxes;  // every box, in order
+  std::deque<bool> answers;
+  bool answer = true;
+};
 
 // What a message box showed: the text of its label and how it was read.
 struct TShownBox {
@@ -17,8 +54,9 @@ struct TShownBox {
   Qt::TextFormat format = Qt::AutoText;
 };
 
-// Closes the next message box that opens, after noting what it shows.
-inline void CloseNextBox(std::vector<TShownBox>& shown) {
+// Closes the next message box that opens, after noting what it shows. The
+// watch ends with that box; delete the timer to end it before.
+inline QTimer* CloseNextBox(std::vector<TShownBox>& shown) {
   auto* timer = new QTimer;
   QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
     QMessageBox* box = nullptr;
@@ -31,6 +69,7 @@ inline void CloseNextBox(std::vector<TShownBox>& shown) {
     timer->deleteLater();
   });
   timer->start(10);
+  return timer;
 }
 
 }  // namespace qv::test

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
 #include <memory>
 
 namespace qv::test {
@@ -28,6 +32,16 @@ class QtAppEnvironment : public ::testing::Environment {
 template <class App>
 ::testing::Environment* AddQtApp() {
   return ::testing::AddGlobalTestEnvironment(new QtAppEnvironment<App>);
+}
+
+// Runs the event loop until the condition holds, at most `milliseconds`;
+// whether it holds.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < milliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return condition();
 }
 
 }  // namespace qv::test

@@ -6,7 +6,9 @@
 // done (its slot 3 and slot 2 already shifted, or itself already placed).
 // With repeated games, runs of games have byte-identical files, as boards
 // do when the same board is played again: the check then follows every
-// order of games that the bytes allow. Used by the test suite (a few
+// order of games that the bytes allow. Each slot is a board and a replay
+// written with the same bytes: a replay whose game is not its board's counts
+// as unpaired. Used by the test suite (a few
 // seconds of kills) and by the crash benchmark (1,000 kills).
 
 #include <signal.h>
@@ -26,16 +28,19 @@
 #include <vector>
 
 #include "base/SafeFile.h"
+#include "replay/LastReplays.h"
 
 namespace qv::test {
 
-using TRotate = std::function<bool(const std::array<std::filesystem::path, 3>&, std::string_view)>;
+// Rotates the slots and places bytes as slot 1's board and replay.
+using TRotate = std::function<bool(const TRotationSlots&, std::string_view)>;
 
 struct TRotationCrashFigures {
   int kills = 0;
   uint64_t returned = 0;      // saves that returned before their process was killed
   int gaps = 0;               // kills after which a slot that held a file was empty
   int lost = 0;               // kills after which the slots did not hold the returned saves in order
+  int unpaired = 0;           // kills after which a slot's replay was not its board's game
   int tempsLeft = 0;          // temporary files found after the kills (summed)
   int tempsAfterStartUp = 0;  // of them, left after the start-up sweep
   std::string firstProblem;
@@ -97,8 +102,11 @@ inline void ClearFolder(const std::filesystem::path& folder) {
 inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& folder, int kills, uint32_t seed,
                                                 std::chrono::milliseconds maxTime, const TRotate& rotate,
                                                 bool repeated = false) {
-  const std::array<std::filesystem::path, 3> slots = {
-      folder / "_last_1_replay.qvf", folder / "_last_2_replay.qvf", folder / "_last_3_replay.qvf"};
+  TRotationSlots slots;
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string prefix = "_last_" + std::to_string(k + 1) + "_";
+    slots[k] = {folder / (prefix + "board.qbf"), folder / (prefix + "replay.qvf")};
+  }
   TRotationCrashFigures f;
   std::mt19937 rng(seed);
   uint64_t next = 1;
@@ -153,7 +161,7 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
     }
 
     TSlotGames keys{};
-    for (size_t k = 0; k < 3; ++k) keys[k] = RotationSlotKey(slots[k]);
+    for (size_t k = 0; k < 3; ++k) keys[k] = RotationSlotKey(slots[k].board);
     const auto problem = [&](const std::string& what) {
       if (f.firstProblem.empty())
         f.firstProblem = what + " after kill " + std::to_string(f.kills) + ": slots " +
@@ -166,6 +174,14 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
           (everFilled[k] || (k + 1 < 3 && (keys[k + 1] != 0 || (k + 2 < 3 && keys[k + 2] != 0)))))
         gap = true;
       everFilled[k] = everFilled[k] || keys[k] != 0;
+    }
+    for (size_t k = 0; k < 3; ++k) {
+      const uint64_t replay = RotationSlotKey(slots[k].replay);
+      if (replay != 0 && replay != keys[k]) {
+        ++f.unpaired;
+        problem("unpaired");
+        break;
+      }
     }
     if (gap) {
       ++f.gaps;

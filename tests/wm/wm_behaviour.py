@@ -205,6 +205,16 @@ def scenarios(main, counters):
         check(wait_for("main", lambda: active() == main) is True,
               "the keyboard is back with the main window after the About box closes")
 
+    # The About box's OK starts a new game; the counters window comes back
+    # above the main window, not behind it.
+    about = open_secondary(main, ["F1"], "about")
+    if about:
+        key("Return")
+        check(wait_for("main", lambda: active() == main) is True,
+              "the keyboard is back with the main window after the About box's OK")
+        check(wait_for("counters above", lambda: above(counters, main)) is True,
+              "the counters window stands above the main window after the About box's OK")
+
     # A box from each secondary window that opens one.
     secondary_boxes(main, counters)
 
@@ -350,6 +360,87 @@ def help_scenarios(main, counters):
     boss_key_cycles(main, "left minimised")
 
 
+def owned_by_main(main, window, what):
+    """`window` belongs to the main window and stands above it."""
+    check(transient_for(window) == main, f"{what} belongs to the main window")
+    check(wait_for("above", lambda: above(window, main)) is True, f"{what} stands above the main window")
+
+
+def click_board(main):
+    """A click near the board's lower right corner (above the player panel):
+    a cell of the expert board that the counters window at its default place
+    leaves free."""
+    m = re.search(r"Width: (\d+).*?Height: (\d+)", run("xwininfo", "-id", str(main)), re.S)
+    width, height = (int(m.group(1)), int(m.group(2))) if m else (400, 300)
+    click_at(main, width - 30, height - 55)
+    time.sleep(0.3)
+
+
+def owner_scenarios(main, counters):
+    """The counters window stays above the main window: after a level change
+    and a board click in a fresh program folder, and after the About box and
+    the debug window were opened and closed."""
+    wait_for("main active", lambda: active() == main)
+    key("3")
+    time.sleep(0.3)
+    click_board(main)
+    owned_by_main(main, counters, "the counters window (after the expert level and a board click)")
+    for keys, title, close in ((["F1"], "about", "Escape"), (["d"], "Debug Protocol", "Escape")):
+        if open_secondary(main, keys, title):
+            key(close)
+            wait_for("main", lambda: active() == main)
+            click_board(main)
+            counters = wait_for("counters", lambda: find_shown(counters) or find("Counters"))
+            owned_by_main(main, counters, f"the counters window (after {title} was opened and closed)")
+    boss_key_after_minimise(main, counters)
+    always_on_top_applied(main, counters)
+
+
+def boss_key_after_minimise(main, counters):
+    """F6 and Esc (the counters window hidden and shown again), the main
+    window minimised through the window manager, then the boss key twice:
+    the counters window comes back shown, above the main window."""
+    wait_for("main active", lambda: active() == main)
+    key("F6")
+    wait_for("high scores", lambda: active() != main)
+    key("Escape")
+    wait_for("main", lambda: active() == main)
+    run("xdotool", "windowminimize", str(main))
+    wait_for("minimised", lambda: "HIDDEN" in prop(main, "_NET_WM_STATE"))
+    key("alt+F2")
+    wait_for("hidden", lambda: find_shown(main) == 0, 2)
+    key("alt+F2")
+    wait_for("main back", lambda: active() == main and "HIDDEN" not in prop(main, "_NET_WM_STATE"))
+    check(wait_for("counters", lambda: find_shown(counters)) == counters,
+          "the boss key's restoring press shows the counters window after a minimise")
+    owned_by_main(main, counters, "the counters window (after the boss key)")
+
+
+def always_on_top_applied(main, counters):
+    """Always on Top applied in the preferences makes the main window's native
+    window anew: the counters window belongs to the new one and stays above
+    it. (The outline finds the System page by its typed name; its sixth
+    check box is Always on Top, and seven Tabs further is Apply.)"""
+    prefs = open_secondary(main, ["F5"], "Preferences")
+    if not prefs:
+        return
+    key("Tab")
+    run("xdotool", "type", "--delay", "20", "System")
+    key(*["Tab"] * 6, "space", *["Tab"] * 7, "space")
+    main = wait_for("main anew", lambda: find("Gridprowler Quorvex ") if find("Gridprowler Quorvex ") != main else 0)
+    if check(main != 0 and "ABOVE" in prop(main, "_NET_WM_STATE"), "Always on Top applied keeps the main window on top"):
+        counters = wait_for("counters", lambda: find_shown(counters) or find("Counters"))
+        owned_by_main(main, counters, "the counters window (after Always on Top was applied)")
+
+
+def command_line_replay(main, counters):
+    """A replay given on the command line: its progress bar belongs to the
+    main window and stands above it."""
+    bar = wait_for("progress bar", lambda: find("Replay Progress Control Bar"))
+    if check(bar != 0, "a replay given on the command line shows its progress bar"):
+        owned_by_main(main, bar, "the progress bar of a command-line replay")
+
+
 def popups():
     """The program's shown windows the window manager does not manage (an
     open drop-down list, a menu): mapped children of the root window that
@@ -450,7 +541,10 @@ def main():
         wait_for("window manager", lambda: root_windows("_NET_SUPPORTING_WM_CHECK"), 5)
         REPLAY[0] = long_replay(work)
         with_program(work, "nohelp", program_copy(work, False), scenarios)
-        with_program(work, "help", program_copy(work, True), help_scenarios)
+        helped = program_copy(work, True)
+        with_program(work, "help", helped, help_scenarios)
+        with_program(work, "owners", helped, owner_scenarios)
+        with_program(work, "replay", helped, command_line_replay, (REPLAY[0],))
     finally:
         for p in reversed(started):
             stop(p)

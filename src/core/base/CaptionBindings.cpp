@@ -177,5 +177,6 @@ TMenuBarCaptions ShortenMenuBarCaptions(TMenuBarCaptions c, int boardMaxX,
 }
 
 QV_SHARED_RESET(ResetCaptionBindings);
+QV_SHARED_PART_OF(ResetCaptionBindings, Slots());
 
 }  // namespace qv

@@ -109,7 +109,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {101, "File copy error"},
     {102, "Backup file:"},
     {103, "This will delete ALL history entires. Are you sure?"},
-    {104, "In order to draw correctly the chart-pie, if values are equal, one of them is incremented by 1."},
+    {104, "The chart-pie shows the true counts: each slice is as large as its number of games, and equal values give equal slices."},
     {106, "Not history file / file corrupted"},
     {107, "History file restored. Please, reopen statistics window"},
     {108, "History is empty. You need to win a game first :-)"},

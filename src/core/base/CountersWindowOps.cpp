@@ -1,5 +1,6 @@
 #include "base/CountersWindowOps.h"
 
+#include "base/Options.h"
 #include "base/Seams.h"
 
 namespace qv {
@@ -13,6 +14,10 @@ ICountersWindowOps& CountersWindowOps() {
 
 void SetCountersWindowOps(ICountersWindowOps* ops) {
   g_ops.Install(ops);
+}
+
+void MarkReplaySavedOnCounters() {
+  if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
 }
 
 }  // namespace qv

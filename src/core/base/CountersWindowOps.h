@@ -23,4 +23,8 @@ class ICountersWindowOps {
 ICountersWindowOps& CountersWindowOps();
 void SetCountersWindowOps(ICountersWindowOps* ops);
 
+// After a replay was saved: the counters window turns green when
+// doShowCntGreenBorder asks for it.
+void MarkReplaySavedOnCounters();
+
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "base/DebugProtocol.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "base/Decimal.h"
@@ -28,6 +29,7 @@ struct Protocol {
   std::deque<std::string> entries;  // newest first
   size_t lines = 0;                 // physical lines, breaks inside entries counted
   size_t textBytes = 0;             // sum of the entries' lengths
+  std::vector<std::string> held;    // lines logged before the protocol recorded
 };
 
 Protocol g_protocol;
@@ -113,6 +115,20 @@ void DebugLog(std::string_view text) {
     return;
   }
   NotifyView();
+}
+
+void DebugLogWhenRecording(std::string_view text) {
+  constexpr size_t kMaxHeldLines = 64;
+  if (DebugFormCreated != 0)
+    DebugLog(text);
+  else if (g_protocol.held.size() < kMaxHeldLines)
+    g_protocol.held.emplace_back(text);
+}
+
+void LogHeldDebugLines() {
+  std::vector<std::string> held;
+  held.swap(g_protocol.held);
+  for (const std::string& line : held) DebugLog(line);
 }
 
 std::string DatedProtocolFileName() {
@@ -209,6 +225,7 @@ bool DebugLogContains(std::string_view text) {
 
 void ResetDebugProtocol() {
   ClearStore();
+  g_protocol.held.clear();
   DebugFormCreated = 1;
   DebugCommandFormCreated = 0;
   DebugMode = 0;
@@ -217,5 +234,6 @@ void ResetDebugProtocol() {
 }
 
 QV_SHARED_RESET_OF(ResetDebugProtocol, DebugFormCreated);
+QV_SHARED_PART_OF(ResetDebugProtocol, g_protocol);
 
 }  // namespace qv

@@ -32,6 +32,12 @@ inline constexpr size_t kDebugProtocolMaxLines = 3000;
 // Adds a time-stamped line on top of the protocol. A text holding CR LF line
 // breaks occupies as many protocol lines. Never fails towards its caller.
 void DebugLog(std::string_view text);
+// Logs the text at once while the protocol records; before the debug window
+// exists (when DebugLog drops lines) it is held until LogHeldDebugLines.
+void DebugLogWhenRecording(std::string_view text);
+// Logs the held lines, oldest first, and forgets them (the debug window's
+// creation calls it once the protocol records).
+void LogHeldDebugLines();
 
 // Saves the protocol to its dated file in the program folder; does nothing
 // when the protocol is empty. Never fails towards its caller.

@@ -77,5 +77,6 @@ void SetEnglishCaptions() {
 }
 
 QV_SHARED_RESET(SetEnglishCaptions);
+QV_SHARED_PART_OF(SetEnglishCaptions, Store());
 
 }  // namespace qv

@@ -30,6 +30,12 @@ bool RegisterResetFunction(const char* name, void (*reset)(), const void* addres
   return RegisterShared(std::move(e));
 }
 
+bool RegisterResetPart(const char* name, void (*reset)(), const void* address, size_t size) {
+  // The part is put back by its function's own entry.
+  (void)reset;
+  return RegisterShared(TSharedEntry{TSharedEntry::TKind::Part, name, address, size});
+}
+
 const std::vector<TSharedEntry>& SharedEntries() {
   return Entries();
 }

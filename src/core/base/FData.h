@@ -9,6 +9,7 @@
 //   TReplayEvent ReplayEventBuffer[N];
 //   QV_SHARED_ZERO(ReplayEventBuffer);    // a large store, zeroed lazily
 //   QV_SHARED_RESET(ResetDebugProtocol);  // state that needs a function
+//   QV_SHARED_PART_OF(ResetDebugProtocol, g_protocol);  // ... and what it resets
 //
 // Seams (TSeam in base/Seams.h) register themselves.
 
@@ -28,7 +29,9 @@ void ResetSharedState();
 
 // One registered piece of shared state.
 struct TSharedEntry {
-  enum class TKind { Seam, Variable, Function };
+  // Part: a variable that a Function entry resets (named so that the
+  // variable is known by its address; the reset itself does nothing for it).
+  enum class TKind { Seam, Variable, Function, Part };
   TSharedEntry(TKind k, const char* n, const void* a = nullptr, size_t s = 0)
       : kind(k), name(n), address(a), size(s) {}
   TKind kind;
@@ -49,6 +52,8 @@ bool RegisterShared(TSharedEntry entry);
 // Adds a function that resets state a plain value cannot describe.
 // `address` and `size` name the variable it resets, when it resets one.
 bool RegisterResetFunction(const char* name, void (*reset)(), const void* address = nullptr, size_t size = 0);
+// Names a further variable that the registered function `reset` puts back.
+bool RegisterResetPart(const char* name, void (*reset)(), const void* address, size_t size);
 // Every entry registered so far, in registration order.
 const std::vector<TSharedEntry>& SharedEntries();
 
@@ -164,5 +169,10 @@ bool RegisterZeroed(void* data, size_t size, const char* name);
 #define QV_SHARED_RESET_OF(fn, var)                                       \
   [[maybe_unused]] static const bool QV_SHARED_CAT(qvShared_, __LINE__) = \
       ::qv::RegisterResetFunction(#fn, fn, &(var), sizeof(var))
+// Names one more variable that fn, registered with QV_SHARED_RESET(_OF), puts
+// back; `var` may be a function's own static, reached through its accessor.
+#define QV_SHARED_PART_OF(fn, var)                                        \
+  [[maybe_unused]] static const bool QV_SHARED_CAT(qvShared_, __LINE__) = \
+      ::qv::RegisterResetPart(#var, fn, &(var), sizeof(var))
 
 }  // namespace qv

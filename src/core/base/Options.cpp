@@ -1,5 +1,6 @@
 #include "base/Options.h"
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/FData.h"
@@ -36,17 +37,6 @@ std::array<std::string, ForbiddenWordCount> ForbiddenWords = {
     "cvnt",         "biotch",
 };
 QV_SHARED(ForbiddenWords);
-
-namespace {
-
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
-}  // namespace
 
 void ApplyDefaultOptions() {
   for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(Options, d);

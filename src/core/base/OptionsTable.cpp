@@ -5,7 +5,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "base/CaptionKeys.h"
+#include "base/AsciiText.h"
 #include "base/Screen.h"
 
 namespace qv {
@@ -59,90 +59,6 @@ constexpr TOptionDescriptor ScreenDefault(TOptionDescriptor d, TOptionDefault ki
   return d;
 }
 
-using P = TOptionsPage;
-using C = TOptionControl;
-
-constexpr TOptionDescriptor Ui(TOptionDescriptor d, TOptionControlLayout ui) {
-  d.ui = ui;
-  return d;
-}
-
-constexpr TOptionControlLayout Control(P page, int row, C kind, std::string_view control,
-                                       std::string_view label = {}, int key = -1) {
-  TOptionControlLayout ui;
-  ui.page = page;
-  ui.row = static_cast<uint8_t>(row);
-  ui.kind = kind;
-  ui.control = control;
-  ui.label = label;
-  ui.captionKey = key;
-  return ui;
-}
-
-constexpr TOptionControlLayout Check(P page, int row, std::string_view control, int key) {
-  return Control(page, row, C::CheckBox, control, {}, key);
-}
-
-constexpr TOptionControlLayout Edit(P page, int row, std::string_view control, uint16_t maxLength,
-                                    std::string_view label = {}, int key = -1) {
-  TOptionControlLayout ui = Control(page, row, C::Edit, control, label, key);
-  ui.maxLength = maxLength;
-  return ui;
-}
-
-constexpr TOptionControlLayout Spin(P page, int row, std::string_view control, std::string_view label = {},
-                                    int key = -1, std::string_view caption = {}) {
-  TOptionControlLayout ui = Control(page, row, C::Spin, control, label, key);
-  ui.caption = caption;
-  return ui;
-}
-
-constexpr TOptionControlLayout List(P page, int row, std::string_view control,
-                                    std::span<const std::string_view> items, std::string_view label = {},
-                                    int key = -1) {
-  TOptionControlLayout ui = Control(page, row, C::List, control, label, key);
-  ui.items = items;
-  return ui;
-}
-
-constexpr TOptionControlLayout EnabledBy(TOptionControlLayout ui, std::string_view field) {
-  ui.enabledBy = field;
-  return ui;
-}
-
-constexpr TOptionControlLayout Noted(TOptionControlLayout ui, int value, bool red, std::string_view text) {
-  ui.note.value = static_cast<int8_t>(value);
-  ui.note.red = red;
-  ui.note.text = text;
-  return ui;
-}
-
-constexpr TOptionControlLayout Disabled(TOptionControlLayout ui) {
-  ui.disabled = true;
-  return ui;
-}
-
-// The fixed entries of the window's lists.
-constexpr std::array<std::string_view, 2> kBoardSkins = {"Classic Grey", "Slate Blue"};
-constexpr std::array<std::string_view, 2> kTimerSkins = {"Red LED", "Green LED"};
-constexpr std::array<std::string_view, 3> kChatFormats = {"mIRC color format ( CTRL+K# )",
-                                                          "CGI color format ( %C# )", "TXT no color"};
-constexpr std::array<std::string_view, 16> kChatColours = {
-    "##",     "Black", "Navy", "Green", "Red",  "Maroon",  "Purple", "Orange",
-    "Yellow", "Lime",  "Teal", "Aqua",  "Blue", "Fuchsia", "Grey",   "Silver"};
-constexpr std::array<std::string_view, 14> kChartColours = {"White",   "Aqua",   "Yellow", "Lime", "Silver",
-                                                            "Teal",    "Grey",   "Green",  "Red",  "Purple",
-                                                            "Fuchsia", "Maroon", "Blue",   "Navy"};
-
-constexpr std::string_view kHistoryLogNote =
-    "Do not forget to check the history logging on when you will start the serious trainings.";
-constexpr std::string_view kMarksNote =
-    "Do not forget to check the marks off when you will start the serious trainings.";
-constexpr std::string_view kBitBltNote =
-    "BitBlt draw method is the fastest method and allocates less system resources. It is strongly "
-    "recommended to "
-    "check it ON.";
-
 constexpr std::array<std::string_view, kCountryCount> kCountries = {
     "(N/A)",         "Australia",  "Austria",     "Belgium",        "Bosnia",      "Brazil",
     "Bulgaria",      "Canada",     "China",       "Denmark",        "England",     "Finland",
@@ -168,115 +84,75 @@ constexpr std::string_view kAuto = "AUTOMATION";
 constexpr std::string_view kOther = "OTHER PARAMS";
 constexpr std::string_view kChart = "MOUSE_CHART";
 
-constexpr std::array<TOptionDescriptor, 104> kDescriptors = {
-    Ui(QV_U8(cbIRCColor1, kIrc, 0, 0, 15),
-       List(P::IrcScript, 2, "cbColor1", kChatColours, "lColorScheme", kCapColors)),
-    Ui(QV_U8(cbIRCColor2, kIrc, 0, 0, 15), List(P::IrcScript, 2, "cbColor2", kChatColours)),
-    Ui(QV_U8(doIRCtype, kIrc, 2, 0, 2),
-       List(P::IrcScript, 1, "cbIRCtypes", kChatFormats, "lAutoCopyFormat", kCapFormat0332)),
-    Ui(QV_BOOL(cbBlastedCopyTemplate, kIrc, 0),
-       Check(P::IrcScript, 3, "cbBlastedCopyIrc", kCapTemplateForAutocopyingBlastedGames)),
-    Ui(QV_BOOL(cbFinishedCopyTemplate, kIrc, 1),
-       Check(P::IrcScript, 4, "cbFinishedCopyIRC", kCapTemplateForAutocopyingFinishedGames)),
-    Ui(QV_BOOL(cbCountersExcludeList, kIrc, 0),
-       Check(P::IrcScript, 5, "cbCountersExcludeList", kCapListOfExcludedCountersIndicators)),
-    Ui(QV_TEXT(mCntExcludeList, kIrc, "debug\\nleft\\nright\\ndouble\\n"),
-       EnabledBy(Control(P::IrcScript, 6, C::Memo, "mCntExcludeList", {}, -1), "cbCountersExcludeList")),
-    Ui(QV_BOOL(ShowIDText, kPlayer, 1), Check(P::Player, 1, "cbLUserid", kCapShowPlayerIdentificationText)),
-    Ui(QV_TEXT(UserIDText, kPlayer, "Anonymous! Press F5 for Setup"), Edit(P::Player, 2, "edIdText", 256)),
-    Ui(QV_BOOL(doHistoryLog, kPlayer, 1),
-       Noted(Check(P::Player, 3, "cbHistLog", kCapGameHistoryLogRecommended), 0, true, kHistoryLogNote)),
-    Ui(QV_TEXT(ReplayName, kPlayer, "Anonymous"),
-       Edit(P::Player, 4, "edReplayName", 50, "lReplayName", kCapReplayPlayerName)),
-    Ui(QV_TEXT(BegName, kPlayer, "Beg"), Edit(P::Player, 7, "edBeg", 16, "lModeName", kCapModeNames)),
-    Ui(QV_TEXT(IntName, kPlayer, "Int"), Edit(P::Player, 7, "edInt", 16)),
-    Ui(QV_TEXT(ExpName, kPlayer, "Exp"), Edit(P::Player, 7, "edExp", 16)),
-    Ui(QV_TEXT(ReplayFileName, kPlayer, kFileNameTemplate),
-       Edit(P::Player, 6, "edReplayFileName", 128, "lReplayFileName", kCapDefaultReplayFileName)),
-    Ui(QV_U8(CountryNumber, kPlayer, 0, 0, 83),
-       Control(P::Player, 5, C::CountryList, "boxCountry", "lCountry", kCapCountry)),
+constexpr std::array<TOptionDescriptor, kOptionFieldCount> kDescriptors = {
+    QV_U8(cbIRCColor1, kIrc, 0, 0, 15),
+    QV_U8(cbIRCColor2, kIrc, 0, 0, 15),
+    QV_U8(doIRCtype, kIrc, 2, 0, 2),
+    QV_BOOL(cbBlastedCopyTemplate, kIrc, 0),
+    QV_BOOL(cbFinishedCopyTemplate, kIrc, 1),
+    QV_BOOL(cbCountersExcludeList, kIrc, 0),
+    QV_TEXT(mCntExcludeList, kIrc, "debug\\nleft\\nright\\ndouble\\n"),
+    QV_BOOL(ShowIDText, kPlayer, 1),
+    QV_TEXT(UserIDText, kPlayer, "Anonymous! Press F5 for Setup"),
+    QV_BOOL(doHistoryLog, kPlayer, 1),
+    QV_TEXT(ReplayName, kPlayer, "Anonymous"),
+    QV_TEXT(BegName, kPlayer, "Beg"),
+    QV_TEXT(IntName, kPlayer, "Int"),
+    QV_TEXT(ExpName, kPlayer, "Exp"),
+    QV_TEXT(ReplayFileName, kPlayer, kFileNameTemplate),
+    QV_U8(CountryNumber, kPlayer, 0, 0, 83),
     Kept(NotStored(Number("TimeDecimalSeparator", {}, TOptionKind::Char, ',', 0, 255,
                           &tOptionsSet::TimeDecimalSeparator))),
     Kept(NotStored(QV_U8(DateOrder, {}, 0, 0, 1))),
-    Ui(QV_U8(doStartUpMode, kStyle, 0, 0, 3),
-       Control(P::GameStyle, 1, C::LevelButtons, "rBeg", "lstartupmode", kCapStartupMode)),
-    Ui(QV_U8(skinNumber, kStyle, 0, 0, 1), List(P::GameStyle, 2, "skinBox", kBoardSkins, "lskin", kCapSkin)),
-    Ui(QV_U8(skinTimerNumber, kStyle, 0, 0, 1),
-       List(P::GameStyle, 3, "skinTimer", kTimerSkins, "ltimerskin", kCapTimerSkin)),
-    Ui(QV_BOOL(doMarks, kStyle, 0),
-       Noted(Check(P::GameStyle, 4, "cbMarks", kCapMarksNotRecommended), 1, true, kMarksNote)),
-    Ui(QV_BOOL(doShowTenths, kStyle, 0), Check(P::GameStyle, 5, "cbTenths", kCapTenthsAndHundredthsInTimer)),
-    Ui(QV_BOOL(doTimer, kStyle, 1), Check(P::GameStyle, 6, "cbDoTimer", kCapShowTimerWhileGameIs)),
-    Ui(QV_BOOL(doShowCounters, kStyle, 1),
-       Check(P::Counters, 1, "cbShowCounters", kCapShowCountersWindowRecommended)),
-    Ui(QV_BOOL(doBoardClearance, kStyle, 0),
-       Check(P::GameStyle, 9, "cbClearanceOnFail", kCapBoardClearanceOnFailRecommended)),
-    Ui(QV_BOOL(doClearanceOnMiddleBtn, kStyle, 0),
-       Check(P::GameStyle, 11, "cbClearanceOnMiddleBtn", kCapBoardClearanceOnMiddleMouse)),
-    Ui(QV_BOOL(doClearanceOnLeftBtn, kStyle, 0),
-       Check(P::GameStyle, 12, "cbClearanceOnLeftBtn", kCapBoardClearanceOnLeftMouse)),
-    Ui(QV_BOOL(doFillFlags, kStyle, 1),
-       Check(P::GameStyle, 7, "cbFillFlags", kCapFillFinishedBoardWithFlags)),
-    Ui(QV_BOOL(doShowEquals, kStyle, 1),
-       Check(P::GameStyle, 8, "cbShowEquals", kCapShowEqualsInStatisticsTables)),
-    Ui(QV_BOOL(doShowCountersTitle, kStyle, 1),
-       Check(P::Counters, 2, "cbShowCountersTitle", kCapShowCountersWindowsTitle)),
-    Ui(QV_BOOL(doShowCntGreenBorder, kStyle, 1),
-       Check(P::Counters, 3, "cbShowCntGreenBorder", kCapGreenColorNotifierOnGame)),
-    Ui(QV_U8(seClearanceCompl, kStyle, 10, 0, 100),
-       EnabledBy(Spin(P::GameStyle, 10, "seBoardClearanceCompl", "LBoardClearanceCompl", -1,
-                      "Clear Board if Completion Less Then"),
-                 "doBoardClearance")),
-    Ui(QV_BOOL(doDisableTimer, kCheat, 0), Check(P::CheatMode, 1, "cbDisableTimer", kCapDisableTimer)),
-    Ui(QV_BOOL(doZeroTimer0, kCheat, 0), Check(P::CheatMode, 2, "cbZeroTimer0", kCapStartTimerFromZero0)),
-    Ui(QV_BOOL(doAutoFlag, kCheat, 0), Check(P::CheatMode, 3, "cbAutoFlagSet", kCapAutoFlagSetAtThe)),
-    Ui(QV_BOOL(doDisableGroupOpen, kCheat, 0),
-       Check(P::CheatMode, 4, "cbDisableGroupOpen", kCapDisableGroupAutoOpenOn)),
-    Ui(QV_BOOL(doDisableRightClicks, kCheat, 0),
-       Check(P::CheatMode, 5, "cbDisableRightClick", kCapDisableRightMouseClicks)),
-    Ui(QV_BOOL(doInfiniteLives, kCheat, 0), Check(P::CheatMode, 6, "cbInfiniteLives", kCapInfiniteLives)),
-    Ui(QV_BOOL(doShowProbabilities, kCheat, 0),
-       Check(P::CheatMode, 7, "cbShowProbabilities", kCapShowMinesPresenceProbabilities)),
-    Ui(QV_BOOL(doShowMinesPos, kCheat, 0), Check(P::CheatMode, 8, "cbShowMines", kCapShowMinesPositions)),
-    Ui(QV_BOOL(doShow3BVAfterGameStart, kCheat, 0),
-       Check(P::CheatMode, 9, "cbShow3BVafterGameStart", kCapShow3BVAfterGameStart)),
-    Ui(QV_BOOL(doMustHave7, kCheat, 0), Check(P::CheatMode, 10, "cbMustHave7", kCapBoardMustHave7)),
-    Ui(QV_BOOL(doMustHave8, kCheat, 0), Check(P::CheatMode, 11, "cbMustHave8", kCapBoardMustHave8)),
-    Ui(QV_BOOL(doApprox3BV, kCheat, 0), Check(P::CheatMode, 12, "cbApprox3BV", kCap3BV0161)),
-    Ui(QV_BOOL(doApprox3BV2, kCheat, 0), Check(P::CheatMode, 13, "cbApprox3BV2", kCap3BV0356)),
-    Ui(QV_U16(se3BVValue, kCheat, 200, 1, 640), EnabledBy(Spin(P::CheatMode, 12, "se3BV"), "doApprox3BV")),
-    Ui(QV_U16(se3BVValue2, kCheat, 1, 1, 640), EnabledBy(Spin(P::CheatMode, 13, "se3BV2"), "doApprox3BV2")),
-    Ui(QV_U8(seAttemptsValue, kCheat, 1, 1, 50),
-       Spin(P::CheatMode, 14, "seAttempts", "lattempts", kCapAttempts1000)),
-    Ui(QV_BOOL(doHighPriority, kSystem, 1),
-       Check(P::System, 1, "cbSetHighPriority", kCapSetHighProcessPriorityRecommended)),
-    Ui(QV_BOOL(doEnableBossKey, kSystem, 1), Check(P::System, 4, "cbEnableBossKey", kCapEnableBossKeyAltF2)),
-    Ui(QV_BOOL(doClipCursor, kSystem, 0), Check(P::System, 5, "cbClipCur", kCapClipCursorToTheBoard)),
-    Ui(QV_BOOL(doBitBlt, kSystem, 1),
-       Noted(Check(P::System, 3, "cbBlit", kCapUseBitBltToDrawBoard), 0, false, kBitBltNote)),
-    Ui(QV_BOOL(doAlwaysOnTop, kSystem, 0), Check(P::System, 6, "cbAlwaysOnTop", kCapAlwaysOnTop)),
-    Ui(QV_BOOL(doProhibitMultInstances, kSystem, 1),
-       Check(P::System, 7, "cbProhibitMultInstances", kCapProhibitMultipleInstances)),
-    Ui(QV_BOOL(doSeekPlugins, kSystem, 0), Check(P::System, 2, "cbSeekPlugins", kCapSeekPluginsAtStartupMay)),
-    Ui(QV_TEXT(langFileName, "LANGUAGE", "_english.lng"),
-       Control(P::Language, 1, C::FileList, "LangFLB", "llangsel", kCapPleaseSelectYourLanguage)),
-    Ui(QV_BOOL(doCond1, kAuto, 1), Check(P::Automation, 1, "cbCond1", kCapReplaySaveCondition1Rule)),
-    Ui(QV_TEXT(Rule1, kAuto, "mode=1 and time<10 and completion=100"),
-       EnabledBy(Edit(P::Automation, 2, "eRule1", 256), "doCond1")),
-    Ui(QV_TEXT(fName1, kAuto, kFileNameTemplate),
-       EnabledBy(Edit(P::Automation, 2, "eName1", 256), "doCond1")),
-    Ui(QV_BOOL(doCond2, kAuto, 1), Check(P::Automation, 3, "cbCond2", kCapReplaySaveCondition2Rule)),
-    Ui(QV_TEXT(Rule2, kAuto, "mode=2 and time<50 and completion=100"),
-       EnabledBy(Edit(P::Automation, 4, "eRule2", 256), "doCond2")),
-    Ui(QV_TEXT(fName2, kAuto, kFileNameTemplate),
-       EnabledBy(Edit(P::Automation, 4, "eName2", 256), "doCond2")),
-    Ui(QV_BOOL(doCond3, kAuto, 1), Check(P::Automation, 5, "cbCond3", kCapReplaySaveCondition3Rule)),
-    Ui(QV_TEXT(Rule3, kAuto, "mode=3 and time<150 and completion=100"),
-       EnabledBy(Edit(P::Automation, 6, "eRule3", 256), "doCond3")),
-    Ui(QV_TEXT(fName3, kAuto, kFileNameTemplate),
-       EnabledBy(Edit(P::Automation, 6, "eName3", 256), "doCond3")),
-    Ui(QV_BOOL(doBlockChat, "MULTIPLAYER", 0),
-       Disabled(Check(P::Multiplayer, 3, "cbBlockChat", kCapBlockIncomingChatMessages))),
+    QV_U8(doStartUpMode, kStyle, 0, 0, 3),
+    QV_U8(skinNumber, kStyle, 0, 0, 1),
+    QV_U8(skinTimerNumber, kStyle, 0, 0, 1),
+    QV_BOOL(doMarks, kStyle, 0),
+    QV_BOOL(doShowTenths, kStyle, 0),
+    QV_BOOL(doTimer, kStyle, 1),
+    QV_BOOL(doShowCounters, kStyle, 1),
+    QV_BOOL(doBoardClearance, kStyle, 0),
+    QV_BOOL(doClearanceOnMiddleBtn, kStyle, 0),
+    QV_BOOL(doClearanceOnLeftBtn, kStyle, 0),
+    QV_BOOL(doFillFlags, kStyle, 1),
+    QV_BOOL(doShowEquals, kStyle, 1),
+    QV_BOOL(doShowCountersTitle, kStyle, 1),
+    QV_BOOL(doShowCntGreenBorder, kStyle, 1),
+    QV_U8(seClearanceCompl, kStyle, 10, 0, 100),
+    QV_BOOL(doDisableTimer, kCheat, 0),
+    QV_BOOL(doZeroTimer0, kCheat, 0),
+    QV_BOOL(doAutoFlag, kCheat, 0),
+    QV_BOOL(doDisableGroupOpen, kCheat, 0),
+    QV_BOOL(doDisableRightClicks, kCheat, 0),
+    QV_BOOL(doInfiniteLives, kCheat, 0),
+    QV_BOOL(doShowProbabilities, kCheat, 0),
+    QV_BOOL(doShowMinesPos, kCheat, 0),
+    QV_BOOL(doShow3BVAfterGameStart, kCheat, 0),
+    QV_BOOL(doMustHave7, kCheat, 0),
+    QV_BOOL(doMustHave8, kCheat, 0),
+    QV_BOOL(doApprox3BV, kCheat, 0),
+    QV_BOOL(doApprox3BV2, kCheat, 0),
+    QV_U16(se3BVValue, kCheat, 200, 1, 640),
+    QV_U16(se3BVValue2, kCheat, 1, 1, 640),
+    QV_U8(seAttemptsValue, kCheat, 1, 1, 50),
+    QV_BOOL(doHighPriority, kSystem, 1),
+    QV_BOOL(doEnableBossKey, kSystem, 1),
+    QV_BOOL(doClipCursor, kSystem, 0),
+    QV_BOOL(doBitBlt, kSystem, 1),
+    QV_BOOL(doAlwaysOnTop, kSystem, 0),
+    QV_BOOL(doProhibitMultInstances, kSystem, 1),
+    QV_BOOL(doSeekPlugins, kSystem, 0),
+    QV_TEXT(langFileName, "LANGUAGE", "_english.lng"),
+    QV_BOOL(doCond1, kAuto, 1),
+    QV_TEXT(Rule1, kAuto, "mode=1 and time<10 and completion=100"),
+    QV_TEXT(fName1, kAuto, kFileNameTemplate),
+    QV_BOOL(doCond2, kAuto, 1),
+    QV_TEXT(Rule2, kAuto, "mode=2 and time<50 and completion=100"),
+    QV_TEXT(fName2, kAuto, kFileNameTemplate),
+    QV_BOOL(doCond3, kAuto, 1),
+    QV_TEXT(Rule3, kAuto, "mode=3 and time<150 and completion=100"),
+    QV_TEXT(fName3, kAuto, kFileNameTemplate),
+    QV_BOOL(doBlockChat, "MULTIPLAYER", 0),
     Kept(WrittenOnly(QV_TEXT(LastPath, kOther, ""))),
     Kept(NotStored(QV_TEXT(ExeName, {}, ""))),
     QV_TEXT(hsBegTime, kOther, "999,99"),
@@ -301,56 +177,35 @@ constexpr std::array<TOptionDescriptor, 104> kDescriptors = {
     QV_I32(posHistY, 0),
     ScreenDefault(QV_I32(posHistW, 800), TOptionDefault::ScreenWidth),
     ScreenDefault(QV_I32(posHistH, 600), TOptionDefault::ScreenHeight),
-    Ui(QV_U8(widthCr1, "COUNTER", 60, 50, 150),
-       Spin(P::Counters, 4, "seCr1", "lserowswidth", kCapRowsWidths)),
-    Ui(QV_U8(widthCr2, "COUNTER", 60, 50, 150), Spin(P::Counters, 4, "seCr2")),
-    Ui(QV_BOOL(ShowMousePath, kChart, 1),
-       Check(P::MouseChart, 1, "cbShowMousePath", kCapShowMouseCursorPath)),
-    Ui(QV_BOOL(ShowDownState, kChart, 1),
-       Check(P::MouseChart, 2, "cbShowDownState", kCapHighlightMousePathWhenButtons)),
-    Ui(QV_BOOL(ShowLeftCl, kChart, 1), Check(P::MouseChart, 3, "cbShowLeftCl", kCapShowLeftClicks)),
-    Ui(QV_BOOL(ShowRightCl, kChart, 1), Check(P::MouseChart, 4, "cbShowRightCl", kCapShowRightClicks)),
-    Ui(QV_BOOL(ShowDoubleCl, kChart, 1), Check(P::MouseChart, 5, "cbShowDoubleCl", kCapShowDoubleClicks)),
-    Ui(QV_BOOL(DarkenBoard, kChart, 1), Check(P::MouseChart, 6, "cbDarkenBoard", kCapUseDarkenBoardSkin)),
-    Ui(QV_BOOL(mpShowCells, kChart, 1), Check(P::MouseChart, 7, "cbShowCells", kCapShowCells)),
-    Ui(QV_U8(mPathColor, kChart, 0, 0, 13),
-       EnabledBy(List(P::MouseChart, 8, "cbMpColor", kChartColours, "lmpcolor", kCapMouseCursorPathColor),
-                 "ShowMousePath")),  // white
-    Ui(QV_U8(mpLColor, kChart, 3, 0, 13),
-       EnabledBy(List(P::MouseChart, 9, "cbLClColor", kChartColours, "llclcolor", kCapLeftClicksColor),
-                 "ShowLeftCl")),  // lime
-    Ui(QV_U8(mpRColor, kChart, 8, 0, 13),
-       EnabledBy(List(P::MouseChart, 10, "cbRClColor", kChartColours, "lrclcolor", kCapRightClicksColor),
-                 "ShowRightCl")),  // red
-    Ui(QV_U8(mpDColor, kChart, 7, 0, 13),
-       EnabledBy(List(P::MouseChart, 11, "cbDClColor", kChartColours, "ldclcolor", kCapDoubleClicksColor),
-                 "ShowDoubleCl")),  // green
+    QV_U8(widthCr1, "COUNTER", 60, 50, 150),
+    QV_U8(widthCr2, "COUNTER", 60, 50, 150),
+    QV_BOOL(ShowMousePath, kChart, 1),
+    QV_BOOL(ShowDownState, kChart, 1),
+    QV_BOOL(ShowLeftCl, kChart, 1),
+    QV_BOOL(ShowRightCl, kChart, 1),
+    QV_BOOL(ShowDoubleCl, kChart, 1),
+    QV_BOOL(DarkenBoard, kChart, 1),
+    QV_BOOL(mpShowCells, kChart, 1),
+    QV_U8(mPathColor, kChart, 0, 0, 13),  // white
+    QV_U8(mpLColor, kChart, 3, 0, 13),    // lime
+    QV_U8(mpRColor, kChart, 8, 0, 13),    // red
+    QV_U8(mpDColor, kChart, 7, 0, 13),    // green
 };
 
-// Every slot filled: a missing entry would leave a nameless descriptor behind.
+// Every slot filled: a missing entry, or a field added to the record without
+// one, would leave a nameless descriptor behind.
 constexpr bool AllNamed() {
   for (const TOptionDescriptor& d : kDescriptors)
     if (d.name.empty()) return false;
   return true;
 }
-static_assert(AllNamed());
+static_assert(AllNamed(), "every field of the options record needs its descriptor");
 
 #undef QV_BOOL
 #undef QV_U8
 #undef QV_U16
 #undef QV_I32
 #undef QV_TEXT
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -427,16 +282,6 @@ void ApplyOptionDefault(tOptionsSet& options, const TOptionDescriptor& d) {
         SetOptionNumber(options, d, d.defaultNumber);
       return;
   }
-}
-
-std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page) {
-  std::vector<const TOptionDescriptor*> fields;
-  for (const TOptionDescriptor& d : kDescriptors)
-    if (d.ui.page == page && page != TOptionsPage::None) fields.push_back(&d);
-  std::stable_sort(fields.begin(), fields.end(), [](const TOptionDescriptor* a, const TOptionDescriptor* b) {
-    return a->ui.row < b->ui.row;
-  });
-  return fields;
 }
 
 std::span<const std::string_view> CountryNames() {

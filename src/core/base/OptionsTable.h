@@ -1,13 +1,14 @@
 #pragma once
 // One descriptor per field of the options record, in declaration order: its
 // name, configuration key and section, kind, default and allowed range, and
-// the member it binds to. The defaults, the configuration file and the
-// preferences window are all driven by this table.
+// the member it binds to. The defaults and the configuration file are driven
+// by this table; the preferences window places each field by its own table.
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,59 +33,33 @@ enum class TOptionDefault : uint8_t {
   ScreenHeight,  // the primary screen's height, at most defaultNumber
 };
 
-// The preferences window's pages, in the order of its outline.
-enum class TOptionsPage : uint8_t {
-  None,  // the field is not on the window
-  Player,
-  GameStyle,
-  CheatMode,
-  System,
-  Language,
-  Automation,
-  Multiplayer,
-  Counters,
-  IrcScript,
-  MouseChart,
+namespace detail {
+// Converts to any field's type; only named in unevaluated braces.
+struct TAnyField {
+  template <class T>
+  operator T() const;
 };
-inline constexpr int kOptionsPageCount = 10;
+template <class T, size_t... I>
+constexpr bool BracesFit(std::index_sequence<I...>) {
+  return requires {
+    T{(static_cast<void>(I), TAnyField{})...};
+  };
+}
+// The number of fields of an aggregate whose fields are neither arrays nor
+// aggregates: the most initialisers its braces take.
+template <class T, size_t N = 0>
+constexpr size_t FieldCount() {
+  if constexpr (BracesFit<T>(std::make_index_sequence<N + 1>{}))
+    return FieldCount<T, N + 1>();
+  else
+    return N;
+}
+}  // namespace detail
 
-// The control that shows and sets a field in the preferences window.
-enum class TOptionControl : uint8_t {
-  None,
-  CheckBox,      // a bool
-  Edit,          // a one-line text of at most maxLength characters
-  Spin,          // a number within the field's minValue..maxValue
-  List,          // a drop-down list of `items`; the entry index is the value
-  CountryList,   // the country names sorted, "(N/A)" first; the value is the country number
-  LevelButtons,  // three option buttons Beg, Int, Exp for the levels 0, 1, 2
-  FileList,      // the language files of the program folder; the value is the file name
-  Memo,          // several lines, stored with escaped line breaks
-};
-
-// A check box's note: shown when the box comes to show `value` (a click, or
-// a load that changes it); with `red`, the box's text is red while it shows
-// that value.
-struct TOptionNote {
-  int8_t value = -1;  // -1: no note
-  bool red = false;
-  std::string_view text;
-};
-
-// Where and how the preferences window shows a field.
-struct TOptionControlLayout {
-  TOptionsPage page = TOptionsPage::None;
-  uint8_t row = 0;  // top to bottom on the page; fields of one row share a line
-  TOptionControl kind = TOptionControl::None;
-  std::string_view control;                 // the control's name ("cbMarks")
-  std::string_view label;                   // the label in front of it ("" for none)
-  int captionKey = -1;                      // caption of the check box, or of the label
-  std::string_view caption;                 // a fixed caption where there is no key
-  uint16_t maxLength = 0;                   // edits: characters kept by Apply
-  std::span<const std::string_view> items;  // a list's fixed entries
-  std::string_view enabledBy;  // a bool field whose check box enables the control ("" always enabled)
-  bool disabled = false;       // never enabled
-  TOptionNote note;
-};
+// The fields of the options record, counted by the compiler: a field added to
+// the record leaves an empty slot in every table sized by this count, which
+// fails to compile.
+inline constexpr size_t kOptionFieldCount = detail::FieldCount<tOptionsSet>();
 
 using TOptionMember = std::variant<bool tOptionsSet::*, uint8_t tOptionsSet::*, uint16_t tOptionsSet::*,
                                    int32_t tOptionsSet::*, char tOptionsSet::*, std::string tOptionsSet::*>;
@@ -101,10 +76,9 @@ struct TOptionDescriptor {
   int64_t minValue;              // allowed range of a number (bools 0..1)
   int64_t maxValue;
   TOptionMember member;
-  TOptionControlLayout ui{};  // the preferences window's control
 };
 
-// All 104 descriptors in the record's declaration order.
+// All kOptionFieldCount descriptors in the record's declaration order.
 std::span<const TOptionDescriptor> OptionDescriptors();
 
 // The descriptor of a field by its name, or nullptr.
@@ -125,10 +99,6 @@ const std::string* OptionText(const tOptionsSet& options, const TOptionDescripto
 
 // Gives the field its default (nothing for a kept field).
 void ApplyOptionDefault(tOptionsSet& options, const TOptionDescriptor& d);
-
-// The fields the preferences window shows on a page, top to bottom (fields
-// of one row in declaration order).
-std::vector<const TOptionDescriptor*> OptionsOnPage(TOptionsPage page);
 
 // The country numbering: 84 names, index = CountryNumber, "(N/A)" for 0.
 inline constexpr int kCountryCount = 84;

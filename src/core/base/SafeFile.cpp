@@ -282,6 +282,10 @@ fs::path TPreparedFile::LinkUnderTemporaryName() {
   return {};
 }
 
+bool TPreparedFile::SetMode(mode_t mode) {
+  return fd_.get() >= 0 && ::fchmod(fd_.get(), mode & 07777) == 0;
+}
+
 bool TPreparedFile::PlaceReplacing(const fs::path& target, std::string* error) {
   if (fd_.get() < 0) {
     Tell(error, "file placed already: " + target.string());

@@ -136,6 +136,8 @@ class TPreparedFile {
   TPreparedFile(const TPreparedFile&) = delete;
   ~TPreparedFile();
 
+  // Gives the file the permission bits (those of the file it replaces).
+  bool SetMode(mode_t mode);
   // Gives the file the target's name, replacing what is there; the folder is
   // flushed. false (and the target untouched) on failure.
   bool PlaceReplacing(const std::filesystem::path& target, std::string* error = nullptr);

@@ -1,5 +1,6 @@
 #include "base/TextDecoding.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace qv {
@@ -22,6 +23,19 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// The code point of the well-formed sequence of length len at s[i].
+uint32_t CodePointAt(std::string_view s, size_t i, size_t len) {
+  static constexpr unsigned char kLeadMask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  uint32_t cp = static_cast<unsigned char>(s[i]) & kLeadMask[len];
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+bool IsHiddenFromNames(uint32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
 }  // namespace
@@ -71,6 +85,17 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 
 std::string Utf8OrWindows1252(std::string_view bytes) {
   return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+}
+
+std::string ShownName(std::string_view bytes) {
+  const std::string text = Utf8OrWindows1252(bytes);
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = std::max<size_t>(Utf8SequenceLength(text, i), 1);
+    if (!IsHiddenFromNames(CodePointAt(text, i, len))) shown.append(text, i, len);
+    i += len;
+  }
+  return shown;
 }
 
 }  // namespace qv

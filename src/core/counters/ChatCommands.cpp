@@ -65,7 +65,7 @@ bool IsPlain() {
 void MaybeEmoticon(std::string& text, const TChatPieces& p) {
   if (Rng().Random(2) != 0) return;
   const std::string e = RandomEmoticon();
-  text += " " + (IsPlain() ? e : p.V(e));
+  text += " " + (IsPlain() ? e : p.Value(e));
 }
 
 struct TGameValues {
@@ -125,13 +125,14 @@ std::string LastGameInfoText() {
            std::string(kSep) + "\"" + StyleWord(g.Style) + "\" Rank: " + nf + Ordinal(v.rt) + " time " +
            Ordinal(v.rs) + " 3BV/s ( RPI: " + v.rpi + " IOS: " + v.ios + " RQP: " + v.rqp + " ) " + e;
   }
-  return "/me " + p.L("last") + " " + p.V(Num(v.n)) + p.L(OrdinalSuffix(v.n)) + " " + p.V(LevelWord(g.Mode)) +
-         " " + p.L("game:") + " " + p.L("Time: ") + p.V(EntryTime(g)) + " " + p.L("3BV: ") +
-         p.V(Num(g.BBBV)) + " " + p.L("3BV/s: ") + p.V(EntryRate(g)) + " " + p.L("\"") +
-         p.V(StyleWord(g.Style)) + p.L("\"") + " " + p.L("Rank:") + " " + p.L(nf) + p.V(Num(v.rt)) +
-         p.L(OrdinalSuffix(v.rt)) + " " + p.L("time") + " " + p.V(Num(v.rs)) + p.L(OrdinalSuffix(v.rs)) +
-         " " + p.L("3BV/s") + " ( " + p.L("RPI: ") + p.V(v.rpi) + " " + p.L("IOS: ") + p.V(v.ios) + " " +
-         p.L("RQP: ") + p.V(v.rqp) + " " + p.L(") ") + p.W(e);
+  return "/me " + p.Label("last") + " " + p.Value(Num(v.n)) + p.Label(OrdinalSuffix(v.n)) + " " +
+         p.Value(LevelWord(g.Mode)) + " " + p.Label("game:") + " " + p.Label("Time: ") +
+         p.Value(EntryTime(g)) + " " + p.Label("3BV: ") + p.Value(Num(g.BBBV)) + " " + p.Label("3BV/s: ") +
+         p.Value(EntryRate(g)) + " " + p.Label("\"") + p.Value(StyleWord(g.Style)) + p.Label("\"") + " " +
+         p.Label("Rank:") + " " + p.Label(nf) + p.Value(Num(v.rt)) + p.Label(OrdinalSuffix(v.rt)) + " " +
+         p.Label("time") + " " + p.Value(Num(v.rs)) + p.Label(OrdinalSuffix(v.rs)) + " " + p.Label("3BV/s") +
+         " ( " + p.Label("RPI: ") + p.Value(v.rpi) + " " + p.Label("IOS: ") + p.Value(v.ios) + " " +
+         p.Label("RQP: ") + p.Value(v.rqp) + " " + p.Label(") ") + p.PlainValue(e);
 }
 
 std::string GameInfoText(uint32_t n) {
@@ -149,21 +150,22 @@ std::string GameInfoText(uint32_t n) {
            Ordinal(v.rt) + " time " + Ordinal(v.rs) + " 3BV/s ( RPI: " + v.rpi + " IOS: " + v.ios +
            " RQP: " + v.rqp + " ) " + e;
   }
-  return "/me " + p.L("my Quorvex") + " " + p.V(Num(n)) + p.L(OrdinalSuffix(n)) + " " + p.L("game:") + " " +
-         p.L("Mode=") + p.V(mode) + " " + p.L("Time=") + p.V(EntryTime(g)) + " " + p.L("3BV=") +
-         p.V(Num(g.BBBV)) + " " + p.L("3BV/s=") + p.V(EntryRate(g)) + " " + p.L("\"") +
-         p.V(StyleWord(g.Style)) + p.L("\"") + " " + p.L("Rank:") + " " + p.L(nf) + " " + p.V(Num(v.rt)) +
-         p.L(OrdinalSuffix(v.rt)) + " " + p.L("time") + " " + p.V(Num(v.rs)) + p.L(OrdinalSuffix(v.rs)) +
-         " " + p.L("3BV/s") + " ( " + p.L("RPI=") + p.V(v.rpi) + " " + p.L("IOS=") + p.V(v.ios) + " " +
-         p.L("RQP=") + p.V(v.rqp) + " " + p.L(") ") + p.W(e);
+  return "/me " + p.Label("my Quorvex") + " " + p.Value(Num(n)) + p.Label(OrdinalSuffix(n)) + " " +
+         p.Label("game:") + " " + p.Label("Mode=") + p.Value(mode) + " " + p.Label("Time=") +
+         p.Value(EntryTime(g)) + " " + p.Label("3BV=") + p.Value(Num(g.BBBV)) + " " + p.Label("3BV/s=") +
+         p.Value(EntryRate(g)) + " " + p.Label("\"") + p.Value(StyleWord(g.Style)) + p.Label("\"") + " " +
+         p.Label("Rank:") + " " + p.Label(nf) + " " + p.Value(Num(v.rt)) + p.Label(OrdinalSuffix(v.rt)) +
+         " " + p.Label("time") + " " + p.Value(Num(v.rs)) + p.Label(OrdinalSuffix(v.rs)) + " " +
+         p.Label("3BV/s") + " ( " + p.Label("RPI=") + p.Value(v.rpi) + " " + p.Label("IOS=") +
+         p.Value(v.ios) + " " + p.Label("RQP=") + p.Value(v.rqp) + " " + p.Label(") ") + p.PlainValue(e);
 }
 
 std::string TimeRecordsInfoText() {
   const TChatPieces p(static_cast<TChatMarkup>(Options.doIRCtype), ChatColourPair());
   if (!IsKnownMarkup()) return {};
-  std::string text =
-      IsPlain() ? "/me My Time records on Quorvex are: "
-                : "/me " + p.L("My Time records on") + " " + p.V("Quorvex") + " " + p.L("are:") + " ";
+  std::string text = IsPlain() ? "/me My Time records on Quorvex are: "
+                               : "/me " + p.Label("My Time records on") + " " + p.Value("Quorvex") + " " +
+                                     p.Label("are:") + " ";
   for (uint8_t level = IsPlain() ? 0 : 1; level < 3; ++level) {
     uint16_t s = 0;
     uint8_t h = 0;
@@ -174,9 +176,10 @@ std::string TimeRecordsInfoText() {
               "3BV/s: " + EntryRate(r) + std::string(kSep) + "\"" + StyleWord(r.Style) +
               "\" Date: " + EntryDate(r) + "] ";
     else
-      text += p.L("[") + p.V(x) + " " + p.L("Time=") + p.V(t) + " " + p.L("3BV=") + p.V(Num(r.BBBV)) + " " +
-              p.L("3BV/s=") + p.V(EntryRate(r)) + " " + p.L("\"") + p.V(StyleWord(r.Style)) + p.L("\"") +
-              " " + p.L("Date=") + p.V(EntryDate(r)) + p.L("]") + " ";
+      text += p.Label("[") + p.Value(x) + " " + p.Label("Time=") + p.Value(t) + " " + p.Label("3BV=") +
+              p.Value(Num(r.BBBV)) + " " + p.Label("3BV/s=") + p.Value(EntryRate(r)) + " " + p.Label("\"") +
+              p.Value(StyleWord(r.Style)) + p.Label("\"") + " " + p.Label("Date=") + p.Value(EntryDate(r)) +
+              p.Label("]") + " ";
   }
   MaybeEmoticon(text, p);
   return text;
@@ -185,9 +188,9 @@ std::string TimeRecordsInfoText() {
 std::string BbbvsRecordsInfoText() {
   const TChatPieces p(static_cast<TChatMarkup>(Options.doIRCtype), ChatColourPair());
   if (!IsKnownMarkup()) return {};
-  std::string text =
-      IsPlain() ? "/me My 3BV/s records on Quorvex are: "
-                : "/me " + p.L("My 3BV/s records on") + " " + p.V("Quorvex") + " " + p.L("are:") + " ";
+  std::string text = IsPlain() ? "/me My 3BV/s records on Quorvex are: "
+                               : "/me " + p.Label("My 3BV/s records on") + " " + p.Value("Quorvex") + " " +
+                                     p.Label("are:") + " ";
   for (uint8_t level = IsPlain() ? 0 : 1; level < 3; ++level) {
     uint8_t w = 0, h = 0;
     const THistoryEntry& r = HistoryEntries[FindBest3bvs(level, w, h)];
@@ -197,9 +200,10 @@ std::string BbbvsRecordsInfoText() {
               "3BV: " + Num(r.BBBV) + std::string(kSep) + "\"" + StyleWord(r.Style) +
               "\" Date: " + EntryDate(r) + "] ";
     else
-      text += p.L("[") + p.V(x) + " " + p.L("3BV/s=") + p.V(s) + " " + p.L("Time=") + p.V(EntryTime(r)) +
-              " " + p.L("3BV=") + p.V(Num(r.BBBV)) + " " + p.L("\"") + p.V(StyleWord(r.Style)) + p.L("\"") +
-              " " + p.L("Date=") + p.V(EntryDate(r)) + p.L("]") + " ";
+      text += p.Label("[") + p.Value(x) + " " + p.Label("3BV/s=") + p.Value(s) + " " + p.Label("Time=") +
+              p.Value(EntryTime(r)) + " " + p.Label("3BV=") + p.Value(Num(r.BBBV)) + " " + p.Label("\"") +
+              p.Value(StyleWord(r.Style)) + p.Label("\"") + " " + p.Label("Date=") + p.Value(EntryDate(r)) +
+              p.Label("]") + " ";
   }
   MaybeEmoticon(text, p);
   return text;
@@ -210,12 +214,12 @@ std::string AveragesInfoText() {
   if (!IsKnownMarkup()) return {};
   const uint64_t total = uint64_t{GamesPerMode[0]} + GamesPerMode[1] + GamesPerMode[2];
   const std::string g0 = Num(GamesPerMode[0]), g1 = Num(GamesPerMode[1]), g2 = Num(GamesPerMode[2]);
-  std::string text = IsPlain()
-                         ? "/me My history.dat file contains " + Num(total) + " games: " + g0 + " beg, " +
-                               g1 + " int, " + g2 + " exp. Averages: "
-                         : "/me " + p.L("My history.dat file contains") + " " + p.V(Num(total)) + " " +
-                               p.L("games:") + " " + p.V(g0) + " " + p.L("beg,") + " " + p.V(g1) + " " +
-                               p.L("int,") + " " + p.V(g2) + " " + p.L("exp.") + " " + p.L("Averages:") + " ";
+  std::string text = IsPlain() ? "/me My history.dat file contains " + Num(total) + " games: " + g0 +
+                                     " beg, " + g1 + " int, " + g2 + " exp. Averages: "
+                               : "/me " + p.Label("My history.dat file contains") + " " +
+                                     p.Value(Num(total)) + " " + p.Label("games:") + " " + p.Value(g0) + " " +
+                                     p.Label("beg,") + " " + p.Value(g1) + " " + p.Label("int,") + " " +
+                                     p.Value(g2) + " " + p.Label("exp.") + " " + p.Label("Averages:") + " ";
   for (uint8_t level = 1; level < 3; ++level) {
     uint16_t tw = 0, bw = 0;
     uint8_t th = 0, sw = 0, sh = 0, bh = 0;
@@ -227,8 +231,8 @@ std::string AveragesInfoText() {
     if (IsPlain())
       text += "[" + x + " Time=" + at + " 3BV=" + ab + " 3BV/s=" + as + "] ";
     else
-      text += p.L("[") + p.V(x) + " " + p.L("Time=") + p.V(at) + " " + p.L("3BV=") + p.V(ab) + " " +
-              p.L("3BV/s=") + p.V(as) + p.L("]") + " ";
+      text += p.Label("[") + p.Value(x) + " " + p.Label("Time=") + p.Value(at) + " " + p.Label("3BV=") +
+              p.Value(ab) + " " + p.Label("3BV/s=") + p.Value(as) + p.Label("]") + " ";
   }
   MaybeEmoticon(text, p);
   return text;
@@ -290,9 +294,10 @@ std::string TodayInfoText(TGameMode mode) {
   if (!IsKnownMarkup()) return {};
   const std::string word = ModeWord(mode), count = Num(v.count);
   const bool plain = IsPlain();
-  std::string text = plain ? "/me has finished " + count + " " + word + " "
-                           : "/me " + p.L("has finished") + " " + p.V(count) + " " + p.V(word) + " ";
-  if (v.count == 0) return text + (plain ? "games today. :'(" : p.L("games today. :'("));
+  std::string text =
+      plain ? "/me has finished " + count + " " + word + " "
+            : "/me " + p.Label("has finished") + " " + p.Value(count) + " " + p.Value(word) + " ";
+  if (v.count == 0) return text + (plain ? "games today. :'(" : p.Label("games today. :'("));
   const uint32_t nf = v.count - v.flag;
   const std::string bt = FormatGameTime(v.btS, v.btH), bs = FormatGameTime(v.bsW, v.bsH);
   const std::string at = AverageText(v.seconds, v.hundredths, v.count);
@@ -305,13 +310,13 @@ std::string TodayInfoText(TGameMode mode) {
     text += ". Best were " + bt + " sec on " + Num(v.bt3) + " 3BV board and " + bs + " 3BV/s on " +
             Num(v.bs3) + " 3BV board. Averages: Time=" + at + " 3BV/s=" + as + " 3BV=" + ab;
   } else {
-    text += p.L("games today:") + " ";
-    if (v.flag > 0) text += p.V(Num(v.flag)) + " " + p.L("flagging") + " ";
-    if (nf > 0) text += p.V(Num(nf)) + " " + p.L("NF");
-    text += p.L(". Best were") + " " + p.V(bt) + " " + p.L("sec") + " " + p.L("on") + " " + p.V(Num(v.bt3)) +
-            p.L(" 3BV board and") + " " + p.V(bs) + " " + p.L("3BV/s") + " " + p.L("on") + " " +
-            p.V(Num(v.bs3)) + p.L(" 3BV board. Averages: Time=") + p.V(at) + " " + p.L("3BV/s=") + p.V(as) +
-            " " + p.L("3BV=") + p.V(ab);
+    text += p.Label("games today:") + " ";
+    if (v.flag > 0) text += p.Value(Num(v.flag)) + " " + p.Label("flagging") + " ";
+    if (nf > 0) text += p.Value(Num(nf)) + " " + p.Label("NF");
+    text += p.Label(". Best were") + " " + p.Value(bt) + " " + p.Label("sec") + " " + p.Label("on") + " " +
+            p.Value(Num(v.bt3)) + p.Label(" 3BV board and") + " " + p.Value(bs) + " " + p.Label("3BV/s") +
+            " " + p.Label("on") + " " + p.Value(Num(v.bs3)) + p.Label(" 3BV board. Averages: Time=") +
+            p.Value(at) + " " + p.Label("3BV/s=") + p.Value(as) + " " + p.Label("3BV=") + p.Value(ab);
   }
   MaybeEmoticon(text, p);
   return text;

@@ -1,7 +1,9 @@
 #include "counters/ChatText.h"
 
+#include <array>
 #include <vector>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
@@ -22,13 +24,6 @@ const std::array<const char*, 49> EmoticonTable{
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 uint8_t ColourSetting(uint8_t setting) {
   if (setting == 0) return static_cast<uint8_t>(1 + Rng().Random(15));
   return setting <= 15 ? setting : 0;
@@ -48,7 +43,7 @@ std::vector<TCounterRow> ReportRows(bool lostGame) {
   std::vector<TCounterRow> rows;
   for (const TCounterRow& row : CountersGrid().rows) {
     if (IsExcludedCounter(row.caption)) continue;
-    const std::string upper = Upper(row.caption);
+    const std::string upper = UpperAscii(row.caption);
     if (lostGame && (upper.empty() || kLostGameCaptions.find(upper) == std::string_view::npos)) continue;
     if (!lostGame && PlaybackMode && upper.find("RANK") != std::string::npos) continue;
     rows.push_back(row);
@@ -67,21 +62,22 @@ void AppendPlainRows(std::string& text, const std::vector<TCounterRow>& rows) {
 }
 
 void AppendColouredRows(std::string& text, const TChatPieces& p, const std::vector<TCounterRow>& rows) {
-  for (const TCounterRow& row : rows) text += p.L(row.caption + "=") + p.V(row.value) + " ";
+  for (const TCounterRow& row : rows) text += p.Label(row.caption + "=") + p.Value(row.value) + " ";
 }
 
 // With a chance of one in two, a blank and an emoticon.
 void MaybeAppendEmoticon(std::string& text, const TChatPieces* pieces) {
   if (Rng().Random(2) != 0) return;
   const std::string e = RandomEmoticon();
-  text += " " + (pieces ? pieces->V(e) : e);
+  text += " " + (pieces ? pieces->Value(e) : e);
 }
 
 std::string ColouredHead(const TChatPieces& p, bool watched, bool blasted) {
   std::string text = "/me ";
-  if (watched) text += p.V(WatchedWord()) + " ";
-  if (blasted) text += p.V(BlastedWord()) + " ";
-  return text + p.L("last") + " " + p.V(ModeWord(GameMode)) + " " + p.L("game") + " " + p.V("-->") + " ";
+  if (watched) text += p.Value(WatchedWord()) + " ";
+  if (blasted) text += p.Value(BlastedWord()) + " ";
+  return text + p.Label("last") + " " + p.Value(ModeWord(GameMode)) + " " + p.Label("game") + " " +
+         p.Value("-->") + " ";
 }
 
 }  // namespace
@@ -117,7 +113,8 @@ std::string OrdinalSuffix(int64_t n) {
   int index = 0;
   const int64_t tens = n % 100, units = n % 10;
   if (tens != 11 && tens != 12 && tens != 13 && units >= 1 && units <= 3) index = static_cast<int>(units);
-  const std::string& caption = Caption(kCapTh + index);
+  static constexpr std::array<int, 4> kKeys = {kCapTh, kCapSt, kCapNd, kCapRd};
+  const std::string& caption = Caption(kKeys[static_cast<size_t>(index)]);
   return caption.empty() ? kEnglish[index] : caption;
 }
 
@@ -150,20 +147,20 @@ TChatColours ChatColourPair() {
 std::string TChatPieces::Colour(std::string_view x, uint8_t c) const {
   return markup_ == ircMirc ? IrcColour(x, c) : CgiColour(x, c);
 }
-std::string TChatPieces::L(std::string_view x) const {
+std::string TChatPieces::Label(std::string_view x) const {
   return Colour(x, colours_.c1);
 }
-std::string TChatPieces::V(std::string_view x) const {
+std::string TChatPieces::Value(std::string_view x) const {
   return Colour(markup_ == ircMirc ? IrcBold(x) : CgiBold(x), colours_.c2);
 }
-std::string TChatPieces::W(std::string_view x) const {
+std::string TChatPieces::PlainValue(std::string_view x) const {
   return Colour(x, colours_.c2);
 }
 
 bool IsExcludedCounter(std::string_view caption) {
   if (!Options.cbCountersExcludeList) return false;
-  const std::string list = Upper(Options.mCntExcludeList);
-  const std::string wanted = Upper(caption);
+  const std::string list = UpperAscii(Options.mCntExcludeList);
+  const std::string wanted = UpperAscii(caption);
   size_t start = 0;
   for (size_t end; (end = list.find("\\N", start)) != std::string::npos; start = end + 2)
     if (list.compare(start, end - start, wanted) == 0) return true;
@@ -215,7 +212,7 @@ std::string CountersInformationText() {
   const TChatPieces p(static_cast<TChatMarkup>(Options.doIRCtype), ChatColourPair());
   std::string text = ColouredHead(p, watched, blasted);
   AppendColouredRows(text, p, rows);
-  if (watched) text += p.L("- ") + p.W(CountersHost().PlayerCaption());
+  if (watched) text += p.Label("- ") + p.PlainValue(CountersHost().PlayerCaption());
   MaybeAppendEmoticon(text, &p);
   return text;
 }

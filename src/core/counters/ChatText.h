@@ -40,9 +40,12 @@ TChatColours ChatColourPair();
 class TChatPieces {
  public:
   TChatPieces(TChatMarkup markup, TChatColours colours) : markup_(markup), colours_(colours) {}
-  std::string L(std::string_view x) const;
-  std::string V(std::string_view x) const;
-  std::string W(std::string_view x) const;
+  // A label in the first colour.
+  std::string Label(std::string_view x) const;
+  // A value: bold, in the second colour.
+  std::string Value(std::string_view x) const;
+  // A value in the second colour, not bold.
+  std::string PlainValue(std::string_view x) const;
 
  private:
   std::string Colour(std::string_view x, uint8_t c) const;

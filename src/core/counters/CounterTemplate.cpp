@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
@@ -26,12 +27,6 @@ QV_SHARED(g_refusedAtRevision);
 
 constexpr std::string_view kLoadError = "#error loading counters template. applying default";
 constexpr std::string_view kSaveError = "#error savining counters template";
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -63,7 +58,7 @@ bool IsCounterLine(std::string_view line) {
 }
 
 std::string CounterCaption(std::string_view line) {
-  return std::string(TrimBlanks(line.substr(0, line.find('|'))));
+  return std::string(Trim(line.substr(0, line.find('|')), " "));
 }
 
 const std::vector<std::string>& CounterTemplateLines() {

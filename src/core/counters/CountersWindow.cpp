@@ -96,12 +96,12 @@ bool Near(int a, int b) {
 class TCountersWindowOps final : public ICountersWindowOps {
  public:
   void Render() override { RenderCounters(); }
-  void Show() override { ShowCountersWindow(); }
+  void Show() override { ShowCountersPerOption(); }
   void Hide() override { HideCountersWindow(); }
   void SetGreen(bool green) override { SetCountersGreen(green); }
   void SetSaveReplayEnabled(bool enabled) override { SetCountersSaveReplayEnabled(enabled); }
 };
-TCountersWindowOps g_ops;
+TCountersWindowOps g_windowOps;
 
 }  // namespace
 
@@ -111,7 +111,7 @@ const TCountersGrid& CountersGrid() {
 
 void SetCountersView(ICountersView* view) {
   g_view.Install(view);
-  SetCountersWindowOps(view != nullptr ? &g_ops : nullptr);
+  SetCountersWindowOps(view != nullptr ? &g_windowOps : nullptr);
 }
 bool CountersFormCreated() {
   return static_cast<bool>(g_view);
@@ -141,12 +141,12 @@ void ApplyCountersBorder() {
   RefreshCounters();
 }
 
-void ShowCountersWindow() {
-  if (!g_view) return;
+void ShowCountersPerOption() {
   if (!Options.doShowCounters) {
     HideCountersWindow();
     return;
   }
+  if (!g_view) return;
   ApplyCountersBorder();
   g_view->Show();
   CountersHost().SetCountersMenuChecked(Options.doShowCounters);
@@ -156,13 +156,6 @@ void HideCountersWindow() {
   if (!g_view) return;
   g_view->Hide();
   CountersHost().SetCountersMenuChecked(Options.doShowCounters);
-}
-
-void ShowCountersPerOption() {
-  if (Options.doShowCounters)
-    ShowCountersWindow();
-  else
-    HideCountersWindow();
 }
 
 void SetCountersGreen(bool green) {

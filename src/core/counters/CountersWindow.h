@@ -79,9 +79,9 @@ bool CountersFormCreated();
 void RenderCounters();
 void RefreshCounters();
 void ApplyCountersBorder();
-void ShowCountersWindow();
 void HideCountersWindow();
-// Shows the window when doShowCounters is set, else hides it.
+// Shows the window when doShowCounters is set, else hides it; the main
+// menu's check mark follows.
 void ShowCountersPerOption();
 // Green after a saved replay (with doShowCntGreenBorder), the usual colour otherwise.
 void SetCountersGreen(bool green);

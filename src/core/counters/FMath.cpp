@@ -128,7 +128,9 @@ std::string EndMarkedFormula(std::string_view text) {
     formula[kept] = c;
     kept += c != ' ';
   }
-  formula.resize(kept != 0 && formula[kept - 1] == '=' ? kept : kept + 1);
+  // The last blank may sit where the end mark goes.
+  if (kept == 0 || formula[kept - 1] != '=') formula[kept++] = '=';
+  formula.resize(kept);
   return formula;
 }
 

@@ -25,12 +25,17 @@ inline constexpr uint16_t kFormulaMaxDepth = 999;
 // A step is about the time of one level of brackets: reading a factor takes
 // one, and names, long or decimal literals, variables and functions take
 // more after what they cost (see the parser).
-// Steps the deepest formula the language allows takes: one per level of
-// brackets or function arguments, the innermost factor, and some room.
-inline constexpr uint64_t kDeepestFormulaSteps = 1024;
+// Steps one level of nesting takes at most: a call of the costliest
+// function with its factor and a short whole second argument (LOG(2,...),
+// POWER(...,2), SUM(1,9,...)).
+inline constexpr uint64_t kMostStepsPerLevel = 8;
+// Steps the deepest formula the language allows takes: every level of
+// brackets or function arguments a call of any function, the innermost
+// factor, and some room.
+inline constexpr uint64_t kDeepestFormulaSteps = kFormulaMaxDepth * kMostStepsPerLevel + 1024;
 // Steps one rendering of the counters takes at most, over all its formulas:
 // a full template of 40 formulas as deep as the language allows evaluates,
-// and a hostile one still renders in well under 2 ms (see the counters
+// and a hostile one still renders in a few milliseconds (see the counters
 // benchmark).
 inline constexpr uint64_t kRenderingStepBudget = 40 * kDeepestFormulaSteps;
 // Steps one evaluation may take when no rendering shares a pool.

@@ -1,5 +1,7 @@
 #include "counters/FormulaBuilder.h"
 
+#include <utility>
+
 namespace qv {
 
 const std::array<TFormulaButton, 26> kFormulaVariableButtons{{
@@ -60,27 +62,41 @@ const TFormulaButton kFormulaBracketsButton{"(...)", "", "Puts the whole formula
 const std::array<std::string_view, 9> kFormulaPlaceholders{
     "myBase", "myGrade", "myVar1", "myVarN", "myVar", "myValue1", "myValueN", "myValue", "myFunction"};
 
-void PutFormulaVariable(TFormulaBuilderState& state, std::string_view text,
+namespace {
+
+// Takes the new formula when it fits the edit, keeping the old one for Undo.
+bool SetFormula(TFormulaBuilderState& state, std::string formula) {
+  if (formula.size() > kFormulaMaxLength) return false;
+  state.undoText = std::move(state.formula);
+  state.formula = std::move(formula);
+  return true;
+}
+
+}  // namespace
+
+bool PutFormulaVariable(TFormulaBuilderState& state, std::string_view text,
                         std::optional<TFormulaSpan> selection) {
-  state.undoText = state.formula;
-  if (selection && selection->length > 0 && selection->start < state.formula.size()) {
-    std::string work = state.formula;
+  std::string work = state.formula;
+  if (selection && selection->length > 0 && selection->start < work.size()) {
     work.erase(selection->start, selection->length);
     work.insert(selection->start, text);
-    state.formula = std::move(work);
   } else {
-    state.formula += text;
+    work += text;
   }
+  return SetFormula(state, std::move(work));
 }
 
-void AppendFormulaOperation(TFormulaBuilderState& state, std::string_view text) {
-  state.undoText = state.formula;
-  state.formula += text;
+bool AppendFormulaOperation(TFormulaBuilderState& state, std::string_view text) {
+  return SetFormula(state, state.formula + std::string(text));
 }
 
-void WrapFormulaInBrackets(TFormulaBuilderState& state) {
-  state.undoText = state.formula;
-  state.formula = " ( " + state.formula + " )";
+bool WrapFormulaInBrackets(TFormulaBuilderState& state) {
+  return SetFormula(state, " ( " + state.formula + " )");
+}
+
+std::string FormulaTooLongText(std::string_view buttonText) {
+  return "A formula holds at most " + std::to_string(kFormulaMaxLength) + " characters: \"" +
+         std::string(buttonText) + "\" was not added.";
 }
 
 std::optional<TFormulaSpan> FirstFormulaPlaceholder(std::string_view formula) {

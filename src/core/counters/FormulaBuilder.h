@@ -52,14 +52,20 @@ struct TFormulaBuilderState {
   std::string undoText;                                   // the text Undo brings back
 };
 
+// The button operations below change nothing and give false when the
+// formula would grow past kFormulaMaxLength bytes: a button's text goes in
+// whole or not at all.
+
 // A variable button: the text replaces the selection when one is given (of
 // one character or more), else it is appended.
-void PutFormulaVariable(TFormulaBuilderState& state, std::string_view text,
+bool PutFormulaVariable(TFormulaBuilderState& state, std::string_view text,
                         std::optional<TFormulaSpan> selection);
 // An operation button: its text is appended whatever is selected.
-void AppendFormulaOperation(TFormulaBuilderState& state, std::string_view text);
+bool AppendFormulaOperation(TFormulaBuilderState& state, std::string_view text);
 // The brackets button: " ( " + formula + " )".
-void WrapFormulaInBrackets(TFormulaBuilderState& state);
+bool WrapFormulaInBrackets(TFormulaBuilderState& state);
+// The note of a button whose text did not fit.
+std::string FormulaTooLongText(std::string_view buttonText);
 // The first placeholder, in the search order, whose first occurrence does
 // not start the formula (a name at its very start is taken as the user's).
 std::optional<TFormulaSpan> FirstFormulaPlaceholder(std::string_view formula);

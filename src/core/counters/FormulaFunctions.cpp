@@ -25,7 +25,7 @@ constexpr std::array<TFunction, 22> kFunctions{{
     {"FAKT", true, 1}, {"SUM", false, 1},   {"MAX", false, 1},   {"MIN", false, 1},   {"SQRT", true, 3},
     {"LN", true, 4},   {"LG", true, 4},     {"COS", true, 5},    {"SIN", true, 5},    {"TG", true, 5},
     {"CTG", true, 5},  {"ARCTG", true, 5},  {"ARCSIN", true, 5}, {"ARCCOS", true, 5}, {"EXP", true, 6},
-    {"LOG", false, 6}, {"POWER", false, 7},
+    {"LOG", false, 6}, {"POWER", false, 3},
 }};
 
 const TFunction* FindFunction(const std::string& name) {
@@ -38,6 +38,8 @@ const TFunction* FindFunction(const std::string& name) {
 constexpr long double kMaxFactorial = 1754;
 // Whole exponents up to this are multiplied out; beyond it powl does the work.
 constexpr long double kMaxPowerLoop = 65536;
+// What a power takes beyond its call when the exponent is not multiplied out.
+constexpr uint64_t kSlowPowerSteps = 6;
 
 long double Factorial(long double x) {
   if (x < 2) return 1;
@@ -119,7 +121,7 @@ bool TParser::ExpectComma() {
     Advance();
     return true;
   }
-  FailAt("waiting ','", Pos());
+  if (!Silenced()) FailAt("waiting ','", Pos());
   return false;
 }
 
@@ -128,7 +130,7 @@ long double TParser::CloseCall(long double value) {
     Advance();
     return value;
   }
-  return FailAt("waiting ')'", Pos());
+  return Silenced() ? 0 : FailAt("waiting ')'", Pos());
 }
 
 bool TParser::Truncate(long double v, int64_t& out) {
@@ -144,8 +146,10 @@ long double TParser::TwoArguments(const std::string& name, uint16_t depth) {
   const long double a = Expression(depth);
   if (!ExpectComma()) return 0;
   const long double b = Expression(depth);
-  if (name == "POWER" && b == std::trunc(b) && std::fabs(b) <= kMaxPowerLoop &&
-      !Spend(static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep))
+  // A whole exponent is multiplied out; any other takes a logarithm and a power.
+  const bool multiplied = b == std::trunc(b) && std::fabs(b) <= kMaxPowerLoop;
+  if (name == "POWER" &&
+      !Spend(multiplied ? static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep : kSlowPowerSteps))
     return 0;
   // A logarithm needs a positive base other than 1 and a positive number.
   const long double v = name != "LOG"              ? Power(a, b)
@@ -165,7 +169,7 @@ long double TParser::Sum(uint16_t depth) {
   // count times, which gives the sum of count readings.
   const bool failedBefore = FormulaError != 0;
   const long double x = Expression(depth);
-  if (!failedBefore && FormulaError)
+  if (!failedBefore && FormulaError && !Silenced())
     for (int64_t i = 1; i < count && i <= kFormulaMaxLogLines; ++i) Closing();
   long double sum = 0;
   for (int64_t i = 0; i < count; ++i) sum += x;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
@@ -20,16 +21,13 @@ constexpr size_t kNameBytesPerStep = 8;
 constexpr size_t kLiteralBytesPerStep = 4;
 constexpr size_t kSignsPerStep = 64;
 // A literal with a point or an exponent is converted the slow way.
-constexpr uint64_t kDecimalLiteralSteps = 4;
+constexpr uint64_t kDecimalLiteralSteps = 8;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // Whether a decimal literal that from_chars found out of range is too large
@@ -128,6 +126,7 @@ long double TParser::Expression(uint16_t depth) {
     }
     const bool add = At() == '+';
     Advance();
+    if (!Spend(1)) return 0;  // an operator costs about a level of brackets
     const long double next = Term(depth);
     value = add ? value + next : value - next;
     if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
@@ -142,6 +141,7 @@ long double TParser::Term(uint16_t depth) {
     if (Silenced()) return SkipFailedFactors(value);
     const bool multiply = At() == '*';
     Advance();
+    if (!Spend(1)) return 0;
     const long double next = Factor(depth);
     if (multiply) {
       value *= next;
@@ -181,6 +181,9 @@ long double TParser::Factor(uint16_t depth) {
       Advance();
       return value;
     }
+    // After an error inside, every enclosing level fails in turn: the
+    // message is built only where it is logged.
+    if (Silenced()) return 0;
     return FailAt(std::string("waiting '") + close + "'", pos_ - 1);
   }
   if (c == '-') {
@@ -256,7 +259,7 @@ long double TParser::Identifier(uint16_t depth) {
   size_t end = pos_;
   while (end < text_.size() && (IsLetter(text_[end]) || IsDigit(text_[end]))) ++end;
   std::string name(text_.substr(pos_ - 1, end - (pos_ - 1)));
-  for (char& c : name) c = Upper(c);
+  for (char& c : name) c = UpperAscii(c);
   pos_ = static_cast<uint32_t>(end + 1);
   if (!SpendBytes(name.size(), kNameBytesPerStep)) return 0;
   if (At() == '(') {

@@ -153,9 +153,11 @@ void UpdateGameClock() {
 void timerTimer() {
   if (GameOver || Options.doDisableTimer) return;
   if (ClockHost().IdleWindowShown()) {
-    // The clock stands while the window shows: the stopwatch stops with it
-    // and starts again from the clock's value at the next tick after it.
-    g_watch.running = false;
+    // The clock stands while the window shows, however long: the stopwatch
+    // stops with it and starts again from the clock's value at the next
+    // tick after it; a stop counted on every idle tick also makes playback
+    // count its time from that tick on.
+    StopStopwatch();
     return;
   }
   if (!PlaybackMode && BoardTouched == 0) {

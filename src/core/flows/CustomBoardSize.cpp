@@ -24,6 +24,8 @@ namespace qv {
 namespace {
 
 TSeam<ICustomBoardView> g_view("CustomBoardView");
+TBoardSize g_fields;
+QV_SHARED(g_fields);
 
 std::optional<TGameMode> StandardLevelOf(const TBoardSize& size) {
   for (TGameMode mode : {gmBeginner, gmIntermediate, gmExpert}) {
@@ -67,6 +69,9 @@ void InstallCustomBoardView(ICustomBoardView* view) {
 }
 ICustomBoardView& CustomBoardView() {
   return g_view.Get();
+}
+const TBoardSize& CustomBoardFields() {
+  return g_fields;
 }
 
 int CustomMaxMines(int width, int height) {
@@ -123,6 +128,7 @@ void CancelCustomBoard() {
 
 TBoardSize ApplyBoardFileSize(const TBoardSize& header) {
   const TBoardSize fields = ClampToFields(header);
+  g_fields = fields;
   CustomBoardView().SetFields(fields);
   ApplyCustomBoard(fields);
   return fields;

@@ -30,6 +30,10 @@ class ICustomBoardView {
 // The dialog the size is applied through; nullptr forgets it.
 void InstallCustomBoardView(ICustomBoardView* view);
 ICustomBoardView& CustomBoardView();
+// The values the program last put into the dialog's fields (a board file's
+// size), kept whether the dialog exists or not: a dialog built later starts
+// from them. 8 x 8 with 10 mines before any.
+const TBoardSize& CustomBoardFields();
 
 // The mines field's upper bound: the integer part of W x H x 0.99 (0 for an
 // empty or negative size).

@@ -17,11 +17,19 @@
 #include "flows/NewGame.h"
 #include "history/HistoryFile.h"
 #include "replay/LastReplays.h"
+#include "replay/Playback.h"
+#include "replay/SaveRules.h"
 
 namespace qv {
 namespace {
 
-TSeam<IGameEndHooks> g_hooks("GameEndHooks");
+TSeam<INewRecordDialog> g_recordDialog("NewRecordDialog");
+TSeam<IReplaySaveAutomation> g_saveAutomation("ReplaySaveAutomation");
+
+class TSaveRulesAutomation : public IReplaySaveAutomation {
+ public:
+  void Run() override { RunReplaySaveAutomation(); }
+};
 
 bool MaySave() {
   return !IsUnofficialGame() || NoCheatOptions();
@@ -94,7 +102,7 @@ void TestRecords() {
   offer.congratulation = "\r\n" + Caption(CongratulationKey(Rng().Random(10)));
   offer.title = Caption(IsNoFlagGame() ? kCapNewNFStyleHighScore : kCapNewHighScore);
   offer.name = *record.name;
-  GameEndHooks().ShowNewRecordDialog(offer);
+  NewRecordDialog().ShowNewRecordDialog(offer);
 }
 
 void FillFlags() {
@@ -105,12 +113,21 @@ void FillFlags() {
 
 }  // namespace
 
-IGameEndHooks& GameEndHooks() {
-  return g_hooks.Get();
+INewRecordDialog& NewRecordDialog() {
+  return g_recordDialog.Get();
 }
 
-void SetGameEndHooks(IGameEndHooks* hooks) {
-  g_hooks.Install(hooks);
+void SetNewRecordDialog(INewRecordDialog* dialog) {
+  g_recordDialog.Install(dialog);
+}
+
+void SetReplaySaveAutomation(IReplaySaveAutomation* automation) {
+  g_saveAutomation.Install(automation);
+}
+
+IReplaySaveAutomation& SaveRulesAutomation() {
+  static TSaveRulesAutomation rules;
+  return rules;
 }
 
 void GameLost(uint8_t x, uint8_t y) {
@@ -138,7 +155,7 @@ void GameLost(uint8_t x, uint8_t y) {
   }
   LogLoss();
   if (MaySave()) EnableEndOfGameCommands();
-  GameEndHooks().RunReplaySaveAutomation();
+  g_saveAutomation.Get().Run();
   RotateLastThree(TGameResult::Lost);
   RenderCounters();
   if (Options.cbBlastedCopyTemplate) BlastedGameText();
@@ -155,7 +172,7 @@ void GameWon() {
   DisableClock();
   if (PlaybackMode) {
     const TReplayEvent& last = ReplayEventBuffer[ReplayEventCount < kReplayEventSlots ? ReplayEventCount : 0];
-    GameEndHooks().SetProgressLabel(FormatGameTime(last.Seconds, last.Hundredths));
+    SetProgressLabelText(FormatGameTime(last.Seconds, last.Hundredths));
     MainView().PaintTimer();
   } else {
     DebugLog(Caption(kCapGameWinAt) + " " + FormatGameTime(GameClock.Seconds, GameClock.Hundredths) + " " +
@@ -169,7 +186,7 @@ void GameWon() {
   if (Options.cbFinishedCopyTemplate) cntCopyInfoTextClick();
   if (MaySave()) {
     EnableEndOfGameCommands();
-    GameEndHooks().RunReplaySaveAutomation();
+    g_saveAutomation.Get().Run();
     RotateLastThree(TGameResult::Won);
   }
   if (GameMode == gmCustom || IsUnofficialGame()) return;

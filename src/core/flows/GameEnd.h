@@ -15,19 +15,30 @@ struct TNewRecordOffer {
   std::string name;            // the level's record holder, the name field's start value
 };
 
-// Calls into parts of the program that live outside the engine and may not
-// exist yet (the user's save rules, the new-record dialog, the playback bar).
-// With nothing installed they do nothing.
-class IGameEndHooks {
+// The new-record dialog, which lives outside the engine and may not exist
+// yet: the window group that owns it installs it. With nothing installed a
+// record opens nothing.
+class INewRecordDialog {
  public:
-  virtual ~IGameEndHooks() = default;
-  virtual void RunReplaySaveAutomation() {}
+  virtual ~INewRecordDialog() = default;
   virtual void ShowNewRecordDialog(const TNewRecordOffer& offer) {}
-  virtual void SetProgressLabel(const std::string& text) {}
 };
 
-IGameEndHooks& GameEndHooks();
-void SetGameEndHooks(IGameEndHooks* hooks);
+INewRecordDialog& NewRecordDialog();
+void SetNewRecordDialog(INewRecordDialog* dialog);
+
+// The player's replay save rules, run after each game that may be saved. The
+// program installs the real ones (SaveRulesAutomation); with nothing
+// installed no rule runs, so the flows write no replay of their own.
+class IReplaySaveAutomation {
+ public:
+  virtual ~IReplaySaveAutomation() = default;
+  virtual void Run() {}
+};
+
+void SetReplaySaveAutomation(IReplaySaveAutomation* automation);
+// The save rules of replay/SaveRules.
+IReplaySaveAutomation& SaveRulesAutomation();
 
 // The loss flow for the mine opened at (x, y); (0, 0) for the time-out.
 void GameLost(uint8_t x, uint8_t y);

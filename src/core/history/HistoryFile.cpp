@@ -64,6 +64,46 @@ bool MoveUnreadableAside(const std::string& reason, const std::string& corruptSt
   return true;
 }
 
+// Tells the player that a corrupt history file was moved aside and where.
+void ReportCorruptMovedAside(const std::filesystem::path& moved) {
+  static constexpr std::string_view kPlaceholder = "history_corrupt_<date>.dat";
+  std::string text = Caption(kCapHistoryFileCorruptedFileHas);
+  const size_t at = text.find(kPlaceholder);
+  if (at != std::string::npos)
+    text.replace(at, kPlaceholder.size(), moved.filename().string());
+  else
+    text += "\r\n" + moved.string();
+  ShowInfo(text);
+}
+
+// Moves a corrupt "history.dat" aside under the corrupt-copy name and tells
+// the player; false (with the reason in error) when it cannot be moved.
+bool MoveCorruptAside(const std::string& corruptStem, std::string& error) {
+  std::filesystem::path moved;
+  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) return false;
+  DebugLog("corrupt history file moved to " + moved.filename().string());
+  ReportCorruptMovedAside(moved);
+  return true;
+}
+
+// A "history.tmp" that is no regular file (a folder, a link, a device)
+// would stop every append: it is moved aside like a corrupt history file,
+// and the player is told. false when it stays in the way.
+bool ClearTempName() {
+  struct stat info {};
+  if (::lstat(HistoryTempPath().c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  std::string error;
+  std::filesystem::path moved;
+  if (!MoveAsideUnique(HistoryTempPath(), AppendCorruptStem(), ".dat", moved, error)) {
+    DebugLog("history.tmp left in place: " + error);
+    return false;
+  }
+  DebugLog("history.tmp was no file: moved to " + moved.filename().string());
+  ShowInfo("\"history.tmp\" in the program folder was not a file. It has been moved to \"" + moved.string() +
+           "\" so that the history can be written.");
+  return true;
+}
+
 // The finished game as a history entry, from LocalNow and the game state.
 THistoryEntry CurrentGameEntry() {
   THistoryEntry e;
@@ -94,8 +134,7 @@ bool RecoverLeftoverTemp(bool datExists, const std::string& corruptStem) {
   const THistoryFileImage temp = ReadHistoryImage(HistoryTempPath(), false);
   if (temp.state != THistoryFileState::Valid) return false;
   std::string error;
-  std::filesystem::path moved;
-  if (datExists && !MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) {
+  if (datExists && !MoveCorruptAside(corruptStem, error)) {
     DebugLog("history file not recovered: " + error);
     return false;
   }
@@ -227,9 +266,8 @@ bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt) {
   std::string error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), &error);
   // From here a crash leaves a valid "history.tmp" that the next load recovers.
-  bool written = prepared && prepared->PlaceReplacing(HistoryTempPath(), &error);
-  std::filesystem::path moved;
-  if (written && corrupt && !MoveAsideUnique(HistoryFilePath(), AppendCorruptStem(), ".dat", moved, error)) {
+  bool written = prepared && ClearTempName() && prepared->PlaceReplacing(HistoryTempPath(), &error);
+  if (written && corrupt && !MoveCorruptAside(AppendCorruptStem(), error)) {
     ::unlink(HistoryTempPath().c_str());
     written = false;
   }
@@ -253,7 +291,6 @@ bool AppendHistoryRecord() {
   const bool corrupt = image->state == THistoryFileState::Corrupt;
   if (!ReplaceHistoryFile(bytes, corrupt)) return false;
   if (image->state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(kCapHistoryFileRecreated));
-  if (corrupt) ShowInfo(Caption(kCapHistoryFileCorruptedFileHas));
   return true;
 }
 
@@ -296,13 +333,11 @@ void LoadHistoryFile() {
     return;
   }
   std::string moveError;
-  std::filesystem::path moved;
-  if (exists && !MoveAsideUnique(HistoryFilePath(), LoadCorruptStem(), ".dat", moved, moveError)) {
+  if (exists && !MoveCorruptAside(LoadCorruptStem(), moveError)) {
     DebugLog("corrupt history file left in place: " + moveError);
     ShowInfo("History file is damaged and could not be moved aside: " + moveError);
     return;
   }
-  if (exists) DebugLog("corrupt history file moved to " + moved.filename().string());
   CreateEmptyHistoryFile();
 }
 

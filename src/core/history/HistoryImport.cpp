@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
@@ -11,12 +12,6 @@ namespace qv {
 namespace {
 
 constexpr uint64_t kMaxImportBytes = 256ull << 20;
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 std::string RefusalText(const std::filesystem::path& path, const char* what) {
   return "File \"" + path.string() + "\"\r\n\r\n" + what;

@@ -34,23 +34,20 @@ TFileStamp StampOf(const struct stat& info) {
   return {info.st_dev, info.st_ino, info.st_size, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim)};
 }
 
-// The one buffer both passes read through.
-uint8_t* ChunkBuffer() {
-  static uint8_t buffer[kChunkBytes];
-  return buffer;
-}
-
 struct TRecordsRead {
   bool failed = false;  // a read error
   uint64_t bytes = 0;   // bytes read
 };
+
+// The one small buffer every read passes through; each read fills it first.
+uint8_t g_readChunk[kChunkBytes];
 
 // Reads the file from its start, at most limit bytes, and hands every whole
 // record to visit until it answers false. The bytes pass through one small
 // buffer, so reading a large file costs no memory.
 template <class Visit>
 TRecordsRead ReadRecords(int fd, uint64_t limit, Visit&& visit) {
-  uint8_t* const buffer = ChunkBuffer();
+  uint8_t* const buffer = g_readChunk;
   TRecordsRead read;
   size_t held = 0;
   while (read.bytes < limit) {

@@ -120,7 +120,7 @@ std::string SearchCriteriaText(const TSearchCriteria& s) {
     t += "[3BV/s=" + FormatGameTime(s.from3bvsWhole, s.from3bvsHundredths) + ".." +
          FormatGameTime(s.to3bvsWhole, s.to3bvsHundredths) + "]<br>";
   if (s.by3BV) t += "[3BV=" + Num(s.from3BV) + ".." + Num(s.to3BV) + "]<br>";
-  t += "[Sorted&nbsp;by&nbsp\"" + HtmlEscape(s.sortText) + "\"]";
+  t += "[Sorted&nbsp;by&nbsp\"" + HtmlEscape(SearchSortText(s.sortPosition)) + "\"]";
   return t;
 }
 

@@ -79,7 +79,7 @@ class TWeekdayCache {
 };
 
 std::string ModeText(uint8_t mode) {
-  return mode <= 2 ? Caption(kCapBeg0186 + mode) : "ERROR";
+  return mode <= 2 ? LevelCaption(mode) : "ERROR";
 }
 
 // The text of a game row of the entire list; entry j of n stands in row n + 2 - j.

@@ -79,12 +79,17 @@ std::vector<TPieSlice> BuildStylePie(uint8_t level) {
   return slices;
 }
 
+std::string LevelCaption(uint8_t level) {
+  static constexpr std::array<int, 3> kKeys = {kCapBeg0186, kCapInt0187, kCapExp0188};
+  return Caption(kKeys.at(level));
+}
+
 std::vector<TPieSlice> BuildGamesPie() {
   static constexpr std::array<uint32_t, 3> kColors = {kPieBlue, kPieTeal, kPieOrange};
   std::vector<TPieSlice> slices;
   for (uint8_t level = 0; level < 3; ++level) {
     const uint32_t games = CountModeGames(level);
-    if (games != 0) slices.push_back({Caption(kCapBeg0186 + level), games, kColors[level]});
+    if (games != 0) slices.push_back({LevelCaption(level), games, kColors[level]});
   }
   return slices;
 }
@@ -150,7 +155,7 @@ std::string GameRowCell(const THistoryEntry& e, int col) {
     case 2:
       return FormatClock(e.Hour, e.Minute, e.Second);
     case 3:
-      return e.Mode <= 2 ? Caption(kCapBeg0186 + e.Mode) : std::string();
+      return e.Mode <= 2 ? LevelCaption(e.Mode) : std::string();
     case 4:
       return Caption(e.Style != 0 ? kCapFlag0198 : kCapNonFlag);
     case 5:

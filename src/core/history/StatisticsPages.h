@@ -73,6 +73,10 @@ TStatGrid BuildEntirePage();
 // "H:MM:SS" of a sum of clock times in hundredths (the hundredths dropped).
 std::string TotalTimeText(uint64_t hundredths);
 
+// The statistics' short name of a standard level (0 "Beg", 1 "Int", 2 "Exp");
+// level must be 0..2.
+std::string LevelCaption(uint8_t level);
+
 // The text of a game's cell in the rows of the game lists (the entire list
 // and the search result): 1 date, 2 hour, 3 mode (empty for no mode), 4
 // style, 5 time, 6 3BV, 7 3BV/s; any other column is empty.

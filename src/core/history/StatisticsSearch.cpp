@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
@@ -80,25 +81,6 @@ void RadixSortRange(std::vector<THistoryEntry>& games, size_t first, size_t last
   std::copy(sorted.begin(), sorted.end(), games.begin() + static_cast<ptrdiff_t>(first));
 }
 
-std::string AsciiTrim(const std::string& text) {
-  size_t a = 0, b = text.size();
-  while (a < b && (text[a] == ' ' || text[a] == '\t')) ++a;
-  while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
-  return text.substr(a, b - a);
-}
-
-// A whole number typed by the user; nothing when the text is not one.
-std::optional<long long> WholeNumber(const std::string& typed) {
-  const std::string text = AsciiTrim(typed);
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first != last && *first == '+') ++first;
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(first, last, value);
-  if (first == last || ec != std::errc() || end != last) return std::nullopt;
-  return value;
-}
-
 bool Finite(long double v) {
   return std::isfinite(v);
 }
@@ -128,7 +110,7 @@ TSearchCriteria DefaultSearchCriteria(const TSystemTime& now) {
   c.to3bvsHundredths = 99;
   c.from3BV = 1;
   c.to3BV = 379;
-  c.sortText = Caption(kCapTime0196);
+  c.sortPosition = 0;  // "Time"
   c.byDate = true;
   return c;
 }
@@ -153,18 +135,32 @@ bool SearchPasses(const TSearchCriteria& c, const THistoryEntry& e) {
   return !c.by3BV || Within(c.from3BV, e.BBBV, c.to3BV);
 }
 
-TSearchOrder SearchOrderOf(const std::string& sortText) {
-  const std::pair<int, TSearchSort> columns[] = {{196, TSearchSort::Time},
-                                                 {195, TSearchSort::Rate},
-                                                 {194, TSearchSort::Bbbv},
-                                                 {224, TSearchSort::Mode},
-                                                 {210, TSearchSort::Style}};
-  for (const auto& [key, column] : columns) {
-    const std::string name = Caption(key);
-    if (sortText == name) return {column, false};
-    if (sortText == name + " inverse") return {column, true};
-  }
-  return {};
+namespace {
+
+// The columns in the sort list's order, with their captions.
+constexpr std::array<std::pair<int, TSearchSort>, kSearchSortCount / 2> kSortColumns = {{
+    {kCapTime0196, TSearchSort::Time},
+    {kCap3BVS0195, TSearchSort::Rate},
+    {kCap3BV0194, TSearchSort::Bbbv},
+    {kCapMode0224, TSearchSort::Mode},
+    {kCapStyle, TSearchSort::Style},
+}};
+
+bool IsSortPosition(int position) {
+  return position >= 0 && position < kSearchSortCount;
+}
+
+}  // namespace
+
+std::string SearchSortText(int position) {
+  if (!IsSortPosition(position)) return {};
+  const std::string& name = Caption(kSortColumns[static_cast<size_t>(position / 2)].first);
+  return position % 2 == 0 ? name : name + " inverse";
+}
+
+TSearchOrder SearchOrderAt(int position) {
+  if (!IsSortPosition(position)) return {};
+  return {kSortColumns[static_cast<size_t>(position / 2)].second, position % 2 != 0};
 }
 
 TSearchResult RunSearch(const TSearchCriteria& criteria) {
@@ -322,7 +318,7 @@ std::string ForecastText(const TSpeedForecast& f, uint64_t m, uint64_t n, uint64
 
 TIndexOfSpeedOutcome IndexOfSpeed(const std::vector<THistoryEntry>& games, const std::string& excludeText) {
   if (games.empty()) return {kIndexOfSpeedNoData, {}};
-  const std::optional<long long> exclude = WholeNumber(excludeText);
+  const std::optional<long long> exclude = ParseWholeNumber<long long>(Trim(excludeText));
   if (!exclude) return {"Integer value expected.", {}};
   if (*exclude < 0 || *exclude > 99) return {"Integer 0..99 value expected.", {}};
   const uint64_t keep = 100 - static_cast<uint64_t>(*exclude);

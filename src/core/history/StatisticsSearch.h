@@ -33,7 +33,9 @@ struct TSearchCriteria {
   uint8_t from3bvsHundredths = 0, to3bvsHundredths = 0;
   bool by3BV = false;
   uint32_t from3BV = 0, to3BV = 0;
-  std::string sortText;  // the sort list's text, e.g. "Time"
+  // The position of the sort list's entry (see SearchSortText); -1 when the
+  // rows are in list order.
+  int sortPosition = 0;
 };
 
 // A key that orders dates: year x 365 + year div 4 + the days of the months
@@ -55,11 +57,18 @@ enum class TSearchSort : uint8_t { Time, Rate, Bbbv, Mode, Style };
 struct TSearchOrder {
   TSearchSort column = TSearchSort::Time;
   bool inverse = false;
+  bool operator==(const TSearchOrder&) const = default;
 };
-// The order a sort list text asks for: "Time", "3BV/s", "3BV", "Mode" or
-// "Style" (by their captions), each optionally followed by " inverse"; any
-// other text sorts by time ascending.
-TSearchOrder SearchOrderOf(const std::string& sortText);
+// The sort list's entries: "Time", "3BV/s", "3BV", "Mode" and "Style" (by
+// their captions, so in the current language), each followed by the same
+// with " inverse". An entry's position is what chooses the order, never its
+// text.
+inline constexpr int kSearchSortCount = 10;
+// The text of the entry at a position; empty for any other position.
+std::string SearchSortText(int position);
+// The order of the entry at a position: column position div 2, descending
+// when it is odd; any other position sorts by time ascending.
+TSearchOrder SearchOrderAt(int position);
 
 // The games found, in row order, as a snapshot of their entries.
 struct TSearchResult {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
@@ -29,17 +30,13 @@ std::string TwoDigits(int v) {
   return v < 10 && v >= 0 ? "0" + DecimalText(v) : DecimalText(v);
 }
 
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Position of the upper-case placeholder in s from pos on, letters a..z of s
 // compared as upper case.
 size_t FindNoCase(const std::string& s, std::string_view placeholder, size_t pos) {
   if (placeholder.size() > s.size()) return std::string::npos;
   for (size_t i = pos; i + placeholder.size() <= s.size(); ++i) {
     size_t k = 0;
-    while (k < placeholder.size() && AsciiUpper(s[i + k]) == placeholder[k]) ++k;
+    while (k < placeholder.size() && UpperAscii(s[i + k]) == placeholder[k]) ++k;
     if (k == placeholder.size()) return i;
   }
   return std::string::npos;

@@ -1,6 +1,7 @@
 #include "replay/LastReplays.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,50 +53,100 @@ bool CopySlot(const fs::path& from, const fs::path& to) {
   return file.status != TReadStatus::Ok || WriteFileSafely(to, file.bytes);
 }
 
-// false: the rotation failed and must end.
-bool RotateOne(const TRotation& r, const char* suffix, const std::string& bytes) {
-  return RotateSlots({Slot(r, 0, suffix), Slot(r, 1, suffix), Slot(r, 2, suffix)}, bytes);
+bool RemoveEntry(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !ec;
 }
+
+// Moves from's replay to to's place, where from's board has just been
+// copied; a replay without its board is dropped instead.
+bool MoveReplay(const TSlotPair& from, const TSlotPair& to) {
+  if (!EntryExists(from.replay)) return true;
+  if (!EntryExists(from.board)) return RemoveEntry(from.replay);
+  return RenameReplacing(from.replay, to.replay);
+}
+
+TRotationSlots Slots(const TRotation& r) {
+  TRotationSlots slots;
+  for (int i = 0; i < 3; ++i) slots[i] = {Slot(r, i, "board.qbf"), Slot(r, i, "replay.qvf")};
+  return slots;
+}
+
+using TSharedFile = std::shared_ptr<std::optional<TPreparedFile>>;
 
 }  // namespace
 
-fs::path PendingRotationFile(const std::array<fs::path, 3>& slots) {
-  return slots[0].string() + ".next";
+fs::path PendingRotationFile(const TRotationSlots& slots) {
+  return slots[0].board.string() + ".next";
 }
 
-bool RotateSlots(const std::array<fs::path, 3>& slots, std::string_view bytes) {
-  // The new file is complete on the disk before any slot changes.
-  std::optional<TPreparedFile> newest = PrepareFileBeside(slots[0], bytes);
-  if (!newest) return false;
-  // A pending file left by an interrupted rotation says that slot 3 has been
-  // shifted already; slot 1 is unchanged until the pending file replaces it,
-  // so copying it to slot 2 again is harmless. The interrupted rotation's own
-  // new file gives way to this one.
-  const fs::path pending = PendingRotationFile(slots);
-  if (!EntryExists(pending) && !CopySlot(slots[1], slots[2])) return false;
-  if (!newest->PlaceReplacing(pending)) return false;
-  if (!CopySlot(slots[0], slots[1])) return false;
-  return RenameReplacing(pending, slots[0]);
+fs::path ShiftedRotationFile(const TRotationSlots& slots) {
+  return slots[0].board.string() + ".shifted";
+}
+
+std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::string_view board,
+                                         std::optional<std::string_view> replay) {
+  // The new files are complete on the disk before any slot changes.
+  const TSharedFile newBoard =
+      std::make_shared<std::optional<TPreparedFile>>(PrepareFileBeside(slots[0].board, board));
+  if (!*newBoard) return {};
+  TSharedFile newReplay;
+  if (replay) {
+    newReplay = std::make_shared<std::optional<TPreparedFile>>(PrepareFileBeside(slots[0].replay, *replay));
+    if (!*newReplay) return {};
+  }
+  const fs::path pending = PendingRotationFile(slots), shifted = ShiftedRotationFile(slots);
+  std::vector<TRotationStep> steps;
+  // Each stage is marked by the new board's name before the moves that
+  // could not be told from a finished rotation: the replay of slot 2 is
+  // moved only under the pending name, that of slot 1 only under the shifted
+  // one. The interrupted rotation's own board gives way to this one.
+  if (EntryExists(shifted)) {
+    steps.push_back([=] { return (*newBoard)->PlaceReplacing(shifted); });
+  } else {
+    if (!EntryExists(pending)) {
+      steps.push_back([=] { return RemoveEntry(slots[2].replay); });
+      steps.push_back([=] { return CopySlot(slots[1].board, slots[2].board); });
+    }
+    steps.push_back([=] { return (*newBoard)->PlaceReplacing(pending); });
+    steps.push_back([=] { return MoveReplay(slots[1], slots[2]); });
+    steps.push_back([=] { return CopySlot(slots[0].board, slots[1].board); });
+    steps.push_back([=] { return RenameReplacing(pending, shifted); });
+  }
+  steps.push_back([=] { return MoveReplay(slots[0], slots[1]); });
+  steps.push_back([=] { return RenameReplacing(shifted, slots[0].board); });
+  if (newReplay) steps.push_back([=] { return (*newReplay)->PlaceReplacing(slots[0].replay); });
+  return steps;
+}
+
+bool RotateSlots(const TRotationSlots& slots, std::string_view board,
+                 std::optional<std::string_view> replay) {
+  const std::vector<TRotationStep> steps = RotationSteps(slots, board, replay);
+  if (steps.empty()) return false;
+  for (const TRotationStep& step : steps)
+    if (!step()) return false;
+  return true;
 }
 
 void RotateLastThree(TGameResult result) {
   const TRotation& r = result == TGameResult::Won ? kWon : kLost;
+  std::optional<std::string> replay;
   if (ReplayMayBeSaved()) {
-    const std::string bytes = BuildReplayFile(ReplayInfoText());
-    if (bytes.empty()) {
+    replay = BuildReplayFile(ReplayInfoText());
+    if (replay->empty()) {
       DebugLog("fatal error: file/memory access violation");
-    } else if (!RotateOne(r, "replay.qvf", bytes)) {
-      DebugLog(r.errorLine);
-      return;
-    } else {
-      DebugLog("replay saved");
-      if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
-      DebugLog(r.replayLine);
+      replay.reset();
     }
   }
-  if (!RotateOne(r, "board.qbf", BoardFileText)) {
+  if (!RotateSlots(Slots(r), BoardFileText, replay)) {
     DebugLog(r.errorLine);
     return;
+  }
+  if (replay) {
+    DebugLog("replay saved");
+    MarkReplaySavedOnCounters();
+    DebugLog(r.replayLine);
   }
   DebugLog(r.boardLine);
 }
@@ -117,7 +168,7 @@ void SaveHighScoreReplay() {
     if (!file) break;
     if (file->PlaceNew(*target)) {
       DebugLog("high score replay automatically saved");
-      if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
+      MarkReplaySavedOnCounters();
       return;
     }
   }

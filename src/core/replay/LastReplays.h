@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -14,28 +17,41 @@ inline constexpr uint64_t kMaxRotatedFileBytes = 64ull << 20;
 
 enum class TGameResult { Won, Lost };
 
-// Shifts the last three replays and boards of won or of lost games by one
-// place and writes the newest as number 1. The new file is safely on the
-// disk before anything is renamed; old files are only replaced by renames.
-// The replay is written only when the game may be saved (no aid option);
-// the board always.
+// Shifts the last three boards and replays of won or of lost games by one
+// place and writes the newest as number 1. A game with an aid option shifts
+// the replays too but has no replay of its own, so slot 1 then holds its
+// board alone.
 void RotateLastThree(TGameResult result);
 
-// Places bytes in slots[0] after copying slots[1] over slots[2] and
-// slots[0] over slots[1], whatever the files hold: a game played on the same
-// board again is a game of its own. Whenever the process stops, every slot
-// holds a whole file and no slot that held a file is empty; the new file is
-// on the disk before any slot changes. The pending file below tells the next
-// rotation how far an interrupted one came, so it neither shifts a file
-// twice nor takes a stale copy for a game.
-bool RotateSlots(const std::array<std::filesystem::path, 3>& slots, std::string_view bytes);
+// One slot of the rotation: a board and the replay of the same game, or the
+// board alone.
+struct TSlotPair {
+  std::filesystem::path board, replay;
+};
+using TRotationSlots = std::array<TSlotPair, 3>;
 
-// The new file of a rotation in progress, named beside the slots once
-// slots[2] holds the file of slots[1] and renamed over slots[0] last: while
-// it exists, slots[2] is shifted already and slots[0] is the file still to
-// be copied to slots[1]. Slots without it are a finished rotation, whatever
-// they hold.
-std::filesystem::path PendingRotationFile(const std::array<std::filesystem::path, 3>& slots);
+// One file operation of a rotation; false when it failed and the rotation
+// must end.
+using TRotationStep = std::function<bool()>;
+
+// The file operations that place board (and replay, when the game has one)
+// in slots[0] after moving slots[1] to slots[2] and slots[0] to slots[1].
+// The new files are on the disk before the first step. Whichever step the
+// process stops after, every slot holds a board and the replay of the same
+// game, or a board alone, and no slot that held a board is empty. The new
+// board waits beside slot 1 under the two pending names below; the next
+// rotation goes on from there, so no file is shifted twice. Empty when the
+// new files cannot be written.
+std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::string_view board,
+                                         std::optional<std::string_view> replay);
+// Runs every step; false at the first that fails.
+bool RotateSlots(const TRotationSlots& slots, std::string_view board, std::optional<std::string_view> replay);
+
+// The new board of a rotation in progress: while the first exists, slot 3
+// holds slot 2's board; while the second exists, slot 2 also holds slot 1's
+// board and the replays of slots 3 and 2 are moved.
+std::filesystem::path PendingRotationFile(const TRotationSlots& slots);
+std::filesystem::path ShiftedRotationFile(const TRotationSlots& slots);
 
 // Writes the replay of a new record as "HI-SCORE " + the expanded replay
 // name template + ".qvf" in the program folder, never over an existing file.

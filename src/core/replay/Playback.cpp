@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiText.h"
 #include "base/CountersWindowOps.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
@@ -21,6 +22,21 @@ namespace qv {
 namespace {
 
 TSeam<IProgressBarView> g_view("ProgressBarView");
+std::function<void()> g_makeBar;
+TProgressBarState g_barState;
+QV_SHARED(g_barState);
+
+void ResetBarMaker() {
+  g_makeBar = nullptr;
+}
+QV_SHARED_RESET_OF(ResetBarMaker, g_makeBar);
+
+// What the bar shows changes: the record first, then the bar when it exists.
+template <class F>
+void ChangeBar(F change) {
+  change(g_barState);
+  if (g_view) g_view->StateChanged();
+}
 TSeam<IPlaybackHost> g_host("PlaybackHost");
 // The last event was played: the board shows the replay's end, so only a
 // restart (not a resume) may play again.
@@ -91,9 +107,11 @@ const TReplayEvent& LastEvent() {
 
 // The position bar over the whole replay, at its start.
 void ResetProgress() {
-  if (!g_view) return;
-  g_view->SetProgressRange(kProgressMin, std::max(kProgressMin, TimeInHundredths(LastEvent())));
-  g_view->SetProgressPosition(kProgressMin);
+  ChangeBar([](TProgressBarState& bar) {
+    bar.minimum = kProgressMin;
+    bar.maximum = std::max(kProgressMin, TimeInHundredths(LastEvent()));
+    bar.position = kProgressMin;
+  });
 }
 
 void ReleaseHeldButtons() {
@@ -117,11 +135,9 @@ void PreparePlayback(bool preview) {
   DisableClock();
   MainView().ReloadInterface();
   SetGameClock(1, 0);
-  if (g_view) {
-    ResetProgress();
-    g_view->ShowTrackBars();
-    ShowProgressBar();
-  }
+  ResetProgress();
+  ChangeBar([](TProgressBarState& bar) { bar.trackBarsShown = true; });
+  if (ProgressBarFormCreated()) ShowProgressBar();
   ClearAidOptions();
   PlaybackIndex = 0;
   g_ended = false;
@@ -167,29 +183,32 @@ void PlayEvent(const TReplayEvent& e) {
 
 // The clock, the position bar and the counters at the playback's time.
 void ShowPlaybackTime() {
-  if (g_view) {
-    g_view->SetProgressPosition(TimeInHundredths(GameClock.Seconds, GameClock.Hundredths));
-    g_view->SetProgressLabel(FormatGameTime(GameClock.Seconds, GameClock.Hundredths));
-  }
+  ChangeBar([](TProgressBarState& bar) {
+    bar.position = TimeInHundredths(GameClock.Seconds, GameClock.Hundredths);
+    bar.progressLabel = FormatGameTime(GameClock.Seconds, GameClock.Hundredths);
+  });
   MainView().PaintTimer();
   CountersWindowOps().Render();
 }
 
 bool HasQvfExtension(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string tail = name.substr(name.size() - 4);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return tail == ".QVF";
+  return UpperAscii(std::string_view(name).substr(name.size() - 4)) == ".QVF";
 }
 
 }  // namespace
 
+const TProgressBarState& ProgressBarState() {
+  return g_barState;
+}
 void SetProgressBarView(IProgressBarView* view) {
   g_view.Install(view);
 }
+void SetProgressBarMaker(std::function<void()> make) {
+  g_makeBar = std::move(make);
+}
 bool ProgressBarFormCreated() {
-  return static_cast<bool>(g_view);
+  return g_view || g_makeBar;
 }
 void SetPlaybackHost(IPlaybackHost* host) {
   g_host.Install(host);
@@ -302,7 +321,7 @@ void PlaybackTimerTick() {
       return;
     }
     if (EndOfRecording()) {
-      CountersWindowOps().Render();
+      ShowPlaybackTime();  // the label ends on the last event's time
       return;
     }
   }
@@ -376,12 +395,13 @@ void PlaybackSpeedChanged(int speed) {
   // The time reached so far counts at the old speed.
   if (PlaybackMode) AdvancePlaybackClock();
   PlaybackSpeedSetting = std::clamp(speed, kSpeedMin, kSpeedMax);
-  if (g_view) g_view->SetSpeedLabel(SpeedLabelText(PlaybackSpeedSetting));
+  ChangeBar([](TProgressBarState& bar) { bar.speedLabel = SpeedLabelText(PlaybackSpeedSetting); });
   // Outside playback the timer counts the game's hundredths: its interval stays.
   if (PlaybackMode) SetIntervalFromSpeed();
 }
 
 void ShowProgressBar() {
+  if (!g_view && g_makeBar) g_makeBar();
   if (g_view) g_view->Show();
   if (Options.doShowCounters) CountersWindowOps().Show();
 }
@@ -395,7 +415,7 @@ void HidePlaybackCursor() {
 }
 
 void SetProgressLabelText(const std::string& text) {
-  if (g_view) g_view->SetProgressLabel(text);
+  ChangeBar([&text](TProgressBarState& bar) { bar.progressLabel = text; });
 }
 
 void ProgressBarFormCreate(const std::string& commandLineFile) {

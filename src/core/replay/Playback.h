@@ -10,21 +10,34 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qv {
 
+// What the progress bar shows: kept by playback whether the bar exists or
+// not, so a bar built later starts from it.
+struct TProgressBarState {
+  // The position bar: replay time in hundredths.
+  int minimum = 100;
+  int maximum = 100;
+  int position = 100;
+  std::string progressLabel = "0,00";
+  std::string speedLabel = "1,00x";
+  bool trackBarsShown = false;
+  bool operator==(const TProgressBarState&) const = default;
+};
+
+const TProgressBarState& ProgressBarState();
+
 // The progress bar window as the core sees it. Installing a view is the
-// window's creation; with none installed the window does not exist.
+// window's creation; with none installed (and no maker) the window does not
+// exist.
 class IProgressBarView {
  public:
   virtual ~IProgressBarView() = default;
-  // The position bar: replay time in hundredths.
-  virtual void SetProgressRange(int minimum, int maximum) {}
-  virtual void SetProgressPosition(int position) {}
-  virtual void SetProgressLabel(const std::string& text) {}
-  virtual void SetSpeedLabel(const std::string& text) {}
-  virtual void ShowTrackBars() {}
+  // ProgressBarState() changed.
+  virtual void StateChanged() {}
   // Places the window at posProgressBarX/Y and shows it.
   virtual void Show() {}
   virtual void Hide() {}
@@ -43,6 +56,10 @@ class IPlaybackHost {
 };
 
 void SetProgressBarView(IProgressBarView* view);
+// Builds the progress bar the first time playback shows it (the bar installs
+// itself as the view and starts from ProgressBarState()); while a maker is
+// set, the bar counts as created. An empty maker forgets it.
+void SetProgressBarMaker(std::function<void()> make);
 bool ProgressBarFormCreated();
 void SetPlaybackHost(IPlaybackHost* host);
 

@@ -236,7 +236,7 @@ bool SaveReplay(const std::filesystem::path& target) {
     return false;
   }
   DebugLog("replay saved");
-  if (Options.doShowCntGreenBorder) CountersWindowOps().SetGreen(true);
+  MarkReplaySavedOnCounters();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/Options.h"
@@ -109,13 +110,6 @@ TClauseResult EvaluateClause(const std::string& text, const TClauseForm& clause,
 
 std::string NumberText(int n) {
   return DecimalText(n);
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 // Saves the board (when asked) and the replay of one accepted rule. False

@@ -30,9 +30,11 @@ void HideEverything() {
   DebugLog("boss-key stealth mode activated");
 }
 
+// The main window first: the counters window, which belongs to it, is then
+// stacked above it by the window manager.
 void ShowAgain() {
-  if (Options.doShowCounters) ShowCountersWindow();
   g_windows.Get().ShowMainWindow();
+  ShowCountersPerOption();
   BossKeyActive = 0;
   DebugLog("boss-key normal mode restored");
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "base/AsciiText.h"
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
@@ -27,8 +28,6 @@ namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr size_t kMaxConfigBytes = 1 << 20;
 
 // ";(не влезай - убъёт)" and the two greeting lines, in Windows-1251.
 constexpr std::string_view kWarningComment = ";(\xED\xE5 \xE2\xEB\xE5\xE7\xE0\xE9 - \xF3\xE1\xFA\xB8\xF2)";
@@ -117,26 +116,6 @@ std::string ValueText(const tOptionsSet& options, const TOptionDescriptor& d) {
   return d.kind == TOptionKind::Bool ? BoolToDigit(n != 0) : std::to_string(n);
 }
 
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-// The next line of the text, ended by CR LF, LF or CR; false at the end.
-bool NextLine(std::string_view& rest, std::string_view& line) {
-  if (rest.empty()) return false;
-  size_t end = rest.find_first_of("\r\n");
-  if (end == std::string_view::npos) end = rest.size();
-  line = rest.substr(0, end);
-  size_t next = end;
-  if (next < rest.size())
-    next += (rest[next] == '\r' && next + 1 < rest.size() && rest[next + 1] == '\n') ? 2 : 1;
-  rest.remove_prefix(next);
-  return true;
-}
-
 bool StoreValue(tOptionsSet& options, const TOptionDescriptor& d, std::string_view value) {
   if (std::string* text = OptionText(options, d)) {
     std::string clean = WithoutControls(value);
@@ -163,23 +142,33 @@ fs::path ConfigPath() {
 // in this run, so that what it holds is never lost.
 bool RefusedFileKept = false;
 QV_SHARED(RefusedFileKept);
+// Where the last refused file was kept.
+fs::path RefusedBackup;
+QV_SHARED(RefusedBackup);
 
 // Moves a refused file to "quorvex_backup_DD.MM.YY.dat", or with "_2", "_3",
-// ... when an earlier backup has the name.
-void MoveRefusedFileAside() {
+// ... when an earlier backup has the name, and tells the player: the
+// preferences are the defaults from now on.
+void MoveRefusedFileAside(const std::string& why) {
   const std::string stem = "quorvex_backup_" + ExpandFileNameTemplate("<DD>.<MM>.<YY>");
   fs::path backup;
   std::string error;
   if (MoveAsideUnique(ConfigPath(), stem, ".dat", backup, error)) {
     DebugLog("#old configuration file saved as /" + backup.filename().string());
+    RefusedBackup = backup;
+    ShowInfo("The configuration file \"" + ConfigPath().string() + "\" was refused (" + why +
+             "). It has been kept as \"" + backup.string() + "\", and the default preferences apply.");
     return;
   }
   RefusedFileKept = true;
   DebugLog("#old configuration file could not be moved aside (" + error + "); it is kept as it is");
+  ShowInfo(
+      "The configuration file \"" + ConfigPath().string() + "\" was refused (" + why +
+      ") and is kept as it is; the default preferences apply, and the file is not replaced in this run.");
 }
 
 void RejectFile(const tOptionsSet& read) {
-  MoveRefusedFileAside();
+  MoveRefusedFileAside("its checksum does not match");
   ApplyDefaultOptions();
   Options.posMainX = read.posMainX;
   Options.posMainY = read.posMainY;
@@ -233,14 +222,7 @@ bool DigitToBool(std::string_view text) {
 }
 
 std::optional<int32_t> StrToInt32(std::string_view text) {
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;
-  if (first == last || (*first == '-' && first + 1 == last)) return std::nullopt;
-  int32_t value = 0;
-  auto [end, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || end != last) return std::nullopt;
-  return value;
+  return ParseWholeNumber<int32_t>(text);
 }
 
 std::optional<uint8_t> StrToByte(std::string_view text) {
@@ -425,6 +407,16 @@ bool SaveOptions(std::string* reason) {
   const std::string text =
       ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
                      ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
+  if (text.size() > kMaxConfigBytes) {
+    // The reader would refuse the file and drop every preference with it.
+    const TOptionDescriptor* field = ConfigFieldTooLong(Options);
+    DebugLog("error #2 saving options");
+    DebugLog("#configuration file not written: larger than 1 MiB");
+    SaveDebugProtocol();
+    if (reason != nullptr)
+      *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
+    return false;
+  }
   std::string error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text, &error);
   int failedStep = 0;
@@ -455,9 +447,9 @@ void LoadDefaults() {
 
 // Too large or unreadable: kept under a backup name before the next save can replace it.
 void RefuseUnreadable(const TFileRead<std::string>& bytes) {
-  DebugLog("#configuration file refused: " +
-           (bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error));
-  MoveRefusedFileAside();
+  const std::string why = bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error;
+  DebugLog("#configuration file refused: " + why);
+  MoveRefusedFileAside(why);
   LoadFailed();
 }
 
@@ -481,6 +473,7 @@ void AdoptReadOptions(tOptionsSet& read, uint8_t mathErrors) {
 
 void LoadOptions() {
   RefusedFileKept = false;
+  RefusedBackup.clear();
   const fs::path file = ConfigPath();
   std::error_code ec;
   if (!fs::exists(file, ec) && !ec) return LoadDefaults();
@@ -495,6 +488,26 @@ void LoadOptions() {
   if (result.keyLines) LoadCountersTemplate();
   if (result.rejected) return RejectFile(read);
   AdoptReadOptions(read, mathErrors);
+}
+
+const TOptionDescriptor* ConfigFieldTooLong(const tOptionsSet& options) {
+  // The date line is the longest it can be.
+  if (ConfigFileText(options, 1, std::string(48, '0')).size() <= kMaxConfigBytes) return nullptr;
+  const TOptionDescriptor* longest = nullptr;
+  size_t most = 0;
+  for (const TOptionDescriptor& d : OptionDescriptors())
+    if (const std::string* text = OptionText(options, d); text != nullptr && text->size() >= most)
+      longest = &d, most = text->size();
+  return longest;
+}
+
+std::string ConfigFieldTooLongText(std::string_view fieldName) {
+  return "\"" + std::string(fieldName) + "\" is too long: the configuration file would be larger than " +
+         "1 MiB, and the program could not read it back. Please shorten it; nothing was changed.";
+}
+
+const fs::path& RefusedConfigBackup() {
+  return RefusedBackup;
 }
 
 void RestoreWindowPositions() {

@@ -9,10 +9,13 @@
 #include <string_view>
 
 #include "base/Options.h"
+#include "base/OptionsTable.h"
 
 namespace qv {
 
 inline constexpr const char* kConfigFileName = "quorvex.dat";
+// A larger file is refused by the reader, so the writer never writes one.
+inline constexpr size_t kMaxConfigBytes = size_t{1} << 20;
 
 // Small routines of the format.
 std::string BoolToDigit(uint8_t value);
@@ -49,6 +52,17 @@ TConfigReadResult ReadConfigText(std::string_view text, tOptionsSet& options, ui
 // table is no country, doIRCtype above the three formats gives empty chat
 // texts); doStartUpMode above custom becomes expert.
 void ClampOptions(tOptionsSet& options);
+
+// The text field that makes the file of this record larger than the reader
+// takes (the longest one); nullptr when the file would be read back.
+const TOptionDescriptor* ConfigFieldTooLong(const tOptionsSet& options);
+// The note that refuses to write a file with such a field, by the name the
+// player knows it by.
+std::string ConfigFieldTooLongText(std::string_view fieldName);
+
+// The copy a refused file was kept under at the last LoadOptions; empty when
+// the file was accepted or could not be moved aside.
+const std::filesystem::path& RefusedConfigBackup();
 
 // Writes the file in the program folder; never throws. Returns whether the
 // file was written (a failure is logged). A file without write permission is

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
@@ -39,28 +40,12 @@ void Report(int caption) {
 constexpr uintmax_t kMaxPresetFileBytes = 64 << 10;
 
 bool ContainsPresetExtension(std::string_view name) {
-  std::string lower(name);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-  return lower.find(".qbp") != std::string::npos;
-}
-
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
+  return LowerAscii(name).find(".qbp") != std::string::npos;
 }
 
 // A whole decimal number: optional blanks in front, an optional sign, digits.
 std::optional<int> WholeNumber(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return ParseWholeNumber<int>(TrimStart(text, " "));
 }
 
 // Position (counted from 1) of the first occurrence, 0 when there is none.

@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FData.h"
 #include "base/WindowGeometry.h"
@@ -24,28 +25,8 @@
 namespace qv {
 namespace {
 
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Lower(std::string_view text) {
-  std::string s(text);
-  std::transform(s.begin(), s.end(), s.begin(), AsciiLower);
-  return s;
-}
-
-bool StartsWithIgnoringCase(std::string_view item, std::string_view prefix) {
-  if (prefix.size() > item.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiUpper(item[i]) != AsciiUpper(prefix[i])) return false;
-  return true;
-}
-
 std::string Quoted(std::string_view text) {
-  return "\"" + Lower(text) + "\"";
+  return "\"" + LowerAscii(text) + "\"";
 }
 
 void NotAvailable(std::string_view name) {
@@ -114,7 +95,7 @@ TCommandBoxState CompleteDebugCommand(std::string_view typed) {
   // One pass over the sorted list, each match working on the text the
   // previous one left, so the first match in sorted order is proposed.
   for (const std::string& item : DebugCommandNames()) {
-    if (box.text.empty() || !StartsWithIgnoringCase(item, box.text)) continue;
+    if (box.text.empty() || !StartsWithIgnoringAsciiCase(item, box.text)) continue;
     const size_t typedLength = box.text.size();
     box.text = item;
     box.selStart = typedLength;
@@ -192,5 +173,6 @@ void LogCpuSpeed() {
 }
 
 QV_SHARED_RESET(ResetDebugCommands);
+QV_SHARED_PART_OF(ResetDebugCommands, Handlers());
 
 }  // namespace qv

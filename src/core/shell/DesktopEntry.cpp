@@ -2,20 +2,11 @@
 
 #include <algorithm>
 
+#include "base/AsciiText.h"
 #include "base/TextDecoding.h"
 
 namespace qv {
 namespace {
-
-// The line of `text` that starts at `start`, without its line break; `start`
-// moves past it.
-std::string_view NextLine(std::string_view text, size_t& start) {
-  size_t end = text.find('\n', start);
-  if (end == std::string_view::npos) end = text.size();
-  const std::string_view line = text.substr(start, end - start);
-  start = end + 1;
-  return line;
-}
 
 namespace fs = std::filesystem;
 
@@ -82,9 +73,8 @@ std::string WithIniValue(std::string_view text, std::string_view group, std::str
                          std::string_view value) {
   std::string out;
   bool inGroup = false, groupSeen = false, written = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    std::string_view line = NextLine(text, start);
+  std::string_view rest = text, line;
+  while (NextLine(rest, line, "\n")) {
     std::string_view bare = line;
     if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
     if (bare.starts_with("[")) {
@@ -113,10 +103,8 @@ std::string WithIniValue(std::string_view text, std::string_view group, std::str
 
 std::optional<std::string_view> EntryValue(std::string_view text, std::string_view key) {
   bool entryGroup = false;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  std::string_view rest = text, line;
+  while (NextLine(rest, line, "\n")) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.starts_with("[")) entryGroup = line == "[Desktop Entry]";
     if (entryGroup && line.starts_with(key) && line.substr(key.size()).starts_with("="))
@@ -147,9 +135,8 @@ std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
   const std::string_view text = shippedEntry.empty() ? kFallbackEntry : shippedEntry;
   std::string out;
   bool entryGroup = false, execWritten = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    std::string_view line = NextLine(text, start);
+  std::string_view rest = text, line;
+  while (NextLine(rest, line, "\n")) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.starts_with("[")) entryGroup = line == "[Desktop Entry]";
     if (line.starts_with("Exec=")) {

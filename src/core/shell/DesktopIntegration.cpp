@@ -1,13 +1,19 @@
 #include "shell/DesktopIntegration.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 #include "base/MainView.h"
 #include "base/SafeFile.h"
 #include "shell/LanguageFile.h"
@@ -18,10 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program as start-up described it; nothing until then (or after a reset).
 std::optional<TDesktopProgram>& InstalledProgram() {
   static std::optional<TDesktopProgram> program;
   return program;
 }
+
+void ForgetDesktopProgram() {
+  InstalledProgram().reset();
+}
+QV_SHARED_RESET_OF(ForgetDesktopProgram, InstalledProgram());
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -86,6 +98,20 @@ TXdgFolders XdgFoldersFromEnvironment() {
   return folders;
 }
 
+std::optional<std::string> ForeignHomeRefusal(const TXdgFolders& folders) {
+  if (::geteuid() != 0) return std::nullopt;
+  for (const fs::path& folder : {folders.home, folders.dataHome, folders.configHome}) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+      if (errno == ENOENT && folder != folders.home) continue;
+      return "the folder " + folder.string() + " cannot be examined as root: nothing is written";
+    }
+    if (info.st_uid != 0)
+      return "running as root for " + folder.string() + ", which belongs to another user: nothing is written";
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders) {
   return {"HOME=" + folders.home.string(), "XDG_DATA_HOME=" + folders.dataHome.string(),
           "XDG_CONFIG_HOME=" + folders.configHome.string()};
@@ -97,11 +123,8 @@ namespace {
 std::optional<fs::path> DesktopFolderOfUserDirs(const TXdgFolders& folders) {
   const auto dirs = ReadWholeFile<std::string>(folders.configHome / "user-dirs.dirs", 1 << 16);
   if (dirs.status != TReadStatus::Ok) return std::nullopt;
-  std::string_view text = dirs.bytes;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  std::string_view rest = dirs.bytes, line;
+  while (NextLine(rest, line, "\n")) {
     constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
     if (!line.starts_with(kKey) || !line.ends_with("\"")) continue;
     std::string_view value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
@@ -119,12 +142,19 @@ bool IsFolder(const fs::path& path) {
 
 }  // namespace
 
-fs::path DesktopFolder() {
-  const TXdgFolders folders = XdgFoldersFromEnvironment();
+namespace {
+
+bool g_desktopJobRunning = false;
+QV_SHARED(g_desktopJobRunning);
+
+// The desktop folder as xdg-user-dir (or user-dirs.dirs) names it; a tool
+// that hung is noted.
+fs::path DesktopFolderFor(const TXdgFolders& folders, std::vector<std::string>& stopped) {
   // Only the standard output is the answer: a broken script may complain on
   // its error output and still end well.
   const TToolRun run =
       RunTool("xdg-user-dir", {"DESKTOP"}, XdgToolEnvironment(folders), TToolErrors::Dropped);
+  if (run.timedOut) stopped.push_back(ToolFailure("xdg-user-dir", run));
   if (run.Ok()) {
     const fs::path folder = FirstLine(run.output);
     if (IsFolder(folder)) return folder;
@@ -135,62 +165,130 @@ fs::path DesktopFolder() {
   return folders.home / "Desktop";
 }
 
+// What writing a launcher did; nothing is logged or shown while it runs.
+struct TShortcutWrite {
+  bool ok = false;
+  fs::path file;                     // the launcher
+  std::string error;                 // why it was not written
+  std::vector<std::string> notes;    // what the helper programs said (logged)
+  std::vector<std::string> stopped;  // the helper programs that hung (shown too)
+};
+
+TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, std::string_view arguments,
+                             const TXdgFolders& folders) {
+  TShortcutWrite result;
+  result.file = fs::path(linkName).replace_extension(".desktop");
+  const std::optional<std::string> program = DesktopExecArgument(target.string());
+  const std::string name = linkName.stem().string();
+  if (!program || !IsValidUtf8(target.string()) || !IsValidUtf8(name) || HasControl(name) ||
+      HasControl(arguments) || !IsValidUtf8(arguments)) {
+    result.error = "the names cannot be written into a launcher";
+    return result;
+  }
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapedString(name) + "\nExec=" + *program;
+  if (!arguments.empty()) text += " " + std::string(arguments);
+  text += "\nPath=" + EscapedString(target.parent_path().string()) +
+          "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\n";
+  std::string written;
+  if (!WriteFileSafely(result.file, text, &written)) {
+    result.error = "cannot write " + result.file.string() + (written.empty() ? "" : ": " + written);
+    return result;
+  }
+  std::error_code ec;
+  fs::permissions(result.file,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec,
+                  ec);
+  if (ec) {
+    result.error = "cannot make " + result.file.string() + " executable: " + ec.message();
+    return result;
+  }
+  // Desktops that run launchers from the desktop folder only when they are trusted read this mark.
+  const TToolRun gio =
+      RunTool("gio", {"set", result.file.string(), "metadata::trusted", "true"}, XdgToolEnvironment(folders));
+  if (gio.timedOut)
+    result.stopped.push_back(ToolFailure("gio", gio));
+  else if (gio.found && !gio.Ok())
+    result.notes.push_back("not marked trusted: " + ToolFailure("gio", gio));
+  result.ok = true;
+  return result;
+}
+
+void LogShortcutNotes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) DebugLog("#desktop shortcut: " + note);
+}
+
+}  // namespace
+
+fs::path DesktopFolder() {
+  std::vector<std::string> notes;
+  return DesktopFolderFor(XdgFoldersFromEnvironment(), notes);
+}
+
 bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std::string_view arguments,
                            std::string* error) {
   try {
-    fs::path file = linkName;
-    file.replace_extension(".desktop");
-    const std::optional<std::string> program = DesktopExecArgument(target.string());
-    const std::string name = linkName.stem().string();
-    if (!program || !IsValidUtf8(target.string()) || !IsValidUtf8(name) || HasControl(name) ||
-        HasControl(arguments) || !IsValidUtf8(arguments)) {
-      ShortcutFailed("the names cannot be written into a launcher", error);
-      return false;
-    }
-    std::string text =
-        "[Desktop Entry]\nType=Application\nName=" + EscapedString(name) + "\nExec=" + *program;
-    if (!arguments.empty()) text += " " + std::string(arguments);
-    text += "\nPath=" + EscapedString(target.parent_path().string()) +
-            "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\n";
-    std::string written;
-    if (!WriteFileSafely(file, text, &written)) {
-      ShortcutFailed("cannot write " + file.string() + (written.empty() ? "" : ": " + written), error);
-      return false;
-    }
-    std::error_code ec;
-    fs::permissions(file,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec,
-                    ec);
-    if (ec) {
-      ShortcutFailed("cannot make " + file.string() + " executable: " + ec.message(), error);
-      return false;
-    }
-    // Desktops that run launchers from the desktop folder only when they are trusted read this mark.
-    const TToolRun gio = RunTool("gio", {"set", file.string(), "metadata::trusted", "true"},
-                                 XdgToolEnvironment(XdgFoldersFromEnvironment()));
-    if (gio.found && !gio.Ok()) DebugLog("#desktop shortcut not marked trusted: " + FirstLine(gio.output));
-    return true;
+    const TShortcutWrite result = WriteShortcut(target, linkName, arguments, XdgFoldersFromEnvironment());
+    LogShortcutNotes(result.notes);
+    if (!result.ok) ShortcutFailed(result.error, error);
+    return result.ok;
   } catch (const std::exception& e) {
     ShortcutFailed(e.what(), error);
     return false;
   }
 }
 
-bool PutShortcutOnDesktop() {
-  const fs::path folder = DesktopFolder();
-  const fs::path link = folder / std::string(kShortcutName);
-  std::string error;
-  std::error_code ec;
-  bool ok = false;
-  if (!fs::is_directory(folder, ec))
-    ShortcutFailed("there is no desktop folder " + folder.string(), &error);
-  else
-    ok = CreateDesktopShortcut(DesktopProgram().exe, link, "", &error);
-  MainView().ShowInfo(ok ? Caption(kCapTheShortcutWasPutOn) + "\r\n" +
-                               fs::path(link).replace_extension(".desktop").string()
-                         : Caption(kCapTheShortcutCouldNotBe) + "\r\n" + error);
-  return ok;
+bool StartDesktopJob(std::function<void()> work, std::function<void()> done) {
+  if (g_desktopJobRunning) {
+    DebugLog("#desktop helper programs are still running: the command is not repeated");
+    return false;
+  }
+  g_desktopJobRunning = true;
+  RunInBackground(std::move(work), [done = std::move(done)] {
+    g_desktopJobRunning = false;
+    done();
+  });
+  return true;
+}
+
+void PutShortcutOnDesktop() {
+  const TXdgFolders folders = XdgFoldersFromEnvironment();
+  const fs::path exe = DesktopProgram().exe;
+  auto job = std::make_shared<TShortcutWrite>();
+  StartDesktopJob(
+      [folders, exe, job] {
+        try {
+          if (const std::optional<std::string> foreign = ForeignHomeRefusal(folders)) {
+            job->error = *foreign;
+            return;
+          }
+          std::vector<std::string> stopped;
+          const fs::path folder = DesktopFolderFor(folders, stopped);
+          job->stopped = stopped;
+          std::error_code ec;
+          if (!fs::is_directory(folder, ec)) {
+            job->error = "there is no desktop folder " + folder.string();
+            return;
+          }
+          *job = WriteShortcut(exe, folder / std::string(kShortcutName), "", folders);
+          job->stopped.insert(job->stopped.begin(), stopped.begin(), stopped.end());
+        } catch (const std::exception& e) {
+          job->error = e.what();
+        }
+      },
+      [job] {
+        LogShortcutNotes(job->stopped);
+        LogShortcutNotes(job->notes);
+        std::string text;
+        if (job->ok) {
+          text = Caption(kCapTheShortcutWasPutOn) + "\r\n" + job->file.string();
+        } else {
+          ShortcutFailed(job->error, nullptr);
+          text = Caption(kCapTheShortcutCouldNotBe) + "\r\n" + job->error;
+        }
+        for (const std::string& note : job->stopped) text += "\r\n\r\n" + note;
+        MainView().ShowInfo(text);
+      });
 }
 
 }  // namespace qv

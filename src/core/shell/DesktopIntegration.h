@@ -6,6 +6,7 @@
 // text is made in DesktopEntry, the helper programs run by ProcessRunner.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ TXdgFolders XdgFoldersFromEnvironment();
 // this process's: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME.
 std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders);
 
+// Why this process may write no desktop file for these folders, or nothing:
+// the superuser started for a home folder it does not own (sudo -E) would
+// leave root's files in another user's home and follow that user's links.
+std::optional<std::string> ForeignHomeRefusal(const TXdgFolders& folders);
+
 // What registering the replay file type did.
 struct TRegistrationResult {
   bool ok = false;                  // the entry is the default handler of the type
@@ -58,9 +64,12 @@ struct TRegistrationResult {
   std::filesystem::path entryFile;  // the entry that opens replays
   std::string error;                // why it failed
   std::vector<std::string> notes;   // tools that were not found, and what that means
+  bool toolStopped = false;         // the failure is a tool that hung: the user is told it
 };
 // The installed desktop entry ("<ID>.desktop" in the applications folder of
-// one of the data folders) when it runs this program file; nothing else.
+// the user's data folder, else of one of the system's data folders: the first
+// found is the one the desktop uses) when it runs this program file; nothing
+// else.
 std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folders,
                                                        const std::filesystem::path& exe);
 // When the installed entry runs this program, it only becomes the default
@@ -70,12 +79,15 @@ std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folder
 // line, hidden from menus) are written into the user's data folder and the
 // MIME and desktop databases rebuilt where their tools exist. Either entry is
 // made the default with xdg-mime, or mimeapps.list written directly (through
-// a link when it is one).
+// a link to a regular file of this user when it is one; any other link is
+// refused). Run by root for another user's home, nothing is written.
 // Registering again writes the same files anew.
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
-// The System page's command: registers for this user and tells the user
-// "QVF extension registration done" (with the notes) or "Registry Access
-// Failure"; the debug protocol gets the reason of a failure.
+// The System page's command: registers for this user, the helper programs
+// running away from the windows, then tells the user "QVF extension
+// registration done" (with the notes: tools missing, failing or stopped
+// after the time limit) or "Registry Access Failure"; the debug protocol
+// gets the reason of a failure.
 void RegisterReplayFileType();
 
 // The user's desktop folder: what `xdg-user-dir DESKTOP` prints on its
@@ -94,8 +106,15 @@ bool CreateDesktopShortcut(const std::filesystem::path& target, const std::files
                            std::string_view arguments, std::string* error = nullptr);
 // The System page's command: a launcher of the running program named
 // "Gridprowler Quorvex" in the desktop folder, when that folder exists
-// (else the failure line). Tells the user where the launcher was put, or
-// why it could not be. True when the launcher was written.
-bool PutShortcutOnDesktop();
+// (else the failure line) and the home folder is the running user's when
+// that is root. The helper programs run away from the windows; then the user
+// is told where the launcher was put, or why it could not be, with what the
+// helper programs said (one that hung was stopped).
+void PutShortcutOnDesktop();
+
+// Runs a desktop command's work (which waits for helper programs) away from
+// the windows, then its report; false, with a log line, while the previous
+// command's work still runs.
+bool StartDesktopJob(std::function<void()> work, std::function<void()> done);
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/Options.h"
@@ -72,10 +73,6 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
 
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The code page named by a line ";codepage=NNNN" (blanks allowed around the
 // words), 0 when no line names one.
 int DeclaredCodePage(std::string_view bytes) {
@@ -85,20 +82,17 @@ int DeclaredCodePage(std::string_view bytes) {
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(start, end - start);
     start = end + 1;
-    auto skipBlanks = [&line] {
-      while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    };
     if (line.empty() || line.front() != ';') continue;
     line.remove_prefix(1);
-    skipBlanks();
+    line = TrimStart(line);
     std::string word;
-    for (size_t i = 0; i < line.size() && i < 8; ++i) word += AsciiUpper(line[i]);
+    for (size_t i = 0; i < line.size() && i < 8; ++i) word += UpperAscii(line[i]);
     if (word != "CODEPAGE") continue;
     line.remove_prefix(8);
-    skipBlanks();
+    line = TrimStart(line);
     if (line.empty() || line.front() != '=') continue;
     line.remove_prefix(1);
-    skipBlanks();
+    line = TrimStart(line);
     int codePage = 0;
     const auto [ptr, ec] = std::from_chars(line.data(), line.data() + line.size(), codePage);
     if (ec == std::errc() && codePage > 0 && codePage < 100000) return codePage;
@@ -142,7 +136,7 @@ void ApplyLine(std::string_view line, TLanguageLoadResult& result) {
   const size_t eq = line.find('=');
   if (eq == std::string_view::npos) return;
   std::string keyText(line.substr(0, eq));
-  for (char& c : keyText) c = AsciiUpper(c);
+  for (char& c : keyText) c = UpperAscii(c);
   const std::string_view value = line.substr(eq + 1);
   const int key = CaptionKeyFromText(keyText);
   if (key == kNoCaptionKey) {
@@ -165,13 +159,6 @@ std::optional<std::string> ReadLanguageBytes(const fs::path& path) {
   else
     DebugLog("#language file cannot be read: " + path.string());
   return std::nullopt;
-}
-
-bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i)
-    if (AsciiUpper(s[s.size() - suffix.size() + i]) != AsciiUpper(suffix[i])) return false;
-  return true;
 }
 
 }  // namespace
@@ -201,12 +188,8 @@ TLanguageLoadResult ApplyLanguageBytes(std::string_view bytes) {
   }
   result.status = TLanguageLoadStatus::Loaded;
   // Lines end at CR LF, LF or CR.
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    ApplyLine(std::string_view(text).substr(start, end - start), result);
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  std::string_view rest = text, line;
+  while (NextLine(rest, line)) ApplyLine(line, result);
   return result;
 }
 
@@ -224,16 +207,11 @@ std::string LanguageNameInText(std::string_view text) {
     const size_t end = std::min(text.find('\n'), text.size());
     std::string line(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
-    std::string lower = line;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = LowerAscii(line);
     const size_t at = lower.find(kMarker);
     if (at == std::string::npos) continue;
-    std::string name = line.substr(at + kMarker.size());
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.erase(0, 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
-      name.pop_back();
-    return name.size() <= kMaxNameBytes ? name : std::string();
+    const std::string name(TrimLine(std::string_view(line).substr(at + kMarker.size())));
+    return name.size() <= kMaxNameBytes ? ShownName(name) : std::string();
   }
   return {};
 }
@@ -286,16 +264,11 @@ std::vector<std::string> LanguageFilesIn(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (EndsWithNoCase(name, ".lng") && IsUsableLanguageFileName(name) && it->is_regular_file(ec))
+    if (EndsWithIgnoringAsciiCase(name, ".lng") && IsUsableLanguageFileName(name) && it->is_regular_file(ec))
       names.push_back(name);
   }
-  const auto lower = [](std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-  };
   std::sort(names.begin(), names.end(),
-            [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+            [](const std::string& a, const std::string& b) { return LowerAscii(a) < LowerAscii(b); });
   return names;
 }
 
@@ -315,7 +288,8 @@ int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolde
   for (; !walkError && it != fs::directory_iterator(); it.increment(walkError)) {
     const fs::directory_entry& entry = *it;
     const std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file(ec) || !(EndsWithNoCase(name, ".lng") || name == "_counter_template.txt"))
+    if (!entry.is_regular_file(ec) ||
+        !(EndsWithIgnoringAsciiCase(name, ".lng") || name == "_counter_template.txt"))
       continue;
     const fs::path target = programFolder / name;
     // A dangling link counts as taken: copying through it would write elsewhere.

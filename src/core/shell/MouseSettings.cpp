@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "base/AsciiText.h"
 #include "base/Decimal.h"
 #include "base/SafeFile.h"
 #include "shell/ProcessRunner.h"
@@ -23,12 +24,8 @@ constexpr const char* kMouseEntries[] = {
 std::optional<std::string> ExecOfEntry(const std::string& text) {
   std::optional<std::string> exec;
   bool inEntry = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
-    start = end + 1;
+  std::string_view rest = text, line;
+  while (NextLine(rest, line, "\n")) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty() && line.front() == '[') {
       inEntry = line == "[Desktop Entry]";

@@ -67,8 +67,26 @@ std::optional<std::string> FolderRefusalOf(int folderFd) {
   struct stat info {};
   if (::fstat(folderFd, &info) != 0) return "cannot be examined";
   if (info.st_uid != ::getuid() && info.st_uid != 0) return "folder owned by another user";
-  if ((info.st_mode & S_IWOTH) != 0) return "folder writable by others";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "folder writable by its group or others";
   return std::nullopt;
+}
+
+// The plugins folder to search: the folder itself, or where its link leads
+// when that lies inside the program folder; nothing (and the reason) for a
+// link leading out of it.
+std::optional<std::filesystem::path> PluginsFolderOf(const std::filesystem::path& program,
+                                                     const std::filesystem::path& plugins,
+                                                     std::string& refusal) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(plugins, ec))) return plugins;
+  const std::filesystem::path target = std::filesystem::canonical(plugins, ec);
+  if (ec) return plugins;  // a broken link: reported as an unreadable folder
+  const std::filesystem::path folder = std::filesystem::canonical(program, ec);
+  if (ec || !Inside(target, folder)) {
+    refusal = "link leading outside the program folder";
+    return std::nullopt;
+  }
+  return target;
 }
 
 // Why a file of the plugins folder must not be loaded, or nothing: only a
@@ -147,13 +165,20 @@ void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu) {
   try {
     DebugLog("seeking for plugins...");
     PluginHosts = std::make_unique<std::vector<TIPluginDemo*>>();
-    const std::filesystem::path plugins = folder / "plugins";
+    std::string refusal;
+    const std::optional<std::filesystem::path> found = PluginsFolderOf(folder, folder / "plugins", refusal);
+    if (!found) {
+      DebugLog("#plugins skipped " + (folder / "plugins").string() + ": " + refusal);
+      return;
+    }
+    const std::filesystem::path& plugins = *found;
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(plugins, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;       // no plug-ins: nothing to do
     if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);  // there, but unreadable
     if (!std::filesystem::is_directory(status)) return;
-    const TFileHandle folder(::open(plugins.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // The folder checked is the folder searched: a link swapped in now is not followed.
+    const TFileHandle folder(::open(plugins.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0)
       throw std::filesystem::filesystem_error("plugins", plugins,
                                               std::error_code(errno, std::generic_category()));

@@ -38,8 +38,9 @@ extern std::unique_ptr<std::vector<TIPluginDemo*>> PluginHosts;
 inline constexpr uint64_t kMaxPluginBytes = uint64_t{256} << 20;
 
 // Searches `folder`/plugins for "*.so" files (in directory order) and
-// initialises each exporting "InitPlugin". A plugins folder of another user
-// or writable by others is not searched (one log line). Only regular files
+// initialises each exporting "InitPlugin". A plugins folder of another user,
+// writable by its group or others, or a link leading out of the program
+// folder is not searched (one log line). Only regular files
 // (or links that resolve inside the plugins folder) that are not hidden,
 // belong to the user or to root and are writable by neither their group nor
 // others are loaded, and the file loaded is the very file checked; every

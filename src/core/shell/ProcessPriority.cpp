@@ -83,5 +83,8 @@ void ResetProcessPriority() {
 }
 
 QV_SHARED_RESET(ResetProcessPriority);
+QV_SHARED_PART_OF(ResetProcessPriority, Calls());
+QV_SHARED_PART_OF(ResetProcessPriority, RefusalLogged());
+QV_SHARED_PART_OF(ResetProcessPriority, PendingRefusal());
 
 }  // namespace qv

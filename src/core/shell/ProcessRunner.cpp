@@ -7,11 +7,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
+
+#include "base/FData.h"
+#include "base/Seams.h"
 
 extern char** environ;
 
@@ -20,7 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto kToolTimeout = std::chrono::seconds(30);
+constexpr size_t kMaxToolOutput = size_t{1} << 16;
+
+std::chrono::milliseconds g_toolTimeLimit = kToolTimeLimit;
+QV_SHARED(g_toolTimeLimit);
+std::atomic<bool> g_stopTools{false};
+void ResumeTools() {
+  g_stopTools = false;
+}
+QV_SHARED_RESET_OF(ResumeTools, g_stopTools);
+
+TSeam<IBackgroundWork> g_background("BackgroundWork");
 
 // This process's environment with the "NAME=value" entries of `overrides`
 // in place of the variables of those names.
@@ -54,6 +70,58 @@ std::optional<fs::path> FindTool(std::string_view name) {
   }
 }
 
+namespace {
+
+// The output of a finished or stopped program: whatever the pipe holds now.
+void Drain(int fd, std::string& output) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    if (output.size() < kMaxToolOutput) output.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// Waits for the program while collecting its output: until it exits, the
+// time limit passes or the program is ending. Returns its wait status, or
+// nothing when it was stopped.
+std::optional<int> Collect(pid_t pid, int out, TToolRun& run) {
+  const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit();
+  bool open = true;  // the pipe may still deliver
+  for (;;) {
+    int status = 0;
+    pid_t done;
+    while ((done = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (done == pid) {
+      if (open) Drain(out, run.output);
+      return status;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || g_stopTools.load()) {
+      ::kill(-pid, SIGKILL);  // the program and what it started in its group
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      run.timedOut = left.count() <= 0;
+      return std::nullopt;
+    }
+    // Short slices: an exit is noticed even while a child keeps the pipe open.
+    pollfd p{open ? out : -1, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), open ? 50 : 5)));
+    if (ready > 0 && open) {
+      const size_t before = run.output.size();
+      char buffer[4096];
+      const ssize_t n = ::read(out, buffer, sizeof buffer);
+      if (n > 0 && before < kMaxToolOutput) run.output.append(buffer, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) open = false;
+    }
+  }
+}
+
+}  // namespace
+
 TToolRun RunTool(std::string_view name, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment, TToolErrors errors) {
   TToolRun run;
@@ -62,6 +130,7 @@ TToolRun RunTool(std::string_view name, const std::vector<std::string>& argument
   run.found = true;
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) return run;
+  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -70,6 +139,11 @@ TToolRun RunTool(std::string_view name, const std::vector<std::string>& argument
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
   else
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // A group of its own, so that stopping it stops what it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<std::string> args{program->string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -80,40 +154,18 @@ TToolRun RunTool(std::string_view name, const std::vector<std::string>& argument
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   ::close(out[1]);
   if (spawned != 0) {
     ::close(out[0]);
     run.output = std::strerror(spawned);
     return run;
   }
-  const auto deadline = std::chrono::steady_clock::now() + kToolTimeout;
-  bool killed = false;
-  char buffer[4096];
-  while (true) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      ::kill(pid, SIGKILL);
-      killed = true;
-      break;
-    }
-    pollfd p{out[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    if (run.output.size() < (1u << 16)) run.output.append(buffer, static_cast<size_t>(n));
-  }
+  const std::optional<int> status = Collect(pid, out[0], run);
   ::close(out[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!killed && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  if (killed) run.output += "(did not end in time)";
+  if (status && WIFEXITED(*status)) run.exitCode = WEXITSTATUS(*status);
   return run;
 }
 
@@ -123,11 +175,36 @@ std::string FirstLine(std::string_view text) {
 }
 
 std::string ToolFailure(std::string_view tool, const TToolRun& run) {
+  if (run.timedOut) {
+    const int64_t seconds = (ToolTimeLimit().count() + 999) / 1000;
+    return std::string(tool) + " did not end within " + std::to_string(seconds) +
+           (seconds == 1 ? " second" : " seconds") + " and was stopped";
+  }
   std::string text = std::string(tool) + " failed";
   if (run.exitCode >= 0) text += " (exit " + std::to_string(run.exitCode) + ")";
   const std::string line = FirstLine(run.output);
   if (!line.empty()) text += ": " + line;
   return text;
+}
+
+std::chrono::milliseconds ToolTimeLimit() {
+  return g_toolTimeLimit;
+}
+
+void SetToolTimeLimit(std::chrono::milliseconds limit) {
+  g_toolTimeLimit = limit;
+}
+
+void StopRunningTools() {
+  g_stopTools = true;
+}
+
+void SetBackgroundWork(IBackgroundWork* background) {
+  g_background.Install(background);
+}
+
+void RunInBackground(std::function<void()> work, std::function<void()> done) {
+  g_background.Get().Run(std::move(work), std::move(done));
 }
 
 }  // namespace qv

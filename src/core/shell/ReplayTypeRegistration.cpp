@@ -1,6 +1,13 @@
 // Registering the replay file type with the desktop: the shared-mime-info
 // type, the desktop entry that opens replays and its place as the default
 // handler.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <system_error>
 
 #include "base/DebugProtocol.h"
@@ -43,8 +50,6 @@ std::string ShippedText(const TDesktopProgram& program, std::string_view name,
 
 // The file a path names once its links are followed (a link's relative
 // target counts from the link's folder); the path itself when it is no link.
-// A user who keeps a file as a link to elsewhere keeps the link when the
-// file is written through it.
 fs::path ThroughLinks(fs::path path) {
   constexpr int kMaxLinks = 40;
   for (int i = 0; i < kMaxLinks; ++i) {
@@ -57,12 +62,33 @@ fs::path ThroughLinks(fs::path path) {
   return path;
 }
 
+// Why a file may not be replaced with new content, or nothing: only a
+// regular file of the running user is (a user who keeps mimeapps.list as a
+// link to elsewhere keeps the link, and the file it leads to is rewritten).
+// A missing file is fine when the path is no link.
+std::optional<std::string> ReplacingRefusal(const fs::path& path, const fs::path& file, struct stat& info) {
+  if (::lstat(file.c_str(), &info) != 0) {
+    if (errno == ENOENT && file == path) return std::nullopt;
+    return file.string() + " cannot be examined: " + std::strerror(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return file.string() + " is not a regular file";
+  if (info.st_uid != ::geteuid()) return file.string() + " belongs to another user";
+  return std::nullopt;
+}
+
 // Makes the entry the default handler of the type in the user's
-// mimeapps.list, for systems without xdg-mime.
+// mimeapps.list, for systems without xdg-mime. The new content replaces the
+// file in one step, beside it and with its mode.
 bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName, std::string& error) {
-  const fs::path list = ThroughLinks(folders.configHome / "mimeapps.list");
+  const fs::path path = folders.configHome / "mimeapps.list";
   std::error_code ec;
   fs::create_directories(folders.configHome, ec);
+  const fs::path list = ThroughLinks(path);
+  struct stat info {};
+  if (const std::optional<std::string> refusal = ReplacingRefusal(path, list, info)) {
+    error = "mimeapps.list left alone: " + *refusal;
+    return false;
+  }
   const auto old = ReadWholeFile<std::string>(list, 1 << 20);
   if (old.status != TReadStatus::Ok && old.status != TReadStatus::Missing) {
     error = "cannot read " + list.string() + ": " + old.error;
@@ -70,8 +96,10 @@ bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName,
   }
   const std::string text = WithIniValue(old.status == TReadStatus::Ok ? old.bytes : std::string(),
                                         "Default Applications", kReplayMimeType, entryName);
-  if (!WriteFileSafely(list, text)) {
-    error = "cannot write " + list.string();
+  std::optional<TPreparedFile> file = PrepareFileBeside(list, text, &error);
+  if (!file || (old.status == TReadStatus::Ok && !file->SetMode(info.st_mode)) ||
+      !file->PlaceReplacing(list, &error)) {
+    error = "cannot write " + list.string() + (error.empty() ? "" : ": " + error);
     return false;
   }
   return true;
@@ -162,6 +190,7 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
         "database is updated (install shared-mime-info).");
   } else if (!mime.Ok()) {
     result.error = ToolFailure("update-mime-database", mime);
+    result.toolStopped = mime.timedOut;
     return result;
   }
   UpdateDesktopDatabase(folders, applications, result);
@@ -172,7 +201,11 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
 }  // namespace
 
 std::optional<fs::path> InstalledEntryFor(const TXdgFolders& folders, const fs::path& exe) {
-  for (const fs::path& dir : folders.dataDirs) {
+  // The desktop searches the user's own data folder (a per-user install)
+  // before the system's.
+  std::vector<fs::path> searched{folders.dataHome};
+  searched.insert(searched.end(), folders.dataDirs.begin(), folders.dataDirs.end());
+  for (const fs::path& dir : searched) {
     const fs::path file = dir / "applications" / kDesktopEntryFileName;
     const auto read = ReadWholeFile<std::string>(file, kMaxShippedBytes);
     if (read.status == TReadStatus::Missing) continue;
@@ -199,23 +232,48 @@ TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const T
     result.error = "no home folder";
     return result;
   }
+  if (const std::optional<std::string> foreign = ForeignHomeRefusal(folders)) {
+    TRegistrationResult result;
+    result.error = *foreign;
+    return result;
+  }
   if (const std::optional<fs::path> installed = InstalledEntryFor(folders, program.exe))
     return RegisterInstalledEntry(folders, *installed);
   return RegisterUserEntry(folders, program);
 }
 
-void RegisterReplayFileType() {
-  const TRegistrationResult result = RegisterReplayFileTypeIn(XdgFoldersFromEnvironment(), DesktopProgram());
+namespace {
+
+void ReportRegistration(const TRegistrationResult& result) {
   for (const std::string& note : result.notes) DebugLog("#replay file type: " + note);
   if (!result.ok) {
     DebugLog("#replay file type registration failed: " + result.error);
-    MainView().ShowInfo(Caption(kCapRegistryAccessFailure));
+    MainView().ShowInfo(Caption(kCapRegistryAccessFailure) +
+                        (result.toolStopped ? "\r\n\r\n" + result.error : ""));
     return;
   }
   DebugLog("replay file type registered: " + result.entryFile.string());
   std::string text = Caption(kCapQVFExtensionRegistrationDone);
   for (const std::string& note : result.notes) text += "\r\n\r\n" + note;
   MainView().ShowInfo(text);
+}
+
+}  // namespace
+
+void RegisterReplayFileType() {
+  const TXdgFolders folders = XdgFoldersFromEnvironment();
+  const TDesktopProgram program = DesktopProgram();
+  auto result = std::make_shared<TRegistrationResult>();
+  StartDesktopJob(
+      [folders, program, result] {
+        try {
+          *result = RegisterReplayFileTypeIn(folders, program);
+        } catch (const std::exception& e) {
+          result->ok = false;
+          result->error = e.what();
+        }
+      },
+      [result] { ReportRegistration(*result); });
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FData.h"
@@ -52,13 +53,6 @@ QV_SHARED(ShippedDataFolder);
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 std::optional<std::string> Env(const char* name) {
   const char* value = std::getenv(name);

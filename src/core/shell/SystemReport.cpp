@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
@@ -18,30 +19,20 @@ namespace {
 
 constexpr uint64_t kMebibyte = 1048576;
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 // Calls fn(line) for every line of text.
 template <typename Fn>
 void ForEachLine(std::string_view text, Fn fn) {
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    fn(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
+  std::string_view line;
+  while (NextLine(text, line, "\n")) fn(line);
 }
 
 // The value of a "Key:   123 kB" line in bytes.
 std::optional<uint64_t> MemInfoBytes(std::string_view value) {
-  value = Trim(value);
+  value = TrimLine(value);
   uint64_t number = 0;
   const auto res = std::from_chars(value.data(), value.data() + value.size(), number);
   if (res.ec != std::errc() || res.ptr == value.data()) return std::nullopt;
-  const std::string_view unit = Trim(value.substr(static_cast<size_t>(res.ptr - value.data())));
+  const std::string_view unit = TrimLine(value.substr(static_cast<size_t>(res.ptr - value.data())));
   uint64_t factor = 1;
   if (unit == "kB")
     factor = 1024;
@@ -55,7 +46,7 @@ std::optional<uint64_t> MemInfoBytes(std::string_view value) {
 std::optional<std::string> ShellAssignment(std::string_view text, std::string_view key) {
   std::optional<std::string> found;
   ForEachLine(text, [&](std::string_view line) {
-    line = Trim(line);
+    line = TrimLine(line);
     if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=') return;
     std::string_view value = line.substr(key.size() + 1);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -201,6 +192,7 @@ void StartDebugProtocol() {
     ShowInfo("Unable to scan system parameters.");
     DebugLog("unable to scan system parameters");
   }
+  LogHeldDebugLines();
   if (DebugMode != 0) {
     DebugLog("run debug mode. debug protocol saved.");
     SaveDebugProtocol();

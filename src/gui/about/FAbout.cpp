@@ -19,9 +19,9 @@
 #include "base/Options.h"
 #include "base/Seams.h"
 #include "counters/CountersWindow.h"
-#include "engine/GameFlow.h"
 #include "gui/kit/AppIcon.h"
 #include "gui/kit/QtText.h"
+#include "gui/kit/WindowPlacement.h"
 #include "shell/StartUp.h"
 
 namespace qv {
@@ -212,11 +212,12 @@ void TAbout::FillAboutBox() {
   m->verticalScrollBar()->setValue(0);
 }
 
+void TAbout::ShowAboutBox() {
+  ShowOverMainWindow(this, MainWindow());
+}
+
 void TAbout::Button1Click() {
-  GameFlow().StopGame();
-  ShowMainWindow();
-  GameFlow().ClickNew();
-  LeaveToMainWindow();
+  LeaveWithNewGame(*this);
 }
 
 void TAbout::ExitBtnClick() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flows/WindowFlows.h"
 #include "gui/kit/ToolWindow.h"
 #include "shell/Desktop.h"
 
@@ -29,13 +30,15 @@ std::vector<std::string> RotatedThanks(uint32_t start);
 // The memo's lines with the thanks list rotated to start at `start`.
 std::vector<std::string> AboutMemoLines(uint32_t start);
 
-class TAbout : public QWidget, public TToolWindow {
+class TAbout : public QWidget, public TToolWindow, public IAboutBox {
  public:
   TAbout();
   ~TAbout() override;
 
   // Sets the texts and refills the memo (run before each showing).
-  void FillAboutBox();
+  void FillAboutBox() override;
+  // Centred over the main window, which is disabled until the box closes.
+  void ShowAboutBox() override;
   void Button1Click();
   void ExitBtnClick();
 

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -20,6 +19,7 @@
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
 #include "counters/FMath.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
@@ -87,14 +87,6 @@ TFormula::TFormula()
       TToolWindow(static_cast<QWidget&>(*this)) {
   FormulaFormCreated = 1;
   setObjectName("Formula");
-  confirm = [this](const std::string& question) {
-    return QMessageBox::question(this, windowTitle(), QText(question), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
-  showInfo = [this](const std::string& text) {
-    QMessageBox box(QMessageBox::Information, windowTitle(), QText(text), QMessageBox::Yes, this);
-    box.exec();
-  };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(2);
@@ -307,20 +299,27 @@ void TFormula::VariableClick(size_t index) {
     selection = TFormulaSpan{static_cast<size_t>(text.left(start).toUtf8().size()),
                              static_cast<size_t>(edF->selectedText().toUtf8().size())};
   }
-  PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection);
-  Push();
+  Applied(PutFormulaVariable(state_, kFormulaVariableButtons[index].text, selection),
+          kFormulaVariableButtons[index].caption);
 }
 
 void TFormula::OperationClick(size_t index) {
   Pull();
-  AppendFormulaOperation(state_, kFormulaOperationButtons[index].text);
-  Push();
+  Applied(AppendFormulaOperation(state_, kFormulaOperationButtons[index].text),
+          kFormulaOperationButtons[index].caption);
 }
 
 void TFormula::BracketsClick() {
   Pull();
-  WrapFormulaInBrackets(state_);
-  Push();
+  Applied(WrapFormulaInBrackets(state_), kFormulaBracketsButton.caption);
+}
+
+// Shows the button's change, or says why there was none.
+void TFormula::Applied(bool changed, std::string_view caption) {
+  if (changed)
+    Push();
+  else
+    ShowInformation(this, windowTitle(), QText(FormulaTooLongText(caption)));
 }
 
 void TFormula::myVarBtnClick() {
@@ -328,7 +327,7 @@ void TFormula::myVarBtnClick() {
   Pull();
   const std::optional<TFormulaSpan> found = FirstFormulaPlaceholder(state_.formula);
   if (!found) {
-    if (showInfo) showInfo(Lines(kNoPlaceholderLines));
+    ShowInformation(this, windowTitle(), QText(Lines(kNoPlaceholderLines)));
     return;
   }
   const int start = CharIndex(state_.formula, found->start);
@@ -351,12 +350,12 @@ void TFormula::clearBtnClick() {
 
 void TFormula::formatBtnClick() {
   edF->setFocus();
-  if (showInfo) showInfo(Lines(kFormulaFormatLines));
+  ShowInformation(this, windowTitle(), QText(Lines(kFormulaFormatLines)));
 }
 
 void TFormula::helpBtnClick() {
   edF->setFocus();
-  if (showInfo) showInfo(Lines(kFormulaHelpLines));
+  ShowInformation(this, windowTitle(), QText(Lines(kFormulaHelpLines)));
 }
 
 void TFormula::applyBtnClick() {
@@ -365,7 +364,7 @@ void TFormula::applyBtnClick() {
     const TFormulaQuestion text = q == TFormulaApplyQuestion::NameIsDefault ? fqNameLikeMyName
                                   : q == TFormulaApplyQuestion::NoFormula   ? fqNoFormula
                                                                             : fqUnknownVariables;
-    if (!confirm || !confirm(FormulaQuestion(text))) continue;
+    if (!AskYesNo(this, windowTitle(), QText(FormulaQuestion(text)))) continue;
     if (q == TFormulaApplyQuestion::NameIsDefault) edName->setFocus();
     if (q == TFormulaApplyQuestion::PlaceholdersLeft) myVarBtnClick();
     return;

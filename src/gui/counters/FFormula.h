@@ -11,7 +11,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +36,6 @@ class TFormula : public QWidget, public TToolWindow {
   // time, with the focus on the formula edit; the edits keep
   // their texts from the last opening.
   void Open();
-
-  // A Yes/No question (true for Yes) and an information box; tests replace them.
-  std::function<bool(const std::string& question)> confirm;
-  std::function<void(const std::string& text)> showInfo;
 
   void myVarBtnClick();
   void undoBtnClick();
@@ -70,6 +65,8 @@ class TFormula : public QWidget, public TToolWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Applied(bool changed, std::string_view caption);
+
   QPushButton* helpBtn = nullptr;
   QPushButton* formatBtn = nullptr;
   QPushButton* myVarBtn = nullptr;

@@ -95,6 +95,7 @@ Tcustom_board_size::Tcustom_board_size()
   BuildControls();
   BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::CustomBoard);
+  SetFields(CustomBoardFields());
   edWidthChange();
   ConnectControls();
 }
@@ -340,32 +341,12 @@ void Tcustom_board_size::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-TCustomBoardStandIn::TCustomBoardStandIn(std::function<Tcustom_board_size&()> dialog)
-    : dialog_(std::move(dialog)) {
-  SetCustomBoardView(this);
-}
-
-TCustomBoardStandIn::~TCustomBoardStandIn() {
-  if (&CustomBoardView() == this) SetCustomBoardView(nullptr);
-}
-
-void TCustomBoardStandIn::SetFields(const TBoardSize& size) {
-  dialog_().SetFields(size);
-}
-
-void TCustomBoardStandIn::LeaveDialog() {
-  dialog_().LeaveDialog();
-}
-
-std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
-                                                        std::function<Tcustom_board_size&()> dialog) {
-  auto standIn = std::make_unique<TCustomBoardStandIn>(dialog);
+void InstallCustomBoard(IMainWindow& main, std::function<Tcustom_board_size&()> dialog) {
   main.ConnectCommand("CustomBtn", [&main, dialog] {
     dialog().CustomBtnClick();
     // The menu's level marks follow the game, not the click.
     if (QAction* command = main.Command("CustomBtn")) command->setChecked(GameMode == gmCustom);
   });
-  return standIn;
 }
 
 std::unique_ptr<Tcustom_board_size> MakeCustomBoard(IMainWindow& main) {

@@ -50,7 +50,8 @@ class TSpinEdit : public QLineEdit {
 class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoardView {
   Q_OBJECT
  public:
-  // Creation: the created flag, stay-on-top, captions and density label.
+  // Creation: the created flag, stay-on-top, captions, the fields the core
+  // kept (CustomBoardFields) and the density label.
   Tcustom_board_size();
   ~Tcustom_board_size() override;
 
@@ -107,28 +108,10 @@ class Tcustom_board_size : public QDialog, public TToolWindow, public ICustomBoa
   std::string selectedPreset() const;
 };
 
-// Stands for the dialog until something first needs it: a board file whose
-// size goes through the dialog's fields, or the dialog's leaving. Its first
-// call builds the dialog through `dialog`, which installs the dialog itself
-// as the core's view. Its end uninstalls it while it is still the view.
-class TCustomBoardStandIn : public ICustomBoardView {
- public:
-  explicit TCustomBoardStandIn(std::function<Tcustom_board_size&()> dialog);
-  ~TCustomBoardStandIn() override;
-
-  void SetFields(const TBoardSize& size) override;
-  void LeaveDialog() override;
-
- private:
-  std::function<Tcustom_board_size&()> dialog_;
-};
-
 // Wires the Custom Board command to the dialog `dialog` gives (built on its
-// first call, MakeCustomBoard) and installs a stand-in as the core's custom
-// board view. The caller owns the stand-in and the dialog and destroys both
-// before the main window.
-std::unique_ptr<TCustomBoardStandIn> InstallCustomBoard(IMainWindow& main,
-                                                        std::function<Tcustom_board_size&()> dialog);
+// first call, MakeCustomBoard, from the fields the core kept meanwhile). The
+// caller owns the dialog and destroys it before the main window.
+void InstallCustomBoard(IMainWindow& main, std::function<Tcustom_board_size&()> dialog);
 // The dialog (object name "custom_board_size"): top-level, the main window as
 // transient parent, staying on top with the main window.
 std::unique_ptr<Tcustom_board_size> MakeCustomBoard(IMainWindow& main);

@@ -19,7 +19,7 @@
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "counters/CountersWindow.h"
-#include "engine/GameFlow.h"
+#include "flows/WindowFlows.h"
 #include "gui/debug/DebugFontDialog.h"
 #include "gui/debug/Fdebug_command.h"
 #include "gui/kit/QtText.h"
@@ -200,16 +200,13 @@ void Tdebug::CommandBtnClick() {
 }
 
 void Tdebug::CloseBtnClick() {
-  GameFlow().StopGame();
-  ShowMainWindow();
-  GameFlow().ClickNew();
-  LeaveToMainWindow();
+  LeaveWithNewGame(*this);
 }
 
 void Tdebug::closeEvent(QCloseEvent* event) {
   // The title bar's close box: no game is stopped or started.
   ShowMainWindow();
-  if (Options.doShowCounters) ShowCountersWindow();
+  ShowCountersPerOption();
   hide();
   event->accept();
 }

@@ -171,7 +171,7 @@ QWidget* THistory::BuildChartPanel(TPieChart*& chart, QLabel*& title, QPushButto
   box->addLayout(top);
   chart = new TPieChart(panel);
   box->addWidget(chart, 1);
-  connect(help, &QPushButton::clicked, this, [] { ShowInfo(Caption(kCapInOrderToDrawCorrectly)); });
+  connect(help, &QPushButton::clicked, this, [] { ShowInfo(Caption(kCapTheChartPieShowsThe)); });
   return panel;
 }
 

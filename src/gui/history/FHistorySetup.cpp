@@ -105,7 +105,7 @@ void THistory::BackupBtnClick() {
 }
 
 void THistory::RestoreBtnClick() {
-  if (!dialogs.askYesNo(this, QText(Caption(kCapThisWillDeleteALLHistory)), true)) return;
+  if (!AskHistoryWarning(this, QText(Caption(kCapThisWillDeleteALLHistory)))) return;
   const std::optional<QString> path =
       dialogs.openFile(this, {QStringLiteral("Select the history file"), QText(Options.LastPath), QString(),
                               kHistoryFilter, QStringLiteral("dat")});
@@ -124,7 +124,7 @@ void THistory::RestoreBtnClick() {
 }
 
 void THistory::ClearBtnClick() {
-  if (!dialogs.askYesNo(this, QText(Caption(kCapThisWillDeleteALLHistory)), true)) return;
+  if (!AskHistoryWarning(this, QText(Caption(kCapThisWillDeleteALLHistory)))) return;
   const THistoryCommandResult result = ClearHistory();
   if (result.state != THistoryCommandState::Done) {
     ShowInfo("The history was not cleared: " + result.error);

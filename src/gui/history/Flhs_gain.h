@@ -23,7 +23,7 @@ class QPushButton;
 
 namespace qv {
 
-class Tlhs_gain : public QWidget, public TToolWindow, public IGameEndHooks {
+class Tlhs_gain : public QWidget, public TToolWindow, public INewRecordDialog {
   Q_OBJECT
  public:
   Tlhs_gain();

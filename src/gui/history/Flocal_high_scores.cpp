@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -18,6 +17,7 @@
 #include "base/Screen.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
@@ -51,11 +51,6 @@ QFrame* Bevel(QWidget* parent, QFrame::Shape shape) {
   return bevel;
 }
 
-bool AskYesNo(QWidget* owner, const QString& question) {
-  return QMessageBox::question(owner, QString(), question, QMessageBox::Yes | QMessageBox::No) ==
-         QMessageBox::Yes;
-}
-
 }  // namespace
 
 TLocal_High_Scores::TLocal_High_Scores()
@@ -75,7 +70,6 @@ TLocal_High_Scores::TLocal_High_Scores()
   connect(ExitBtn, &QAction::triggered, this, &TLocal_High_Scores::ExitBtnClick);
   layout->setContentsMargins(6, 6, 6, 6);
   setMinimumSize(kDesignedSize);
-  confirm = [this](const QString& question) { return AskYesNo(this, question); };
   if (Options.doAlwaysOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
   SetHighScoresView(this);
   BindWindowCaptions();
@@ -199,12 +193,12 @@ void TLocal_High_Scores::ExitBtnClick() {
 void TLocal_High_Scores::ResetBtnClick() {
   OkBtn->setFocus();
   if (HighScoresEmpty()) return;
-  if (confirm && confirm(QText(Caption(kCapAreYouSureYouWant0110)))) ResetHighScores();
+  if (AskYesNo(this, QString(), QText(Caption(kCapAreYouSureYouWant0110)))) ResetHighScores();
 }
 
 void TLocal_High_Scores::ReloadBtnClick() {
   OkBtn->setFocus();
-  if (confirm && confirm(QText(Caption(kCapAreYouSureYouWant0302)))) ReloadHighScoresFromHistory();
+  if (AskYesNo(this, QString(), QText(Caption(kCapAreYouSureYouWant0302)))) ReloadHighScoresFromHistory();
 }
 
 void TLocal_High_Scores::closeEvent(QCloseEvent* event) {

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 #include "gui/kit/ToolWindow.h"
 #include "history/HighScores.h"
@@ -30,9 +29,6 @@ class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighS
 
   // The main window it is opened over (not owned); its icon becomes the logo.
   void SetMainWindow(QWidget* mainWindow) override;
-
-  // Asks a Yes/No question; true for Yes. Tests replace it.
-  std::function<bool(const QString& question)> confirm;
 
   // The Local High Scores command: stops the game, hides the counters
   // window, fills the labels, centres the window over the main window,

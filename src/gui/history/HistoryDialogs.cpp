@@ -3,8 +3,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QStringList>
+
+#include "gui/kit/Dialogs.h"
 
 namespace qv {
 namespace {
@@ -32,9 +33,24 @@ std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget
   const std::optional<QString> path = dialogs.saveFile(owner, choice);
   if (!path || path->isEmpty()) return std::nullopt;
   if (QFileInfo::exists(*path) &&
-      !dialogs.askYesNo(owner, "File \"" + *path + "\" already exists. Replace it?", true))
+      !AskHistoryWarning(owner, "File \"" + *path + "\" already exists. Replace it?"))
     return std::nullopt;
   return path;
+}
+
+bool AskHistoryWarning(QWidget* owner, const QString& text) {
+  return Dialogs().Ask({.owner = owner,
+                        .title = QStringLiteral("Gridprowler Quorvex"),
+                        .text = text,
+                        .icon = QMessageBox::Warning,
+                        .button = QMessageBox::No});
+}
+
+void ShowHistoryMessage(QWidget* owner, const QString& text) {
+  Dialogs().Tell({.owner = owner,
+                  .title = QStringLiteral("Gridprowler Quorvex"),
+                  .text = text,
+                  .button = QMessageBox::Ok});
 }
 
 QString DialogFilterList(const QString& pairs) {
@@ -52,16 +68,6 @@ THistoryDialogs StandardHistoryDialogs() {
   };
   d.saveFile = [](QWidget* owner, const TFileDialogChoice& choice) {
     return RunFileDialog(owner, choice, true);
-  };
-  d.askYesNo = [](QWidget* owner, const QString& text, bool warning) {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Question,
-                    QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Yes | QMessageBox::No, owner);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-  };
-  d.message = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Gridprowler Quorvex"), text, QMessageBox::Ok, owner);
-    box.exec();
   };
   d.inputText = [](QWidget* owner, const QString& title, const QString& prompt,
                    const QString& text) -> std::optional<QString> {

@@ -26,10 +26,6 @@ struct THistoryDialogs {
   // about an existing file: the window asks itself.
   std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> openFile;
   std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> saveFile;
-  // A question with Yes and No (a warning box when warning); true for Yes.
-  std::function<bool(QWidget* owner, const QString& text, bool warning)> askYesNo;
-  // A plain message box.
-  std::function<void(QWidget* owner, const QString& text)> message;
   // An input box; nothing when cancelled.
   std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& prompt,
                                        const QString& text)>
@@ -43,6 +39,11 @@ std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget
 
 // The toolkit's dialogs.
 THistoryDialogs StandardHistoryDialogs();
+
+// A warning with Yes and No, No pressed by Enter; true for Yes.
+bool AskHistoryWarning(QWidget* owner, const QString& text);
+// A message box without an icon and with the single button OK.
+void ShowHistoryMessage(QWidget* owner, const QString& text);
 
 // "A|*.a|B|*.b" as the toolkit's filter list "A (*.a);;B (*.b)".
 QString DialogFilterList(const QString& pairs);

@@ -11,6 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <span>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "base/CaptionBindings.h"
@@ -32,25 +35,92 @@ QCheckBox* Box(QWidget* parent, const char* name) {
   return box;
 }
 
-// One row of the search filters: its check box, then the spin boxes of the
-// lower and of the upper bound, each with its range.
-struct TSpinDef {
-  const char* name;
-  int minimum, maximum;
-  QSpinBox* THistorySearchPage::*field;
-};
-struct TFilterDef {
-  const char* name;
-  QCheckBox* THistorySearchPage::*box;
-  std::vector<TSpinDef> from, to;
-};
-
 template <typename T>
 T V(const QSpinBox* spin) {
   return static_cast<T>(spin->value());
 }
 
+// A number of the criteria that a spin box shows.
+using TCriterionNumber =
+    std::variant<uint8_t TSearchCriteria::*, uint16_t TSearchCriteria::*, uint32_t TSearchCriteria::*>;
+
+int CriterionValue(const TSearchCriteria& c, TCriterionNumber number) {
+  return std::visit([&c](auto member) { return static_cast<int>(c.*member); }, number);
+}
+
+void SetCriterionValue(TSearchCriteria& c, TCriterionNumber number, const QSpinBox* spin) {
+  std::visit([&](auto member) { c.*member = V<std::remove_reference_t<decltype(c.*member)>>(spin); }, number);
+}
+
 }  // namespace
+
+// One spin box of a filter's bound: its name, range and criterion.
+struct TSearchSpinDef {
+  const char* name;
+  int minimum, maximum;
+  QSpinBox* THistorySearchPage::*spin;
+  TCriterionNumber value;
+};
+
+// One check box of the filter panel and its switch in the criteria, with
+// the spin boxes of its lower and upper bound (none for the level and style
+// boxes). Adding a criterion is adding a row.
+struct TSearchFilterDef {
+  const char* name;
+  QCheckBox* THistorySearchPage::*box;
+  bool TSearchCriteria::*on;
+  std::vector<TSearchSpinDef> from, to;
+};
+
+std::span<const TSearchFilterDef> THistorySearchPage::Filters() {
+  using P = THistorySearchPage;
+  using C = TSearchCriteria;
+  static const TSearchFilterDef filters[] = {
+      {"cbBeg", &P::cbBeg, &C::beginner, {}, {}},
+      {"cbInt", &P::cbInt, &C::intermediate, {}, {}},
+      {"cbExp", &P::cbExp, &C::expert, {}, {}},
+      {"cbF", &P::cbF, &C::flag, {}, {}},
+      {"cbNF", &P::cbNF, &C::nonFlag, {}, {}},
+      {"cbDate",
+       &P::cbDate,
+       &C::byDate,
+       {{"seDateDay", 1, 31, &P::seDateDay, &C::fromDay},
+        {"seDateMonth", 1, 12, &P::seDateMonth, &C::fromMonth},
+        {"seDateyear", 1, 2099, &P::seDateyear, &C::fromYear}},
+       {{"seDateDay2", 1, 31, &P::seDateDay2, &C::toDay},
+        {"seDateMonth2", 1, 12, &P::seDateMonth2, &C::toMonth},
+        {"seDateYear2", 1, 2099, &P::seDateYear2, &C::toYear}}},
+      {"cbHour",
+       &P::cbHour,
+       &C::byHour,
+       {{"seDateHour", 0, 23, &P::seDateHour, &C::fromHour},
+        {"seDateMinute", 0, 59, &P::seDateMinute, &C::fromMinute},
+        {"seDateSecond", 0, 59, &P::seDateSecond, &C::fromSecond}},
+       {{"seDateHour2", 0, 23, &P::seDateHour2, &C::toHour},
+        {"seDateMinute2", 0, 59, &P::seDateMinute2, &C::toMinute},
+        {"seDateSecond2", 0, 59, &P::seDateSecond2, &C::toSecond}}},
+      {"cbTime",
+       &P::cbTime,
+       &C::byTime,
+       {{"seTimeS", 0, 999, &P::seTimeS, &C::fromSeconds},
+        {"seTimeH", 0, 99, &P::seTimeH, &C::fromHundredths}},
+       {{"seTimeS2", 0, 999, &P::seTimeS2, &C::toSeconds},
+        {"seTimeH2", 0, 99, &P::seTimeH2, &C::toHundredths}}},
+      {"cbBVS",
+       &P::cbBVS,
+       &C::by3bvs,
+       {{"seBVSS", 0, 99, &P::seBVSS, &C::from3bvsWhole},
+        {"seBVSH", 0, 99, &P::seBVSH, &C::from3bvsHundredths}},
+       {{"seBVSS2", 0, 99, &P::seBVSS2, &C::to3bvsWhole},
+        {"seBVSH2", 0, 99, &P::seBVSH2, &C::to3bvsHundredths}}},
+      {"cbBV",
+       &P::cbBV,
+       &C::by3BV,
+       {{"seBV", 1, 379, &P::seBV, &C::from3BV}},
+       {{"seBV2", 1, 379, &P::seBV2, &C::to3BV}}},
+  };
+  return filters;
+}
 
 THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs) {
@@ -107,55 +177,22 @@ void THistorySearchPage::BuildFilters() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(2);
+  // The level and style boxes share the first line; each ranged filter has a line.
   auto* kinds = new QHBoxLayout();
-  cbBeg = Box(Panel8, "cbBeg");
-  cbInt = Box(Panel8, "cbInt");
-  cbExp = Box(Panel8, "cbExp");
-  cbF = Box(Panel8, "cbF");
-  cbNF = Box(Panel8, "cbNF");
-  for (QCheckBox* b : {cbBeg, cbInt, cbExp}) kinds->addWidget(b);
-  kinds->addSpacing(24);
-  for (QCheckBox* b : {cbF, cbNF}) kinds->addWidget(b);
-  kinds->addStretch(1);
-  grid->addLayout(kinds, 0, 0, 1, 4);
-
-  using P = THistorySearchPage;
-  const TFilterDef filters[] = {
-      {"cbDate",
-       &P::cbDate,
-       {{"seDateDay", 1, 31, &P::seDateDay},
-        {"seDateMonth", 1, 12, &P::seDateMonth},
-        {"seDateyear", 1, 2099, &P::seDateyear}},
-       {{"seDateDay2", 1, 31, &P::seDateDay2},
-        {"seDateMonth2", 1, 12, &P::seDateMonth2},
-        {"seDateYear2", 1, 2099, &P::seDateYear2}}},
-      {"cbHour",
-       &P::cbHour,
-       {{"seDateHour", 0, 23, &P::seDateHour},
-        {"seDateMinute", 0, 59, &P::seDateMinute},
-        {"seDateSecond", 0, 59, &P::seDateSecond}},
-       {{"seDateHour2", 0, 23, &P::seDateHour2},
-        {"seDateMinute2", 0, 59, &P::seDateMinute2},
-        {"seDateSecond2", 0, 59, &P::seDateSecond2}}},
-      {"cbTime",
-       &P::cbTime,
-       {{"seTimeS", 0, 999, &P::seTimeS}, {"seTimeH", 0, 99, &P::seTimeH}},
-       {{"seTimeS2", 0, 999, &P::seTimeS2}, {"seTimeH2", 0, 99, &P::seTimeH2}}},
-      {"cbBVS",
-       &P::cbBVS,
-       {{"seBVSS", 0, 99, &P::seBVSS}, {"seBVSH", 0, 99, &P::seBVSH}},
-       {{"seBVSS2", 0, 99, &P::seBVSS2}, {"seBVSH2", 0, 99, &P::seBVSH2}}},
-      {"cbBV", &P::cbBV, {{"seBV", 1, 379, &P::seBV}}, {{"seBV2", 1, 379, &P::seBV2}}},
-  };
   int row = 1;
-  for (const TFilterDef& filter : filters) {
+  for (const TSearchFilterDef& filter : Filters()) {
     QCheckBox* box = this->*filter.box = Box(Panel8, filter.name);
+    if (filter.from.empty()) {
+      if (filter.box == &THistorySearchPage::cbF) kinds->addSpacing(24);
+      kinds->addWidget(box);
+      continue;
+    }
     // The spin boxes of a bound sit at the left edge of their column, so every
     // filter's bounds start at the same x whatever the number of fields.
-    const auto spins = [&](const std::vector<TSpinDef>& defs) {
+    const auto spins = [&](const std::vector<TSearchSpinDef>& defs) {
       auto* line = new QHBoxLayout();
-      for (const TSpinDef& d : defs)
-        line->addWidget(this->*d.field = Spin(d.name, d.minimum, d.maximum, box));
+      for (const TSearchSpinDef& d : defs)
+        line->addWidget(this->*d.spin = Spin(d.name, d.minimum, d.maximum, box));
       line->addStretch(1);
       return line;
     };
@@ -165,6 +202,8 @@ void THistorySearchPage::BuildFilters() {
     grid->addWidget(new QLabel(QStringLiteral("<= X <="), Panel8), row, 2, Qt::AlignCenter);
     ++row;
   }
+  kinds->addStretch(1);
+  grid->addLayout(kinds, 0, 0, 1, 4);
 
   auto* buttons = new QHBoxLayout();
   searchBtn = Button(Panel8, "searchBtn");
@@ -174,10 +213,8 @@ void THistorySearchPage::BuildFilters() {
   cbSort = new QComboBox(Panel8);
   cbSort->setObjectName("cbSort");
   cbSort->setEditable(false);
-  for (int key : {kCapTime0196, kCap3BVS0195, kCap3BV0194, kCapMode0224, kCapStyle}) {
-    cbSort->addItem(QText(Caption(key)));
-    cbSort->addItem(QText(Caption(key) + " inverse"));
-  }
+  for (int position = 0; position < kSearchSortCount; ++position) cbSort->addItem(QString());
+  RebuildSortList();
   for (QWidget* w :
        {static_cast<QWidget*>(searchBtn), static_cast<QWidget*>(defaultBtn), static_cast<QWidget*>(sClearBtn),
         static_cast<QWidget*>(sortBtn), static_cast<QWidget*>(cbSort)})
@@ -207,7 +244,16 @@ void THistorySearchPage::BindCaptions(TCaptionWindowBindings& b) {
       .Add("searchBtn", kCapSearch, button(searchBtn), UpperCaseCaption)
       .Add("sClearBtn", kCapClear0276, button(sClearBtn), UpperCaseCaption)
       .Add("defaultBtn", kCapDefault, button(defaultBtn), UpperCaseCaption)
-      .Add("sortBtn", kCapSortBY, button(sortBtn), UpperCaseCaption);
+      .Add("sortBtn", kCapSortBY, button(sortBtn), UpperCaseCaption)
+      .Then("sort list", [this] { RebuildSortList(); });
+}
+
+// The entries in the current language; the chosen one stays chosen by its
+// position, and nothing sorts.
+void THistorySearchPage::RebuildSortList() {
+  const QSignalBlocker quiet(cbSort);
+  for (int position = 0; position < kSearchSortCount; ++position)
+    cbSort->setItemText(position, QText(SearchSortText(position)));
 }
 
 void THistorySearchPage::SetTitle(const QString& title) {
@@ -225,82 +271,25 @@ void THistorySearchPage::hiderBtnClick() {
 
 TSearchCriteria THistorySearchPage::Criteria() const {
   TSearchCriteria c;
-  c.beginner = cbBeg->isChecked();
-  c.intermediate = cbInt->isChecked();
-  c.expert = cbExp->isChecked();
-  c.flag = cbF->isChecked();
-  c.nonFlag = cbNF->isChecked();
-  c.byDate = cbDate->isChecked();
-  c.fromDay = V<uint8_t>(seDateDay);
-  c.fromMonth = V<uint8_t>(seDateMonth);
-  c.fromYear = V<uint16_t>(seDateyear);
-  c.toDay = V<uint8_t>(seDateDay2);
-  c.toMonth = V<uint8_t>(seDateMonth2);
-  c.toYear = V<uint16_t>(seDateYear2);
-  c.byHour = cbHour->isChecked();
-  c.fromHour = V<uint8_t>(seDateHour);
-  c.fromMinute = V<uint8_t>(seDateMinute);
-  c.fromSecond = V<uint8_t>(seDateSecond);
-  c.toHour = V<uint8_t>(seDateHour2);
-  c.toMinute = V<uint8_t>(seDateMinute2);
-  c.toSecond = V<uint8_t>(seDateSecond2);
-  c.byTime = cbTime->isChecked();
-  c.fromSeconds = V<uint16_t>(seTimeS);
-  c.fromHundredths = V<uint8_t>(seTimeH);
-  c.toSeconds = V<uint16_t>(seTimeS2);
-  c.toHundredths = V<uint8_t>(seTimeH2);
-  c.by3bvs = cbBVS->isChecked();
-  c.from3bvsWhole = V<uint16_t>(seBVSS);
-  c.from3bvsHundredths = V<uint8_t>(seBVSH);
-  c.to3bvsWhole = V<uint16_t>(seBVSS2);
-  c.to3bvsHundredths = V<uint8_t>(seBVSH2);
-  c.by3BV = cbBV->isChecked();
-  c.from3BV = V<uint32_t>(seBV);
-  c.to3BV = V<uint32_t>(seBV2);
-  c.sortText = StdText(cbSort->currentText());
+  for (const TSearchFilterDef& filter : Filters()) {
+    c.*filter.on = (this->*filter.box)->isChecked();
+    for (const auto* bound : {&filter.from, &filter.to})
+      for (const TSearchSpinDef& d : *bound) SetCriterionValue(c, d.value, this->*d.spin);
+  }
+  c.sortPosition = cbSort->currentIndex();
   return c;
 }
 
 void THistorySearchPage::SetCriteria(const TSearchCriteria& c) {
-  cbBeg->setChecked(c.beginner);
-  cbInt->setChecked(c.intermediate);
-  cbExp->setChecked(c.expert);
-  cbF->setChecked(c.flag);
-  cbNF->setChecked(c.nonFlag);
-  const std::pair<QSpinBox*, int> values[] = {{seDateDay, c.fromDay},
-                                              {seDateMonth, c.fromMonth},
-                                              {seDateyear, c.fromYear},
-                                              {seDateDay2, c.toDay},
-                                              {seDateMonth2, c.toMonth},
-                                              {seDateYear2, c.toYear},
-                                              {seDateHour, c.fromHour},
-                                              {seDateMinute, c.fromMinute},
-                                              {seDateSecond, c.fromSecond},
-                                              {seDateHour2, c.toHour},
-                                              {seDateMinute2, c.toMinute},
-                                              {seDateSecond2, c.toSecond},
-                                              {seTimeS, c.fromSeconds},
-                                              {seTimeH, c.fromHundredths},
-                                              {seTimeS2, c.toSeconds},
-                                              {seTimeH2, c.toHundredths},
-                                              {seBVSS, c.from3bvsWhole},
-                                              {seBVSH, c.from3bvsHundredths},
-                                              {seBVSS2, c.to3bvsWhole},
-                                              {seBVSH2, c.to3bvsHundredths},
-                                              {seBV, static_cast<int>(c.from3BV)},
-                                              {seBV2, static_cast<int>(c.to3BV)}};
-  for (const auto& [s, v] : values) s->setValue(v);
+  for (const TSearchFilterDef& filter : Filters())
+    for (const auto* bound : {&filter.from, &filter.to})
+      for (const TSearchSpinDef& d : *bound) (this->*d.spin)->setValue(CriterionValue(c, d.value));
   {
     const QSignalBlocker quiet(cbSort);  // choosing the order does not sort
-    const int at = cbSort->findText(QText(c.sortText));
-    if (at >= 0) cbSort->setCurrentIndex(at);
+    cbSort->setCurrentIndex(c.sortPosition);
   }
   // Last: the bound changes above switched their filters on.
-  cbDate->setChecked(c.byDate);
-  cbHour->setChecked(c.byHour);
-  cbTime->setChecked(c.byTime);
-  cbBVS->setChecked(c.by3bvs);
-  cbBV->setChecked(c.by3BV);
+  for (const TSearchFilterDef& filter : Filters()) (this->*filter.box)->setChecked(c.*filter.on);
 }
 
 const std::vector<THistoryEntry>& THistorySearchPage::Games() const {
@@ -327,12 +316,20 @@ void THistorySearchPage::ShowResult() {
 void THistorySearchPage::searchBtnClick() {
   sClearBtnClick();
   result_ = std::make_shared<TSearchResult>(RunSearch(Criteria()));
+  // The rows come in list order: the sort list shows no entry until one is
+  // chosen, and choosing any entry then sorts.
+  const QSignalBlocker quiet(cbSort);
+  cbSort->setCurrentIndex(-1);
   ShowResult();
 }
 
 void THistorySearchPage::sortBtnClick() {
   if (!result_ || result_->games.empty()) return;
-  SortSearchResult(*result_, SearchOrderOf(StdText(cbSort->currentText())));
+  if (cbSort->currentIndex() < 0) {
+    const QSignalBlocker quiet(cbSort);
+    cbSort->setCurrentIndex(0);  // no entry chosen: by time, and the list says so
+  }
+  SortSearchResult(*result_, SearchOrderAt(cbSort->currentIndex()));
   ShowResult();
 }
 
@@ -343,7 +340,7 @@ void THistorySearchPage::SpeedButton3Click() {
 
 void THistorySearchPage::SpeedButton4Click() {
   if (Games().empty()) {
-    dialogs_->message(this, QString::fromLatin1(kIndexOfSpeedNoData));
+    ShowHistoryMessage(this, QString::fromLatin1(kIndexOfSpeedNoData));
     return;
   }
   const std::optional<QString> typed = dialogs_->inputText(this, QString::fromLatin1(kIndexOfSpeedTitle),
@@ -351,7 +348,7 @@ void THistorySearchPage::SpeedButton4Click() {
                                                            QString::fromLatin1(kIndexOfSpeedDefault));
   const TIndexOfSpeedOutcome outcome =
       IndexOfSpeed(Games(), typed ? typed->toStdString() : std::string(kIndexOfSpeedDefault));
-  dialogs_->message(this, QText(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  ShowHistoryMessage(this, QText(outcome.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   if (!outcome.clipboard.empty()) CopyTextToClipboard(outcome.clipboard);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
 
 #include "gui/history/HistoryDialogs.h"
 #include "history/StatisticsSearch.h"
@@ -22,6 +23,7 @@ namespace qv {
 
 class TCaptionWindowBindings;
 class TStatGridModel;
+struct TSearchFilterDef;
 
 class THistorySearchPage : public QWidget {
   Q_OBJECT
@@ -68,7 +70,10 @@ class THistorySearchPage : public QWidget {
   QComboBox* cbSort = nullptr;
   QPushButton *hiderBtn = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr, *sbSavegrid2 = nullptr;
 
+  // The filter panel's rows: each check box with its criterion and bounds.
+  static std::span<const TSearchFilterDef> Filters();
   void BuildFilters();
+  void RebuildSortList();
   QSpinBox* Spin(const char* name, int minimum, int maximum, QCheckBox* box);
   void ShowResult();
 

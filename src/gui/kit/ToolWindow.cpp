@@ -11,11 +11,15 @@
 
 #include "base/Options.h"
 #include "counters/CountersWindow.h"
+#include "gui/platform/XcbWindowHints.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* kHadKeyboard = "qvHadKeyboard";
+// How often and how long a window waits for its owner to reach the screen.
+constexpr int kOwnerWaitMs = 20;
+constexpr int kOwnerWaits = 100;
 
 // Whether the window had the keyboard when it was last in use: a window that
 // hides loses the keyboard on the way, so the loss is not counted then.
@@ -26,13 +30,6 @@ void NoteKeyboard(QWidget& window, QEvent::Type type) {
 
 bool HadKeyboard(const QWidget& window) {
   return QApplication::activeWindow() == &window || window.property(kHadKeyboard).toBool();
-}
-
-// The top-level window of ours that has the keyboard, other than `self`.
-QWidget* ActiveWindowBesides(const QWidget* self) {
-  QWidget* active = QApplication::activeWindow();
-  if (active == nullptr || active == self || !active->isVisible()) return nullptr;
-  return active;
 }
 
 class TWindowManners : public QObject {
@@ -153,31 +150,69 @@ TToolWindow::TToolWindow(QWidget& window) : window_(window), showWatch_(*this) {
 }
 
 bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &tool_.window_) return false;
-  NoteKeyboard(tool_.window_, event->type());
-  if (event->type() == QEvent::Show) tool_.KeepAboveOpener();
-  if (event->type() == QEvent::Hide) tool_.GiveFocusBack();
+  if (watched == &tool_.window_) {
+    NoteKeyboard(tool_.window_, event->type());
+    if (event->type() == QEvent::Show) tool_.KeepAboveOwner();
+    if (event->type() == QEvent::Hide) tool_.GiveFocusBack();
+  } else if (watched == tool_.Owner() &&
+             (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
+    // After the owner's own mapping, which the window manager handles first.
+    QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
+  }
   return false;
 }
 
 void TToolWindow::SetMainWindow(QWidget* mainWindow) {
+  QWidget* previous = Owner();
   mainWindow_ = mainWindow;
-  if (window_.isVisible()) KeepAboveOpener();
+  WatchOwner(previous);
 }
 
-// The opener is the window the player worked in when this one showed; a
-// window shown by the program itself belongs to the main window.
-void TToolWindow::KeepAboveOpener() {
-  QWidget* active = ActiveWindowBesides(&window_);
-  if (active != nullptr && (active == mainWindow_ || active->windowType() != Qt::Popup)) opener_ = active;
-  if (opener_ == nullptr || !opener_->isVisible()) opener_ = mainWindow_;
-  KeepAbove(&window_, opener_);
+void TToolWindow::SetOwner(QWidget* owner) {
+  QWidget* previous = Owner();
+  owner_ = owner;
+  WatchOwner(previous);
+}
+
+void TToolWindow::WatchOwner(QWidget* previous) {
+  if (previous == Owner()) return;
+  if (previous != nullptr) previous->removeEventFilter(&showWatch_);
+  if (Owner() != nullptr) Owner()->installEventFilter(&showWatch_);
+  if (window_.isVisible()) OwnerShownAgain(kOwnerWaits);
+}
+
+// Set before the window is mapped, which is when the window manager reads
+// it. A window the window manager minimised with its owner comes back shown
+// normally.
+void TToolWindow::KeepAboveOwner() {
+  if (window_.isMinimized()) {
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    StartNormalOnNextShow(window_);
+  }
+  KeepAbove(&window_, Owner());
+}
+
+// The owner was shown after this window, or its native window was made
+// anew: once the window manager has put the owner on the screen, it is told
+// again whom the window belongs to, and the window stands above the owner.
+void TToolWindow::OwnerShownAgain(int waits) {
+  QWidget* owner = Owner();
+  if (owner == nullptr || !window_.isVisible() || !owner->isVisible()) return;
+  KeepAbove(&window_, owner);
+  const QWindow* handle = owner->windowHandle();
+  if ((handle == nullptr || !handle->isExposed()) && waits > 0) {
+    QTimer::singleShot(kOwnerWaitMs, &window_, [this, waits] { OwnerShownAgain(waits - 1); });
+    return;
+  }
+  SetTransientFor(window_, *owner);
+  window_.raise();
 }
 
 void TToolWindow::GiveFocusBack() {
   if (!HadKeyboard(window_)) return;
   window_.setProperty(kHadKeyboard, false);
-  ActivateSoon(opener_ != nullptr && opener_->isVisible() ? opener_.data() : mainWindow_.data());
+  QWidget* owner = Owner();
+  ActivateSoon(owner != nullptr && owner->isVisible() ? owner : mainWindow_.data());
 }
 
 void TToolWindow::DisableMainWindow() {

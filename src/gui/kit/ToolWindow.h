@@ -1,10 +1,10 @@
 #pragma once
-// What the secondary (tool) windows share: the main window they belong to,
-// kept above the window that opened them by the window manager whenever they
-// show (no Qt parent, so disabling the main window never reaches them), the
-// main window disabled while one of them is in use and enabled and shown
-// again when it is left, and the keyboard given back to the opener when the
-// window closes.
+// What the secondary (tool) windows share: the window they belong to (the
+// main window unless another owns them), kept above it by the window manager
+// at every moment (no Qt parent, so disabling the main window never reaches
+// them) and shown normally, never mapped minimised; the main window disabled
+// while one of them is in use and enabled and shown again when it is left,
+// and the keyboard given back to the owner when the window closes.
 //
 // A second base next to the window's Qt class (QWidget, QDialog or
 // QMainWindow), so that each window keeps its own Qt base and event handlers.
@@ -13,34 +13,41 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "flows/WindowFlows.h"
+
 namespace qv {
 
-class TToolWindow {
+class TToolWindow : public IWindowOverMain {
  public:
   explicit TToolWindow(QWidget& window);
   virtual ~TToolWindow() = default;
   TToolWindow(const TToolWindow&) = delete;
   TToolWindow& operator=(const TToolWindow&) = delete;
 
-  // Records the main window; the window stays above its opener (the main
-  // window when no other window of the program opened it) from its next
-  // showing on (at once when it is already shown).
+  // Records the main window, which is also the window's owner unless
+  // SetOwner names another.
   virtual void SetMainWindow(QWidget* mainWindow);
   QWidget* MainWindow() const { return mainWindow_; }
+  // The window this one belongs to: it stands above it from its next showing
+  // on (at once when it is already shown), and again whenever the owner is
+  // shown or its native window is made anew.
+  void SetOwner(QWidget* owner);
+  QWidget* Owner() const { return owner_ != nullptr ? owner_.data() : mainWindow_.data(); }
 
  protected:
   // The main window is disabled while this window is in use...
   void DisableMainWindow();
   // ...and enabled and shown again when it is left.
-  void ShowMainWindow();
+  void ShowMainWindow() override;
   // Leaves the window for the main window: the main window enabled and
   // shown, this window hidden and the counters window shown or hidden as the
   // player chose.
-  void LeaveToMainWindow();
+  void LeaveToMainWindow() override;
 
  private:
-  // Sets the owner each time the window shows (its native window may have
-  // been made anew since) and hands the keyboard back when it hides.
+  // Watches the window (its owner is set each time it shows, as its native
+  // window may have been made anew since; the keyboard goes back when it
+  // hides) and its owner (shown or made anew, it would cover the window).
   class TShowWatch : public QObject {
    public:
     explicit TShowWatch(TToolWindow& tool) : tool_(tool) {}
@@ -50,12 +57,15 @@ class TToolWindow {
     TToolWindow& tool_;
   };
 
-  void KeepAboveOpener();
+  void WatchOwner(QWidget* previous);
+  void KeepAboveOwner();
+  // Waits (at most `waits` short steps) until the owner is on the screen.
+  void OwnerShownAgain(int waits);
   void GiveFocusBack();
 
   QWidget& window_;
   QPointer<QWidget> mainWindow_;
-  QPointer<QWidget> opener_;
+  QPointer<QWidget> owner_;
   TShowWatch showWatch_;
 };
 

@@ -141,11 +141,14 @@ void ShowOverMainWindow(QWidget* window, QWidget* mainWindow) {
   window->activateWindow();
 }
 
-void KeepAbove(QWidget* window, const QWidget* owner) {
+void KeepAbove(QWidget* window, QWidget* owner) {
   if (window == nullptr || owner == nullptr) return;
   QWindow* own = window->windowHandle();
-  QWindow* above = owner->window()->windowHandle();
-  if (own != nullptr && above != nullptr) own->setTransientParent(above);
+  QWidget* top = owner->window();
+  // An owner not shown yet gets its native window now, so the window never
+  // falls back to belonging to the application as a whole.
+  if (top->windowHandle() == nullptr) top->winId();
+  if (own != nullptr && top->windowHandle() != nullptr) own->setTransientParent(top->windowHandle());
 }
 
 }  // namespace qv

@@ -30,8 +30,9 @@ void KeepFrameOnScreen(QWidget* window);
 
 // Keeps a secondary window above its owner (the window manager's transient
 // parent: no Qt parent, so the owner's disabling never reaches it). Called
-// whenever the window shows: its native window exists from then on.
-void KeepAbove(QWidget* window, const QWidget* owner);
+// whenever the window shows: its native window exists from then on, and the
+// owner's is made when it does not exist yet.
+void KeepAbove(QWidget* window, QWidget* owner);
 
 // The opening of a secondary window over the main window: placed, the main
 // window disabled, then shown, raised and activated. The window's own close

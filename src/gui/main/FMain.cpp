@@ -12,15 +12,18 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include "base/AsciiText.h"
 #include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "base/OptionsTable.h"
+#include "base/TextDecoding.h"
 #include "counters/CountersWindow.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "flows/NewGame.h"
 #include "gui/kit/BoardCanvas.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/QtText.h"
@@ -179,9 +182,7 @@ namespace {
 // The text before a "<MOUSE>" marker (in any case) and the text after it;
 // nothing after when there is no marker.
 std::pair<std::string, std::optional<std::string>> SplitMouseType(const std::string& text) {
-  std::string upper = text;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string upper = UpperAscii(text);
   const size_t p = upper.find("<MOUSE>");
   if (p == std::string::npos) return {text, std::nullopt};
   return {text.substr(0, p), text.substr(p + 7)};
@@ -193,7 +194,7 @@ void TMain::RefreshPlayerPanel() {
   std::string shown;
   if (!ReplayPlayerName.empty()) {
     auto [name, mouse] = SplitMouseType(ReplayPlayerName);
-    shown = name;
+    shown = ShownName(name);
     DebugLog(mouse ? "mouse_type: " + *mouse
                    : "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");
   } else {
@@ -324,10 +325,13 @@ QWidget* TMain::BoxOwner() {
 
 void TMain::ShowBox(int icon, const QString& title, const std::string& text, int button) {
   QPointer<QWidget> owner = BoxOwner();
-  QMessageBox box(static_cast<QMessageBox::Icon>(icon), title, QText(text),
-                  static_cast<QMessageBox::StandardButton>(button), owner);
-  box.setTextFormat(Qt::PlainText);  // file names, captions and messages are shown as written
-  box.exec();
+  // File names, captions and messages are shown as written.
+  Dialogs().Tell({.owner = owner,
+                  .title = title,
+                  .text = QText(text),
+                  .icon = static_cast<QMessageBox::Icon>(icon),
+                  .button = static_cast<QMessageBox::StandardButton>(button),
+                  .format = Qt::PlainText});
   if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 

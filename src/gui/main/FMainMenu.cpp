@@ -15,6 +15,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameState.h"
 #include "flows/NewGame.h"
+#include "flows/WindowFlows.h"
 #include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
 
@@ -77,12 +78,6 @@ TMenuRow Separator(const char* menu) {
   return {TMenuRow::Separator, menu, "", kNoCaptionKey, "", {}};
 }
 
-void ToggleCounters(TMain& main) {
-  Options.doShowCounters = !Options.doShowCounters;
-  ShowCountersPerOption();
-  main.Command("ShowCountersBtn")->setChecked(Options.doShowCounters);
-}
-
 const std::vector<TMenuRow> kMenuRows = {
     Menu("", "GameMnu", kCapGame),
     Item("GameMnu", "NewBtn", kCapNew, Qt::Key_F2, [](TMain&) { NewBtnClick(); }),
@@ -110,7 +105,8 @@ const std::vector<TMenuRow> kMenuRows = {
     Menu("", "OptionsMnu", kCapOptions),
     Item("OptionsMnu", "PreferencesBtn", kCapPreferences0239, Qt::Key_F5),
     Item("OptionsMnu", "LanguageBtn", kCapLanguage0241, Qt::Key_L),
-    Check("OptionsMnu", "ShowCountersBtn", kCapShowCounters, Qt::Key_C, ToggleCounters),
+    Check("OptionsMnu", "ShowCountersBtn", kCapShowCounters, Qt::Key_C,
+          [](TMain& main) { main.SetCountersMenuChecked(ShowCountersBtnClick()); }),
     Item("OptionsMnu", "ShowDebugProtocol1", kCapShowDebugProtocol, Qt::Key_D),
     Item("OptionsMnu", "showmousepathBtn", kCapDrawMouseChart),
     Menu("OptionsMnu", "ScreenshotMnu", kCapScreenshot),

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QUrl>
 
+#include "gui/platform/ThreadedWork.h"
+
 namespace qv {
 
 bool TQtDesktop::OpenUrl(const std::string& url) {
@@ -19,6 +21,7 @@ bool TQtDesktop::OpenLocalFile(const std::filesystem::path& path) {
 void InstallQtDesktop() {
   static TQtDesktop desktop;
   SetDesktop(&desktop);
+  InstallThreadedWork();
 }
 
 }  // namespace qv

@@ -12,7 +12,8 @@ class TQtDesktop : public IDesktop {
   bool OpenLocalFile(const std::filesystem::path& path) override;
 };
 
-// Installs one process-wide instance as the core's desktop.
+// Installs one process-wide instance as the core's desktop, and the threads
+// on which the desktop's helper programs are waited for.
 void InstallQtDesktop();
 
 }  // namespace qv

@@ -3,14 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+
+#include "base/DebugProtocol.h"
 
 namespace qv {
 namespace {
@@ -27,21 +34,47 @@ bool AddressOf(const std::string& path, sockaddr_un& address) {
   return true;
 }
 
-// A connected client socket, or -1. A local connect succeeds or fails at once
-// (a listening socket with a full backlog refuses a non-blocking connect).
+// A connected client socket, or -1. The socket does not block: a listening
+// socket whose queue is full refuses at once (errno EAGAIN).
 int ConnectTo(const std::string& path) {
   sockaddr_un address;
   if (!AddressOf(path, address)) return -1;
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   int rc;
   do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return -1;
   }
   return fd;
+}
+
+// Whether the process at the other end of a connected socket runs as this user.
+bool PeerIsThisUser(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
+         peer.uid == ::geteuid();
+}
+
+// Why a folder may not hold this user's socket, or nothing: it must be a
+// real folder (not a link), owned by this user, that no one else may enter.
+std::optional<std::string> PrivateFolderRefusal(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
+  if (S_ISLNK(info.st_mode)) return "is a link";
+  if (!S_ISDIR(info.st_mode)) return "is not a folder";
+  if (info.st_uid != ::geteuid()) return "belongs to another user";
+  if ((info.st_mode & 0777) != 0700) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return std::string("has mode ") + mode + ", not 0700";
+  }
+  return std::nullopt;
 }
 
 // A socket bound to the path and listening, readable by this user only, or -1
@@ -92,26 +125,76 @@ void TSingleInstance::SetName(QString name) {
   if (listenFd_ < 0) name_ = std::move(name);
 }
 
+std::optional<std::filesystem::path> TSingleInstance::SocketFolder(std::string* why) {
+  std::string reasons;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    const std::filesystem::path folder = runtime;
+    const std::optional<std::string> refusal =
+        folder.is_absolute() ? PrivateFolderRefusal(folder) : std::optional<std::string>("is not absolute");
+    if (!refusal) return folder;
+    reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + *refusal;
+  }
+  // This user's own folder in the temporary folder, made private when new.
+  const std::filesystem::path folder = QFile::encodeName(QDir::tempPath()).toStdString() +
+                                       "/gridprowler-quorvex-" + std::to_string(::geteuid());
+  std::optional<std::string> refusal;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    refusal = folder.string() + " cannot be made: " + std::strerror(errno);
+  else if (const std::optional<std::string> unfit = PrivateFolderRefusal(folder))
+    refusal = folder.string() + " " + *unfit;
+  if (refusal) reasons += (reasons.empty() ? "" : "; ") + *refusal;
+  if (why != nullptr) *why = reasons;
+  if (refusal) return std::nullopt;
+  return folder;
+}
+
 TSingleInstance::TSingleInstance(QString name) : name_(std::move(name)) {}
 
 TSingleInstance::~TSingleInstance() {
   SetListening(false);
 }
 
-std::string TSingleInstance::Path() const {
-  if (name_.startsWith(QLatin1Char('/'))) return QFile::encodeName(name_).toStdString();
-  return QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name_).toStdString();
+std::optional<std::string> TSingleInstance::Path() const {
+  std::string why;
+  const std::optional<std::filesystem::path> folder = SocketFolder(&why);
+  // Said once for each reason: the folders are checked at every use.
+  if (!why.empty() && why != lastRefusal_) {
+    DebugLogWhenRecording(folder ? "#single instance: " + why + "; the socket is in " + folder->string()
+                                 : "#single instance is off: no private folder for its socket (" + why + ")");
+  }
+  lastRefusal_ = why;
+  if (!folder) return std::nullopt;
+  return (*folder / QFile::encodeName(name_).toStdString()).string();
+}
+
+int TSingleInstance::ConnectToOwn(bool* busy) const {
+  if (busy != nullptr) *busy = false;
+  const std::optional<std::string> path = Path();
+  if (!path) return -1;
+  const int fd = ConnectTo(*path);
+  if (fd < 0) {
+    if (busy != nullptr) *busy = errno == EAGAIN;
+    return -1;
+  }
+  if (!PeerIsThisUser(fd)) {
+    ::close(fd);
+    DebugLogWhenRecording("#single instance: " + *path + " is answered by another user; not believed");
+    return -1;
+  }
+  return fd;
 }
 
 bool TSingleInstance::FindRunning() const {
-  const int fd = ConnectTo(Path());
-  if (fd < 0) return false;
+  bool busy = false;
+  const int fd = ConnectToOwn(&busy);
+  if (fd < 0) return busy;  // one that listens but is busy is running
   ::close(fd);
   return true;
 }
 
 bool TSingleInstance::AskRunningToShow() const {
-  const int fd = ConnectTo(Path());
+  const int fd = ConnectToOwn();
   if (fd < 0) return false;
   // The request is far below the socket buffer: one send delivers it whole,
   // and closing after it keeps the bytes for the reader.
@@ -125,6 +208,7 @@ bool TSingleInstance::SetListening(bool listening) {
     while (!connections_.empty()) CloseConnection(connections_.begin()->first);
     if (listenFd_ >= 0) {
       listenNotifier_.reset();
+      resumeTimer_.reset();
       ::close(listenFd_);
       ::unlink(listenPath_.c_str());
       listenFd_ = -1;
@@ -132,19 +216,28 @@ bool TSingleInstance::SetListening(bool listening) {
     return false;
   }
   if (listenFd_ >= 0) return true;
-  const std::string path = Path();
-  int fd = ListenAt(path);
+  const std::optional<std::string> path = Path();
+  if (!path) return false;
+  int fd = ListenAt(*path);
   if (fd < 0 && errno == EADDRINUSE) {
     // Another live instance keeps the name; a dead one's socket file is removed.
     if (FindRunning()) return false;
-    ::unlink(path.c_str());
-    fd = ListenAt(path);
+    ::unlink(path->c_str());
+    fd = ListenAt(*path);
   }
-  if (fd < 0) return false;
+  if (fd < 0) {
+    DebugLogWhenRecording("#single instance is off: cannot listen at " + *path + ": " + std::strerror(errno));
+    return false;
+  }
   listenFd_ = fd;
-  listenPath_ = path;
+  listenPath_ = *path;
   listenNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   connect(listenNotifier_.get(), &QSocketNotifier::activated, this, &TSingleInstance::AcceptConnections);
+  resumeTimer_ = std::make_unique<QTimer>();
+  resumeTimer_->setSingleShot(true);
+  connect(resumeTimer_.get(), &QTimer::timeout, this, [this] {
+    if (listenNotifier_ && connections_.size() < kMaxConnections) listenNotifier_->setEnabled(true);
+  });
   return true;
 }
 
@@ -152,21 +245,45 @@ bool TSingleInstance::Listening() const {
   return listenFd_ >= 0;
 }
 
+bool TSingleInstance::Accepting() const {
+  return listenNotifier_ && listenNotifier_->isEnabled();
+}
+
+// Takes new connections while fewer than the limit are open; the rest wait
+// in the socket's queue (and later instances find this one busy).
 void TSingleInstance::AcceptConnections() {
-  for (;;) {
+  while (connections_.size() < kMaxConnections) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR) continue;
-      return;  // EAGAIN: none left; anything else: the next notice retries
+      // EAGAIN: none left. Anything else (no descriptors left, ...) would be
+      // reported again at once: wait a little before trying again.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) PauseAccepting(250);
+      return;
+    }
+    if (!PeerIsThisUser(fd)) {
+      ::close(fd);
+      continue;
     }
     TConnection& c = connections_[fd];
     c.notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     connect(c.notifier.get(), &QSocketNotifier::activated, this, [this, fd] { ReadRequest(fd); });
+    c.deadline = std::make_unique<QTimer>();
+    c.deadline->setSingleShot(true);
+    connect(c.deadline.get(), &QTimer::timeout, this, [this, fd] { CloseConnection(fd); });
+    c.deadline->start(kConnectionMilliseconds);
   }
+  listenNotifier_->setEnabled(false);  // a closing connection enables it again
+}
+
+void TSingleInstance::PauseAccepting(int milliseconds) {
+  listenNotifier_->setEnabled(false);
+  resumeTimer_->start(milliseconds);
 }
 
 // Reads what the peer sent; the one request, "show", asks for the main window
-// and anything else is ignored. The connection ends when the peer closes it.
+// and anything else is ignored. The connection ends once the first bytes
+// decide the request, or when the peer closes it.
 void TSingleInstance::ReadRequest(int fd) {
   const auto it = connections_.find(fd);
   if (it == connections_.end()) return;
@@ -175,11 +292,12 @@ void TSingleInstance::ReadRequest(int fd) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
       std::string& received = it->second.received;
-      const bool undecided = received.size() < kRequestLength;
-      if (undecided) received.append(buffer, static_cast<size_t>(n));
-      if (undecided && received.size() >= kRequestLength && received.compare(0, kRequestLength, "show") == 0)
-        emit showRequested();
-      continue;
+      received.append(buffer, std::min(static_cast<size_t>(n), kRequestLength - received.size()));
+      if (received.size() < kRequestLength) continue;
+      const bool show = received == "show";
+      CloseConnection(fd);
+      if (show) emit showRequested();
+      return;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -191,12 +309,20 @@ void TSingleInstance::ReadRequest(int fd) {
 void TSingleInstance::CloseConnection(int fd) {
   const auto it = connections_.find(fd);
   if (it == connections_.end()) return;
-  // This may run inside the notifier's own signal: it goes when control is back.
+  // This may run inside the notifier's or the timer's own signal: they go
+  // when control is back. The peer is told at once; the descriptor is
+  // closed with its notifier, so that no new connection gets its number
+  // while the old notifier still watches it.
+  ::shutdown(fd, SHUT_RDWR);
   QSocketNotifier* notifier = it->second.notifier.release();
   notifier->setEnabled(false);
+  connect(notifier, &QObject::destroyed, [fd] { ::close(fd); });
   notifier->deleteLater();
+  QTimer* deadline = it->second.deadline.release();
+  deadline->stop();
+  deadline->deleteLater();
   connections_.erase(it);
-  ::close(fd);
+  if (listenNotifier_ && !resumeTimer_->isActive()) listenNotifier_->setEnabled(true);
 }
 
 }  // namespace qv

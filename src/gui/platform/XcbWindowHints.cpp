@@ -49,4 +49,15 @@ void StartNormalOnNextShow(QWidget& window) {
   xcb_flush(connection);
 }
 
+void SetTransientFor(QWidget& window, const QWidget& owner) {
+  xcb_connection_t* connection = X11Connection();
+  const QWindow* own = window.windowHandle();
+  const QWindow* above = owner.window()->windowHandle();
+  if (connection == nullptr || own == nullptr || above == nullptr) return;
+  const auto ownerId = static_cast<xcb_window_t>(above->winId());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(own->winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+  xcb_flush(connection);
+}
+
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
-// The start state a top-level window asks the X11 window manager for.
+// What a top-level window tells the X11 window manager about itself: its
+// start state and the window it belongs to.
 
 class QWidget;
 
@@ -12,5 +13,12 @@ namespace qv {
 // window would come back minimised. Does nothing off X11 or before the
 // window has a native window.
 void StartNormalOnNextShow(QWidget& window);
+
+// Tells the X11 window manager again that `window` belongs to `owner`
+// (WM_TRANSIENT_FOR): Qt writes it only when it maps the window, so a shown
+// window would keep naming an owner's native window that has since been made
+// anew, or one the window manager did not know yet. Does nothing off X11 or
+// while either window has no native window.
+void SetTransientFor(QWidget& window, const QWidget& owner);
 
 }  // namespace qv

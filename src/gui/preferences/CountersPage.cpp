@@ -107,12 +107,6 @@ void TCountersPage::LoadTemplate() {
   UpdateLineCount();
 }
 
-void TCountersPage::StoreTemplate() {
-  std::vector<std::string> lines = EditorLines();
-  if (lines != CounterTemplateLines()) SetCounterTemplateLines(std::move(lines));
-  SaveCountersTemplate();
-}
-
 bool TCountersPage::RefuseTooLongTemplate() {
   const std::vector<std::string> lines = EditorLines();
   if (lines == CounterTemplateLines() || TemplateFitsFile(lines)) return false;

@@ -24,9 +24,8 @@ class TCountersPage : public TPreferencesPage {
 
   // The template from its file into the editor.
   void LoadTemplate();
-  // The editor is the template from now on (an unchanged template stays as
-  // it is, and so does a file that was refused); the file is written.
-  void StoreTemplate();
+  // The editor's lines, as Apply stores them into the template.
+  std::vector<std::string> EditorLines() const;
   // A changed template the program could not read back: the note is shown
   // and the result is true.
   bool RefuseTooLongTemplate();
@@ -46,7 +45,6 @@ class TCountersPage : public TPreferencesPage {
   void BuildEditor(QVBoxLayout& layout);
   void BuildEditorButtons(QVBoxLayout& layout);
   void SetEditorLines(const std::vector<std::string>& lines);
-  std::vector<std::string> EditorLines() const;
   void UpdateLineCount();
 
   TMemo* mtemplate = nullptr;

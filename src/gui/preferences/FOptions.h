@@ -1,11 +1,11 @@
 #pragma once
 // The preferences window: ten pages chosen in an outline on the left, each
-// field of the options record shown by the control its descriptor names.
+// field of the options record shown by the control its layout row names.
 // Created once at start-up and afterwards only shown and hidden; the main
-// window is disabled while it shows. Apply stores the controls into the
-// record, brings the windows up to date and writes the configuration file;
-// Default fills the controls with the defaults; Cancel, Esc and the close
-// box leave the record as it was.
+// window is disabled while it shows. Apply hands what the controls hold to
+// the preferences flow, which stores it, brings the windows up to date and
+// writes the configuration file; Default fills the controls with the
+// defaults; Cancel, Esc and the close box leave the record as it was.
 
 #include <QWidget>
 
@@ -16,12 +16,13 @@
 #include <string_view>
 
 #include "base/Options.h"
-#include "base/OptionsTable.h"
 #include "gui/kit/ToolWindow.h"
+#include "gui/preferences/OptionsLayout.h"
 // The pages' notes (a refused paste, a template too long, the line count)
 // come with the window.
 #include "gui/preferences/CountersPage.h"
 #include "gui/preferences/PreferencesPage.h"
+#include "shell/PreferencesFlow.h"
 
 class QAction;
 class QLabel;
@@ -46,7 +47,10 @@ inline constexpr int kOptionsPageHeight = 329;
 
 // The pages are built, loaded and applied by their own classes; the window
 // holds them and the outline, the buttons and the window-level behaviour.
-class TOptions_window : public QWidget, public TToolWindow, private TPreferencesHost {
+class TOptions_window : public QWidget,
+                        public TToolWindow,
+                        private TPreferencesHost,
+                        private IPreferencesWindow {
   Q_OBJECT
  public:
   // The window's creation: the created flag, the pages, the captions and
@@ -58,10 +62,6 @@ class TOptions_window : public QWidget, public TToolWindow, private TPreferences
   // panel follow the controls when it is the program's main window.
   void SetMainWindow(IMainWindow* main);
 
-  // Asks a Yes/No question; true for Yes. Tests replace it.
-  std::function<bool(const std::string& question)> confirm;
-  // Shows a message box with the single button Yes. Tests replace it.
-  std::function<void(const std::string& text)> showInfo;
   // Asks for a counters template file to save (true) or load (false) in
   // the program folder; empty when the user cancels. Tests replace it.
   std::function<std::string(bool save)> chooseTemplateFile;
@@ -74,9 +74,7 @@ class TOptions_window : public QWidget, public TToolWindow, private TPreferences
 
   // Record to controls (values outside a spin's range are first brought
   // into it); also the main menu's chat format marks and the player panel.
-  void LoadOptionsWindow();
-  // Controls to record.
-  void ApplyOptionsWindow();
+  void LoadOptionsWindow() override;
 
   void ApplyBtnClick();
   void CancelBtnClick();
@@ -134,8 +132,11 @@ class TOptions_window : public QWidget, public TToolWindow, private TPreferences
   bool Listened(void (TOptions_window::*signal)()) const;
   void EnableListenedTools();
 
-  // What the pages ask of the window.
+  // What the pages and the flows ask of the window.
   void ShowNote(const std::string& text) override;
+  void RefreshPlayerPanel() override;
+  void ShowMainWindow() override;
+  void HideWindow() override;
   bool Confirm(const std::string& question) override;
   std::string ChooseTemplateFile(bool save) override;
   void AddControl(std::string_view name, QWidget* control) override;
@@ -159,9 +160,9 @@ class TOptions_window : public QWidget, public TToolWindow, private TPreferences
   void MarkChatFormats(const tOptionsSet& record);
   // Apply's checks of the typed values; false when a note stopped it.
   bool AcceptTypedValues();
-  void SaveAppliedOptions();
-  // The window closes after a valid Apply.
-  void CloseAfterApply();
+  bool AcceptFileSize(const tOptionsSet& record);
+  // The record and the template as the controls hold them.
+  TPreferencesChoice Choice();
 
   IMainWindow* main_ = nullptr;
   QStackedWidget* pages_ = nullptr;

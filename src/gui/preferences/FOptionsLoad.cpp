@@ -2,48 +2,24 @@
 // Apply, Default, Cancel and the other ways of closing.
 #include "gui/preferences/FOptions.h"
 
-#include <filesystem>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "base/CaptionBindings.h"
-#include "base/CaptionKeys.h"
-#include "base/DebugProtocol.h"
-#include "base/FCap.h"
 #include "base/MainView.h"
-#include "counters/CountersWindow.h"
-#include "engine/GameClock.h"
-#include "engine/GameFlow.h"
 #include "engine/GameState.h"
-#include "engine/GameTexts.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/MainWindow.h"
 #include "gui/preferences/GameStylePage.h"
 #include "gui/preferences/PlayerPage.h"
 #include "shell/ConfigFile.h"
-#include "shell/LanguageFile.h"
 
 namespace qv {
 namespace {
 
 constexpr std::string_view kBadPlayerId = "Player ID text is not correct. Please, retype it in.";
 constexpr std::string_view kResetQuestion = "Are you sure you want to reset the Preferences?";
-
-// The defaults as Default shows them: the twelve high-score texts and the
-// values set at start-up stay as they are.
-tOptionsSet DefaultRecord(const tOptionsSet& current) {
-  tOptionsSet record = current;
-  for (const TOptionDescriptor& d : OptionDescriptors()) ApplyOptionDefault(record, d);
-  for (auto field :
-       {&tOptionsSet::hsBegTime, &tOptionsSet::hsBeg3bvs, &tOptionsSet::hsBegName, &tOptionsSet::hsBegJump,
-        &tOptionsSet::hsIntTime, &tOptionsSet::hsInt3bvs, &tOptionsSet::hsIntName, &tOptionsSet::hsIntJump,
-        &tOptionsSet::hsExpTime, &tOptionsSet::hsExp3bvs, &tOptionsSet::hsExpName, &tOptionsSet::hsExpJump})
-    record.*field = current.*field;
-  return record;
-}
 
 }  // namespace
 
@@ -71,31 +47,32 @@ void TOptions_window::MarkChatFormats(const tOptionsSet& record) {
     if (QAction* item = main_->Command(formats[i])) item->setChecked(record.doIRCtype == i);
 }
 
-void TOptions_window::ApplyOptionsWindow() {
-  for (TPreferencesPage* page : pageWidgets_) page->Apply(Options);
-  counters_->StoreTemplate();
-  RefreshCounters();
-  if (main_ != nullptr) main_->RefreshPlayerPanel();
-  MainView().PaintBoard();
-  MainView().ApplyAlwaysOnTop();
-  LoadLanguageFile();
-  ApplyCaptions();
+TPreferencesChoice TOptions_window::Choice() {
+  // After Default, the fields that are not on the window take their defaults too.
+  TPreferencesChoice choice{defaultsPending_ ? DefaultPreferences(Options) : Options,
+                            counters_->EditorLines()};
+  for (TPreferencesPage* page : pageWidgets_) page->Apply(choice.record);
+  return choice;
 }
 
 void TOptions_window::ApplyBtnClick() {
   if (!AcceptTypedValues()) return;
-  // After Default, the fields that are not on the window take their defaults too.
-  if (defaultsPending_) Options = DefaultRecord(Options);
+  const TPreferencesChoice choice = Choice();
+  if (!AcceptFileSize(choice.record)) return;
   defaultsPending_ = false;
-  ApplyOptionsWindow();
-  SetGameClock(Options.doZeroTimer0 ? 0 : 1, 0);
-  MainView().ReloadInterface();
-  MainView().PaintChangedCells();
-  SaveAppliedOptions();
-  LoadOptionsWindow();
-  DebugLog("preferences applied");
-  DebugLog("close preferences window");
-  CloseAfterApply();
+  ApplyPreferences(choice, *this);
+}
+
+void TOptions_window::RefreshPlayerPanel() {
+  if (main_ != nullptr) main_->RefreshPlayerPanel();
+}
+
+void TOptions_window::ShowMainWindow() {
+  TToolWindow::ShowMainWindow();
+}
+
+void TOptions_window::HideWindow() {
+  hide();
 }
 
 // A refused identification text, and a changed template that the program
@@ -115,27 +92,15 @@ bool TOptions_window::AcceptTypedValues() {
   return true;
 }
 
-// The file is read back at once; when it could not be written the applied
-// record stays (reading the old file would silently undo the Apply).
-void TOptions_window::SaveAppliedOptions() {
-  std::string reason;
-  if (SaveOptions(&reason)) {
-    LoadOptions();
-    return;
-  }
-  ShowNote(Caption(kCapThePreferencesCouldNotBe) + "\r\n" +
-           (std::filesystem::path(Options.LastPath) / kConfigFileName).string() + "\r\n\r\n" + reason +
-           "\r\n" + Caption(kCapTheChangesHoldUntilThe));
-}
-
-void TOptions_window::CloseAfterApply() {
-  GameFlow().StopGame();
-  ShowMainWindow();
-  LoadLanguageFile();
-  ApplyCaptions();
-  hide();
-  ShowCountersPerOption();
-  if (IsUnofficialGame()) GameFlow().ClickNew();
+// The configuration file of the values shown must be one the program reads
+// back; else Apply stops on the page of the field that makes it too long.
+bool TOptions_window::AcceptFileSize(const tOptionsSet& record) {
+  const TOptionDescriptor* field = ConfigFieldTooLong(record);
+  if (field == nullptr) return true;
+  ShowNote(ConfigFieldTooLongText(OptionFieldCaption(*field)));
+  SelectPage(UiOf(*field).page);
+  if (QWidget* control = Control(UiOf(*field).control)) control->setFocus();
+  return false;
 }
 
 void TOptions_window::DefaultBtnClick() {
@@ -144,22 +109,18 @@ void TOptions_window::DefaultBtnClick() {
   // The controls show the defaults; the record changes only on Apply, so
   // Cancel keeps the player's settings.
   defaultsPending_ = true;
-  LoadControls(DefaultRecord(Options), false);
+  LoadControls(DefaultPreferences(Options), false);
   SelectPage(TOptionsPage::Player);
 }
 
 void TOptions_window::CancelBtnClick() {
   defaultsPending_ = false;
-  GameFlow().StopGame();
-  ShowMainWindow();
-  hide();
+  CancelPreferences(*this);
 }
 
 void TOptions_window::ExitBtnClick() {
   defaultsPending_ = false;
-  ShowMainWindow();
-  hide();
-  ShowCountersPerOption();
+  LeavePreferences(*this);
 }
 
 void TOptions_window::closeEvent(QCloseEvent* event) {
@@ -183,10 +144,7 @@ void TOptions_window::Open(TOptionsPage page) {
     Options.posMainX = main_->Window().frameGeometry().x();
     Options.posMainY = main_->Window().frameGeometry().y();
   }
-  GameFlow().StopGame();
-  HideCountersWindow();
-  GameFlow().ClickNew();
-  HideCountersWindow();
+  OpenPreferences();
   defaultsPending_ = false;
   if (preferences) SelectPage(page);
   gameStyle_->CheckLevelButton(GameMode <= gmExpert ? static_cast<int>(GameMode) : -1);

@@ -3,9 +3,9 @@
 #include "gui/preferences/FOptions.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QMetaMethod>
 
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 
 namespace qv {
@@ -17,12 +17,8 @@ const TOptions_window::TToolSignal TOptions_window::kToolSignals[4] = {
     {"sbShortcut", &TOptions_window::desktopShortcutRequested, false},
 };
 
-// The default question box and file dialog; tests replace them.
+// The default file dialog; tests replace it.
 void TOptions_window::SetUpDialogs() {
-  confirm = [this](const std::string& question) {
-    return QMessageBox::question(this, windowTitle(), QText(question), QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
   chooseTemplateFile = [this](bool save) {
     const QString folder = QText(Options.LastPath);
     const QString filter = "Text Files (TXT) (*.TXT *.txt);;Any File (*)";
@@ -61,17 +57,11 @@ void TOptions_window::RequestTool(std::string_view button) {
 }
 
 void TOptions_window::ShowNote(const std::string& text) {
-  if (showInfo) {
-    showInfo(text);
-    return;
-  }
-  QMessageBox box(QMessageBox::Information, windowTitle(), QText(text).replace("\r\n", "\n"),
-                  QMessageBox::Yes, this);
-  box.exec();
+  ShowInformation(this, windowTitle(), QText(text).replace("\r\n", "\n"));
 }
 
 bool TOptions_window::Confirm(const std::string& question) {
-  return confirm && confirm(question);
+  return AskYesNo(this, windowTitle(), QText(question));
 }
 
 std::string TOptions_window::ChooseTemplateFile(bool save) {

@@ -1,5 +1,5 @@
 // The Game Style page's level buttons Beg, Int and Exp stand for the levels
-// 0, 1 and 2; applying them also makes that level the current one.
+// 0, 1 and 2 of the start-up level.
 #include "gui/preferences/GameStylePage.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 
 #include "base/CaptionKeys.h"
 #include "base/FCap.h"
-#include "engine/GameState.h"
 #include "gui/kit/QtText.h"
 
 namespace qv {
@@ -19,15 +18,20 @@ TGameStylePage::TGameStylePage(TPreferencesHost& host, QWidget* parent)
     : TPreferencesPage(TOptionsPage::GameStyle, host, parent) {}
 
 QWidget* TGameStylePage::BuildSpecialControl(const TOptionDescriptor& d) {
-  if (d.ui.kind != TOptionControl::LevelButtons) return nullptr;
+  if (UiOf(d).kind != TOptionControl::LevelButtons) return nullptr;
   auto* box = new QWidget(this);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   levels_ = new QButtonGroup(this);
-  const char* names[3] = {"rBeg", "rInt", "rExp"};
+  struct TLevelButton {
+    const char* name;
+    int caption;
+  };
+  static constexpr TLevelButton kButtons[3] = {
+      {"rBeg", kCapBeg0140}, {"rInt", kCapInt0141}, {"rExp", kCapExp0142}};
   for (int i = 0; i < 3; ++i) {
-    auto* button = new QRadioButton(QText(Caption(kCapBeg0140 + i)), box);
-    Register(button, names[i], kCapBeg0140 + i);
+    auto* button = new QRadioButton(QText(Caption(kButtons[i].caption)), box);
+    Register(button, kButtons[i].name, kButtons[i].caption);
     levels_->addButton(button, i);
     row->addWidget(button);
   }
@@ -35,15 +39,14 @@ QWidget* TGameStylePage::BuildSpecialControl(const TOptionDescriptor& d) {
 }
 
 void TGameStylePage::LoadSpecial(const TBound& b, const tOptionsSet& record) {
-  if (b.d->ui.kind != TOptionControl::LevelButtons) return;
+  if (UiOf(*b.d).kind != TOptionControl::LevelButtons) return;
   const int64_t number = GetOptionNumber(record, *b.d);
   CheckLevelButton(number == 0 ? 0 : number == 1 ? 1 : 2);
 }
 
 void TGameStylePage::ApplySpecial(const TBound& b, tOptionsSet& record) {
-  if (b.d->ui.kind != TOptionControl::LevelButtons) return;
+  if (UiOf(*b.d).kind != TOptionControl::LevelButtons) return;
   SetOptionNumber(record, *b.d, std::max(0, levels_->checkedId()));
-  GameMode = static_cast<TGameMode>(record.doStartUpMode);
 }
 
 void TGameStylePage::CheckLevelButton(int level) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/DebugProtocol.h"
+#include "base/Decimal.h"
 #include "counters/CountersWindow.h"
 #include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
@@ -45,13 +46,13 @@ TIrcScriptPage::TIrcScriptPage(TPreferencesHost& host, QWidget* parent)
     : TPreferencesPage(TOptionsPage::IrcScript, host, parent) {}
 
 QWidget* TIrcScriptPage::BuildSpecialControl(const TOptionDescriptor& d) {
-  if (d.ui.kind != TOptionControl::Memo) return nullptr;
+  if (UiOf(d).kind != TOptionControl::Memo) return nullptr;
   mCntExcludeList = new TMemo(this);
   mCntExcludeList->setLineWrapMode(QPlainTextEdit::NoWrap);
   mCntExcludeList->setTabChangesFocus(true);
   connect(mCntExcludeList, &TMemo::InsertRefused, this,
           [this] { Host().ShowNote(PasteRefusedText(*mCntExcludeList)); });
-  Register(mCntExcludeList, d.ui.control);
+  Register(mCntExcludeList, UiOf(d).control);
   return mCntExcludeList;
 }
 
@@ -85,7 +86,14 @@ void TIrcScriptPage::sbflushlistClick() {
     QStringList captions;
     for (size_t i = 0; i < grid.rows.size() && i < static_cast<size_t>(grid.shownRows); ++i)
       captions << QText(grid.rows[i].caption);
-    mCntExcludeList->setPlainText(captions.join('\n'));
+    // The list is filled whole or not at all, within the box's bound.
+    const QString text = captions.join('\n');
+    if (StoredTextBytes(text) > mCntExcludeList->maxStoredBytes()) {
+      Host().ShowNote("The list was not filled: the captions of the counters window take more than " +
+                      DecimalText(mCntExcludeList->maxStoredBytes()) + " bytes, more than the list keeps.");
+      return;
+    }
+    mCntExcludeList->setPlainText(text);
     DebugLog("#irc counters exclude list filled");
   } catch (...) {
     Host().ShowNote("err");

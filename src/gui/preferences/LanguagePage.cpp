@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/CaptionKeys.h"
+#include "base/TextDecoding.h"
 #include "gui/kit/QtText.h"
 #include "shell/LanguageFile.h"
 
@@ -28,9 +29,9 @@ void TLanguagePage::BuildExtras(QVBoxLayout& layout) {
 }
 
 QWidget* TLanguagePage::BuildSpecialControl(const TOptionDescriptor& d) {
-  if (d.ui.kind != TOptionControl::FileList) return nullptr;
+  if (UiOf(d).kind != TOptionControl::FileList) return nullptr;
   LangFLB = new QListWidget(this);
-  Register(LangFLB, d.ui.control);
+  Register(LangFLB, UiOf(d).control);
   return LangFLB;
 }
 
@@ -57,7 +58,8 @@ void TLanguagePage::ReloadLanguageList() {
   LangFLB->clear();
   for (const std::string& name : LanguageFilesIn(Options.LastPath)) {
     const std::string language = LanguageNameOf(fs::path(Options.LastPath) / name);
-    auto* item = new QListWidgetItem(QText(language.empty() ? name : name + "  (" + language + ")"), LangFLB);
+    const std::string file = ShownName(name);
+    auto* item = new QListWidgetItem(QText(language.empty() ? file : file + "  (" + language + ")"), LangFLB);
     item->setData(Qt::UserRole, QText(name));
   }
   SelectLanguageFile(selected);

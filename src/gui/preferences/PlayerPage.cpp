@@ -27,10 +27,10 @@ void TPlayerPage::BuildExtras(QVBoxLayout& layout) {
 }
 
 QWidget* TPlayerPage::BuildSpecialControl(const TOptionDescriptor& d) {
-  if (d.ui.kind != TOptionControl::CountryList) return nullptr;
+  if (UiOf(d).kind != TOptionControl::CountryList) return nullptr;
   boxCountry = new QComboBox(this);
   for (std::string_view name : SortedCountryNames()) boxCountry->addItem(QText(name));
-  Register(boxCountry, d.ui.control);
+  Register(boxCountry, UiOf(d).control);
   return boxCountry;
 }
 

@@ -50,7 +50,8 @@ QString CaptionText(int key, std::string_view fixed) {
 
 // A row of its own: a new row number, and the controls that take a line alone.
 bool StartsRow(const TOptionDescriptor& d, int rowNumber) {
-  return d.ui.row != rowNumber || d.ui.kind == TOptionControl::Memo || d.ui.kind == TOptionControl::FileList;
+  return UiOf(d).row != rowNumber || UiOf(d).kind == TOptionControl::Memo ||
+         UiOf(d).kind == TOptionControl::FileList;
 }
 
 // A spin keeps its value within its range; a text that is no number gives its minimum.
@@ -105,31 +106,31 @@ void TPreferencesPage::BuildFields(QVBoxLayout& layout) {
     if (StartsRow(*d, rowNumber)) {
       row = new QHBoxLayout;
       layout.addLayout(row);
-      rowNumber = d->ui.row;
+      rowNumber = UiOf(*d).row;
     }
-    if (!d->ui.label.empty()) {
-      QLabel* label = AddLabel(d->ui.label, d->ui.captionKey, d->ui.caption);
-      if (d->ui.kind == TOptionControl::FileList)
+    if (!UiOf(*d).label.empty()) {
+      QLabel* label = AddLabel(UiOf(*d).label, UiOf(*d).captionKey, UiOf(*d).caption);
+      if (UiOf(*d).kind == TOptionControl::FileList)
         layout.insertWidget(layout.indexOf(row), label);
       else
         row->addWidget(label);
     }
     QWidget* control = BuildControl(*d);
-    row->addWidget(control, d->ui.kind == TOptionControl::CheckBox ? 0 : 1);
+    row->addWidget(control, UiOf(*d).kind == TOptionControl::CheckBox ? 0 : 1);
     bound_.push_back({d, control});
   }
 }
 
 QWidget* TPreferencesPage::BuildControl(const TOptionDescriptor& d) {
   QWidget* control = nullptr;
-  switch (d.ui.kind) {
+  switch (UiOf(d).kind) {
     case TOptionControl::CheckBox:
-      control = new QCheckBox(CaptionText(d.ui.captionKey, d.ui.caption), this);
-      Register(control, d.ui.control, d.ui.captionKey);
+      control = new QCheckBox(CaptionText(UiOf(d).captionKey, UiOf(d).caption), this);
+      Register(control, UiOf(d).control, UiOf(d).captionKey);
       return control;
     case TOptionControl::Edit:
       control = new QLineEdit(this);
-      static_cast<QLineEdit*>(control)->setMaxLength(d.ui.maxLength);
+      static_cast<QLineEdit*>(control)->setMaxLength(UiOf(d).maxLength);
       break;
     case TOptionControl::Spin:
       control = new TClampSpinBox(this);
@@ -137,12 +138,12 @@ QWidget* TPreferencesPage::BuildControl(const TOptionDescriptor& d) {
       break;
     case TOptionControl::List:
       control = new QComboBox(this);
-      for (std::string_view item : d.ui.items) static_cast<QComboBox*>(control)->addItem(QText(item));
+      for (std::string_view item : UiOf(d).items) static_cast<QComboBox*>(control)->addItem(QText(item));
       break;
     default:
       return BuildSpecialControl(d);
   }
-  Register(control, d.ui.control);
+  Register(control, UiOf(d).control);
   return control;
 }
 
@@ -192,7 +193,7 @@ void TPreferencesPage::BindCaptions(TCaptionWindowBindings& bindings) const {
 
 void TPreferencesPage::ClampSpins(tOptionsSet& record) const {
   for (const TBound& b : bound_) {
-    if (b.d->ui.kind != TOptionControl::Spin) continue;
+    if (UiOf(*b.d).kind != TOptionControl::Spin) continue;
     const int64_t v = GetOptionNumber(record, *b.d);
     SetOptionNumber(record, *b.d, std::clamp(v, b.d->minValue, b.d->maxValue));
   }
@@ -207,7 +208,7 @@ void TPreferencesPage::Load(const tOptionsSet& record) {
 void TPreferencesPage::LoadControl(const TBound& b, const tOptionsSet& record) {
   const TOptionDescriptor& d = *b.d;
   const int64_t number = GetOptionNumber(record, d);
-  switch (d.ui.kind) {
+  switch (UiOf(d).kind) {
     case TOptionControl::CheckBox: {
       // Loading is no click: no note pops up (the colours follow in Load).
       const QSignalBlocker block(b.control);
@@ -236,8 +237,8 @@ void TPreferencesPage::LoadControl(const TBound& b, const tOptionsSet& record) {
 // The noted boxes show their colour whether or not they changed.
 void TPreferencesPage::ShowNoteColours(const tOptionsSet& record) {
   for (const TBound& b : bound_)
-    if (b.d->ui.note.value >= 0 && b.d->ui.note.red) {
-      const bool marked = GetOptionNumber(record, *b.d) == b.d->ui.note.value;
+    if (UiOf(*b.d).note.value >= 0 && UiOf(*b.d).note.red) {
+      const bool marked = GetOptionNumber(record, *b.d) == UiOf(*b.d).note.value;
       b.control->setStyleSheet(marked ? "color: red;" : "");
     }
 }
@@ -248,12 +249,12 @@ void TPreferencesPage::Apply(tOptionsSet& record) {
 
 void TPreferencesPage::ApplyControl(const TBound& b, tOptionsSet& record) {
   const TOptionDescriptor& d = *b.d;
-  switch (d.ui.kind) {
+  switch (UiOf(d).kind) {
     case TOptionControl::CheckBox:
       SetOptionNumber(record, d, static_cast<QCheckBox*>(b.control)->isChecked());
       break;
     case TOptionControl::Edit:
-      *OptionText(record, d) = StdText(static_cast<QLineEdit*>(b.control)->text().left(d.ui.maxLength));
+      *OptionText(record, d) = StdText(static_cast<QLineEdit*>(b.control)->text().left(UiOf(d).maxLength));
       break;
     case TOptionControl::Spin:
       SetOptionNumber(record, d, SpinValue(*static_cast<QSpinBox*>(b.control)));
@@ -275,12 +276,12 @@ void TPreferencesPage::ConnectCheckBoxes() {
     const TOptionDescriptor* d = b.d;
     connect(box, &QCheckBox::toggled, this,
             [this, d, box](bool checked) { CheckBoxChanged(*d, *box, checked); });
-    if (d->ui.disabled) box->setEnabled(false);
+    if (UiOf(*d).disabled) box->setEnabled(false);
   }
 }
 
 void TPreferencesPage::CheckBoxChanged(const TOptionDescriptor& d, QCheckBox& box, bool checked) {
-  const TOptionNote& note = d.ui.note;
+  const TOptionNote& note = UiOf(d).note;
   if (note.value >= 0) {
     const bool marked = checked == (note.value != 0);
     if (note.red) box.setStyleSheet(marked ? "color: red;" : "");
@@ -293,13 +294,13 @@ void TPreferencesPage::CheckBoxChanged(const TOptionDescriptor& d, QCheckBox& bo
 // does its label.
 void TPreferencesPage::UpdateEnabling() {
   for (const TBound& b : bound_) {
-    if (b.d->ui.enabledBy.empty()) continue;
-    const TOptionDescriptor* by = FindOptionByName(b.d->ui.enabledBy);
-    auto* box = by != nullptr ? findChild<QCheckBox*>(QText(by->ui.control)) : nullptr;
+    if (UiOf(*b.d).enabledBy.empty()) continue;
+    const TOptionDescriptor* by = FindOptionByName(UiOf(*b.d).enabledBy);
+    auto* box = by != nullptr ? findChild<QCheckBox*>(QText(UiOf(*by).control)) : nullptr;
     const bool on = box != nullptr && box->isChecked();
     b.control->setEnabled(on);
-    if (!b.d->ui.label.empty())
-      if (QWidget* label = findChild<QWidget*>(QText(b.d->ui.label))) label->setEnabled(on);
+    if (!UiOf(*b.d).label.empty())
+      if (QWidget* label = findChild<QWidget*>(QText(UiOf(*b.d).label))) label->setEnabled(on);
   }
 }
 

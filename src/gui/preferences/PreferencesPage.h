@@ -1,6 +1,6 @@
 #pragma once
 // One page of the preferences window: its title, the control of each field
-// the descriptor table places on the page, and the extras the page owns
+// the layout table places on the page, and the extras the page owns
 // (help buttons, tools). A page loads its controls from a record, applies
 // them back and binds its captions; the window around it keeps the outline,
 // the buttons and what Apply, Cancel and Default do as a whole.
@@ -15,6 +15,7 @@
 
 #include "base/Options.h"
 #include "base/OptionsTable.h"
+#include "gui/preferences/OptionsLayout.h"
 
 class QCheckBox;
 class QHBoxLayout;

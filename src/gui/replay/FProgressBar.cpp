@@ -105,8 +105,7 @@ TProgressBar::TProgressBar()
   BuildControls();
   SetProgressBarView(this);
   trSpeed->setValue(kSpeedRealTime);
-  lSpeed->setText("1,00x");
-  lProgress->setText("0,00");
+  ShowState(ProgressBarState());
   PlaceOnScreen();
   BindCaptions(TCaptionWindow::ProgressBar)
       .Add("ProgressBar", kCapReplayProgressControlBar,
@@ -164,26 +163,22 @@ QRect ProgressBarPlace() {
   return {x, y, w, h};
 }
 
-void TProgressBar::SetProgressRange(int minimum, int maximum) {
-  const QSignalBlocker block(trProgress);
-  trProgress->setRange(minimum, maximum);
+void TProgressBar::StateChanged() {
+  ShowState(ProgressBarState());
 }
 
-void TProgressBar::SetProgressPosition(int position) {
-  trProgress->setValue(position);
-}
-
-void TProgressBar::SetProgressLabel(const std::string& text) {
-  lProgress->setText(QText(text));
-}
-
-void TProgressBar::SetSpeedLabel(const std::string& text) {
-  lSpeed->setText(QText(text));
-}
-
-void TProgressBar::ShowTrackBars() {
-  trSpeed->show();
-  trProgress->show();
+void TProgressBar::ShowState(const TProgressBarState& state) {
+  {
+    const QSignalBlocker block(trProgress);
+    trProgress->setRange(state.minimum, state.maximum);
+  }
+  trProgress->setValue(state.position);
+  lProgress->setText(QText(state.progressLabel));
+  lSpeed->setText(QText(state.speedLabel));
+  if (state.trackBarsShown) {
+    trSpeed->show();
+    trProgress->show();
+  }
 }
 
 void TProgressBar::Show() {
@@ -237,52 +232,13 @@ void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
   Chooser() = std::move(chooser);
 }
 
-TProgressBarStandIn::TProgressBarStandIn(std::function<TProgressBar&()> bar) : bar_(std::move(bar)) {
-  SetProgressBarView(this);
-}
-
-TProgressBarStandIn::~TProgressBarStandIn() {
-  if (!handedOver_) SetProgressBarView(nullptr);
-}
-
-void TProgressBarStandIn::SetProgressRange(int minimum, int maximum) {
-  range_ = {minimum, maximum};
-}
-void TProgressBarStandIn::SetProgressPosition(int position) {
-  position_ = position;
-}
-void TProgressBarStandIn::SetProgressLabel(const std::string& text) {
-  progressLabel_ = text;
-}
-void TProgressBarStandIn::SetSpeedLabel(const std::string& text) {
-  speedLabel_ = text;
-}
-void TProgressBarStandIn::ShowTrackBars() {
-  trackBars_ = true;
-}
-
-// Building the bar installs it as the core's view; it takes what was kept,
-// the range before the position that must lie in it.
-void TProgressBarStandIn::Show() {
-  TProgressBar& bar = bar_();
-  handedOver_ = true;
-  if (range_) bar.SetProgressRange(range_->first, range_->second);
-  if (position_) bar.SetProgressPosition(*position_);
-  if (progressLabel_) bar.SetProgressLabel(*progressLabel_);
-  if (speedLabel_) bar.SetSpeedLabel(*speedLabel_);
-  if (trackBars_) bar.ShowTrackBars();
-  bar.Show();
-}
-
-std::unique_ptr<TProgressBarStandIn> InstallPlayback(IMainWindow& main, std::function<TProgressBar&()> bar,
-                                                     const std::string& commandLineFile) {
+void InstallPlayback(IMainWindow& main, std::function<void()> makeBar, const std::string& commandLineFile) {
   auto* cursor = new TPlaybackCursor(&main.BoardPanel());
   SetPlaybackHost(cursor);
   main.ConnectCommand("PlayVideoBtn", [&main] { PlayVideoBtnClick(&main.Window()); });
   main.ConnectCommand("btnPreviewReplay", [] { btnPreviewReplayClick(); });
-  auto standIn = std::make_unique<TProgressBarStandIn>(std::move(bar));
+  SetProgressBarMaker(std::move(makeBar));
   ProgressBarFormCreate(commandLineFile);
-  return standIn;
 }
 
 std::unique_ptr<TProgressBar> MakeProgressBar(IMainWindow& main) {

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "base/Options.h"
-#include "support/Fakes.h"
+#include "support/BaseFakes.h"
 
 namespace qv {
 namespace {
 
-class DateTimeTest : public test::CoreTest {
+class DateTimeTest : public test::BaseTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
+    BaseTest::SetUp();
     InitTextDefaults();
   }
 };

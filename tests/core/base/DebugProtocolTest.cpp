@@ -7,7 +7,7 @@
 #include "base/DateTime.h"
 #include "base/FCap.h"
 #include "base/Options.h"
-#include "support/Fakes.h"
+#include "support/BaseFakes.h"
 #include "support/TestFiles.h"
 
 namespace qv {
@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DebugProtocolTest : public test::CoreTest {
+class DebugProtocolTest : public test::BaseTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
+    BaseTest::SetUp();
     Options.LastPath = home.path().string();
   }
   void SetTime(uint8_t h, uint8_t m, uint8_t s, uint16_t ms) {

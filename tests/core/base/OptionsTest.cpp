@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiText.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "base/OptionsTable.h"
 #include "base/Screen.h"
-#include "support/Fakes.h"
+#include "support/BaseFakes.h"
 
 namespace qv {
 namespace {
 
-class OptionsTest : public test::CoreTest {};
+class OptionsTest : public test::BaseTest {};
 
 // Puts a non-default value into every field.
 void FillWithJunk(tOptionsSet& o) {
@@ -95,7 +96,7 @@ TEST_F(OptionsTest, StatisticsWindowDefaultFollowsTheScreen) {
 
 TEST_F(OptionsTest, TableFollowsTheRecordInDeclarationOrder) {
   const auto table = OptionDescriptors();
-  ASSERT_EQ(table.size(), 104u);
+  ASSERT_EQ(table.size(), kOptionFieldCount);
   tOptionsSet o;
   const auto* base = reinterpret_cast<const char*>(&o);
   std::ptrdiff_t previous = -1;
@@ -176,17 +177,14 @@ TEST_F(OptionsTest, PlayerIdFilter) {
 
 TEST_F(OptionsTest, EveryWordIsRefusedInAnyCaseBeforeAndAfterStartUp) {
   auto mixed = [](std::string w) {
-    for (size_t i = 0; i < w.size(); i += 2)
-      if (w[i] >= 'A' && w[i] <= 'Z') w[i] = static_cast<char>(w[i] - 'A' + 'a');
+    for (size_t i = 0; i < w.size(); i += 2) w[i] = LowerAscii(w[i]);
     return w;
   };
   // Each test starts with the words as the process starts with them.
   ASSERT_EQ(ForbiddenWords[0], "fuck");
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& word : ForbiddenWords) {
-      std::string upper = word;
-      for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      const std::string upper = UpperAscii(word);
       EXPECT_FALSE(IsPlayerIdAllowed("Player " + mixed(upper) + "!")) << word;
       EXPECT_FALSE(IsPlayerIdAllowed(upper)) << word;
     }
@@ -194,45 +192,7 @@ TEST_F(OptionsTest, EveryWordIsRefusedInAnyCaseBeforeAndAfterStartUp) {
   }
 }
 
-// The preferences window is built from the descriptors: every control has a
-// unique name, a page and a row; a rule names a check box; lists have entries.
-TEST_F(OptionsTest, TheWindowDescriptionIsConsistent) {
-  std::set<std::string_view> names;
-  int onWindow = 0;
-  for (const TOptionDescriptor& d : OptionDescriptors()) {
-    const TOptionControlLayout& ui = d.ui;
-    if (ui.page == TOptionsPage::None) {
-      EXPECT_EQ(ui.kind, TOptionControl::None) << d.name;
-      continue;
-    }
-    ++onWindow;
-    EXPECT_TRUE(names.insert(ui.control).second) << "two controls named " << ui.control;
-    if (!ui.label.empty()) {
-      EXPECT_TRUE(names.insert(ui.label).second) << ui.label;
-    }
-    EXPECT_GT(ui.row, 0) << d.name;
-    EXPECT_EQ(ui.kind == TOptionControl::CheckBox, d.kind == TOptionKind::Bool) << d.name;
-    if (ui.kind == TOptionControl::Edit) {
-      EXPECT_GT(ui.maxLength, 0) << d.name;
-    }
-    if (ui.kind == TOptionControl::List) {
-      EXPECT_EQ(static_cast<int64_t>(ui.items.size()), d.maxValue + 1) << d.name;
-    }
-    if (ui.kind == TOptionControl::CheckBox) {
-      EXPECT_TRUE(IsCaptionKey(ui.captionKey)) << d.name;
-    }
-    if (!ui.enabledBy.empty()) {
-      const TOptionDescriptor* by = FindOptionByName(ui.enabledBy);
-      ASSERT_NE(by, nullptr) << d.name;
-      EXPECT_EQ(by->ui.kind, TOptionControl::CheckBox) << d.name;
-    }
-    if (ui.note.value >= 0) {
-      EXPECT_FALSE(ui.note.text.empty()) << d.name;
-    }
-  }
-  EXPECT_EQ(onWindow, 78);  // every field but the high scores, positions and start-up values
-  for (int p = 1; p <= kOptionsPageCount; ++p)
-    EXPECT_FALSE(OptionsOnPage(static_cast<TOptionsPage>(p)).empty()) << p;
+TEST_F(OptionsTest, CountryNumbering) {
   EXPECT_EQ(CountryNames().size(), size_t{kCountryCount});
   EXPECT_EQ(CountryNumberOfName("Russia"), 31);
   EXPECT_EQ(CountryNumberOfName("Atlantis"), -1);

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "support/Fakes.h"
+#include "support/BaseFakes.h"
 #include "support/HostileFiles.h"
 #include "support/TestFiles.h"
 

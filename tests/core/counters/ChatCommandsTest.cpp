@@ -36,9 +36,9 @@ const std::string S = " \xC2\xAB\xC2\xBB ";  // plain separator
 // Colour pair 4 / 12: the label, value and plain value pieces in both coloured markups.
 struct TCodes {
   std::string l, v, b;
-  std::string L(const std::string& x) const { return l + x; }
-  std::string V(const std::string& x) const { return v + b + x + b; }
-  std::string W(const std::string& x) const { return v + x; }
+  std::string Label(const std::string& x) const { return l + x; }
+  std::string Value(const std::string& x) const { return v + b + x + b; }
+  std::string PlainValue(const std::string& x) const { return v + x; }
 };
 const TCodes kMirc{
     "\x03"
@@ -100,12 +100,14 @@ TEST_F(ChatCommandsTest, LastGameInThreeMarkups) {
     Options.doIRCtype = markup;
     random.Push({20});
     EXPECT_EQ(LastGameInfoText(),
-              "/me " + c.L("last") + " " + c.V("57") + c.L("th") + " " + c.V("int") + " " + c.L("game:") +
-                  " " + c.L("Time: ") + c.V("25,13") + " " + c.L("3BV: ") + c.V("61") + " " + c.L("3BV/s: ") +
-                  c.V("2,52") + " " + c.L("\"") + c.V("Flag") + c.L("\"") + " " + c.L("Rank:") + " " +
-                  c.L("") + c.V("3") + c.L("rd") + " " + c.L("time") + " " + c.V("5") + c.L("th") + " " +
-                  c.L("3BV/s") + " ( " + c.L("RPI: ") + c.V("94,73") + " " + c.L("IOS: ") + c.V("1,29") +
-                  " " + c.L("RQP: ") + c.V("9,94") + " " + c.L(") ") + c.W(":D"));
+              "/me " + c.Label("last") + " " + c.Value("57") + c.Label("th") + " " + c.Value("int") + " " +
+                  c.Label("game:") + " " + c.Label("Time: ") + c.Value("25,13") + " " + c.Label("3BV: ") +
+                  c.Value("61") + " " + c.Label("3BV/s: ") + c.Value("2,52") + " " + c.Label("\"") +
+                  c.Value("Flag") + c.Label("\"") + " " + c.Label("Rank:") + " " + c.Label("") +
+                  c.Value("3") + c.Label("rd") + " " + c.Label("time") + " " + c.Value("5") + c.Label("th") +
+                  " " + c.Label("3BV/s") + " ( " + c.Label("RPI: ") + c.Value("94,73") + " " +
+                  c.Label("IOS: ") + c.Value("1,29") + " " + c.Label("RQP: ") + c.Value("9,94") + " " +
+                  c.Label(") ") + c.PlainValue(":D"));
   }
   Options.doIRCtype = 7;
   EXPECT_EQ(LastGameInfoText(), "");
@@ -169,14 +171,15 @@ TEST_F(ChatCommandsTest, GameByNumber) {
   Options.doIRCtype = ircCgi;
   random.Push({20});
   const TCodes& c = kCgi;
-  EXPECT_EQ(GameInfoText(3), "/me " + c.L("my Quorvex") + " " + c.V("3") + c.L("rd") + " " + c.L("game:") +
-                                 " " + c.L("Mode=") + c.V("int") + " " + c.L("Time=") + c.V("10,00") + " " +
-                                 c.L("3BV=") + c.V("40") + " " + c.L("3BV/s=") + c.V("4,00") + " " +
-                                 c.L("\"") + c.V("no-flagging") + c.L("\"") + " " + c.L("Rank:") + " " +
-                                 c.L("among NF games") + " " + c.V("1") + c.L("st") + " " + c.L("time") +
-                                 " " + c.V("1") + c.L("st") + " " + c.L("3BV/s") + " ( " + c.L("RPI=") +
-                                 c.V("100") + " " + c.L("IOS=") + c.V("1,67") + " " + c.L("RQP=") +
-                                 c.V("2,25") + " " + c.L(") ") + c.W(":D"));
+  EXPECT_EQ(GameInfoText(3),
+            "/me " + c.Label("my Quorvex") + " " + c.Value("3") + c.Label("rd") + " " + c.Label("game:") +
+                " " + c.Label("Mode=") + c.Value("int") + " " + c.Label("Time=") + c.Value("10,00") + " " +
+                c.Label("3BV=") + c.Value("40") + " " + c.Label("3BV/s=") + c.Value("4,00") + " " +
+                c.Label("\"") + c.Value("no-flagging") + c.Label("\"") + " " + c.Label("Rank:") + " " +
+                c.Label("among NF games") + " " + c.Value("1") + c.Label("st") + " " + c.Label("time") + " " +
+                c.Value("1") + c.Label("st") + " " + c.Label("3BV/s") + " ( " + c.Label("RPI=") +
+                c.Value("100") + " " + c.Label("IOS=") + c.Value("1,67") + " " + c.Label("RQP=") +
+                c.Value("2,25") + " " + c.Label(") ") + c.PlainValue(":D"));
 }
 
 // The preset is 1, but the all-zero end entry is no game to report.
@@ -214,21 +217,24 @@ TEST_F(ChatCommandsTest, RecordsAndAverages) {
   const TCodes& c = kMirc;
   random.Push({0, 20});
   EXPECT_EQ(TimeRecordsInfoText(),
-            "/me " + c.L("My Time records on") + " " + c.V("Quorvex") + " " + c.L("are:") + " " + c.L("[") +
-                c.V("INT") + " " + c.L("Time=") + c.V("25,50") + " " + c.L("3BV=") + c.V("90") + " " +
-                c.L("3BV/s=") + c.V("3,50") + " " + c.L("\"") + c.V("no-flagging") + c.L("\"") + " " +
-                c.L("Date=") + c.V("03.03.2024") + c.L("]") + " " + c.L("[") + c.V("EXP") + " " +
-                c.L("Time=") + c.V("99,00") + " " + c.L("3BV=") + c.V("200") + " " + c.L("3BV/s=") +
-                c.V("2,02") + " " + c.L("\"") + c.V("Flag") + c.L("\"") + " " + c.L("Date=") +
-                c.V("04.03.2024") + c.L("]") + " " + " " + c.V(":D"));
+            "/me " + c.Label("My Time records on") + " " + c.Value("Quorvex") + " " + c.Label("are:") + " " +
+                c.Label("[") + c.Value("INT") + " " + c.Label("Time=") + c.Value("25,50") + " " +
+                c.Label("3BV=") + c.Value("90") + " " + c.Label("3BV/s=") + c.Value("3,50") + " " +
+                c.Label("\"") + c.Value("no-flagging") + c.Label("\"") + " " + c.Label("Date=") +
+                c.Value("03.03.2024") + c.Label("]") + " " + c.Label("[") + c.Value("EXP") + " " +
+                c.Label("Time=") + c.Value("99,00") + " " + c.Label("3BV=") + c.Value("200") + " " +
+                c.Label("3BV/s=") + c.Value("2,02") + " " + c.Label("\"") + c.Value("Flag") + c.Label("\"") +
+                " " + c.Label("Date=") + c.Value("04.03.2024") + c.Label("]") + " " + " " + c.Value(":D"));
   random.Push({1});
   EXPECT_EQ(AveragesInfoText(),
-            "/me " + c.L("My history.dat file contains") + " " + c.V("3") + " " + c.L("games:") + " " +
-                c.V("0") + " " + c.L("beg,") + " " + c.V("2") + " " + c.L("int,") + " " + c.V("1") + " " +
-                c.L("exp.") + " " + c.L("Averages:") + " " + c.L("[") + c.V("INT") + " " + c.L("Time=") +
-                c.V("27,77") + " " + c.L("3BV=") + c.V("95,00") + " " + c.L("3BV/s=") + c.V("3,40") +
-                c.L("]") + " " + c.L("[") + c.V("EXP") + " " + c.L("Time=") + c.V("99,00") + " " +
-                c.L("3BV=") + c.V("200,00") + " " + c.L("3BV/s=") + c.V("2,02") + c.L("]") + " ");
+            "/me " + c.Label("My history.dat file contains") + " " + c.Value("3") + " " + c.Label("games:") +
+                " " + c.Value("0") + " " + c.Label("beg,") + " " + c.Value("2") + " " + c.Label("int,") +
+                " " + c.Value("1") + " " + c.Label("exp.") + " " + c.Label("Averages:") + " " + c.Label("[") +
+                c.Value("INT") + " " + c.Label("Time=") + c.Value("27,77") + " " + c.Label("3BV=") +
+                c.Value("95,00") + " " + c.Label("3BV/s=") + c.Value("3,40") + c.Label("]") + " " +
+                c.Label("[") + c.Value("EXP") + " " + c.Label("Time=") + c.Value("99,00") + " " +
+                c.Label("3BV=") + c.Value("200,00") + " " + c.Label("3BV/s=") + c.Value("2,02") +
+                c.Label("]") + " ");
 }
 
 TEST_F(ChatCommandsTest, Today) {
@@ -251,14 +257,16 @@ TEST_F(ChatCommandsTest, Today) {
   const TCodes& c = kCgi;
   random.Push({1});
   EXPECT_EQ(TodayInfoText(gmExpert),
-            "/me " + c.L("has finished") + " " + c.V("1") + " " + c.V("exp") + " " + c.L("games today:") +
-                " " + c.V("1") + " " + c.L("flagging") + " " + c.L(". Best were") + " " + c.V("50,00") + " " +
-                c.L("sec") + " " + c.L("on") + " " + c.V("120") + c.L(" 3BV board and") + " " + c.V("2,40") +
-                " " + c.L("3BV/s") + " " + c.L("on") + " " + c.V("120") + c.L(" 3BV board. Averages: Time=") +
-                c.V("50,00") + " " + c.L("3BV/s=") + c.V("2,40") + " " + c.L("3BV=") + c.V("120"));
+            "/me " + c.Label("has finished") + " " + c.Value("1") + " " + c.Value("exp") + " " +
+                c.Label("games today:") + " " + c.Value("1") + " " + c.Label("flagging") + " " +
+                c.Label(". Best were") + " " + c.Value("50,00") + " " + c.Label("sec") + " " + c.Label("on") +
+                " " + c.Value("120") + c.Label(" 3BV board and") + " " + c.Value("2,40") + " " +
+                c.Label("3BV/s") + " " + c.Label("on") + " " + c.Value("120") +
+                c.Label(" 3BV board. Averages: Time=") + c.Value("50,00") + " " + c.Label("3BV/s=") +
+                c.Value("2,40") + " " + c.Label("3BV=") + c.Value("120"));
   random.Push({1});
-  EXPECT_EQ(TodayInfoText(gmBeginner),
-            "/me " + c.L("has finished") + " " + c.V("0") + " " + c.V("beg") + " " + c.L("games today. :'("));
+  EXPECT_EQ(TodayInfoText(gmBeginner), "/me " + c.Label("has finished") + " " + c.Value("0") + " " +
+                                           c.Value("beg") + " " + c.Label("games today. :'("));
 }
 
 TEST_F(ChatCommandsTest, RealNumbersAreCutNotPadded) {

@@ -52,20 +52,20 @@ TEST_F(ChatTextTest, MarkupPieces) {
   EXPECT_EQ(IrcBold("x"), "\x02x\x02");
   EXPECT_EQ(CgiBold("x"), "%Bx%B");
   const TChatPieces irc(ircMirc, {4, 12});
-  EXPECT_EQ(irc.L("a"),
+  EXPECT_EQ(irc.Label("a"),
             "\x03"
             "4\x02\x02"
             "a");
-  EXPECT_EQ(irc.V("b"),
+  EXPECT_EQ(irc.Value("b"),
             "\x03"
             "12\x02\x02\x02"
             "b\x02");
-  EXPECT_EQ(irc.W("c"),
+  EXPECT_EQ(irc.PlainValue("c"),
             "\x03"
             "12\x02\x02"
             "c");
   const TChatPieces cgi(ircCgi, {0, 3});
-  EXPECT_EQ(cgi.L("a") + cgi.V("b"), "%C00%B%Ba%C03%B%B%Bb%B");
+  EXPECT_EQ(cgi.Label("a") + cgi.Value("b"), "%C00%B%Ba%C03%B%B%Bb%B");
 }
 
 TEST_F(ChatTextTest, ColourPair) {

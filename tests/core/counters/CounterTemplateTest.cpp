@@ -195,20 +195,23 @@ TEST_F(CounterTemplateTest, OneRenderingSharesOneStepBudget) {
   GameClock = {12, 34};
   // Each sum alone fits the budget; the two together do not. The line after
   // them still has its share, and the one over budget shows no number.
-  SetCounterTemplateLines({"A|SUM(1,150000,1)", "B|SUM(1,150000,1)", "C|TIME", "D|SUM(1,150000,1)"});
+  const std::string sum =
+      "SUM(1," + std::to_string(kRenderingStepBudget * kCheapOperationsPerStep * 3 / 4) + ",1)";
+  const std::string value = std::to_string(kRenderingStepBudget * kCheapOperationsPerStep * 3 / 4);
+  SetCounterTemplateLines({"A|" + sum, "B|" + sum, "C|TIME", "D|" + sum});
   debugShowMathModuleErrors = 1;
   RenderCounters();
   const TCountersGrid& grid = CountersGrid();
   ASSERT_EQ(grid.rows.size(), 4u);
-  EXPECT_EQ(grid.rows[0].value, "150000");
+  EXPECT_EQ(grid.rows[0].value, value);
   EXPECT_EQ(grid.rows[1].value, "#limit");
   EXPECT_EQ(grid.rows[2].value, "12,34");
   EXPECT_EQ(grid.rows[3].value, "#limit");
   EXPECT_TRUE(DebugLogContains("#counters_formula_error: step budget exceeded"));
   // Every rendering has a fresh pool.
-  SetCounterTemplateLines({"D|SUM(1,150000,1)"});
+  SetCounterTemplateLines({"D|" + sum});
   RenderCounters();
-  EXPECT_EQ(CountersGrid().rows[0].value, "150000");
+  EXPECT_EQ(CountersGrid().rows[0].value, value);
 }
 
 TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestFormulasEvaluates) {
@@ -232,6 +235,36 @@ TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestFormulasEvaluates) {
   for (const TCounterRow& row : grid.rows) {
     EXPECT_EQ(row.value.find("#limit"), std::string::npos) << row.caption;
     EXPECT_TRUE(row.value.starts_with("12,34") || row.value.starts_with("3,50")) << row.value;
+  }
+}
+
+// The same with calls of every kind at every level.
+TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestCallsEvaluates) {
+  const struct {
+    const char* open;
+    const char* inner;
+    const char* close;
+    int depth;
+    const char* value;
+  } cases[] = {
+      {"INC(", "1", ")", 998, "999"},
+      {"MAX(1,", "1", ")", 998, "1"},
+      {"SUM(1,9,", "0", ")", 998, "0"},
+      {"POWER(", "1", ",1)", 998, "1"},
+      {"LOG(2,POWER(2,", "1", "))", 499, "1"},
+      {"ARCTG(", "0", ")", 998, "0"},
+      {"-(", "1", ")", 998, "1"},
+      {"[", "1", "]", 998, "1"},
+  };
+  for (const auto& c : cases) {
+    std::string formula;
+    for (int i = 0; i < c.depth; ++i) formula += c.open;
+    formula += c.inner;
+    for (int i = 0; i < c.depth; ++i) formula += c.close;
+    SetCounterTemplateLines(std::vector<std::string>(kMaxTemplateLines, "Deep|" + formula));
+    RenderCounters();
+    ASSERT_EQ(CountersGrid().shownRows, kMaxTemplateLines) << c.open;
+    for (const TCounterRow& row : CountersGrid().rows) EXPECT_EQ(row.value, c.value) << c.open;
   }
 }
 

@@ -98,7 +98,7 @@ TEST_F(CountersWindowTest, DragKeepsThePressedPointAndSnapsOnRelease) {
 
 TEST_F(CountersWindowTest, NothingHappensBeforeTheWindowExists) {
   Options.doShowCounters = true;
-  ShowCountersWindow();
+  ShowCountersPerOption();
   HideCountersWindow();
   SetCountersGreen(true);
   EXPECT_TRUE(host.calls.empty());
@@ -112,13 +112,13 @@ TEST_F(CountersWindowTest, ShowAndHide) {
   Options.doShowCounters = true;
   Options.doShowCountersTitle = true;
   SetCounterTemplateLines({"A|1+1"});
-  ShowCountersWindow();
+  ShowCountersPerOption();
   EXPECT_EQ(view.calls, (std::vector<std::string>{"Title 1", "ShowGrid", "Visible 1"}));
   EXPECT_EQ(view.lastGrid.rows[0].value, "2");
   EXPECT_EQ(host.calls, std::vector<std::string>{"Checked 1"});
   view.calls.clear();
   Options.doShowCounters = false;
-  ShowCountersWindow();
+  ShowCountersPerOption();
   EXPECT_EQ(view.calls, std::vector<std::string>{"Visible 0"});
   SetCountersGreen(true);
   EXPECT_EQ(view.calls.back(), "Green 1");

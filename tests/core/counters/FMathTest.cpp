@@ -197,6 +197,10 @@ TEST_F(FMathTest, CheckReportsTheFirstErrorWithoutLogging) {
       {"1/0 + 1/0", true, 3, "#counters_formula_error: division by 0. pos=3"},
       {"(1", true, 2, "#counters_formula_error: waiting ')'. pos=2"},
       {"", true, 1, "#counters_formula_error: illegal character \"=\". pos=1"},
+      // Blanks at the end are removed: the end mark is what follows the formula.
+      {"2 + ", true, 3, "#counters_formula_error: illegal character \"=\". pos=3"},
+      {"2 +  ", true, 3, "#counters_formula_error: illegal character \"=\". pos=3"},
+      {"   ", true, 1, "#counters_formula_error: illegal character \"=\". pos=1"},
   };
   for (const Case& c : cases) {
     ResetDebugProtocol();

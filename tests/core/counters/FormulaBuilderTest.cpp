@@ -37,6 +37,35 @@ TEST_F(FormulaBuilderTest, ButtonsBuildAFormulaAndPlaceholdersAreReplacedInTurn)
   EXPECT_EQ(s.formula, " INC(  BBBV ) + TIME IOS");
 }
 
+// Every button either puts its whole text in or changes nothing, Undo included.
+TEST_F(FormulaBuilderTest, AButtonTextThatWouldPassTheLimitChangesNothing) {
+  const std::string power(Op("POWER"));  // 25 bytes
+  enum { kAppend, kReplaceOne, kBrackets };
+  const struct {
+    int button;
+    size_t before;
+    bool fits;
+  } cases[] = {
+      {kAppend, kFormulaMaxLength - 25, true},     {kAppend, kFormulaMaxLength - 24, false},
+      {kReplaceOne, kFormulaMaxLength - 24, true}, {kReplaceOne, kFormulaMaxLength - 23, false},
+      {kBrackets, kFormulaMaxLength - 5, true},    {kBrackets, kFormulaMaxLength - 4, false},
+  };
+  ASSERT_EQ(power.size(), 25u);
+  for (const auto& c : cases) {
+    TFormulaBuilderState s;
+    s.formula = std::string(c.before, '1');
+    s.undoText = "old";
+    const bool changed = c.button == kAppend       ? AppendFormulaOperation(s, power)
+                         : c.button == kReplaceOne ? PutFormulaVariable(s, power, TFormulaSpan{0, 1})
+                                                   : WrapFormulaInBrackets(s);
+    EXPECT_EQ(changed, c.fits) << c.button << " " << c.before;
+    EXPECT_LE(s.formula.size(), kFormulaMaxLength);
+    EXPECT_EQ(s.undoText, c.fits ? std::string(c.before, '1') : "old") << c.button << " " << c.before;
+    EXPECT_EQ(s.formula == std::string(c.before, '1'), !c.fits) << c.button << " " << c.before;
+  }
+  EXPECT_NE(FormulaTooLongText("POWER").find("\"POWER\" was not added"), std::string::npos);
+}
+
 TEST_F(FormulaBuilderTest, PlaceholderSearchOrder) {
   const struct {
     const char* formula;

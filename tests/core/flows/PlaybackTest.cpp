@@ -52,10 +52,12 @@ class FakeProgressBar : public IProgressBarView {
   int minimum = -1, maximum = -1, position = -1, shows = 0;
   bool visible = false;
   std::string progressLabel, speedLabel;
-  void SetProgressRange(int lo, int hi) override { minimum = lo, maximum = hi; }
-  void SetProgressPosition(int p) override { position = p; }
-  void SetProgressLabel(const std::string& t) override { progressLabel = t; }
-  void SetSpeedLabel(const std::string& t) override { speedLabel = t; }
+  // Shows what playback keeps for the bar, as the window does.
+  void StateChanged() override {
+    const TProgressBarState& s = ProgressBarState();
+    minimum = s.minimum, maximum = s.maximum, position = s.position;
+    progressLabel = s.progressLabel, speedLabel = s.speedLabel;
+  }
   void Show() override { visible = true, ++shows; }
   void Hide() override { visible = false; }
 };
@@ -351,6 +353,39 @@ TEST_F(PlaybackTest, PauseAndStopHoldThePlaybackEvenWhenServedInsideATick) {
   EXPECT_EQ(DoubleClicks, played.both);
 }
 
+// Until the bar is built, playback keeps what it would show; the first show
+// builds it through the maker, and it starts from what was kept.
+TEST_F(PlaybackTest, ABarBuiltOnItsFirstShowStartsFromWhatPlaybackKept) {
+  SetProgressBarView(nullptr);
+  int builds = 0;
+  SetProgressBarMaker([&] {
+    ++builds;
+    SetProgressBarView(&bar);
+    bar.StateChanged();
+  });
+  EXPECT_TRUE(ProgressBarFormCreated());
+  PlaybackSpeedChanged(40);
+  SetProgressLabelText("0,50");
+  HideProgressBar();
+  EXPECT_EQ(builds, 0) << "hiding builds nothing";
+  EXPECT_EQ(ProgressBarState().speedLabel, "2,00x");
+  EXPECT_EQ(ProgressBarState().progressLabel, "0,50");
+  StartGame();
+  PlayOpening();
+  PlayToWin();
+  btnPreviewReplayClick();
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(bar.visible);
+  EXPECT_EQ(bar.speedLabel, "2,00x");
+  const TReplayEvent& last = ReplayEventBuffer[ReplayEventCount];
+  EXPECT_EQ(bar.maximum, last.Seconds * 100 + last.Hundredths);
+  EXPECT_EQ(bar.position, 100);
+  HideProgressBar();
+  ShowProgressBar();
+  EXPECT_EQ(builds, 1);
+  SetProgressBarMaker(nullptr);
+}
+
 TEST_F(PlaybackTest, LateTicksKeepTheReplaysOwnTimeAtEverySpeed) {
   for (int speed : {kSpeedMin, kSpeedRealTime, kSpeedMax}) {
     RecordSamples(1000);
@@ -396,16 +431,21 @@ TEST_F(PlaybackTest, PauseIdleWindowAndSpeedChangeKeepTheTimeReached) {
   timerTimer();  // a late tick of the disabled timer
   PauseBtnClick();
   const uint32_t index = PlaybackIndex;
+  const uint32_t reached = ClockInHundredths();
   clockHost.idle = true;
-  for (int i = 0; i < 50; ++i) PlaybackTick();
+  for (int i = 0; i < 1000; ++i) PlaybackTick();  // a window shown for 10 s
   clockHost.idle = false;
   EXPECT_EQ(PlaybackIndex, index);
+  // The first tick after it goes on from where the replay stood.
+  PlaybackTick();
+  EXPECT_LE(ClockInHundredths(), reached + 1);
 
   // The rest plays at 5,00x from the time reached.
   PlaybackSpeedChanged(kSpeedMax);
   const double expected = RealMs(1000 - elapsedMs / 10, kSpeedMax);
   EXPECT_NEAR(static_cast<double>(PlayLateTicksToEnd()), expected, RealMs(1000, kSpeedRealTime) / 100);
   EXPECT_EQ(GameClock, (TGameClock{11, 0}));
+  EXPECT_EQ(bar.progressLabel, "11,00");  // the last event's time
 }
 
 TEST_F(PlaybackTest, SpeedSetsIntervalAndLabel) {

@@ -29,11 +29,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingHooks : public IGameEndHooks {
+// What the game ends ask of the parts outside the engine: the save rules
+// and the new-record dialog.
+class RecordingHooks : public IReplaySaveAutomation, public INewRecordDialog {
  public:
   int saveRules = 0;
   std::vector<TNewRecordOffer> offers;
-  void RunReplaySaveAutomation() override { ++saveRules; }
+  void Run() override { ++saveRules; }
   void ShowNewRecordDialog(const TNewRecordOffer& offer) override { offers.push_back(offer); }
 };
 
@@ -51,7 +53,8 @@ class WholeGameTest : public test::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     SetGameFlow(&EngineGameFlow());
-    SetGameEndHooks(&hooks);
+    SetReplaySaveAutomation(&hooks);
+    SetNewRecordDialog(&hooks);
     SetClipboard(&clipboard);
     InitTextDefaults();
     ApplyDefaultOptions();
@@ -61,7 +64,8 @@ class WholeGameTest : public test::CoreTest {
     LoadCountersTemplate();
   }
   void TearDown() override {
-    SetGameEndHooks(nullptr);
+    SetReplaySaveAutomation(nullptr);
+    SetNewRecordDialog(nullptr);
     SetClipboard(nullptr);
     CoreTest::TearDown();
   }

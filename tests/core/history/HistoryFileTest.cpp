@@ -316,7 +316,10 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   WriteBytes(Dat(), fifteen);
   LoadHistoryFile();
   EXPECT_TRUE(SentinelKept());
-  EXPECT_EQ(view.infos, std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected)});
+  // The player learns where the file went, also when the statistics window's load finds it.
+  EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected),
+                                                  "History file corrupted. File has been renamed to "
+                                                  "\"history_corrupt_14h5h9s-3d7m2005y.dat\""}));
   EXPECT_EQ(fs::file_size(Dat()), 0u);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
 
@@ -326,7 +329,8 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   LoadHistoryFile();
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat"), fifteen);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y_2.dat"), badSum);
-  EXPECT_EQ(view.infos.size(), 1u);  // a wrong checksum shows nothing
+  ASSERT_EQ(view.infos.size(), 3u);  // a wrong checksum shows the move alone
+  EXPECT_NE(view.infos[2].find("history_corrupt_14h5h9s-3d7m2005y_2.dat"), std::string::npos);
 }
 
 // An empty list is filled while the file is checked: games before a bad
@@ -460,23 +464,53 @@ TEST_F(HistoryFileTest, AppendOverACorruptFileKeepsACopy) {
   EXPECT_EQ(ReadBytes(Dat()), want);
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005.dat"), std::vector<uint8_t>{42});
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14-5-9_3-7-2005_2.dat"), corrupt);
+  // The message names the copy that was made.
   EXPECT_EQ(view.infos, (std::vector<std::string>{Caption(kCapHistoryFileManualCorruptionDetected),
-                                                  Caption(kCapHistoryFileCorruptedFileHas)}));
+                                                  "History file corrupted. File has been renamed to "
+                                                  "\"history_corrupt_14-5-9_3-7-2005_2.dat\""}));
 }
 
-TEST_F(HistoryFileTest, FailedAppendLeavesTheFileAndTellsTheUser) {
+// A "history.tmp" that is no regular file is moved aside like a corrupt
+// history file, the player is told where, and the game is appended.
+TEST_F(HistoryFileTest, AStrayHistoryTmpIsMovedAsideAndTheAppendGoesOn) {
   std::vector<uint8_t> saved = Markers();
   Append(saved, EncodeHistoryRecord(Game(1, 40, 0)));
-  WriteBytes(Dat(), saved);
-  fs::create_directories(Tmp() / "blocker");  // the temporary file cannot be written
-  EXPECT_FALSE(AppendHistoryRecord());
-  EXPECT_EQ(ReadBytes(Dat()), saved);
-  EXPECT_EQ(view.infos.size(), 1u);
-  EXPECT_TRUE(DebugLogContains("history file not written"));
+  const fs::path elsewhere = home.path() / "elsewhere.txt";
+  const auto folder = [](const fs::path& p) { fs::create_directories(p / "blocker"); };
+  const auto pipe = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto link = [&](const fs::path& p) { fs::create_symlink(elsewhere, p); };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {{"folder", folder}, {"named pipe", pipe}, {"link", link}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home.path());
+    fs::create_directory(home.path());
+    view.infos.clear();
+    WriteBytes(elsewhere, {5});
+    WriteBytes(Dat(), saved);
+    c.make(Tmp());
+    EXPECT_TRUE(AppendHistoryRecord());
+    std::vector<uint8_t> want = saved;
+    want.insert(want.end(), kExample.begin(), kExample.end());
+    EXPECT_EQ(ReadBytes(Dat()), want);
+    const fs::path moved = home.path() / "history_corrupt_14-5-9_3-7-2005.dat";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(moved)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Tmp())));
+    EXPECT_EQ(ReadBytes(elsewhere), std::vector<uint8_t>{5});  // a link's target is not touched
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_NE(view.infos[0].find(moved.string()), std::string::npos) << view.infos[0];
+  }
+}
 
-  WriteBytes(Dat(), {1, 2, 3});  // corrupt, and still no temporary file possible
+TEST_F(HistoryFileTest, FailedAppendTellsTheUser) {
+  // A file where the program folder should be: nothing can be written.
+  WriteBytes(home.path() / "plain", {1});
+  Options.LastPath = (home.path() / "plain").string() + "/";
   EXPECT_FALSE(AppendHistoryRecord());
-  EXPECT_EQ(ReadBytes(Dat()), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(view.infos.size(), 1u);
+  EXPECT_EQ(ReadBytes(home.path() / "plain"), std::vector<uint8_t>{1});
 }
 
 TEST_F(HistoryFileTest, AppendEntryFillsTheEndEntryUntilTheListIsFull) {

@@ -57,7 +57,7 @@ TEST_F(StatisticsHtmlTest, SearchResultsWithTheirCriteria) {
   s.fromDay = s.toDay = 3;
   s.fromMonth = s.toMonth = 7;
   s.fromYear = s.toYear = 2005;
-  s.sortText = "Time";
+  s.sortPosition = 0;
   EXPECT_EQ(
       SearchCriteriaText(s),
       "[Beg] [Int] [Exp] [Flag] [Non-Flag] [date=03.07.2005..03.07.2005]<br>[Sorted&nbsp;by&nbsp\"Time\"]");
@@ -76,7 +76,8 @@ TEST_F(StatisticsHtmlTest, SearchResultsWithTheirCriteria) {
   t.by3BV = true;
   t.from3BV = 2;
   t.to3BV = 120;
-  t.sortText = "<Mode> inverse";
+  SetCaption(kCapMode0224, "<Mode>");
+  t.sortPosition = 7;
   EXPECT_EQ(SearchCriteriaText(t),
             "[hour=00:00:00..23:59:59]<br>[time=1,00..999,99]<br>[3BV/s=0,05..12,00]<br>[3BV=2..120]<br>"
             "[Sorted&nbsp;by&nbsp\"&lt;Mode&gt; inverse\"]");

@@ -130,7 +130,7 @@ TEST_F(StatisticsSearchTest, DefaultFiltersFindTodaysGamesOfEveryKind) {
   const TSearchCriteria c = DefaultSearchCriteria(now);
   EXPECT_TRUE(c.beginner && c.intermediate && c.expert && c.flag && c.nonFlag && c.byDate);
   EXPECT_FALSE(c.byHour || c.byTime || c.by3bvs || c.by3BV);
-  EXPECT_EQ(c.sortText, "Time");
+  EXPECT_EQ(SearchSortText(c.sortPosition), "Time");
   EXPECT_EQ(c.to3BV, 379u);
   SetHistory({At(Game(0, 10, 0), 3, 7, 2005, 0, 0, 0), At(Game(1, 40, 0, 120, 3, 0), 3, 7, 2005, 23, 59, 59),
               At(Game(2, 90, 0), 2, 7, 2005), At(Game(2, 90, 0), 4, 7, 2005)});
@@ -171,18 +171,21 @@ TEST_F(StatisticsSearchTest, SortsKeepEqualRowsInOrderAndNumbersInPlace) {
     return d;
   };
   struct Case {
-    const char* sort;
+    int position;
+    const char* text;
     std::vector<int> days;
   };
   const Case cases[] = {
-      {"Time", {2, 4, 1, 3}},        {"Time inverse", {1, 3, 2, 4}},  {"3BV", {2, 4, 1, 3}},
-      {"3BV inverse", {3, 1, 2, 4}}, {"Mode", {2, 4, 3, 1}},          {"Mode inverse", {1, 3, 2, 4}},
-      {"Style", {2, 4, 1, 3}},       {"Style inverse", {1, 3, 2, 4}}, {"nonsense", {2, 4, 1, 3}},
+      {0, "Time", {2, 4, 1, 3}},        {1, "Time inverse", {1, 3, 2, 4}},  {4, "3BV", {2, 4, 1, 3}},
+      {5, "3BV inverse", {3, 1, 2, 4}}, {6, "Mode", {2, 4, 3, 1}},          {7, "Mode inverse", {1, 3, 2, 4}},
+      {8, "Style", {2, 4, 1, 3}},       {9, "Style inverse", {1, 3, 2, 4}}, {10, "", {2, 4, 1, 3}},
+      {-1, "", {2, 4, 1, 3}},
   };
   for (const Case& c : cases) {
     r = std::make_shared<TSearchResult>(RunSearch(Everything()));
-    SortSearchResult(*r, SearchOrderOf(c.sort));
-    EXPECT_EQ(days(), c.days) << c.sort;
+    EXPECT_EQ(SearchSortText(c.position), c.text);
+    SortSearchResult(*r, SearchOrderAt(c.position));
+    EXPECT_EQ(days(), c.days) << c.position;
     const TStatGrid g = SearchResultGrid(r);
     EXPECT_EQ(g.Cell(0, 2), "1");
     EXPECT_EQ(g.Cell(0, 5), "4");
@@ -192,7 +195,7 @@ TEST_F(StatisticsSearchTest, SortsKeepEqualRowsInOrderAndNumbersInPlace) {
   odd.Mode = 7;
   SetHistory({Game(2, 9, 0, 1, 1), odd, Game(1, 9, 0, 1, 2), Game(0, 9, 0, 1, 3)});
   r = std::make_shared<TSearchResult>(RunSearch(Everything()));
-  SortSearchResult(*r, SearchOrderOf("Mode"));
+  SortSearchResult(*r, SearchOrderAt(6));
   EXPECT_EQ(days(), (std::vector<int>{1, 5, 3, 2}));
   EXPECT_EQ(SearchResultGrid(r).Cell(3, 3), "");
 }

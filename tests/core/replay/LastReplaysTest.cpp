@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+
 #include "ReplayFixtures.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "replay/ReplayReader.h"
+#include "support/RotationCrash.h"
 #include "support/TestFiles.h"
 
 namespace qv::test {
@@ -77,44 +82,106 @@ TEST_F(LastReplaysTest, RepeatedBoardsStayPairedWithTheirReplays) {
   }
 }
 
-// A rotation goes on from the pending file an interrupted one left; slots
-// without it, as older folders have them, are a finished rotation even where
-// neighbours hold the same bytes.
-TEST_F(LastReplaysTest, RotationResumesFromItsPendingFile) {
-  const struct {
-    const char* what;
-    std::array<std::string, 3> slots;
-    bool pending;
-    std::array<std::string, 3> want;
-  } cases[] = {
-      {"no pending file, equal neighbours", {"A", "A", "B"}, false, {"N", "A", "A"}},
-      {"killed before the pending file", {"A", "B", "B"}, false, {"N", "A", "B"}},
-      {"pending, slot 2 not copied yet", {"A", "B", "B"}, true, {"N", "A", "B"}},
-      {"pending, slot 2 copied", {"A", "A", "B"}, true, {"N", "A", "B"}},
+// A new folder under the parent that removes itself; an empty path when the
+// parent cannot hold one.
+struct TScopedFolder {
+  explicit TScopedFolder(const fs::path& parent) {
+    std::string pattern = (parent / "qv-rotation-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TScopedFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+// After a stopped rotation and a later game that finished it: the slots
+// hold the newest kept games, each replay with its board, nothing else.
+void ExpectFinished(const TRotationSlots& slots, const std::string& played, const std::vector<int>& kept,
+                    int killed, bool killedFinished, const std::string& what) {
+  size_t files = 0;
+  for (size_t k = 0; k < 3 && k < kept.size(); ++k) {
+    const int g = kept[kept.size() - 1 - k];
+    EXPECT_EQ(ReadBytes(slots[k].board), "b" + std::to_string(g)) << what << ", slot " << k + 1;
+    const bool replay = played[g] == 'R' && (g != killed || killedFinished);
+    EXPECT_EQ(fs::exists(slots[k].replay), replay) << what << ", slot " << k + 1;
+    files += replay ? 2 : 1;
+  }
+  EXPECT_EQ(test::EntryCount(slots[0].board.parent_path()), files) << what;
+}
+
+// Game sequences of games with a replay ('R') and aid games without ('a'),
+// one rotation stopped after each of its steps as a killed process stops:
+// right after the kill and after every later game, each slot holds a board
+// and the replay of the same game or the board alone, and no board slot that
+// was filled is empty; in the end the slots hold the newest games in order,
+// the stopped game included once its board was placed.
+TEST_F(LastReplaysTest, KilledRotationsKeepEverySlotPaired) {
+  // Hundreds of rotations: in memory where the machine has such a folder,
+  // since flushing to the disk is not what is tested here.
+  const TScopedFolder memory("/dev/shm");
+  const fs::path folder = memory.path.empty() ? home.path() : memory.path;
+  TRotationSlots slots;
+  for (int k = 0; k < 3; ++k) {
+    const std::string prefix = "_last_" + std::to_string(k + 1) + "_";
+    slots[k] = {folder / (prefix + "board.qbf"), folder / (prefix + "replay.qvf")};
+  }
+  const auto check = [&](size_t filled, const std::string& when) {
+    for (size_t k = 0; k < 3; ++k) {
+      const bool board = fs::exists(slots[k].board), replay = fs::exists(slots[k].replay);
+      EXPECT_TRUE(board || k >= filled) << when << ": gap in slot " << k + 1;
+      if (replay) {
+        ASSERT_TRUE(board) << when << ": replay without board in slot " << k + 1;
+        EXPECT_EQ(ReadBytes(slots[k].replay).substr(1), ReadBytes(slots[k].board).substr(1))
+            << when << ": slot " << k + 1;
+      }
+    }
   };
-  const std::array<fs::path, 3> slots = {home.path() / "s1", home.path() / "s2", home.path() / "s3"};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    for (size_t k = 0; k < 3; ++k) WriteBytes(slots[k], c.slots[k]);
-    if (c.pending) WriteBytes(PendingRotationFile(slots), "X");
-    ASSERT_TRUE(RotateSlots(slots, "N"));
-    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(ReadBytes(slots[k]), c.want[k]) << k;
-    EXPECT_EQ(test::EntryCount(home.path()), 3u);  // the pending file is gone
+  // Each game in turn is stopped, with or without a replay, over slots of
+  // every kind; a later game finishes it.
+  for (const std::string played : {"RaRRR", "aRaRa", "RRaaR", "aaRaa"}) {
+    const int n = static_cast<int>(played.size());
+    for (int killed = 0; killed < n; ++killed) {
+      for (size_t stop = 0;; ++stop) {
+        const std::string what =
+            played + ", game " + std::to_string(killed + 1) + " stopped after step " + std::to_string(stop);
+        test::ClearFolder(folder);
+        std::vector<int> kept;  // the games in the slots' order, oldest first
+        size_t steps = 0;
+        for (int g = 0; g < n; ++g) {
+          const std::string board = "b" + std::to_string(g), replay = "r" + std::to_string(g);
+          const bool hasReplay = played[g] == 'R';
+          const auto game = hasReplay ? std::optional<std::string_view>(replay) : std::nullopt;
+          if (g != killed) {
+            ASSERT_TRUE(RotateSlots(slots, board, game)) << what;
+            kept.push_back(g);
+          } else {
+            std::vector<TRotationStep> all = RotationSteps(slots, board, game);
+            steps = all.size();
+            for (size_t i = 0; i < std::min(stop, steps); ++i) ASSERT_TRUE(all[i]()) << what;
+            if (stop + (hasReplay ? 1 : 0) >= steps) kept.push_back(g);
+          }
+          check(std::min<size_t>(3, kept.size()), what + ", after game " + std::to_string(g + 1));
+        }
+        if (killed < n - 1) ExpectFinished(slots, played, kept, killed, stop >= steps, what);
+        if (stop >= steps) break;
+      }
+    }
   }
 }
 
-TEST_F(LastReplaysTest, AidOptionsRotateOnlyTheBoards) {
+TEST_F(LastReplaysTest, AidGamesShiftTheReplaysAndHaveNone) {
   Game(1);
   RotateLastThree(TGameResult::Lost);
   Options.doAutoFlag = true;
   Game(2);
   RotateLastThree(TGameResult::Lost);
-  EXPECT_EQ(At("_#last_1_board.qbf"), "board 2");
-  EXPECT_EQ(At("_#last_2_board.qbf"), "board 1");
-  // The replay of the game without aid stays number 1: nothing was written to replace it.
-  EXPECT_TRUE(fs::exists(home.path() / "_#last_1_replay.qvf"));
-  EXPECT_FALSE(fs::exists(home.path() / "_#last_2_replay.qvf"));
   EXPECT_EQ(NewestDebugLine(), "last blasted board automatically saved");
+  EXPECT_EQ(At("_#last_1_board.qbf"), "board 2");
+  EXPECT_FALSE(fs::exists(home.path() / "_#last_1_replay.qvf"));
+  EXPECT_EQ(At("_#last_2_board.qbf"), "board 1");
+  EXPECT_EQ(ReplaySecond("_#last_2_replay.qvf"), 2);  // game 1's replay moved with its board
 }
 
 TEST_F(LastReplaysTest, FailedRotationLogsAndDeletesNothing) {

@@ -103,8 +103,8 @@ TEST_F(BossKeyTest, SecondPressShowsOnlyTheMainWindowAndTheCountersWhenWanted) {
     Take();
     ToggleBossKey();
     const std::vector<std::string> expected =
-        showCounters ? std::vector<std::string>{"StopGame", "ShowCounters", "ShowMain"}
-                     : std::vector<std::string>{"StopGame", "ShowMain"};
+        showCounters ? std::vector<std::string>{"StopGame", "ShowMain", "ShowCounters"}
+                     : std::vector<std::string>{"StopGame", "ShowMain", "HideCounters"};
     EXPECT_EQ(Take(), expected) << showCounters;
     EXPECT_EQ(BossKeyActive, 0);
     EXPECT_EQ(NewestDebugLine(), "boss-key normal mode restored");

@@ -163,14 +163,24 @@ TEST_F(ConfigFileTest, ARefusedFileIsKeptUnderABackupNameBeforeTheNextSave) {
   struct Case {
     const char* what;
     std::function<void()> put;
+    const char* why;
   } cases[] = {
       {"padded past 1 MiB",
-       [&] { test::PutFileBytes(File(), SignedFile("ReplayName=Alice\r\n") + std::string(1 << 20, ' ')); }},
+       [&] { test::PutFileBytes(File(), SignedFile("ReplayName=Alice\r\n") + std::string(1 << 20, ' ')); },
+       "larger than 1 MiB"},
       {"not readable as a file",
        [&] {
          fs::remove(File());
          fs::create_directories(File() / "inside");
-       }},
+       },
+       "a folder"},
+      {"checksum",
+       [&] {
+         std::string bytes = SignedFile("ReplayName=Alice\r\n");
+         bytes.replace(bytes.find("Alice"), 5, "Alica");
+         test::PutFileBytes(File(), bytes);
+       },
+       "its checksum does not match"},
   };
   for (const Case& c : cases) {
     fs::remove_all(home.path() / "quorvex_backup_15.03.24.dat");
@@ -178,9 +188,16 @@ TEST_F(ConfigFileTest, ARefusedFileIsKeptUnderABackupNameBeforeTheNextSave) {
     const std::string bytes = fs::is_regular_file(File()) ? test::FileBytes(File()) : "";
     ApplyDefaultOptions();
     Options.ReplayName = "Bob";
+    view.infos.clear();
     LoadOptions();
     EXPECT_EQ(Options.ReplayName, "Anonymous") << c.what;
     EXPECT_TRUE(DebugLogContains("#old configuration file saved as /quorvex_backup_15.03.24.dat")) << c.what;
+    // The player is told why, and where the file is kept.
+    const fs::path kept = home.path() / "quorvex_backup_15.03.24.dat";
+    EXPECT_EQ(RefusedConfigBackup(), kept) << c.what;
+    ASSERT_EQ(view.infos.size(), 1u) << c.what;
+    EXPECT_NE(view.infos[0].find("\"" + kept.string() + "\""), std::string::npos) << view.infos[0];
+    EXPECT_NE(view.infos[0].find(c.why), std::string::npos) << view.infos[0];
     SaveOptions();
     EXPECT_EQ(NewestDebugLine(), "preferences saved") << c.what;
     const fs::path backup = home.path() / "quorvex_backup_15.03.24.dat";
@@ -189,6 +206,25 @@ TEST_F(ConfigFileTest, ARefusedFileIsKeptUnderABackupNameBeforeTheNextSave) {
     else
       EXPECT_EQ(test::FileBytes(backup), bytes) << c.what;
   }
+}
+
+// A record whose file the reader would refuse is not written: the old file
+// stays, and the reason names the field.
+TEST_F(ConfigFileTest, AFileTheReaderWouldRefuseIsNeverWritten) {
+  ApplyDefaultOptions();
+  ASSERT_TRUE(SaveOptions());
+  const std::string before = test::FileBytes(File());
+  EXPECT_EQ(ConfigFieldTooLong(Options), nullptr);
+  Options.mCntExcludeList = std::string(kMaxConfigBytes - 4096, 'x');  // fits with the rest
+  EXPECT_EQ(ConfigFieldTooLong(Options), nullptr);
+  Options.mCntExcludeList = std::string(kMaxConfigBytes, 'x');
+  ASSERT_NE(ConfigFieldTooLong(Options), nullptr);
+  EXPECT_EQ(ConfigFieldTooLong(Options)->name, "mCntExcludeList");
+  std::string reason;
+  EXPECT_FALSE(SaveOptions(&reason));
+  EXPECT_EQ(reason.rfind("\"mCntExcludeList\" is too long", 0), 0u) << reason;
+  EXPECT_EQ(test::FileBytes(File()), before);
+  EXPECT_EQ(NewestDebugLine(), "#configuration file not written: larger than 1 MiB");
 }
 
 TEST_F(ConfigFileTest, AReadOnlyFileIsLeftAsItIs) {

@@ -1,15 +1,19 @@
 #include "shell/DesktopIntegration.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <thread>
 
 #include "base/DebugProtocol.h"
+#include "shell/ProcessRunner.h"
 #include "support/Fakes.h"
+#include "support/ScopedEnv.h"
 #include "support/TestFiles.h"
 
 namespace qv {
@@ -17,31 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnv {
- public:
-  ~ScopedEnv() {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
-    }
-  }
-  void Set(const std::string& name, const std::optional<std::string>& value) {
-    if (!saved_.contains(name)) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value)
-      ::setenv(name.c_str(), value->c_str(), 1);
-    else
-      ::unsetenv(name.c_str());
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using test::ScopedEnv;
 
 // Runs a shell command; its exit status and its standard output.
 std::pair<int, std::string> Shell(const std::string& command) {
@@ -329,7 +309,7 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   ScopedEnv path;
   path.Set("PATH", bin.string() + ":" + std::getenv("PATH"));
   EXPECT_EQ(DesktopFolder(), root / "home/Desktop") << "the named folder does not exist yet";
-  EXPECT_FALSE(PutShortcutOnDesktop()) << "no desktop folder yet";
+  PutShortcutOnDesktop();  // no desktop folder yet
   EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
   EXPECT_FALSE(fs::exists(desktop));
   // The player is told either way: the failure with its reason, the success with the launcher's place.
@@ -346,8 +326,8 @@ TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder
   }
 
   view.infos.clear();
-  ASSERT_TRUE(PutShortcutOnDesktop());
-  ASSERT_TRUE(PutShortcutOnDesktop());
+  PutShortcutOnDesktop();
+  PutShortcutOnDesktop();
   EXPECT_EQ(test::EntryCount(desktop), 1u) << "the second replaces the first";
   const fs::path link = desktop / "Gridprowler Quorvex.desktop";
   EXPECT_EQ(view.infos,
@@ -394,6 +374,200 @@ TEST_F(DesktopIntegrationTest, OnlyAnExistingFolderOnTheToolsStandardOutputIsThe
     fs::permissions(bin / "xdg-user-dir", fs::perms::owner_all);
     EXPECT_EQ(DesktopFolder(), c.desktop) << c.answer;
   }
+}
+
+// mimeapps.list is rewritten in place only when it is, or leads by a link
+// to, a regular file of this user; its mode stays. Anything else is left alone.
+TEST_F(DesktopIntegrationTest, MimeappsListIsFollowedOnlyToARegularFileOfThisUser) {
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  ScopedEnv path;
+  path.Set("PATH", bin.string());  // no xdg-mime: the list is written directly
+  const fs::path list = root / "config/mimeapps.list";
+  const fs::path shared = root / "shared";
+  const std::string before = "[Default Applications]\ntext/html=browser.desktop\n";
+  struct Case {
+    const char* what;
+    std::function<fs::path()> make;  // the file that must end up written (or left alone)
+    fs::perms mode;
+    std::string refusal;  // empty: written
+  } cases[] = {
+      {"a plain file",
+       [&] {
+         test::PutFileBytes(list, before);
+         return list;
+       },
+       fs::perms::owner_read | fs::perms::owner_write, ""},
+      {"a link to this user's file",
+       [&] {
+         test::PutFileBytes(shared / "mine.list", before);
+         fs::create_symlink(shared / "mine.list", list);
+         return shared / "mine.list";
+       },
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+           fs::perms::others_read,
+       ""},
+      {"a link to a folder",
+       [&] {
+         fs::create_directories(shared / "folder");
+         fs::create_symlink(shared / "folder", list);
+         return shared / "folder";
+       },
+       fs::perms::owner_all, "is not a regular file"},
+      {"a link to nothing",
+       [&] {
+         fs::create_symlink(shared / "missing", list);
+         return shared / "missing";
+       },
+       fs::perms::none, "cannot be examined"},
+      {"a link to another user's file (as root)",
+       [&] {
+         test::PutFileBytes(shared / "theirs.list", before);
+         EXPECT_EQ(::chown((shared / "theirs.list").c_str(), 65534, 65534), 0);
+         fs::create_symlink(shared / "theirs.list", list);
+         return shared / "theirs.list";
+       },
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+           fs::perms::others_read,
+       "belongs to another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.refusal == "belongs to another user" && ::geteuid() != 0) continue;
+    fs::remove_all(root / "config");
+    fs::remove_all(shared);
+    fs::create_directories(root / "config");
+    fs::create_directories(shared);
+    const fs::path file = c.make();
+    if (c.mode != fs::perms::none) fs::permissions(file, c.mode, fs::perm_options::replace);
+    const TRegistrationResult result =
+        RegisterReplayFileTypeIn(XdgFoldersFromEnvironment(), DesktopProgram());
+    EXPECT_TRUE(fs::is_symlink(list) || file == list) << "a link stays a link";
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(result.ok) << result.error;
+      EXPECT_EQ(test::FileBytes(file),
+                before + "application/x-quorvex-replay=" + std::string(kUserDesktopEntryFileName) + "\n");
+      EXPECT_EQ(fs::status(file).permissions(), c.mode) << "the mode is kept";
+    } else {
+      EXPECT_FALSE(result.ok);
+      EXPECT_NE(result.error.find("mimeapps.list left alone: " + file.string() + " " + c.refusal),
+                std::string::npos)
+          << result.error;
+      if (fs::is_regular_file(file)) {
+        EXPECT_EQ(test::FileBytes(file), before);
+        EXPECT_EQ(fs::status(file).permissions(), c.mode);
+      }
+    }
+  }
+}
+
+// Run as root (sudo -E) with another user's HOME: nothing is written there,
+// and a link that user planted does not make root rewrite a file.
+TEST_F(DesktopIntegrationTest, RootWritesNoDesktopFileIntoAnotherUsersHome) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root: the program runs as root for another user's home";
+  const fs::path secret = root / "secret";
+  test::PutFileBytes(secret, "root's own\n");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::create_directories(root / "config");
+  fs::create_directories(root / "home/Desktop");
+  fs::create_symlink(secret, root / "config/mimeapps.list");
+  for (const char* folder : {"home", "home/Desktop", "config"})
+    ASSERT_EQ(::lchown((root / folder).c_str(), 65534, 65534), 0);
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  ScopedEnv path;
+  path.Set("PATH", bin.string());
+
+  RegisterReplayFileType();
+  PutShortcutOnDesktop();
+  EXPECT_EQ(view.infos.size(), 2u);
+  EXPECT_EQ(view.infos[0], "Registry Access Failure");
+  EXPECT_TRUE(DebugLogContains("running as root for " + (root / "home").string() +
+                               ", which belongs to another user: nothing is written"));
+  EXPECT_EQ(test::FileBytes(secret), "root's own\n");
+  EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(Data()));
+  EXPECT_TRUE(fs::is_empty(root / "home/Desktop"));
+}
+
+// A per-user install (cmake --install --prefix ~/.local) puts the entry in
+// XDG_DATA_HOME: it serves as the installed one, so nothing is written beside
+// it, and removing that install leaves no entry of ours naming its program.
+TEST_F(DesktopIntegrationTest, APerUserInstallsEntryServesAsTheInstalledOne) {
+  const fs::path program = Data() / "../games/gridprowler-quorvex";
+  PutFile(program, "#!/bin/sh\n");
+  fs::permissions(program, fs::perms::owner_all);
+  const fs::path installed = Data() / "applications" / kDesktopEntryFileName;
+  PutFile(installed, "[Desktop Entry]\nType=Application\nName=Q\nExec=" +
+                         *DesktopExecArgument(fs::weakly_canonical(program).string()) + " %f\n");
+  PutFile(Data() / "mime/packages/gridprowler-quorvex.xml", "<mime-info/>\n");  // the install's type
+  SetDesktopProgram({fs::weakly_canonical(program), {Data() / "gridprowler-quorvex"}});
+
+  EXPECT_EQ(InstalledEntryFor(XdgFoldersFromEnvironment(), program), installed);
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_TRUE(view.infos[0].starts_with("QVF extension registration done")) << view.infos[0];
+  EXPECT_TRUE(DebugLogContains("replay file type registered: " + installed.string()));
+  EXPECT_FALSE(fs::exists(Data() / "applications" / kUserDesktopEntryFileName)) << "no hidden duplicate";
+  const std::string list = test::FileBytes(root / "config/mimeapps.list");
+  EXPECT_NE(list.find("application/x-quorvex-replay=" + std::string(kDesktopEntryFileName)),
+            std::string::npos)
+      << list;
+
+  // The install is removed: nothing of the user's names the missing program.
+  fs::remove(program);
+  fs::remove(installed);
+  fs::remove(Data() / "mime/packages/gridprowler-quorvex.xml");
+  EXPECT_EQ(FilesNaming(root / "data", program.filename().string()), std::vector<fs::path>{});
+}
+
+// Helper programs that hang are stopped after the time limit and the user is
+// told; the work goes on without them. One that answers and exits is heard
+// even when a child it left holds its output open.
+TEST_F(DesktopIntegrationTest, HangingHelperProgramsAreStoppedAndTheUserIsTold) {
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  const auto tool = [&](const char* name, const std::string& script) {
+    test::PutFileBytes(bin / name, "#!/bin/sh\n" + script);
+    fs::permissions(bin / name, fs::perms::owner_all);
+  };
+  ScopedEnv path;
+  path.Set("PATH", bin.string() + ":/usr/bin:/bin");
+  SetToolTimeLimit(std::chrono::milliseconds(300));
+  fs::create_directories(root / "config");
+  fs::create_directories(root / "home/Bureau");
+  test::PutFileBytes(root / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+  tool("xdg-user-dir", "exec sleep 30\n");
+  tool("xdg-mime", "exec sleep 30\n");
+
+  PutShortcutOnDesktop();
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 2u);
+  EXPECT_EQ(view.infos[0], "The shortcut was put on the desktop:\r\n" + (root / "home/Bureau").string() +
+                               "/Gridprowler Quorvex.desktop\r\n\r\n"
+                               "xdg-user-dir did not end within 1 second and was stopped");
+  EXPECT_TRUE(
+      DebugLogContains("#desktop shortcut: xdg-user-dir did not end within 1 second and was stopped"));
+  EXPECT_NE(
+      view.infos[1].find("xdg-mime did not end within 1 second and was stopped; the default handler was "
+                         "written to mimeapps.list."),
+      std::string::npos)
+      << view.infos[1];
+  EXPECT_NE(test::FileBytes(root / "config/mimeapps.list").find(kUserDesktopEntryFileName),
+            std::string::npos);
+  tool("update-mime-database", "exec sleep 30\n");
+  RegisterReplayFileType();
+  ASSERT_EQ(view.infos.size(), 3u);
+  EXPECT_EQ(view.infos[2],
+            "Registry Access Failure\r\n\r\nupdate-mime-database did not end within 1 second and was "
+            "stopped");
+
+  SetToolTimeLimit(std::chrono::seconds(20));
+  fs::create_directories(root / "home/Schreibtisch");
+  tool("xdg-user-dir", "sleep 30 &\necho \"$!\" > '" + (root / "child").string() + "'\necho " +
+                           (root / "home/Schreibtisch").string() + "\n");
+  EXPECT_EQ(DesktopFolder(), root / "home/Schreibtisch") << "the answer is used, not thrown away";
+  ::kill(std::stoi(test::FileBytes(root / "child")), SIGKILL);
 }
 
 }  // namespace

@@ -46,13 +46,49 @@
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
 
-namespace qv {
+// The test's own variables live in qv::test, apart from the core's.
+namespace qv::test {
 namespace {
 
 // The variables whose type has no generic "other value"; the test below
 // changes them by hand.
-const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm", "g_index",
-                                              "g_grid"};
+const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendingConfirm",
+                                              "g_index", "g_grid",      "g_barState"};
+
+// Writable storage of the core that holds no state between calls, by the
+// name of its symbol: the register itself, objects without data, tables built
+// once from constants, scratch space that every call fills before it reads,
+// and facts of the process. Each seam's default object ("...::FallbackObject()
+// ::fallback") belongs to its seam and is reached only while the seam is empty.
+const std::set<std::string> kNotState = {
+    "qv::(anonymous namespace)::Entries()::entries",
+    "qv::EngineGameFlow()::flow",
+    "qv::(anonymous namespace)::g_windowOps",
+    "qv::Caption(int)::empty",
+    "qv::DebugCommandNames()::names",
+    "qv::SortedCountryNames()::sorted",
+    "qv::HistoryMarkerRecords()::markers",
+    "qv::IsHistoryMarker(unsigned char const*)::byFirstByte",
+    "qv::(anonymous namespace)::WrittenSections()::sections",
+    "qv::(anonymous namespace)::FileBuffer()::buffer",
+    "qv::(anonymous namespace)::LoadBuffer()::buffer",
+    "qv::(anonymous namespace)::Scratch()::scratch",
+    "qv::(anonymous namespace)::g_readChunk",
+    "qv::(anonymous namespace)::Builder()::builder",
+    "qv::MakeRandomBoard(unsigned short)::builder",
+    "qv::Compute3BVDistribution(qv::TGameMode, unsigned int, qv::IRandom&)::builder",
+    "qv::(anonymous namespace)::RadixSort(std::vector<qv::(anonymous namespace)::TRankItem, "
+    "std::allocator<qv::(anonymous namespace)::TRankItem> >&, int)::buffer",
+    "qv::(anonymous namespace)::UnnamedFilesLinkable()::linkable",  // what the file system allows
+    "qv::(anonymous namespace)::RandomTempName()::counter",         // only makes names differ
+    // Loaded plug-ins keep their files and host tables for the life of the process.
+    "qv::(anonymous namespace)::LoadOpened(qv::TOpenedFile&)::loaded",
+    "qv::(anonymous namespace)::NewHost(qv::IPluginMenu&)::hosts",
+};
+
+bool IsNotState(const std::string& name) {
+  return kNotState.count(name) != 0 || name.ends_with("::FallbackObject()::fallback");
+}
 
 class FDataTest : public test::CoreTest {};
 
@@ -66,7 +102,7 @@ std::vector<std::string> EntriesWhere(bool atStart) {
 
 TEST_F(FDataTest, EveryRegisteredVariableCanBeDirtied) {
   for (const TSharedEntry& e : SharedEntries()) {
-    if (e.kind == TSharedEntry::TKind::Function) continue;
+    if (e.kind == TSharedEntry::TKind::Function || e.kind == TSharedEntry::TKind::Part) continue;
     EXPECT_TRUE(e.dirty || kDirtiedByHand.count(e.name)) << e.name << " cannot be dirtied";
   }
 }
@@ -85,6 +121,12 @@ std::string ShortName(std::string name) {
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+std::string WithoutAbiTags(std::string name) {
+  for (size_t tag = name.find("[abi:"); tag != std::string::npos; tag = name.find("[abi:", tag))
+    name.erase(tag, name.find(']', tag) + 1 - tag);
+  return name;
+}
+
 // The fields of one line of "nm -f sysv": name|value|class|type|size|line|section.
 std::vector<std::string> SysvFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -101,8 +143,9 @@ std::vector<std::string> SysvFields(const std::string& line) {
   return fields;
 }
 
-// The writable variables at namespace scope in qv (sections .data and .bss)
-// that hold state: constants (k...) and a function's own statics are left out.
+// The writable variables of qv (sections .data and .bss): at namespace
+// scope, in an anonymous namespace and a function's own statics, whatever
+// their names; a constant is not writable, so it is not among them.
 std::vector<TDataSymbol> CoreVariables() {
   std::vector<TDataSymbol> found;
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -113,13 +156,9 @@ std::vector<TDataSymbol> CoreVariables() {
     const std::vector<std::string> f = SysvFields(line);
     if (f.size() != 7 || (f[6] != ".data" && f[6] != ".bss")) continue;
     const std::string& name = f[0];
-    if (name.rfind("qv::", 0) != 0 || name.find(")::") != std::string::npos ||
-        name.rfind("qv::test::", 0) == 0)
-      continue;
-    const std::string shortName = ShortName(name);
-    if (shortName.size() > 1 && shortName[0] == 'k' && std::isupper(static_cast<unsigned char>(shortName[1])))
-      continue;
-    if (shortName.rfind("qvShared_", 0) == 0) continue;  // the registrations themselves
+    if (name.rfind("qv::", 0) != 0 || name.rfind("qv::test::", 0) == 0) continue;
+    if (ShortName(name).rfind("qvShared_", 0) == 0) continue;  // the registrations themselves
+    if (IsNotState(WithoutAbiTags(name))) continue;
     found.push_back({static_cast<uintptr_t>(std::stoull(f[1], nullptr, 16)), name});
   }
   pclose(nm);
@@ -165,6 +204,7 @@ TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
   ASSERT_GT(CountersGrid().shownRows, 0);
   InitTextDefaults();  // the forbidden words are upper-cased
   DebugLog("a line");
+  SetProgressLabelText("9,99");
   const int key = kCaptionTable[0].key;
   const std::string english = Caption(key);
   ASSERT_TRUE(SetCaption(key, "changed"));
@@ -186,16 +226,16 @@ TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
 
 TEST_F(FDataTest, TheNamedSeamsTheOldResetMissedAreEmptied) {
   test::FakeLocalTime local;
-  struct Hooks : IGameEndHooks {
-  } hooks;
+  struct Dialog : INewRecordDialog {
+  } dialog;
   struct Geometry : IWindowGeometry {
   } geometry;
-  SetGameEndHooks(&hooks);
+  SetNewRecordDialog(&dialog);
   SetWindowGeometry(&geometry);
   LocalNow.year = 1999;
   ForbiddenWords[1] = "CHANGED";
   ResetSharedState();
-  EXPECT_NE(&GameEndHooks(), &hooks);
+  EXPECT_NE(&NewRecordDialog(), &dialog);
   EXPECT_NE(&WindowGeometry(), &geometry);
   EXPECT_EQ(LocalNow, TSystemTime{});
   EXPECT_EQ(ForbiddenWords[1], "fucker");
@@ -214,4 +254,4 @@ TEST_F(FDataTest, AScopedInstallRemovesTheFakeAlsoOnAnEarlyReturn) {
 }
 
 }  // namespace
-}  // namespace qv
+}  // namespace qv::test

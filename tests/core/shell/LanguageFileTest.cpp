@@ -228,6 +228,7 @@ TEST_F(LanguageFileTest, LanguageNameFromTheHeaderComment) {
       {"0000=x\r\n; language file: too late\r\n", ""},  // only the head of the file counts
       {"[CAPTIONS]\n; language file: too late\n", ""},
       {"; no name here\n", ""},
+      {"; language file: \xe2\x80\xaehsilgnE\x07\x1b[0m\n", "hsilgnE[0m"},  // no override, no control
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LanguageNameInText(DecodeLanguageText(c.text)), c.name) << c.text;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include <link.h>
 #include <sys/stat.h>
@@ -175,15 +176,60 @@ TEST_F(PluginHostTest, TheFileLoadedIsTheOpenedFileThatWasChecked) {
   EXPECT_EQ(CountStartingWith(names, plugins().string()), 0u);
 }
 
-TEST_F(PluginHostTest, APluginsFolderThatOthersMayWriteIsNotSearched) {
-  Install("alpha");
-  fs::permissions(plugins(), fs::perms::others_write, fs::perm_options::add);
-  SeekPlugins(folder(), menu);
-  EXPECT_TRUE(menu.items.empty());
-  EXPECT_TRUE(Logged(plugins().string() + ": folder writable by others"));
-  EXPECT_TRUE(view.infos.empty());
-  ASSERT_NE(PluginHosts, nullptr);
-  EXPECT_TRUE(PluginHosts->empty());
+// The folder obeys the rule of the files, and a link out of the program
+// folder (say, to a system library folder) is not searched.
+TEST_F(PluginHostTest, OnlyATrustedPluginsFolderInsideTheProgramFolderIsSearched) {
+  const test::TempDir elsewhere;
+  const fs::path outside = elsewhere.path() / "plugins";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string refusal;  // empty: searched
+  } cases[] = {
+      {"writable by others",
+       [&] { fs::permissions(plugins(), fs::perms::others_write, fs::perm_options::add); },
+       plugins().string() + ": folder writable by its group or others"},
+      {"writable by its group",
+       [&] { fs::permissions(plugins(), fs::perms::group_write, fs::perm_options::add); },
+       plugins().string() + ": folder writable by its group or others"},
+      {"a link out of the program folder",
+       [&] {
+         fs::rename(plugins(), outside);
+         fs::create_directory_symlink(outside, plugins());
+       },
+       plugins().string() + ": link leading outside the program folder"},
+      {"a link to a system library folder",
+       [&] {
+         fs::remove_all(plugins());
+         fs::create_directory_symlink("/usr/lib", plugins());
+       },
+       plugins().string() + ": link leading outside the program folder"},
+      {"a link inside the program folder",
+       [&] {
+         fs::rename(plugins(), folder() / "mine");
+         fs::create_directory_symlink("mine", plugins());
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(plugins());
+    fs::remove_all(outside);
+    fs::remove_all(folder() / "mine");
+    Install("alpha");
+    menu.items.clear();
+    ClearDebugProtocol();
+    c.make();
+    SeekPlugins(folder(), menu);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(menu.items.size(), 1u);
+    } else {
+      EXPECT_TRUE(menu.items.empty());
+      EXPECT_TRUE(Logged(c.refusal)) << NewestDebugLine();
+      EXPECT_EQ(DebugProtocolEntries().size(), 2u) << "one line besides the search's start";
+    }
+    EXPECT_TRUE(view.infos.empty());
+  }
 }
 
 TEST_F(PluginHostTest, WithoutAPluginsFolderTheListIsEmptyAndFreeingIsSafe) {

@@ -144,7 +144,7 @@ TEST_F(FCountersTest, TitleBarAndColour) {
   SetCountersGreen(false);
   EXPECT_NE(window->palette().color(QPalette::Window), QColor(0, 128, 0));
   Options.doShowCounters = false;
-  ShowCountersWindow();
+  ShowCountersPerOption();
   EXPECT_FALSE(window->isVisible());
 }
 

@@ -27,6 +27,7 @@
 #include "engine/GameState.h"
 #include "shell/StartUp.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -78,15 +79,8 @@ class FFormulaTest : public test::CoreTest {
   void SetUp() override {
     CoreTest::SetUp();
     window = std::make_unique<TFormula>();
-    window->confirm = [this](const std::string& q) {
-      questions.push_back(q);
-      EXPECT_FALSE(answers.empty()) << q;
-      if (answers.empty()) return false;
-      const bool yes = answers.front();
-      answers.pop_front();
-      return yes;
-    };
-    window->showInfo = [this](const std::string& text) { infos.push_back(text); };
+    dialogs.answer = false;
+    SetDialogs(&dialogs);
     standIn.Connect(*window);
     window->Open();
   }
@@ -111,8 +105,10 @@ class FFormulaTest : public test::CoreTest {
   }
   std::unique_ptr<TFormula> window;
   TEditorStandIn standIn;
-  std::deque<bool> answers;
-  std::vector<std::string> questions, infos;
+  test::TFakeDialogs dialogs;
+  std::deque<bool>& answers = dialogs.answers;
+  std::vector<std::string>& questions = dialogs.questions;
+  std::vector<std::string>& infos = dialogs.notes;
 };
 
 TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
@@ -168,6 +164,17 @@ TEST_F(FFormulaTest, ButtonsInsertAndMyVarSelectsThePlaceholderToReplace) {
   EXPECT_EQ(infos[0],
             "Any of these variables found:\n\nmyBase myGrade myVar1 myVarN myVar myValue1 myValueN myValue "
             "myFunction");
+}
+
+// Near the edit's limit a button's text goes in whole or not at all, with a note.
+TEST_F(FFormulaTest, AButtonThatWouldPassTheLimitIsRefusedWithANote) {
+  Type(W<QLineEdit>("edF"), QString(1000, '1'));
+  Click(Operation("POWER"));
+  EXPECT_EQ(Formula().size(), 1000);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_NE(infos[0].find("1024"), std::string::npos) << infos[0];
+  Click(Operation("+"));
+  EXPECT_EQ(Formula(), QString(1000, '1') + " +");
 }
 
 TEST_F(FFormulaTest, LiveEvaluationShowsTheValueOrTheErrorAndWhereItIs) {
@@ -296,7 +303,8 @@ TEST_F(FFormulaTest, ApplyAsksInTurnAndYesResumesEditing) {
 }
 
 TEST_F(FFormulaTest, RealQuestionBoxAnsweredWithTheKeyboard) {
-  TFormula real;  // its own message boxes
+  SetDialogs(nullptr);  // the toolkit's own message boxes
+  TFormula real;
   TEditorStandIn editor;
   editor.Connect(real);
   real.Open();
@@ -353,10 +361,10 @@ TEST_F(FFormulaTest, GroupTitlesFollowThePointer) {
     EXPECT_EQ(window->TitleColour(box), grey);
 }
 
-// The builder stands above the window that opened it (the preferences
-// window, active when Open is called), not above Qt's hidden leader window,
-// and gives that window the keyboard back when it closes.
-TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
+// The builder stands above the window that owns it (the preferences window,
+// whose Add Formula opens it), not above Qt's hidden leader window, and
+// gives that window the keyboard back when it closes.
+TEST_F(FFormulaTest, BelongsToThePreferencesWindowThatOwnsIt) {
   QWidget main;
   QWidget opener(nullptr, Qt::Tool);
   main.show();
@@ -365,6 +373,7 @@ TEST_F(FFormulaTest, BelongsToTheWindowThatOpenedIt) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
   TFormula builder;
   builder.SetMainWindow(&main);
+  builder.SetOwner(&opener);
   builder.Open();
   ASSERT_NE(builder.windowHandle(), nullptr);
   EXPECT_EQ(builder.windowHandle()->transientParent(), opener.windowHandle());

@@ -253,27 +253,27 @@ Tcustom_board_size* TopLevelDialog() {
   return nullptr;
 }
 
-TEST_F(CustomBoardDialogTest, ABoardFileSizeBuildsTheDialogOnceThroughItsFields) {
+// A board file's size is kept while the dialog does not exist; the dialog
+// built later starts from it, and from then on the size goes through its fields.
+TEST_F(CustomBoardDialogTest, ABoardFileSizeIsKeptForTheDialogBuiltLater) {
   dialog.reset();
   TMain main;
   test::FakeMainView fake;
   TScopedInstall installedFake(SetMainView, &fake);
   LazyDialog lazy(main);
-  std::unique_ptr<TCustomBoardStandIn> standIn = InstallCustomBoard(main, lazy.Maker());
-  EXPECT_EQ(CustomBoardFormCreated, 1) << "the stand-in is the core's view";
-  EXPECT_EQ(TopLevelDialog(), nullptr);
+  InstallCustomBoard(main, lazy.Maker());
+  EXPECT_EQ(CustomBoardFields(), (TBoardSize{8, 8, 10}));
   EXPECT_EQ(ApplyBoardFileSize({9, 10, 11}), (TBoardSize{9, 10, 11}));
-  Tcustom_board_size* made = TopLevelDialog();
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made, lazy.dialog.get());
-  EXPECT_EQ(made->Fields(), (TBoardSize{9, 10, 11}));
-  EXPECT_FALSE(made->isVisible());
-  EXPECT_EQ(&CustomBoardView(), static_cast<ICustomBoardView*>(made));
+  EXPECT_EQ(TopLevelDialog(), nullptr) << "a board file builds no dialog";
+  EXPECT_EQ(CustomBoardFields(), (TBoardSize{9, 10, 11}));
+  Tcustom_board_size& made = lazy.Maker()();
+  EXPECT_EQ(&made, TopLevelDialog());
+  EXPECT_EQ(made.Fields(), (TBoardSize{9, 10, 11}));
+  EXPECT_FALSE(made.isVisible());
+  EXPECT_EQ(&CustomBoardView(), static_cast<ICustomBoardView*>(&made));
   EXPECT_EQ(ApplyBoardFileSize({40, 12, 12}), (TBoardSize{30, 12, 12}));
-  EXPECT_EQ(made->Fields(), (TBoardSize{30, 12, 12}));
+  EXPECT_EQ(made.Fields(), (TBoardSize{30, 12, 12}));
   EXPECT_EQ(lazy.builds, 1);
-  standIn.reset();
-  EXPECT_EQ(&CustomBoardView(), static_cast<ICustomBoardView*>(made)) << "the dialog stays the view";
   lazy.dialog.reset();
   EXPECT_EQ(TopLevelDialog(), nullptr);
 }
@@ -284,7 +284,7 @@ TEST_F(CustomBoardDialogTest, CustomCommandOpensOverTheMainWindow) {
   test::FakeMainView fake;
   TScopedInstall installedFake(SetMainView, &fake);
   LazyDialog lazy(main);
-  const std::unique_ptr<TCustomBoardStandIn> standIn = InstallCustomBoard(main, lazy.Maker());
+  InstallCustomBoard(main, lazy.Maker());
   QAction* command = main.Command("CustomBtn");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());

@@ -24,13 +24,14 @@
 #include "engine/GameState.h"
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
-#include "gui/history/InstallHighScores.h"
+#include "gui/history/HighScoreWindows.h"
 #include "gui/main/FMain.h"
 #include "history/HighScores.h"
 #include "shell/BossKey.h"
 #include "shell/ConfigFile.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -53,10 +54,7 @@ class HighScoresWindowTest : public test::CoreTest {
     main->show();
     table = std::make_unique<TLocal_High_Scores>();
     table->SetMainWindow(main.get());
-    table->confirm = [this](const QString& question) {
-      questions.push_back(question.toStdString());
-      return answer;
-    };
+    SetDialogs(&dialogs);
     dialog = std::make_unique<Tlhs_gain>();
     dialog->SetMainWindow(main.get());
     dialog->SetHighScoresWindow(table.get());
@@ -103,8 +101,9 @@ class HighScoresWindowTest : public test::CoreTest {
   std::unique_ptr<QWidget> main;
   std::unique_ptr<TLocal_High_Scores> table;
   std::unique_ptr<Tlhs_gain> dialog;
-  std::vector<std::string> questions;
-  bool answer = true;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& questions = dialogs.questions;
+  bool& answer = dialogs.answer;
 };
 
 TEST_F(HighScoresWindowTest, TheDialogWaitsForItsNameWithTheMainWindowDisabled) {
@@ -303,6 +302,7 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
   Options.LastPath = home.path().string();
   ResetHighScores();
   std::vector<std::string> built;
+  const INewRecordDialog* installed = nullptr;
   {
     TMain main;
     THighScoreWindows windows(main);
@@ -318,13 +318,16 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
     test::Child<QPushButton>(windows.Table(), "OkBtn")->click();
     EXPECT_TRUE(main.isEnabled());
 
-    IGameEndHooks& hook = windows;
-    hook.ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
+    // The windows are the core's new-record dialog while they live.
+    installed = &NewRecordDialog();
+    EXPECT_EQ(installed, &windows);
+    NewRecordDialog().ShowNewRecordDialog({"new NF-style high score", "\r\nHi", "Zoe"});
     ASSERT_NE(windows.GainIfCreated(), nullptr);
     EXPECT_TRUE(windows.Gain().isVisible());
     EXPECT_EQ(windows.Gain().windowTitle(), "new NF-style high score");
     EXPECT_FALSE(main.isEnabled());
   }
+  EXPECT_NE(&NewRecordDialog(), installed) << "uninstalled with the windows";
   // Each window built once, the table first; both went with their owner.
   EXPECT_EQ(built, (std::vector<std::string>{"Local_High_Scores", "lhs_gain"}));
   EXPECT_FALSE(RecordPending());

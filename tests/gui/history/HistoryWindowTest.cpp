@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "history/StatisticsPages.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -104,13 +106,7 @@ class HistoryWindowTest : public test::CoreTest {
     window->SetMainWindow(main.get());
     window->dialogs.openFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
     window->dialogs.saveFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
-    window->dialogs.askYesNo = [this](QWidget*, const QString& text, bool) {
-      questions.push_back(text.toStdString());
-      return answer;
-    };
-    window->dialogs.message = [this](QWidget*, const QString& text) {
-      messages.push_back(text.toStdString());
-    };
+    SetDialogs(&dialogs);
     window->dialogs.inputText = [this](QWidget*, const QString&, const QString&, const QString&) {
       return typed;
     };
@@ -183,10 +179,11 @@ class HistoryWindowTest : public test::CoreTest {
   std::unique_ptr<THistory> window;
   std::deque<QString> chosen;
   std::vector<TFileDialogChoice> offered;
-  std::vector<std::string> questions;
-  std::vector<std::string> messages;
+  test::TFakeDialogs dialogs;
+  std::vector<std::string>& questions = dialogs.questions;
+  std::vector<std::string>& messages = dialogs.notes;
   std::optional<QString> typed;
-  bool answer = true;
+  bool& answer = dialogs.answer;
 };
 
 TEST_F(HistoryWindowTest, EachNodeShowsThePageItsBuilderMakes) {
@@ -376,9 +373,10 @@ TEST_F(HistoryWindowTest, PiesTurnZoomAndStopOnAClick) {
   Click(W<TPieChart>("Chart2"));
   EXPECT_TRUE(window->Rotator->isActive());
   Click(W<QPushButton>("SpeedButton1"));
-  EXPECT_EQ(
-      view.infos.back(),
-      "In order to draw correctly the chart-pie, if values are equal, one of them is incremented by 1.");
+  // The help says what the charts show: the true counts.
+  EXPECT_EQ(view.infos.back(),
+            "The chart-pie shows the true counts: each slice is as large as its number of games, and equal "
+            "values give equal slices.");
 }
 
 TEST_F(HistoryWindowTest, BackupNeverReplacesAFileWithoutAsking) {
@@ -563,8 +561,13 @@ TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   EXPECT_EQ(s->sgsModel->index(0, 0).data().toString(), "Avg");
   EXPECT_EQ(s->sgsModel->index(0, 5).data().toString(), "11,5000");
   EXPECT_EQ(s->sgsModel->index(3, 5).data().toString(), "10,50");
-  // The sort list: "Time inverse" is the entry below "Time"; choosing it sorts.
+  // The rows are in list order: the sort list shows no entry. Choosing
+  // "Time" sorts; "Time inverse" is the entry below it.
+  EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "");
   test::Child<QComboBox>(*s, "cbSort")->setFocus();
+  Key(test::Child<QComboBox>(*s, "cbSort"), Qt::Key_Down);
+  EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time");
+  EXPECT_EQ(s->sgsModel->index(1, 5).data().toString(), "10,50");
   Key(test::Child<QComboBox>(*s, "cbSort"), Qt::Key_Down);
   EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time inverse");
   EXPECT_EQ(s->sgsModel->index(1, 5).data().toString(), "12,00");
@@ -605,6 +608,63 @@ TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   EXPECT_FALSE(test::Child<QCheckBox>(*s, "cbTime")->isChecked());
   EXPECT_TRUE(test::Child<QCheckBox>(*s, "cbInt")->isChecked());
   EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time");
+}
+
+// A language switch with the window already open: the sort list speaks the
+// new language and keeps the chosen entry by its position; then every entry
+// in turn, chosen with the keys, orders the games as an independent stable
+// sort of the same games by that entry's column does.
+TEST_F(HistoryWindowTest, EverySortEntryAfterALanguageSwitchSortsByItsColumn) {
+  OpenWindow();
+  ClickNode(kSearchPage);
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
+  auto* sort = test::Child<QComboBox>(*s, "cbSort");
+  sort->setFocus();
+  for (int i = 0; i < 3; ++i) Key(sort, Qt::Key_Down);
+  ASSERT_EQ(sort->currentText(), "3BV/s inverse");
+  const char* german[] = {"Zeit",     "Zeit inverse",     "3BV/s (de)", "3BV/s (de) inverse",
+                          "3BV (de)", "3BV (de) inverse", "Modus",      "Modus inverse",
+                          "Stil",     "Stil inverse"};
+  SetCaption(kCapTime0196, german[0]);
+  SetCaption(kCap3BVS0195, german[2]);
+  SetCaption(kCap3BV0194, german[4]);
+  SetCaption(kCapMode0224, german[6]);
+  SetCaption(kCapStyle, german[8]);
+  ApplyCaptions();
+  EXPECT_EQ(sort->currentText(), "3BV/s (de) inverse");
+  for (int i = 0; i < sort->count(); ++i) EXPECT_EQ(sort->itemText(i), german[i]);
+
+  Click(test::Child<QCheckBox>(*s, "cbDate"));  // every game
+  Click(test::Child<QPushButton>(*s, "searchBtn"));
+  ASSERT_EQ(s->Games().size(), FixtureGames().size());
+  EXPECT_EQ(sort->currentText(), "");
+  std::vector<THistoryEntry> before = s->Games();
+  using TKey = int (*)(const THistoryEntry&);
+  const TKey keys[] = {
+      [](const THistoryEntry& e) { return e.Seconds * 100 + e.Hundredths; },
+      [](const THistoryEntry& e) { return e.BBBVSWhole * 100 + e.BBBVSHundredths; },
+      [](const THistoryEntry& e) { return static_cast<int>(e.BBBV); },
+      [](const THistoryEntry& e) { return static_cast<int>(e.Mode); },
+      [](const THistoryEntry& e) { return static_cast<int>(e.Style); },
+  };
+  sort->setFocus();
+  for (int position = 0; position < 10; ++position) {
+    SCOPED_TRACE(position);
+    Key(sort, Qt::Key_Down);
+    ASSERT_EQ(sort->currentIndex(), position);
+    // Each entry sorts the rows as it finds them; so does the independent sort.
+    std::vector<THistoryEntry> want = before;
+    const TKey key = keys[position / 2];
+    const bool inverse = position % 2 != 0;
+    std::stable_sort(want.begin(), want.end(), [&](const THistoryEntry& a, const THistoryEntry& b) {
+      return inverse ? key(a) > key(b) : key(a) < key(b);
+    });
+    std::vector<int> got, expected;
+    for (const THistoryEntry& e : s->Games()) got.push_back(e.Day);
+    for (const THistoryEntry& e : want) expected.push_back(e.Day);
+    EXPECT_EQ(got, expected);
+    before = s->Games();
+  }
 }
 
 }  // namespace

@@ -83,6 +83,55 @@ TEST(WindowMannersTest, ADisabledOwnerPassesTheKeyboardToTheWindowAboveIt) {
   EXPECT_EQ(QApplication::activeWindow(), &owner);
 }
 
+// The owner rule: a secondary window belongs to its owner (the main window
+// unless another is named) from its first showing, whatever the order in
+// which the two were shown or told, and never to Qt's leader window.
+TEST(ToolWindowOwnerTest, AWindowBelongsToItsOwnerWhateverTheOrder) {
+  struct TCase {
+    const char* what;
+    bool ownerShownFirst;
+    bool toldBeforeShowing;
+    bool otherOwner;
+  };
+  for (const TCase& c : {TCase{"the usual order", true, true, false},
+                         TCase{"shown before the owner (a command-line replay's bar)", false, true, false},
+                         TCase{"told after showing (the counters window)", true, false, false},
+                         TCase{"another owner (the formula builder)", true, true, true}}) {
+    SCOPED_TRACE(c.what);
+    QWidget main, other;
+    QWidget& owner = c.otherOwner ? other : main;
+    TEscWindow tool;
+    if (c.ownerShownFirst) owner.show();
+    const auto tell = [&] {
+      tool.SetMainWindow(&main);
+      if (c.otherOwner) tool.SetOwner(&other);
+    };
+    if (c.toldBeforeShowing) tell();
+    tool.show();
+    if (!c.toldBeforeShowing) tell();
+    if (!c.ownerShownFirst) owner.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tool.Owner(), &owner);
+    ASSERT_NE(owner.windowHandle(), nullptr);
+    EXPECT_EQ(tool.windowHandle()->transientParent(), owner.windowHandle());
+  }
+}
+
+// A window the window manager minimised (with its owner) and that was hidden
+// meanwhile comes back shown normally, not minimised.
+TEST(ToolWindowOwnerTest, AMinimisedWindowComesBackShownNormally) {
+  QWidget main;
+  main.show();
+  TEscWindow tool;
+  tool.SetMainWindow(&main);
+  tool.show();
+  tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
+  tool.hide();
+  tool.show();
+  EXPECT_FALSE(tool.isMinimized());
+  EXPECT_TRUE(tool.isVisible());
+}
+
 TEST(WindowMannersTest, AlwaysOnTopFlagFollowsTheOption) {
   EXPECT_FALSE(AlwaysOnTopFlag().testFlag(Qt::WindowStaysOnTopHint));
 }

@@ -161,13 +161,13 @@ TEST_F(ProgressBarTest, ArrowKeysStepSpeedAndProgress) {
 // The bar as the application owns it: built on the first call.
 struct LazyBar {
   explicit LazyBar(TMain& m) : main(m) {}
+  ~LazyBar() { SetProgressBarMaker(nullptr); }
   TMain& main;
   std::unique_ptr<TProgressBar> bar;
   int builds = 0;
-  std::function<TProgressBar&()> Maker() {
-    return [this]() -> TProgressBar& {
+  std::function<void()> Maker() {
+    return [this] {
       if (!bar) ++builds, bar = MakeProgressBar(main);
-      return *bar;
     };
   }
 };
@@ -177,13 +177,10 @@ TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
   Options.posProgressBarX = -40;  // kept on the screen
   Options.posProgressBarY = 100;
   LazyBar lazy(*main);
-  std::unique_ptr<TProgressBarStandIn> standIn = InstallPlayback(*main, lazy.Maker());
+  InstallPlayback(*main, lazy.Maker());
   EXPECT_TRUE(ProgressBarFormCreated());
   EXPECT_EQ(lazy.bar, nullptr);
   EXPECT_EQ(ProgressBarPlace(), QRect(0, 100, TProgressBar::kClientWidth, TProgressBar::kClientHeight));
-  standIn->SetProgressRange(100, 250);
-  standIn->SetProgressPosition(180);
-  standIn->SetSpeedLabel("2,00x");
   SetProgressLabelText("1,80");
   HideProgressBar();
   EXPECT_EQ(lazy.bar, nullptr) << "hiding builds nothing";
@@ -191,10 +188,8 @@ TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
   ASSERT_NE(lazy.bar, nullptr);
   TProgressBar& bar = *lazy.bar;
   EXPECT_TRUE(bar.isVisible());
-  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->maximum(), 250);
-  EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->value(), 180);
   EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "1,80");
-  EXPECT_EQ(test::Child<QLabel>(bar, "lSpeed")->text(), "2,00x");
+  EXPECT_EQ(test::Child<QLabel>(bar, "lSpeed")->text(), "1,00x") << "its speed bar starts at real time";
   EXPECT_EQ(bar.pos(), QPoint(0, 100));
   // From now on the core talks to the bar itself.
   SetProgressLabelText("2,00");
@@ -203,16 +198,8 @@ TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
   ShowProgressBar();
   EXPECT_EQ(lazy.builds, 1);
   lazy.bar.reset();
-  standIn.reset();
+  SetProgressBarMaker(nullptr);
   EXPECT_FALSE(ProgressBarFormCreated());
-}
-
-TEST_F(ProgressBarTest, AStandInNeverShownLeavesNoViewBehind) {
-  TMain main;
-  LazyBar lazy(main);
-  InstallPlayback(main, lazy.Maker()).reset();
-  EXPECT_FALSE(ProgressBarFormCreated());
-  EXPECT_EQ(lazy.builds, 0);
 }
 
 TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
@@ -220,7 +207,7 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   auto main = std::make_unique<TMain>();
   main->ReloadInterface();
   LazyBar lazy(*main);
-  std::unique_ptr<TProgressBarStandIn> standIn = InstallPlayback(*main, lazy.Maker());
+  InstallPlayback(*main, lazy.Maker());
   EXPECT_EQ(lazy.bar, nullptr) << "built when playback first shows it";
   auto* cursor = test::Child<QFrame>(*main, "pBox")->findChild<TPlaybackCursor*>("Cur");
   ASSERT_NE(cursor, nullptr);
@@ -253,7 +240,7 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_EQ(WaitingFirstClick, 1);
 
   lazy.bar.reset();
-  standIn.reset();
+  SetProgressBarMaker(nullptr);
   main.reset();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "flows/GameEnd.h"
+#include "gui/kit/LazyWindow.h"
 
 class QWidget;
 
@@ -16,11 +17,11 @@ class IMainWindow;
 class TLocal_High_Scores;
 class Tlhs_gain;
 
-class THighScoreWindows : public QObject, public IGameEndHooks {
+class THighScoreWindows : public QObject, public INewRecordDialog {
   Q_OBJECT
  public:
   // Connects "HighScoresBtn" of the main window, which must outlive this
-  // object's use of it.
+  // object's use of it, and is the core's new-record dialog while it lives.
   explicit THighScoreWindows(IMainWindow& main);
   ~THighScoreWindows() override;
 
@@ -32,8 +33,8 @@ class THighScoreWindows : public QObject, public IGameEndHooks {
   TLocal_High_Scores& Table();
   Tlhs_gain& Gain();
   // The windows when they exist; nullptr otherwise.
-  TLocal_High_Scores* TableIfCreated() const { return table_.get(); }
-  Tlhs_gain* GainIfCreated() const { return gain_.get(); }
+  TLocal_High_Scores* TableIfCreated() const { return table_.IfCreated(); }
+  Tlhs_gain* GainIfCreated() const { return gain_.IfCreated(); }
 
  signals:
   // Each window as it is built, with whether it follows the main window's
@@ -41,9 +42,11 @@ class THighScoreWindows : public QObject, public IGameEndHooks {
   void windowCreated(QWidget* window, bool followsStayOnTop);
 
  private:
-  IMainWindow& main_;
-  std::unique_ptr<TLocal_High_Scores> table_;
-  std::unique_ptr<Tlhs_gain> gain_;
+  std::unique_ptr<TLocal_High_Scores> MakeTable(IMainWindow& main);
+  std::unique_ptr<Tlhs_gain> MakeGain(IMainWindow& main);
+
+  TLazyWindow<TLocal_High_Scores> table_;
+  TLazyWindow<Tlhs_gain> gain_;  // after the table it knows, so destroyed before it
 };
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
-// A secondary window owned by the composition root and built the first time
-// something needs it: start-up builds only what the first paint shows.
+// A secondary window built the first time something needs it: start-up
+// builds only what the first paint shows. Its owner holds it for the life of
+// the program (or until Reset) and says how to build it.
 
 #include <functional>
 #include <memory>
@@ -9,9 +10,14 @@
 namespace qv {
 
 template <class W>
-class TWindowSlot {
+class TLazyWindow {
  public:
   using TMake = std::function<std::unique_ptr<W>()>;
+
+  TLazyWindow() = default;
+  explicit TLazyWindow(TMake make) : make_(std::move(make)) {}
+  TLazyWindow(const TLazyWindow&) = delete;
+  TLazyWindow& operator=(const TLazyWindow&) = delete;
 
   void SetMaker(TMake make) { make_ = std::move(make); }
   // The window, built now when it does not exist yet.
