@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "SyntheticHistory.h"
 #include "base/Options.h"
+#include "base/SafeFile.h"
 #include "core/history/NaiveQueries.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsQueries.h"
@@ -29,35 +33,46 @@ void FillHistory(uint32_t n) {
   FillSyntheticHistory(n, n);
 }
 
-// Loading "history.dat" of range(0) games (the synthetic list repeated past
-// the 262,144 the list holds), as start-up and every statistics opening do.
-void BM_LoadFullFile(benchmark::State& state) {
+// Loading "history.dat" of range(0) games (any number, also more than the
+// 262,144 the list holds): reading and listing it, as start-up does and every
+// statistics opening after a change; and, with unchanged, loading again a
+// file that has not changed since it was listed, as the statistics window
+// mostly does.
+void LoadFile(benchmark::State& state, bool unchanged) {
   const auto games = static_cast<uint32_t>(state.range(0));
   const std::string folder = BenchFolder();
   if (folder.empty()) return state.SkipWithError("no temporary folder");
   Options.LastPath = folder;
-  FillHistory(kHistoryCapacity);
-  std::vector<uint8_t> bytes;
-  bytes.reserve(size_t{games} * kHistoryRecordSize);
-  for (uint32_t i = 0; i < games; ++i) {
-    const THistoryFileRecord r = EncodeHistoryRecord(HistoryEntries[i % kHistoryCapacity]);
-    bytes.insert(bytes.end(), r.begin(), r.end());
-  }
-  FILE* f = fopen((folder + "/history.dat").c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
+  const std::filesystem::path file = std::filesystem::path(folder) / "history.dat";
+  WriteFileSafely(file, SyntheticHistoryFile(games, games));
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(24));
+  LoadHistoryFile();
   for (auto _ : state) {
+    if (!unchanged) NoteHistoryChanged();  // the list may differ from the file: read it
     LoadHistoryFile();
     benchmark::DoNotOptimize(HistoryEntries[kHistoryCapacity - 1]);
   }
-  if (HistoryEndIndex() != kHistoryCapacity) state.SkipWithError("load lost games");
+  if (HistoryEndIndex() != std::min(games, kHistoryCapacity)) state.SkipWithError("load lost games");
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_LoadFullFile)
+void BM_LoadFile(benchmark::State& state) {
+  LoadFile(state, false);
+}
+void BM_LoadUnchangedFile(benchmark::State& state) {
+  LoadFile(state, true);
+}
+BENCHMARK(BM_LoadFile)
+    ->Arg(0)
     ->Arg(kHistoryCapacity)
     ->Arg(1000000)
     ->ArgName("games")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadUnchangedFile)
+    ->Arg(0)
+    ->Arg(kHistoryCapacity)
+    ->Arg(1000000)
+    ->ArgName("games")
+    ->Unit(benchmark::kMicrosecond);
 
 // Every query over a full list, one benchmark each.
 template <typename Q>

@@ -1,8 +1,9 @@
 // The statistics window with a full history of 262,144 games on the
-// software rasteriser: opening it on the default page (the history reloaded
-// from its file), switching to each page, a search with every filter, a sort
-// by each entry of the sort list, and scrolling the entire list by one
-// screen of rows with its repaint. On a busy machine the CPU time is the
+// software rasteriser: opening it on the default page with a history file of
+// 0, 262,144 and 1,000,000 games (unchanged since it was listed, and after a
+// change that makes the opening read it again), switching to each page, a
+// search with every filter, a sort by each entry of the sort list, and
+// scrolling the entire list by one screen of rows with its repaint. On a busy machine the CPU time is the
 // figure to read: the wall time also counts the waits for a processor.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +36,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Puts a history file of that many games in the program folder, written long
+// ago as a player's history file is, and lists it as start-up does.
+void PutHistoryFile(uint32_t games) {
+  const fs::path file = fs::path(Options.LastPath) / "history.dat";
+  WriteFileSafely(file, SyntheticHistoryFile(games, 7));
+  fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24));
+  LoadHistoryFile();
+}
+
 // The window over a history file of 262,144 games in a folder of its own.
 THistory& Window() {
   static THistory* const window = [] {
@@ -41,13 +52,7 @@ THistory& Window() {
     Options.LastPath = bench::MakeBenchFolder("qv-histbench-").string();
     Options.posHistW = 1000;
     Options.posHistH = 700;
-    FillSyntheticHistory(kHistoryCapacity, 7);
-    std::string bytes;
-    for (uint32_t i = 0; i < kHistoryCapacity; ++i) {
-      const THistoryFileRecord r = EncodeHistoryRecord(HistoryEntries[i]);
-      bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
-    }
-    WriteFileSafely(fs::path(Options.LastPath) / "history.dat", bytes);
+    PutHistoryFile(kHistoryCapacity);
     auto* w = new THistory();
     auto* dialogs = new test::TFakeDialogs;
     bench::AtEnd([w, dialogs] {
@@ -68,15 +73,43 @@ void Settle(THistory& w) {
   w.repaint();
 }
 
-void BM_OpenOnTheDefaultPage(benchmark::State& state) {
+// Opening the window with a history file of range(0) games: as usual, the
+// file unchanged since the list was built (not read again), or, with
+// fileChanged, after something changed the list so that the file is read.
+void OpenWithHistoryOf(benchmark::State& state, bool fileChanged) {
   THistory& w = Window();
+  PutHistoryFile(static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
+    state.PauseTiming();
     w.hide();
+    if (fileChanged) NoteHistoryChanged();
+    state.ResumeTiming();
     w.Open();
     Settle(w);
   }
+  state.counters["listed"] = HistoryEndIndex();
+  PutHistoryFile(kHistoryCapacity);
 }
-BENCHMARK(BM_OpenOnTheDefaultPage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenOnTheDefaultPage(benchmark::State& state) {
+  OpenWithHistoryOf(state, false);
+}
+BENCHMARK(BM_OpenOnTheDefaultPage)
+    ->Arg(0)
+    ->Arg(kHistoryCapacity)
+    ->Arg(1000000)
+    ->ArgName("games")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OpenOnTheDefaultPageAfterAChange(benchmark::State& state) {
+  OpenWithHistoryOf(state, true);
+}
+BENCHMARK(BM_OpenOnTheDefaultPageAfterAChange)
+    ->Arg(0)
+    ->Arg(kHistoryCapacity)
+    ->Arg(1000000)
+    ->ArgName("games")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SwitchToPage(benchmark::State& state) {
   THistory& w = Window();

@@ -1,10 +1,13 @@
-// Writes a history file of N synthetic games (the benchmarks' list) into a
-// program folder: the start-up measurement's large-history case.
+// Writes a history file of N synthetic games (the benchmarks' games, any
+// number, also more than the list holds) into a program folder: the start-up
+// measurement's large-history cases.
 // Usage: startup_history FOLDER N
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "SyntheticHistory.h"
 #include "base/SafeFile.h"
@@ -15,15 +18,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto n = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
-  if (n > qv::kHistoryCapacity) {
-    std::fprintf(stderr, "at most %u games\n", qv::kHistoryCapacity);
-    return 2;
-  }
-  qv::FillSyntheticHistory(n, 7);
-  std::string bytes;
-  for (uint32_t i = 0; i < n; ++i) {
-    const qv::THistoryFileRecord r = qv::EncodeHistoryRecord(qv::HistoryEntries[i]);
-    bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
-  }
-  return qv::WriteFileSafely(std::filesystem::path(argv[1]) / "history.dat", bytes) ? 0 : 1;
+  const std::filesystem::path file = std::filesystem::path(argv[1]) / "history.dat";
+  if (!qv::WriteFileSafely(file, qv::SyntheticHistoryFile(n, 7))) return 1;
+  // Written long ago, as a history file is when the program starts: the
+  // statistics window may then keep what start-up listed.
+  std::error_code ignored;
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(24),
+                                   ignored);
+  return 0;
 }

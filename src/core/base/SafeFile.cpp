@@ -13,7 +13,6 @@
 #include <limits>
 
 #include "base/Decimal.h"
-#include "base/ZeroFill.h"
 
 namespace qv {
 namespace {
@@ -249,11 +248,6 @@ void TReadBuffer::resize(size_t n) {
     capacity_ = n;
   }
   size_ = n;
-}
-
-void TReadBuffer::ReleasePages() {
-  if (capacity_ > 0) ZeroFillLazily(data_.get(), capacity_);
-  size_ = 0;
 }
 
 template TFileRead<std::string> ReadWholeFile(const fs::path&, uint64_t);

@@ -94,9 +94,6 @@ class TReadBuffer {
   // Sets the size; beyond the capacity the kept bytes move to larger storage.
   void resize(size_t n);
   void clear() { size_ = 0; }
-  // Empties the buffer and hands the whole pages of its storage back to the
-  // system; the storage (address and capacity) stays for the next read.
-  void ReleasePages();
   std::span<const uint8_t> Bytes() const { return {data(), size_}; }
   std::string_view View() const { return {reinterpret_cast<const char*>(data()), size_}; }
 

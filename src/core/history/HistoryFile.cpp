@@ -315,7 +315,7 @@ void LoadHistoryFile() {
     return;
   }
   ListedHistory.known = false;
-  THistoryScan scan = ScanHistoryFile(HistoryFilePath());
+  THistoryScan scan = ScanHistoryFile(HistoryFilePath(), HistoryEntries[0].Day == 0);
   if (scan.state == THistoryFileState::Valid) {
     RemoveStaleHistoryTemp();
     return CommitScan(scan);
@@ -328,7 +328,7 @@ void LoadHistoryFile() {
   }
   const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    scan = ScanHistoryFile(HistoryFilePath());
+    scan = ScanHistoryFile(HistoryFilePath(), HistoryEntries[0].Day == 0);
     if (scan.state == THistoryFileState::Valid) CommitScan(scan);
     return;
   }

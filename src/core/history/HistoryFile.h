@@ -5,10 +5,15 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv {
 
@@ -60,26 +65,101 @@ struct THistoryAppend {
 extern THistoryAppend LastHistoryAppend;
 
 // Checksum of a record's first 12 bytes: high byte, low byte.
-std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes);
+inline std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes) {
+#if defined(__SSE2__)
+  // Every load checks every record: c x (c + 1) of all twelve bytes at once,
+  // as 16-bit lanes multiplied and added in pairs (at most 2 x 65,280 each).
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  int32_t high = 0;
+  std::memcpy(&high, bytes.data() + 8, 4);
+  const __m128i low =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data())), zero);
+  const __m128i rest = _mm_unpacklo_epi8(_mm_cvtsi32_si128(high), zero);
+  __m128i sum = _mm_add_epi32(_mm_madd_epi16(low, _mm_add_epi16(low, one)),
+                              _mm_madd_epi16(rest, _mm_add_epi16(rest, one)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  const auto s = static_cast<uint32_t>(_mm_cvtsi128_si32(sum)) + 19;
+#else
+  uint32_t s = 19;
+  for (const uint8_t c : bytes) s += uint32_t{c} * c + c;
+#endif
+  return {static_cast<uint8_t>((s >> 8) & 0xFF), static_cast<uint8_t>(s & 0xFF)};
+}
 
 // The eleven marker records of the file header, in order.
 const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords();
-bool IsHistoryMarker(const uint8_t* record);
+// Whether a record's first 12 bytes are the marker text of that index.
+bool IsHistoryMarkerText(const uint8_t* record, size_t marker);
+// Whether a record's first 12 bytes are one of the marker texts. Loads ask
+// this of every record: the markers begin with eleven different bytes, so
+// the first byte names the one marker a record can be.
+inline bool IsHistoryMarker(const uint8_t* record) {
+  static constexpr std::array<uint8_t, 256> kMarkerByFirstByte = [] {
+    std::array<uint8_t, 256> t{};
+    uint8_t index = 0;
+    for (const char c : {'Q', 'B', 'J', 'D', 'T', 'W', 'M', 'N', 'F', 'H', 'Y'})
+      t[static_cast<uint8_t>(c)] = ++index;
+    return t;
+  }();
+  const uint8_t m = kMarkerByFirstByte[record[0]];
+  return m != 0 && IsHistoryMarkerText(record, m - 1u);
+}
 
 // The checksummed file record of an entry, and the entry of a record.
 THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& entry);
 THistoryEntry DecodeHistoryRecord(const uint8_t* record);
 // The entry of a record without its 3BV per second (left 0).
-THistoryEntry DecodeHistoryFields(const uint8_t* record);
+inline THistoryEntry DecodeHistoryFields(const uint8_t* b) {
+  THistoryEntry e;
+  e.Day = b[0] % 50;
+  e.Mode = static_cast<uint8_t>(b[0] / 50 - 1);  // 255 for the bytes 0..49
+  e.Month = static_cast<uint8_t>(b[11] - 129);
+  e.Year = static_cast<uint16_t>(b[7] * 256 + b[1]);
+  // The hour byte carries 100 for a non-flagging game; any other hundred
+  // leaves an hour of 100 or more, which the plausibility test refuses.
+  const bool nonFlagging = b[4] >= 100 && b[4] < 200;
+  e.Style = nonFlagging ? 0 : 1;
+  e.Hour = static_cast<uint8_t>(nonFlagging ? b[4] - 100 : b[4]);
+  e.Minute = static_cast<uint8_t>(b[9] - 127);
+  e.Second = static_cast<uint8_t>(b[5] - 123);
+  e.Seconds = static_cast<uint16_t>(b[10] * 256 + b[6]);
+  e.Hundredths = static_cast<uint8_t>(b[2] - 121);
+  e.BBBV = static_cast<uint16_t>(b[3] * 256 + b[8]);
+  return e;
+}
 // Whether the record's stored checksum is the checksum of its first 12 bytes.
-bool HasValidChecksum(const uint8_t* record);
+inline bool HasValidChecksum(const uint8_t* record) {
+  const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(record, 12));
+  return sum[0] == record[12] && sum[1] == record[13];
+}
 
 // Whether the date, time, clock and level of a decoded entry are possible.
-bool IsPossibleHistoryEntry(const THistoryEntry& entry);
+inline bool IsPossibleHistoryEntry(const THistoryEntry& e) {
+  return e.Day >= 1 && e.Day <= 31 && e.Month >= 1 && e.Month <= 12 && e.Hour <= 23 && e.Minute <= 59 &&
+         e.Second <= 59 && e.Hundredths <= 99 && e.Mode <= 2;
+}
 
 // Sets BBBVSWhole and BBBVSHundredths from BBBV and the clock, exactly and
 // truncated; a clock of 1.00 or less gives 0,00, a rate above 255 gives 255,99.
-void SetEntry3bvs(THistoryEntry& entry);
+inline void SetEntry3bvs(THistoryEntry& e) {
+  // Elapsed time in hundredths: the clock minus its starting second.
+  const int64_t elapsed = (int64_t{e.Seconds} - 1) * 100 + e.Hundredths;
+  e.BBBVSWhole = 0;
+  e.BBBVSHundredths = 0;
+  if (elapsed <= 0) return;
+  // The rate x 100, truncated; 65,535 x 10,000 and the elapsed time both fit
+  // 32 bits, where the division is several times faster.
+  const uint32_t scaled = uint32_t{e.BBBV} * 10000u / static_cast<uint32_t>(elapsed);
+  if (scaled >= 25600) {
+    e.BBBVSWhole = 255;
+    e.BBBVSHundredths = 99;
+    return;
+  }
+  e.BBBVSWhole = static_cast<uint8_t>(scaled / 100);
+  e.BBBVSHundredths = static_cast<uint8_t>(scaled % 100);
+}
 
 // Whether a file is a valid history file (missing, wrong size, bad checksum
 // or unreadable: false). A wrong size is reported to the user.

@@ -30,13 +30,6 @@ QV_SHARED_RESET_OF(NewHistoryRevision, HistoryRevision);
 
 }  // namespace
 
-std::array<uint8_t, 2> HistoryRecordChecksum(std::span<const uint8_t, 12> bytes) {
-  uint32_t s = 19;
-  for (const uint8_t c : bytes) s += uint32_t{c} * c + c;
-  s &= 0xFFFF;
-  return {static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s & 0xFF)};
-}
-
 const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords() {
   static const std::array<THistoryFileRecord, 11> markers = [] {
     static const char* const texts[11] = {"QaZuMiRoTeKa",
@@ -62,18 +55,8 @@ const std::array<THistoryFileRecord, 11>& HistoryMarkerRecords() {
   return markers;
 }
 
-bool IsHistoryMarker(const uint8_t* record) {
-  // The markers begin with eleven different bytes: the first byte names the
-  // one marker a record can be (1 to 11), 0 none. Every load asks this of
-  // every record.
-  static const std::array<uint8_t, 256> byFirstByte = [] {
-    std::array<uint8_t, 256> t{};
-    for (size_t i = 0; i < HistoryMarkerRecords().size(); ++i)
-      t[HistoryMarkerRecords()[i][0]] = static_cast<uint8_t>(i + 1);
-    return t;
-  }();
-  const uint8_t m = byFirstByte[record[0]];
-  return m != 0 && std::memcmp(HistoryMarkerRecords()[m - 1u].data(), record, 12) == 0;
+bool IsHistoryMarkerText(const uint8_t* record, size_t marker) {
+  return std::memcmp(HistoryMarkerRecords()[marker].data(), record, 12) == 0;
 }
 
 THistoryFileRecord EncodeHistoryRecord(const THistoryEntry& e) {
@@ -101,52 +84,6 @@ THistoryEntry DecodeHistoryRecord(const uint8_t* b) {
   THistoryEntry e = DecodeHistoryFields(b);
   SetEntry3bvs(e);
   return e;
-}
-
-bool HasValidChecksum(const uint8_t* record) {
-  const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(record, 12));
-  return sum[0] == record[12] && sum[1] == record[13];
-}
-
-THistoryEntry DecodeHistoryFields(const uint8_t* b) {
-  THistoryEntry e;
-  e.Day = b[0] % 50;
-  e.Mode = static_cast<uint8_t>(b[0] / 50 - 1);  // 255 for the bytes 0..49
-  e.Month = static_cast<uint8_t>(b[11] - 129);
-  e.Year = static_cast<uint16_t>(b[7] * 256 + b[1]);
-  // The hour byte carries 100 for a non-flagging game; any other hundred
-  // leaves an hour of 100 or more, which the plausibility test refuses.
-  e.Style = b[4] >= 100 && b[4] < 200 ? 0 : 1;
-  e.Hour = static_cast<uint8_t>(b[4] >= 100 && b[4] < 200 ? b[4] - 100 : b[4]);
-  e.Minute = static_cast<uint8_t>(b[9] - 127);
-  e.Second = static_cast<uint8_t>(b[5] - 123);
-  e.Seconds = static_cast<uint16_t>(b[10] * 256 + b[6]);
-  e.Hundredths = static_cast<uint8_t>(b[2] - 121);
-  e.BBBV = static_cast<uint16_t>(b[3] * 256 + b[8]);
-  return e;
-}
-
-bool IsPossibleHistoryEntry(const THistoryEntry& e) {
-  return e.Day >= 1 && e.Day <= 31 && e.Month >= 1 && e.Month <= 12 && e.Hour <= 23 && e.Minute <= 59 &&
-         e.Second <= 59 && e.Hundredths <= 99 && e.Mode <= 2;
-}
-
-void SetEntry3bvs(THistoryEntry& e) {
-  // Elapsed time in hundredths: the clock minus its starting second.
-  const int64_t elapsed = (int64_t{e.Seconds} - 1) * 100 + e.Hundredths;
-  e.BBBVSWhole = 0;
-  e.BBBVSHundredths = 0;
-  if (elapsed <= 0) return;
-  // The rate x 100, truncated; 65,535 x 10,000 and the elapsed time both fit
-  // 32 bits, where the division is several times faster.
-  const uint32_t scaled = uint32_t{e.BBBV} * 10000u / static_cast<uint32_t>(elapsed);
-  if (scaled >= 25600) {
-    e.BBBVSWhole = 255;
-    e.BBBVSHundredths = 99;
-    return;
-  }
-  e.BBBVSWhole = static_cast<uint8_t>(scaled / 100);
-  e.BBBVSHundredths = static_cast<uint8_t>(scaled % 100);
 }
 
 uint32_t HistoryEndIndex() {

@@ -1,8 +1,10 @@
 #include "history/HistoryScan.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -68,10 +70,11 @@ TRecordsRead ReadRecords(int fd, uint64_t limit, Visit&& visit) {
   return read;
 }
 
-// Counts one record of a checked file as a load would list it.
+// Counts one record of a checked file as a load would list it, and lists it
+// when the scan lists as it checks.
 void CountRecord(THistoryScan& scan, const uint8_t* record, uint64_t endOffset) {
   if (IsHistoryMarker(record)) return;
-  const THistoryEntry e = DecodeHistoryFields(record);
+  THistoryEntry e = DecodeHistoryFields(record);
   THistoryDecodeCounts& counts = scan.counts;
   if (!IsPossibleHistoryEntry(e)) {
     ++counts.skipped;
@@ -81,6 +84,10 @@ void CountRecord(THistoryScan& scan, const uint8_t* record, uint64_t endOffset) 
   if (counts.listed == kHistoryCapacity) {
     ++counts.overflow;
     return;
+  }
+  if (scan.listedWhileChecking) {
+    SetEntry3bvs(e);
+    HistoryEntries[counts.listed] = e;
   }
   if (++counts.listed == kHistoryCapacity) scan.listedBytes = endOffset;
 }
@@ -111,6 +118,19 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   scan.state = THistoryFileState::Valid;
 }
 
+// Maps the list's pages that a file of this size fills in one system call,
+// instead of one page fault per page as the games are written.
+void PrepareListPages(uint64_t fileBytes) {
+#ifdef MADV_POPULATE_WRITE
+  const uint64_t games = std::min<uint64_t>(fileBytes / kHistoryRecordSize, kHistoryCapacity);
+  const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<uintptr_t>(HistoryEntries.data());
+  const uintptr_t first = start / pageSize * pageSize;
+  const uintptr_t end = start + games * sizeof(THistoryEntry);
+  if (games > 0) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);  // a hint only
+#endif
+}
+
 }  // namespace
 
 std::optional<TFileStamp> StampOfFile(const std::filesystem::path& path) {
@@ -125,8 +145,9 @@ bool IsStampTooRecent(const TFileStamp& stamp) {
   return Nanoseconds(now) - stamp.modifiedNs < kStampStepNs;
 }
 
-THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
+THistoryScan ScanHistoryFile(const std::filesystem::path& path, bool listWhileChecking) {
   THistoryScan scan;
+  scan.listedWhileChecking = listWhileChecking;
   TOpenedFile file = OpenForReading(path, kMaxHistoryFileBytes);
   if (file.status != TReadStatus::Ok) {
     scan.state =
@@ -141,13 +162,22 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   if (file.size % kHistoryRecordSize != 0) {
     ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
   } else {
+    if (listWhileChecking) PrepareListPages(file.size);
     CheckRecords(scan, path);
   }
-  if (scan.state != THistoryFileState::Valid) scan.fd.Close();
+  if (scan.state != THistoryFileState::Valid) {
+    scan.fd.Close();
+    if (listWhileChecking) ZeroHistoryFrom(0);  // the list was empty
+  }
   return scan;
 }
 
 uint32_t ListScannedHistory(const THistoryScan& scan) {
+  if (scan.listedWhileChecking) {
+    ZeroHistoryFrom(scan.counts.listed);
+    NoteHistoryChanged();
+    return scan.counts.listed;
+  }
   uint32_t n = 0;
   bool changed = false;
   const TRecordsRead read = ReadRecords(scan.fd.get(), scan.listedBytes, [&](const uint8_t* r) {

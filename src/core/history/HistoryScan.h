@@ -2,7 +2,9 @@
 // Reading "history.dat" for a load without holding the file in memory: a
 // first pass checks every record's checksum and counts the games of each
 // level, a second pass reads only the part of the file that holds the games
-// the list can take and decodes them straight into HistoryEntries.
+// the list can take and decodes them straight into HistoryEntries. When the
+// list is empty (at start-up) nothing can be lost by listing early, and one
+// pass does both.
 
 #include <sys/types.h>
 
@@ -40,11 +42,14 @@ struct THistoryScan {
   TFileStamp stamp;             // the file as it was opened
   THistoryDecodeCounts counts;  // over the whole file
   uint64_t listedBytes = 0;     // bytes from the start that hold the listed games
+  bool listedWhileChecking = false;
 };
 
 // Opens the file and checks it record by record; a wrong size is reported to
-// the user. On Valid the counts say what a load will list.
-THistoryScan ScanHistoryFile(const std::filesystem::path& path);
+// the user. On Valid the counts say what a load will list. With
+// listWhileChecking (only while HistoryEntries is empty) the games are listed
+// in the same pass, and the list is emptied again when the file is refused.
+THistoryScan ScanHistoryFile(const std::filesystem::path& path, bool listWhileChecking);
 
 // Lists the games of a valid scan in HistoryEntries (the rest of the list
 // zeroed) and gives the number listed. A file that changed after its scan

@@ -129,17 +129,6 @@ TEST_F(SafeFileTest, AKeptBufferIsReusedAndHoldsOnlyTheLastFile) {
   EXPECT_EQ(buffer.View(), larger);
   ASSERT_EQ(ReadFileHeadInto(At("larger"), 4, buffer), TReadStatus::Ok);
   EXPECT_EQ(buffer.View(), "aMMM");
-  // Handing the pages back empties the buffer and keeps its storage for the next read.
-  const std::string big(3 << 20, 'B');
-  test::PutFileBytes(At("big"), big);
-  ASSERT_EQ(ReadWholeFileInto(At("big"), 4 << 20, buffer), TReadStatus::Ok);
-  const uint8_t* bigStorage = buffer.data();
-  buffer.ReleasePages();
-  EXPECT_EQ(buffer.size(), 0u);
-  EXPECT_EQ(buffer.data(), bigStorage);
-  ASSERT_EQ(ReadWholeFileInto(At("larger"), 1 << 20, buffer), TReadStatus::Ok);
-  EXPECT_EQ(buffer.View(), larger);
-  EXPECT_EQ(buffer.data(), bigStorage);
 }
 
 TEST_F(SafeFileTest, StaleTemporaryFilesGoAtStartUpButOnesBeingWrittenStay) {

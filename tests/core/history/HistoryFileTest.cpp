@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <random>
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
@@ -149,6 +150,19 @@ TEST_F(HistoryFileTest, LoadAgainSkipsOnlyAnUnchangedFileUnderAnUntouchedList) {
   EXPECT_FALSE(DebugLogContains("not read again"));
 }
 
+// The checksum as the file format defines it, over every byte value.
+TEST_F(HistoryFileTest, ChecksumIsTheSumOfSquaresAndBytes) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 2000; ++round) {
+    std::array<uint8_t, 12> bytes{};
+    for (uint8_t& b : bytes) b = round < 256 ? static_cast<uint8_t>(round) : static_cast<uint8_t>(rng());
+    uint32_t s = 19;
+    for (const uint8_t c : bytes) s += c * c + c;
+    const std::array<uint8_t, 2> want = {static_cast<uint8_t>(s >> 8 & 0xFF), static_cast<uint8_t>(s & 0xFF)};
+    ASSERT_EQ(HistoryRecordChecksum(bytes), want) << round;
+  }
+}
+
 TEST_F(HistoryFileTest, EveryMarkerAndOnlyAMarkerIsDropped) {
   for (const THistoryFileRecord& m : HistoryMarkerRecords()) {
     EXPECT_TRUE(IsHistoryMarker(m.data()));
@@ -271,11 +285,18 @@ TEST_F(HistoryFileTest, LoadStopsAtCapacityWithALogLine) {
   for (uint32_t i = 0; i < kHistoryCapacity + 2; ++i)
     Append(bytes, EncodeHistoryRecord(Game(i % 3, static_cast<uint16_t>(i % 900 + 2), 0)));
   WriteBytes(Dat(), bytes);
-  LoadHistoryFile();
-  EXPECT_EQ(HistoryEndIndex(), kHistoryCapacity);
-  EXPECT_EQ(HistoryEntries[kHistoryCapacity], THistoryEntry{});
-  EXPECT_EQ(GamesPerMode[0] + GamesPerMode[1] + GamesPerMode[2], kHistoryCapacity + 2);
-  EXPECT_TRUE(DebugLogContains("2 later games not listed"));
+  for (const bool emptyList : {true, false}) {  // listed while checked, or after
+    SCOPED_TRACE(emptyList);
+    if (!emptyList) PlantSentinel();
+    ClearDebugProtocol();
+    LoadHistoryFile();
+    EXPECT_EQ(HistoryEndIndex(), kHistoryCapacity);
+    const uint32_t last = kHistoryCapacity - 1;
+    EXPECT_EQ(HistoryEntries[last], Game(last % 3, static_cast<uint16_t>(last % 900 + 2), 0));
+    EXPECT_EQ(HistoryEntries[kHistoryCapacity], THistoryEntry{});
+    EXPECT_EQ(GamesPerMode[0] + GamesPerMode[1] + GamesPerMode[2], kHistoryCapacity + 2);
+    EXPECT_TRUE(DebugLogContains("2 later games not listed"));
+  }
 }
 
 TEST_F(HistoryFileTest, LoadOfMissingFileCreatesAnEmptyOneQuietly) {
@@ -310,6 +331,29 @@ TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopie
   EXPECT_EQ(ReadBytes(home.path() / "history_corrupt_14h5h9s-3d7m2005y_2.dat"), badSum);
   ASSERT_EQ(view.infos.size(), 3u);  // a wrong checksum shows the move alone
   EXPECT_NE(view.infos[2].find("history_corrupt_14h5h9s-3d7m2005y_2.dat"), std::string::npos);
+}
+
+// An empty list is filled while the file is checked: games before a bad
+// record do not stay listed, whether the list was empty or not.
+TEST_F(HistoryFileTest, ACorruptFileListsNothingEvenAfterGoodRecords) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 3; ++i) Append(bytes, EncodeHistoryRecord(Game(1, 30, 0)));
+  bytes.back() ^= 1;
+  for (const bool emptyList : {true, false}) {
+    SCOPED_TRACE(emptyList);
+    if (emptyList)
+      ClearHistoryEntries();
+    else
+      PlantSentinel();
+    GamesPerMode = {4, 5, 6};
+    WriteBytes(Dat(), bytes);
+    LoadHistoryFile();
+    if (emptyList)
+      EXPECT_EQ(HistoryEntries[0], THistoryEntry{});
+    else
+      EXPECT_TRUE(SentinelKept());
+    EXPECT_EQ(GamesPerMode, (std::array<uint32_t, 3>{4, 5, 6}));
+  }
 }
 
 TEST_F(HistoryFileTest, UnreadableFileIsMovedAsideAndLaterGamesReachTheNewFile) {
