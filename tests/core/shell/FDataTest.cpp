@@ -69,7 +69,6 @@ const std::set<std::string> kNotState = {
     "qv::DebugCommandNames()::names",
     "qv::SortedCountryNames()::sorted",
     "qv::HistoryMarkerRecords()::markers",
-    "qv::IsHistoryMarker(unsigned char const*)::byFirstByte",
     "qv::(anonymous namespace)::WrittenSections()::sections",
     "qv::(anonymous namespace)::FileBuffer()::buffer",
     "qv::(anonymous namespace)::Scratch()::scratch",
