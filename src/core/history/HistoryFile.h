@@ -198,8 +198,23 @@ struct THistoryDecodeCounts {
   std::array<uint32_t, 3> perMode{};
 };
 THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes);
-// Adds one decoded record to a fill: an impossible one is skipped, a possible
-// one counts for its mode and is listed while the list has room.
+// Counts one decoded record of a fill: an impossible one is skipped, a
+// possible one counts for its mode. True when the list has room for it: its
+// place is counts.listed, which the caller advances as it lists it.
+inline bool CountDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e) {
+  if (!IsPossibleHistoryEntry(e)) {
+    ++counts.skipped;
+    return false;
+  }
+  ++counts.perMode[e.Mode];
+  if (counts.listed == kHistoryCapacity) {
+    ++counts.overflow;
+    return false;
+  }
+  return true;
+}
+// Adds one decoded record to a fill: counted, and listed while the list has
+// room.
 void AddDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e);
 // Logs the skipped and overflowing records of a fill.
 void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::string& source);

@@ -115,16 +115,7 @@ THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes) {
 }
 
 void AddDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e) {
-  if (!IsPossibleHistoryEntry(e)) {
-    ++counts.skipped;
-    return;
-  }
-  ++counts.perMode[e.Mode];
-  if (counts.listed == kHistoryCapacity) {
-    ++counts.overflow;
-    return;
-  }
-  HistoryEntries[counts.listed++] = e;
+  if (CountDecodedEntry(counts, e)) HistoryEntries[counts.listed++] = e;
 }
 
 void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::string& source) {

@@ -76,15 +76,7 @@ void CountRecord(THistoryScan& scan, const uint8_t* record, uint64_t endOffset) 
   if (IsHistoryMarker(record)) return;
   THistoryEntry e = DecodeHistoryFields(record);
   THistoryDecodeCounts& counts = scan.counts;
-  if (!IsPossibleHistoryEntry(e)) {
-    ++counts.skipped;
-    return;
-  }
-  ++counts.perMode[e.Mode];
-  if (counts.listed == kHistoryCapacity) {
-    ++counts.overflow;
-    return;
-  }
+  if (!CountDecodedEntry(counts, e)) return;
   if (scan.listedWhileChecking) {
     SetEntry3bvs(e);
     HistoryEntries[counts.listed] = e;
