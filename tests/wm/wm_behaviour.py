@@ -310,6 +310,7 @@ def statistics_opened_on_screen(main, counters):
     the screen in the last run stands whole on the screen, by its frame."""
     stats = open_statistics(main, counters, ", in a new run")
     if check(stats != 0, "the statistics window opens in a new run"):
+        owned_by_main(main, stats, "the statistics window")
         time.sleep(1.0)
         left, top, width, height = frame_geometry(stats)
         check(left >= 0 and top >= 0 and left + width <= 1280 and top + height <= 1024,

@@ -175,7 +175,13 @@ TToolWindow::TToolWindow(QWidget& window) : window_(window), showWatch_(*this) {
 bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &tool_.window_) {
     NoteKeyboard(tool_.window_, event->type());
-    if (event->type() == QEvent::Show) tool_.KeepAboveOwner();
+    if (event->type() == QEvent::Show) {
+      tool_.KeepAboveOwner();
+      // A plain window (the statistics window) has its WM_TRANSIENT_FOR
+      // taken away by the toolkit as it maps: it is named again right after.
+      if (tool_.window_.windowType() == Qt::Window)
+        QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
+    }
     if (event->type() == QEvent::Hide) tool_.GiveFocusBack();
   } else if (watched == tool_.Owner() &&
              (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
