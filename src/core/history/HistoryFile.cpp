@@ -171,15 +171,17 @@ void ForgetListedHistory() {
 }
 QV_SHARED_RESET_OF(ForgetListedHistory, ListedHistory);
 
-// Lists a valid scanned file and remembers what was listed.
-void CommitScan(const THistoryScan& scan) {
-  ListScannedHistory(scan);
+// Makes a valid scanned file the list (read in when the list is first read)
+// and remembers what was listed.
+void CommitScan(THistoryScan&& scan) {
   GamesPerMode = scan.counts.perMode;
   LogHistoryDecodeCounts(scan.counts, "history.dat");
+  const TFileStamp stamp = scan.stamp;
+  ListScanWhenRead(std::move(scan));
+  NoteHistoryChanged();
   // A file changed twice within one step of its time stamps could keep its
   // stamp: such a file is read again next time.
-  ListedHistory = {!IsStampTooRecent(scan.stamp), HistoryFilePath(), scan.stamp, HistoryRevision,
-                   scan.counts.perMode};
+  ListedHistory = {!IsStampTooRecent(stamp), HistoryFilePath(), stamp, HistoryRevision, GamesPerMode};
 }
 
 // Whether the list is what loading the file again would give.
@@ -315,10 +317,10 @@ void LoadHistoryFile() {
     return;
   }
   ListedHistory.known = false;
-  THistoryScan scan = ScanHistoryFile(HistoryFilePath(), HistoryEntries[0].Day == 0);
+  THistoryScan scan = ScanHistoryFile(HistoryFilePath());
   if (scan.state == THistoryFileState::Valid) {
     RemoveStaleHistoryTemp();
-    return CommitScan(scan);
+    return CommitScan(std::move(scan));
   }
   NowLocalTime();
   THistoryFileState state = scan.state;
@@ -328,8 +330,8 @@ void LoadHistoryFile() {
   }
   const bool exists = state == THistoryFileState::Corrupt;
   if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    scan = ScanHistoryFile(HistoryFilePath(), HistoryEntries[0].Day == 0);
-    if (scan.state == THistoryFileState::Valid) CommitScan(scan);
+    scan = ScanHistoryFile(HistoryFilePath());
+    if (scan.state == THistoryFileState::Valid) CommitScan(std::move(scan));
     return;
   }
   std::string moveError;

@@ -43,8 +43,39 @@ constexpr uint64_t kMaxHistoryFileBytes = 256ull << 20;
 
 using THistoryFileRecord = std::array<uint8_t, kHistoryRecordSize>;
 
+// Reads the games of the last load into HistoryEntries (THistoryList).
+void ListPendingHistory();
+
 // The games, oldest first, then the end entry; every entry after it is zero.
-extern std::array<THistoryEntry, kHistoryCapacity + 1> HistoryEntries;
+// A load checks the file and counts its games; the games themselves are read
+// into the list the first time anything reads it, from the very file version
+// the load checked. Start-up so touches none of the list's 4.7 MB, and a
+// session that never reads its history never holds it.
+class THistoryList {
+ public:
+  using TEntries = std::array<THistoryEntry, kHistoryCapacity + 1>;
+  // The entries, with the games of a load read in first. Loops over the list
+  // take this once.
+  TEntries& Listed() {
+    if (pending_) [[unlikely]]
+      ListPendingHistory();
+    return entries_;
+  }
+  THistoryEntry& operator[](size_t i) { return Listed()[i]; }
+  TEntries::iterator begin() { return Listed().begin(); }
+  TEntries::iterator end() { return Listed().end(); }
+  // The entries as they stand, without reading a load's games: for the
+  // writers that replace the whole list and for the reading itself.
+  TEntries& Stored() { return entries_; }
+  // Whether a load's games are still to be read in.
+  bool Pending() const { return pending_; }
+  void SetPending(bool pending) { pending_ = pending; }
+
+ private:
+  TEntries entries_{};
+  bool pending_ = false;
+};
+extern THistoryList HistoryEntries;
 // Won games per level (beginner, intermediate, expert).
 extern std::array<uint32_t, 3> GamesPerMode;
 // Bumped by every writer of HistoryEntries; the top-list index watches it.
@@ -129,6 +160,28 @@ inline THistoryEntry DecodeHistoryFields(const uint8_t* b) {
   e.BBBV = static_cast<uint16_t>(b[3] * 256 + b[8]);
   return e;
 }
+// The level of a game record whose decoded entry IsPossibleHistoryEntry
+// accepts, read from its bytes without decoding them; 3 for any other record.
+// A load asks this of every record of the file.
+inline uint8_t PossibleRecordMode(const uint8_t* b) {
+  // Byte 0 is (level + 1) x 50 + day: a level 0..2 and a day 1..31.
+  static constexpr std::array<uint8_t, 256> kModeOfFirstByte = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned v = 0; v < 256; ++v)
+      t[v] = static_cast<uint8_t>(v >= 50 && v < 200 && v % 50 >= 1 && v % 50 <= 31 ? v / 50 - 1 : 3);
+    return t;
+  }();
+  const auto within = [](uint8_t v, uint8_t low, uint8_t high) {
+    return static_cast<uint8_t>(v - low) <= high - low;
+  };
+  const bool possible = within(b[11], 130, 141)            // month 1..12
+                        && b[4] < 200 && b[4] % 100 <= 23  // hour, with the style's hundred
+                        && within(b[9], 127, 186)          // minute
+                        && within(b[5], 123, 182)          // second
+                        && within(b[2], 121, 220);         // hundredths
+  return possible ? kModeOfFirstByte[b[0]] : 3;
+}
+
 // Whether the record's stored checksum is the checksum of its first 12 bytes.
 inline bool HasValidChecksum(const uint8_t* record) {
   const auto sum = HistoryRecordChecksum(std::span<const uint8_t, 12>(record, 12));
@@ -198,20 +251,24 @@ struct THistoryDecodeCounts {
   std::array<uint32_t, 3> perMode{};
 };
 THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes);
-// Counts one decoded record of a fill: an impossible one is skipped, a
-// possible one counts for its mode. True when the list has room for it: its
-// place is counts.listed, which the caller advances as it lists it.
-inline bool CountDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e) {
-  if (!IsPossibleHistoryEntry(e)) {
+// Counts one record of a fill by its PossibleRecordMode: an impossible one
+// is skipped, a possible one counts for its mode. True when the list has room
+// for it: its place is counts.listed, which the caller advances as it lists it.
+inline bool CountDecodedMode(THistoryDecodeCounts& counts, uint8_t possibleMode) {
+  if (possibleMode > 2) {
     ++counts.skipped;
     return false;
   }
-  ++counts.perMode[e.Mode];
+  ++counts.perMode[possibleMode];
   if (counts.listed == kHistoryCapacity) {
     ++counts.overflow;
     return false;
   }
   return true;
+}
+// The same for a decoded entry.
+inline bool CountDecodedEntry(THistoryDecodeCounts& counts, const THistoryEntry& e) {
+  return CountDecodedMode(counts, IsPossibleHistoryEntry(e) ? e.Mode : uint8_t{3});
 }
 // Adds one decoded record to a fill: counted, and listed while the list has
 // room.
@@ -221,11 +278,12 @@ void LogHistoryDecodeCounts(const THistoryDecodeCounts& counts, const std::strin
 
 // Index of the end entry (at most kHistoryCapacity).
 uint32_t HistoryEndIndex();
-// Zeroes HistoryEntries.
+// Zeroes HistoryEntries, and forgets a load's games not read in yet.
 void ClearHistoryEntries();
 // Zeroes the entries from index `from` up to the end entry. Every writer keeps
 // the entries after the end entry zero, so this leaves the whole list from
 // `from` on zero while writing only the pages that held games.
+// It works on the entries as stored: a load's games are not read in for it.
 void ZeroHistoryFrom(uint32_t from);
 
 // Paths of the history files in the program folder.

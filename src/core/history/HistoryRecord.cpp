@@ -9,10 +9,11 @@
 #include "base/Decimal.h"
 #include "base/FData.h"
 #include "base/ZeroFill.h"
+#include "history/HistoryScan.h"
 
 namespace qv {
 
-std::array<THistoryEntry, kHistoryCapacity + 1> HistoryEntries{};
+THistoryList HistoryEntries;
 std::array<uint32_t, 3> GamesPerMode{};
 uint64_t HistoryRevision = 0;
 QV_SHARED_ZERO(HistoryEntries);
@@ -87,20 +88,24 @@ THistoryEntry DecodeHistoryRecord(const uint8_t* b) {
 }
 
 uint32_t HistoryEndIndex() {
+  const THistoryList::TEntries& entries = HistoryEntries.Listed();
   uint32_t i = 0;
-  while (i < kHistoryCapacity && HistoryEntries[i].Day != 0) ++i;
+  while (i < kHistoryCapacity && entries[i].Day != 0) ++i;
   return i;
 }
 
 void ClearHistoryEntries() {
-  ZeroFillLazily(static_cast<void*>(HistoryEntries.data()), sizeof HistoryEntries);
+  DropPendingHistory();
+  THistoryList::TEntries& entries = HistoryEntries.Stored();
+  ZeroFillLazily(static_cast<void*>(entries.data()), sizeof entries);
   NoteHistoryChanged();
 }
 
 void ZeroHistoryFrom(uint32_t from) {
+  THistoryList::TEntries& entries = HistoryEntries.Stored();
   uint32_t end = from;
-  while (end < kHistoryCapacity && HistoryEntries[end].Day != 0) ++end;
-  std::fill(HistoryEntries.begin() + from, HistoryEntries.begin() + end, THistoryEntry{});
+  while (end < kHistoryCapacity && entries[end].Day != 0) ++end;
+  std::fill(entries.begin() + from, entries.begin() + end, THistoryEntry{});
 }
 
 THistoryDecodeCounts FillHistoryFromRecords(std::span<const uint8_t> bytes) {

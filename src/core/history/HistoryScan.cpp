@@ -13,6 +13,7 @@
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
+#include "base/FData.h"
 
 namespace qv {
 namespace {
@@ -70,17 +71,11 @@ TRecordsRead ReadRecords(int fd, uint64_t limit, Visit&& visit) {
   return read;
 }
 
-// Counts one record of a checked file as a load would list it, and lists it
-// when the scan lists as it checks.
+// Counts one record of a checked file as a load would list it.
 void CountRecord(THistoryScan& scan, const uint8_t* record, uint64_t endOffset) {
   if (IsHistoryMarker(record)) return;
-  THistoryEntry e = DecodeHistoryFields(record);
   THistoryDecodeCounts& counts = scan.counts;
-  if (!CountDecodedEntry(counts, e)) return;
-  if (scan.listedWhileChecking) {
-    SetEntry3bvs(e);
-    HistoryEntries[counts.listed] = e;
-  }
+  if (!CountDecodedMode(counts, PossibleRecordMode(record))) return;
   if (++counts.listed == kHistoryCapacity) scan.listedBytes = endOffset;
 }
 
@@ -116,14 +111,49 @@ void PrepareListPages(uint64_t fileBytes) {
 #ifdef MADV_POPULATE_WRITE
   const uint64_t games = std::min<uint64_t>(fileBytes / kHistoryRecordSize, kHistoryCapacity);
   const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(HistoryEntries.data());
+  const auto start = reinterpret_cast<uintptr_t>(HistoryEntries.Stored().data());
   const uintptr_t first = start / pageSize * pageSize;
   const uintptr_t end = start + games * sizeof(THistoryEntry);
   if (games > 0) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);  // a hint only
 #endif
 }
 
+// What the reading of a valid scan's games needs: the checked file, still
+// open, and how much of it the list takes.
+struct TPendingGames {
+  TFileHandle fd;
+  uint64_t listedBytes = 0;
+  uint32_t listed = 0;
+};
+
+// Reads the games of a valid scan into the list's storage, the rest of the
+// list zeroed; gives the number listed.
+uint32_t ReadScannedGames(const TPendingGames& scan) {
+  THistoryList::TEntries& entries = HistoryEntries.Stored();
+  PrepareListPages(scan.listedBytes);
+  uint32_t n = 0;
+  bool changed = false;
+  const TRecordsRead read = ReadRecords(scan.fd.get(), scan.listedBytes, [&](const uint8_t* r) {
+    if (!HasValidChecksum(r)) return !(changed = true);
+    if (IsHistoryMarker(r)) return true;
+    THistoryEntry e = DecodeHistoryFields(r);
+    if (!IsPossibleHistoryEntry(e)) return true;
+    SetEntry3bvs(e);
+    entries[n++] = e;
+    return n < kHistoryCapacity;
+  });
+  if (read.failed || changed || n != scan.listed)
+    DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
+  ZeroHistoryFrom(n);
+  return n;
+}
+
+// The scan whose games the list holds once it is read; no file when none.
+TPendingGames g_pendingScan;
+
 }  // namespace
+
+QV_SHARED_RESET_OF(DropPendingHistory, g_pendingScan);
 
 std::optional<TFileStamp> StampOfFile(const std::filesystem::path& path) {
   struct stat info {};
@@ -137,9 +167,8 @@ bool IsStampTooRecent(const TFileStamp& stamp) {
   return Nanoseconds(now) - stamp.modifiedNs < kStampStepNs;
 }
 
-THistoryScan ScanHistoryFile(const std::filesystem::path& path, bool listWhileChecking) {
+THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   THistoryScan scan;
-  scan.listedWhileChecking = listWhileChecking;
   TOpenedFile file = OpenForReading(path, kMaxHistoryFileBytes);
   if (file.status != TReadStatus::Ok) {
     scan.state =
@@ -154,38 +183,31 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path, bool listWhileCh
   if (file.size % kHistoryRecordSize != 0) {
     ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
   } else {
-    if (listWhileChecking) PrepareListPages(file.size);
     CheckRecords(scan, path);
   }
-  if (scan.state != THistoryFileState::Valid) {
-    scan.fd.Close();
-    if (listWhileChecking) ZeroHistoryFrom(0);  // the list was empty
-  }
+  if (scan.state != THistoryFileState::Valid) scan.fd.Close();
   return scan;
 }
 
-uint32_t ListScannedHistory(const THistoryScan& scan) {
-  if (scan.listedWhileChecking) {
-    ZeroHistoryFrom(scan.counts.listed);
-    NoteHistoryChanged();
-    return scan.counts.listed;
+void ListScanWhenRead(THistoryScan&& scan) {
+  DropPendingHistory();
+  if (scan.counts.listed == 0) {  // nothing to read: no file kept open
+    ZeroHistoryFrom(0);
+    return;
   }
-  uint32_t n = 0;
-  bool changed = false;
-  const TRecordsRead read = ReadRecords(scan.fd.get(), scan.listedBytes, [&](const uint8_t* r) {
-    if (!HasValidChecksum(r)) return !(changed = true);
-    if (IsHistoryMarker(r)) return true;
-    THistoryEntry e = DecodeHistoryFields(r);
-    if (!IsPossibleHistoryEntry(e)) return true;
-    SetEntry3bvs(e);
-    HistoryEntries[n++] = e;
-    return n < kHistoryCapacity;
-  });
-  if (read.failed || changed || n != scan.counts.listed)
-    DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
-  ZeroHistoryFrom(n);
-  NoteHistoryChanged();
-  return n;
+  g_pendingScan = {std::move(scan.fd), scan.listedBytes, scan.counts.listed};
+  HistoryEntries.SetPending(true);
+}
+
+void ListPendingHistory() {
+  HistoryEntries.SetPending(false);
+  if (g_pendingScan.fd.get() >= 0) ReadScannedGames(g_pendingScan);
+  g_pendingScan = {};
+}
+
+void DropPendingHistory() {
+  HistoryEntries.SetPending(false);
+  g_pendingScan = {};
 }
 
 }  // namespace qv

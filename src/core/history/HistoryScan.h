@@ -1,10 +1,11 @@
 #pragma once
 // Reading "history.dat" for a load without holding the file in memory: a
 // first pass checks every record's checksum and counts the games of each
-// level, a second pass reads only the part of the file that holds the games
-// the list can take and decodes them straight into HistoryEntries. When the
-// list is empty (at start-up) nothing can be lost by listing early, and one
-// pass does both.
+// level; a second pass, when the list is first read, reads only the part of
+// the file that holds the games the list can take and decodes them straight
+// into HistoryEntries. The scan keeps the checked file open in between, so
+// the second pass reads the version the first one checked, even after the
+// file was replaced.
 
 #include <sys/types.h>
 
@@ -42,18 +43,20 @@ struct THistoryScan {
   TFileStamp stamp;             // the file as it was opened
   THistoryDecodeCounts counts;  // over the whole file
   uint64_t listedBytes = 0;     // bytes from the start that hold the listed games
-  bool listedWhileChecking = false;
 };
 
 // Opens the file and checks it record by record; a wrong size is reported to
-// the user. On Valid the counts say what a load will list. With
-// listWhileChecking (only while HistoryEntries is empty) the games are listed
-// in the same pass, and the list is emptied again when the file is refused.
-THistoryScan ScanHistoryFile(const std::filesystem::path& path, bool listWhileChecking);
+// the user. On Valid the counts say what a load will list.
+THistoryScan ScanHistoryFile(const std::filesystem::path& path);
 
-// Lists the games of a valid scan in HistoryEntries (the rest of the list
-// zeroed) and gives the number listed. A file that changed after its scan
-// ends the listing at the first record that no longer checks out (logged).
-uint32_t ListScannedHistory(const THistoryScan& scan);
+// Makes the games of a valid scan the list's content: they are read in (the
+// rest of the list zeroed) when HistoryEntries is first read. A file changed
+// in place after its scan ends the listing at the first record that no
+// longer checks out (logged).
+void ListScanWhenRead(THistoryScan&& scan);
+
+// Forgets the games of a scan not read in yet: for the writers that replace
+// the whole list.
+void DropPendingHistory();
 
 }  // namespace qv
