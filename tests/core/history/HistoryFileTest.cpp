@@ -285,7 +285,7 @@ TEST_F(HistoryFileTest, LoadStopsAtCapacityWithALogLine) {
   for (uint32_t i = 0; i < kHistoryCapacity + 2; ++i)
     Append(bytes, EncodeHistoryRecord(Game(i % 3, static_cast<uint16_t>(i % 900 + 2), 0)));
   WriteBytes(Dat(), bytes);
-  for (const bool emptyList : {true, false}) {  // listed while checked, or after
+  for (const bool emptyList : {true, false}) {  // loaded into an empty list, or over games
     SCOPED_TRACE(emptyList);
     if (!emptyList) PlantSentinel();
     ClearDebugProtocol();
@@ -296,6 +296,74 @@ TEST_F(HistoryFileTest, LoadStopsAtCapacityWithALogLine) {
     EXPECT_EQ(HistoryEntries[kHistoryCapacity], THistoryEntry{});
     EXPECT_EQ(GamesPerMode[0] + GamesPerMode[1] + GamesPerMode[2], kHistoryCapacity + 2);
     EXPECT_TRUE(DebugLogContains("2 later games not listed"));
+  }
+}
+
+// A load counts a record by its bytes alone: the level it finds must be the
+// one decoding and the plausibility test give, for every value of every byte
+// of a record and for random records.
+TEST_F(HistoryFileTest, PossibleRecordModeAgreesWithTheDecodedEntry) {
+  const auto decodedMode = [](const uint8_t* r) {
+    const THistoryEntry e = DecodeHistoryFields(r);
+    return IsPossibleHistoryEntry(e) ? e.Mode : uint8_t{3};
+  };
+  for (const THistoryEntry& base : {Game(0, 12, 47, 31), Game(2, 999, 99, 5, 31, 0)}) {
+    THistoryFileRecord r = EncodeHistoryRecord(base);
+    for (size_t pos = 0; pos < 12; ++pos) {
+      const uint8_t kept = r[pos];
+      for (unsigned v = 0; v < 256; ++v) {
+        r[pos] = static_cast<uint8_t>(v);
+        ASSERT_EQ(PossibleRecordMode(r.data()), decodedMode(r.data())) << "byte " << pos << " = " << v;
+      }
+      r[pos] = kept;
+    }
+  }
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<unsigned> byte(0, 255);
+  THistoryFileRecord r{};
+  for (int i = 0; i < 200000; ++i) {
+    for (uint8_t& b : r) b = static_cast<uint8_t>(byte(rng));
+    ASSERT_EQ(PossibleRecordMode(r.data()), decodedMode(r.data())) << i;
+  }
+}
+
+// A load checks and counts the file; its games are read in when the list is
+// first read, from the version the load checked, even when the file was
+// replaced in between. A writer that replaces the whole list first drops
+// them; one that adds to it keeps them.
+TEST_F(HistoryFileTest, LoadedGamesAreReadInFromTheCheckedFileWhenFirstListed) {
+  const std::vector<THistoryEntry> games = {Game(0, 10, 0), Game(1, 50, 5), Game(2, 99, 9)};
+  std::vector<uint8_t> loaded = Markers();
+  for (const THistoryEntry& e : games) Append(loaded, EncodeHistoryRecord(e));
+  std::vector<uint8_t> other;
+  Append(other, EncodeHistoryRecord(Game(2, 7, 0)));
+  struct Case {
+    const char* what;
+    std::function<void()> after;
+    std::vector<THistoryEntry> first;  // the games the list starts with
+    size_t listed;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, games, 3},
+      {"a win listed", [] { AppendHistoryEntry(); }, games, 4},
+      {"the list cleared", [] { ClearHistoryEntries(); }, {}, 0},
+      {"an import replaced the list", [] { test::SetHistory({Game(1, 5, 0)}); }, {Game(1, 5, 0)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlantSentinel();
+    WriteBytes(Dat(), loaded);
+    LoadHistoryFile();
+    EXPECT_TRUE(HistoryEntries.Pending());
+    EXPECT_EQ(GamesPerMode, (std::array<uint32_t, 3>{1, 1, 1}));
+    const fs::path replacement = home.path() / "replacement.dat";
+    WriteBytes(replacement, other);
+    fs::rename(replacement, Dat());
+    c.after();
+    ASSERT_EQ(HistoryEndIndex(), c.listed);
+    EXPECT_EQ(std::vector<THistoryEntry>(HistoryEntries.begin(), HistoryEntries.begin() + c.first.size()),
+              c.first);
+    EXPECT_FALSE(HistoryEntries.Pending());
   }
 }
 
