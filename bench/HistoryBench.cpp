@@ -34,11 +34,15 @@ void FillHistory(uint32_t n) {
 }
 
 // Loading "history.dat" of range(0) games (any number, also more than the
-// 262,144 the list holds): reading and listing it, as start-up does and every
-// statistics opening after a change; and, with unchanged, loading again a
-// file that has not changed since it was listed, as the statistics window
-// mostly does.
-void LoadFile(benchmark::State& state, bool unchanged) {
+// 262,144 the list holds), in the three ways the program meets it:
+// - Checked: the file checked and counted, its games not yet read in, as at
+//   start-up, where nothing reads the list before the first window needs it;
+// - Listed: checked, counted and the list read in, as a statistics opening
+//   after a change;
+// - Unchanged: loading again a file that has not changed since it was
+//   listed, as the statistics window mostly does.
+enum class TLoad { Checked, Listed, Unchanged };
+void LoadFile(benchmark::State& state, TLoad load) {
   const auto games = static_cast<uint32_t>(state.range(0));
   const std::string folder = BenchFolder();
   if (folder.empty()) return state.SkipWithError("no temporary folder");
@@ -48,20 +52,32 @@ void LoadFile(benchmark::State& state, bool unchanged) {
   std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(24));
   LoadHistoryFile();
   for (auto _ : state) {
-    if (!unchanged) NoteHistoryChanged();  // the list may differ from the file: read it
+    if (load != TLoad::Unchanged) NoteHistoryChanged();  // the list may differ from the file: read it
     LoadHistoryFile();
-    benchmark::DoNotOptimize(HistoryEntries[kHistoryCapacity - 1]);
+    if (load == TLoad::Checked)
+      benchmark::DoNotOptimize(GamesPerMode);
+    else
+      benchmark::DoNotOptimize(HistoryEntries[kHistoryCapacity - 1]);
   }
   if (HistoryEndIndex() != std::min(games, kHistoryCapacity)) state.SkipWithError("load lost games");
   std::filesystem::remove_all(folder);
 }
-void BM_LoadFile(benchmark::State& state) {
-  LoadFile(state, false);
+void BM_LoadFileChecked(benchmark::State& state) {
+  LoadFile(state, TLoad::Checked);
+}
+void BM_LoadFileListed(benchmark::State& state) {
+  LoadFile(state, TLoad::Listed);
 }
 void BM_LoadUnchangedFile(benchmark::State& state) {
-  LoadFile(state, true);
+  LoadFile(state, TLoad::Unchanged);
 }
-BENCHMARK(BM_LoadFile)
+BENCHMARK(BM_LoadFileChecked)
+    ->Arg(0)
+    ->Arg(kHistoryCapacity)
+    ->Arg(1000000)
+    ->ArgName("games")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFileListed)
     ->Arg(0)
     ->Arg(kHistoryCapacity)
     ->Arg(1000000)

@@ -71,11 +71,13 @@ TRecordsRead ReadRecords(int fd, uint64_t limit, Visit&& visit) {
   return read;
 }
 
-// Counts one record of a checked file as a load would list it.
+// Counts one record of a checked file as a load would list it. No marker is
+// a possible game, so only a record that is none is asked whether it is one.
 void CountRecord(THistoryScan& scan, const uint8_t* record, uint64_t endOffset) {
-  if (IsHistoryMarker(record)) return;
+  const uint8_t mode = PossibleRecordMode(record);
+  if (mode > 2 && IsHistoryMarker(record)) return;
   THistoryDecodeCounts& counts = scan.counts;
-  if (!CountDecodedMode(counts, PossibleRecordMode(record))) return;
+  if (!CountDecodedMode(counts, mode)) return;
   if (++counts.listed == kHistoryCapacity) scan.listedBytes = endOffset;
 }
 

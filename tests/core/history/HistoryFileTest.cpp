@@ -166,6 +166,7 @@ TEST_F(HistoryFileTest, ChecksumIsTheSumOfSquaresAndBytes) {
 TEST_F(HistoryFileTest, EveryMarkerAndOnlyAMarkerIsDropped) {
   for (const THistoryFileRecord& m : HistoryMarkerRecords()) {
     EXPECT_TRUE(IsHistoryMarker(m.data()));
+    EXPECT_EQ(PossibleRecordMode(m.data()), 3) << "a load counts a possible game without the marker test";
     for (size_t at : {1, 11}) {
       THistoryFileRecord changed = m;
       changed[at] ^= 1;
