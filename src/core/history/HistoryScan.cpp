@@ -129,8 +129,8 @@ struct TPendingGames {
 };
 
 // Reads the games of a valid scan into the list's storage, the rest of the
-// list zeroed; gives the number listed.
-uint32_t ReadScannedGames(const TPendingGames& scan) {
+// list zeroed.
+void ReadScannedGames(const TPendingGames& scan) {
   THistoryList::TEntries& entries = HistoryEntries.Stored();
   PrepareListPages(scan.listedBytes);
   uint32_t n = 0;
@@ -147,7 +147,6 @@ uint32_t ReadScannedGames(const TPendingGames& scan) {
   if (read.failed || changed || n != scan.listed)
     DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
   ZeroHistoryFrom(n);
-  return n;
 }
 
 // The scan whose games the list holds once it is read; no file when none.
