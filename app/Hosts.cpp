@@ -30,6 +30,20 @@ TWindowRect RectOf(const QRect& r) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
+// The menu command of an end-of-game command; a command added to the one
+// does not compile until it names its menu item here.
+TCommand MenuCommandOf(TEndOfGameCommand command) {
+  switch (command) {
+    case TEndOfGameCommand::sbSavereplay:
+      return TCommand::sbSavereplay;
+    case TEndOfGameCommand::btnSaveBoard:
+      return TCommand::btnSaveBoard;
+    case TEndOfGameCommand::btnPreviewReplay:
+      return TCommand::btnPreviewReplay;
+  }
+  return TCommand::sbSavereplay;  // not reached: every command has its case
+}
+
 }  // namespace
 
 void TGP_Quorvex::SeekPlugins() {
@@ -45,9 +59,7 @@ void TGP_Quorvex::FreePluginHosts() {
 }
 
 void TGP_Quorvex::DisableCommand(TEndOfGameCommand command) {
-  static constexpr TCommand kCommands[] = {TCommand::sbSavereplay, TCommand::btnSaveBoard,
-                                           TCommand::btnPreviewReplay};
-  main_->Command(kCommands[static_cast<size_t>(command)]).setEnabled(false);
+  main_->Command(MenuCommandOf(command)).setEnabled(false);
 }
 
 bool TGP_Quorvex::FindRunningInstance() {

@@ -54,8 +54,8 @@ void ListPendingHistory();
 class THistoryList {
  public:
   using TEntries = std::array<THistoryEntry, kHistoryCapacity + 1>;
-  // The entries, with the games of a load read in first. Loops over the list
-  // take this once.
+  // The entries, with the games of a load read in first; once they are in,
+  // the check costs one well-predicted branch per access.
   TEntries& Listed() {
     if (pending_) [[unlikely]]
       ListPendingHistory();

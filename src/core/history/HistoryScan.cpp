@@ -87,7 +87,10 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   bool badChecksum = false;
   const TRecordsRead read = ReadRecords(scan.fd.get(), kMaxHistoryFileBytes + 1, [&](const uint8_t* r) {
     offset += kHistoryRecordSize;
-    if (!HasValidChecksum(r)) return !(badChecksum = true);
+    if (!HasValidChecksum(r)) {
+      badChecksum = true;
+      return false;
+    }
     CountRecord(scan, r, offset);
     return true;
   });
@@ -136,7 +139,10 @@ void ReadScannedGames(const TPendingGames& scan) {
   uint32_t n = 0;
   bool changed = false;
   const TRecordsRead read = ReadRecords(scan.fd.get(), scan.listedBytes, [&](const uint8_t* r) {
-    if (!HasValidChecksum(r)) return !(changed = true);
+    if (!HasValidChecksum(r)) {
+      changed = true;
+      return false;
+    }
     if (IsHistoryMarker(r)) return true;
     THistoryEntry e = DecodeHistoryFields(r);
     if (!IsPossibleHistoryEntry(e)) return true;
@@ -144,9 +150,11 @@ void ReadScannedGames(const TPendingGames& scan) {
     entries[n++] = e;
     return n < kHistoryCapacity;
   });
-  if (read.failed || changed || n != scan.listed)
-    DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
   ZeroHistoryFrom(n);
+  if (read.failed || changed || n != scan.listed) {
+    DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
+    NoteHistoryChanged();  // the list is not what the load counted: the next load reads the file again
+  }
 }
 
 // The scan whose games the list holds once it is read; no file when none.

@@ -203,6 +203,10 @@ void SetBackgroundWork(IBackgroundWork* background) {
   g_background.Install(background);
 }
 
+void ForgetBackgroundWork(const IBackgroundWork* background) {
+  if (g_background.Installed() == background) g_background.Install(nullptr);
+}
+
 void RunInBackground(std::function<void()> work, std::function<void()> done) {
   g_background.Get().Run(std::move(work), std::move(done));
 }

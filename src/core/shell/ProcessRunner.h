@@ -71,6 +71,8 @@ class IBackgroundWork {
   }
 };
 void SetBackgroundWork(IBackgroundWork* background);
+// Takes the runner back when it is the one installed: for its destructor.
+void ForgetBackgroundWork(const IBackgroundWork* background);
 void RunInBackground(std::function<void()> work, std::function<void()> done);
 
 }  // namespace qv

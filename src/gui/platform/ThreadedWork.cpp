@@ -10,6 +10,7 @@ namespace qv {
 TThreadedWork::TThreadedWork(QObject* parent) : QObject(parent) {}
 
 TThreadedWork::~TThreadedWork() {
+  ForgetBackgroundWork(this);  // later work runs in place, not on a destroyed runner
   StopRunningTools();
   for (std::thread& t : threads_)
     if (t.joinable()) t.join();

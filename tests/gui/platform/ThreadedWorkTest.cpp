@@ -54,6 +54,33 @@ TEST_F(ThreadedWorkTest, WorkWaitsAwayFromTheWindowsAndReportsOnTheirThread) {
   EXPECT_NE(workThread, std::this_thread::get_id());
 }
 
+// A runner that goes takes itself back, so later work runs in place; it
+// leaves alone a runner installed after it.
+TEST_F(ThreadedWorkTest, ARunnerThatGoesIsTakenBackOnlyWhenInstalled) {
+  struct TCounting : IBackgroundWork {
+    int runs = 0;
+    void Run(std::function<void()> work, std::function<void()> done) override {
+      ++runs;
+      work();
+      done();
+    }
+  } counting;
+  bool ran = false;
+  {
+    TThreadedWork threaded;
+    SetBackgroundWork(&threaded);
+  }
+  RunInBackground([&] { ran = true; }, [] {});
+  EXPECT_TRUE(ran);
+  {
+    TThreadedWork threaded;
+    SetBackgroundWork(&threaded);
+    SetBackgroundWork(&counting);
+  }
+  RunInBackground([] {}, [] {});
+  EXPECT_EQ(counting.runs, 1);
+}
+
 // Ending the program stops a hanging helper program at once: nothing waits
 // for its time limit, and the completion is dropped.
 TEST_F(ThreadedWorkTest, EndingStopsAHangingHelperProgram) {
