@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -336,7 +337,11 @@ TEST_F(SingleInstanceTest, AnotherUsersInstanceIsNeitherBelievedNorObeyed) {
   ::chmod(runtime.c_str(), 0711);  // only while the other user asks
   const pid_t asker = AsOtherUser([&] {
     const int fd = Connect(path);
-    ::_exit(fd >= 0 && ::send(fd, "show\n", 5, MSG_NOSIGNAL) == 5 ? 0 : 1);
+    if (fd < 0) ::_exit(1);
+    // The instance may close an unknown peer's connection before the words
+    // are sent: the request was made and refused.
+    const bool sent = ::send(fd, "show\n", 5, MSG_NOSIGNAL) == 5 || errno == EPIPE || errno == ECONNRESET;
+    ::_exit(sent ? 0 : 1);
   });
   int status = 0;
   while (::waitpid(asker, &status, WNOHANG) == 0) QApplication::processEvents(QEventLoop::AllEvents, 20);
