@@ -1,11 +1,8 @@
 #include "gui/counters/FCounters.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProxyStyle>
-#include <QTableWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -15,21 +12,11 @@
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "counters/ChatText.h"
+#include "gui/counters/CountersGridView.h"
 #include "gui/kit/QtText.h"
 
 namespace qv {
 namespace {
-
-// The application's style with silver table grid lines.
-class TSilverGridStyle : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* returned) const override {
-    if (hint == SH_Table_GridLineColor) return static_cast<int>(qRgb(192, 192, 192));
-    return QProxyStyle::styleHint(hint, option, widget, returned);
-  }
-};
 
 // Kept above the main window as its secondary window; above other programs
 // only with "Always on Top".
@@ -96,34 +83,12 @@ TCounters::~TCounters() {
 }
 
 void TCounters::BuildGrid() {
-  sg = new QTableWidget(this);
+  sg = new TCountersGridView(this);
   sg->setObjectName("sg");
-  // The headers are hidden before the grid has cells: a visible header
-  // measures its sections in a bold face, a font the window never shows.
-  sg->horizontalHeader()->hide();
-  sg->verticalHeader()->hide();
-  sg->setColumnCount(2);
-  sg->setRowCount(1);
   sg->move(kCountersMargin, kCountersMargin);
-  sg->verticalHeader()->setMinimumSectionSize(1);
-  sg->verticalHeader()->setDefaultSectionSize(kCountersRowHeight + 1);
-  sg->setFrameShape(QFrame::NoFrame);
-  sg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  sg->setSelectionBehavior(QAbstractItemView::SelectRows);
-  sg->setSelectionMode(QAbstractItemView::NoSelection);
-  sg->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  sg->setFocusPolicy(Qt::NoFocus);
-  // Silver grid lines through the grid's own style, not a style sheet: the
-  // picture is the same without the style-sheet machinery at start-up.
-  auto* gridStyle = new TSilverGridStyle(style()->name());
-  gridStyle->setParent(sg);
-  sg->setStyle(gridStyle);
-  sg->viewport()->setCursor(Qt::SizeAllCursor);
-  sg->viewport()->installEventFilter(this);
-  sg->viewport()->setMouseTracking(false);
-  for (int c = 0; c < 2; ++c)
-    for (int r = 0; r < 1; ++r) sg->setItem(r, c, new QTableWidgetItem());
+  sg->setRowHeight(kCountersRowHeight + 1);
+  sg->setCursor(Qt::SizeAllCursor);
+  sg->installEventFilter(this);
   shown_.assign(1, TCounterRow{});
 }
 
@@ -165,18 +130,13 @@ void TCounters::ApplyCaptions() {
 
 void TCounters::SetCell(int row, int column, const std::string& text, const std::string* old) {
   if (old && *old == text) return;
-  QTableWidgetItem* item = sg->item(row, column);
-  if (!item) {
-    item = new QTableWidgetItem();
-    sg->setItem(row, column, item);
-  }
-  item->setText(QText(text));
+  sg->setText(row, column, QText(text));
   ++cellWrites_;
 }
 
 void TCounters::ShowGrid(const TCountersGrid& grid) {
   const int rows = static_cast<int>(grid.rows.size());
-  if (sg->rowCount() != rows) sg->setRowCount(rows);
+  sg->setRowCount(rows);
   std::vector<TCounterRow> shown;
   shown.reserve(grid.rows.size());
   for (int r = 0; r < rows; ++r) {
@@ -188,9 +148,9 @@ void TCounters::ShowGrid(const TCountersGrid& grid) {
     shown.push_back(std::move(cells));
   }
   shown_ = std::move(shown);
-  // A Qt section holds its grid line; the columns' texts keep their widths.
-  if (sg->columnWidth(0) != grid.column0Width + 1) sg->setColumnWidth(0, grid.column0Width + 1);
-  if (sg->columnWidth(1) != grid.column1Width + 1) sg->setColumnWidth(1, grid.column1Width + 1);
+  // A column holds its grid line; the columns' texts keep their widths.
+  sg->setColumnWidth(0, grid.column0Width + 1);
+  sg->setColumnWidth(1, grid.column1Width + 1);
   const QSize gridSize(grid.gridWidth, grid.gridHeight);
   if (sg->size() != gridSize) sg->resize(gridSize);
   sg->setVisible(grid.shownRows > 0);
@@ -210,7 +170,6 @@ void TCounters::SetTitleBar(bool shown) {
 
 void TCounters::Show() {
   QWidget::show();
-  sg->clearFocus();
 }
 
 void TCounters::Hide() {
@@ -274,7 +233,7 @@ void TCounters::moveEvent(QMoveEvent* event) {
 }
 
 bool TCounters::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != sg->viewport()) return QWidget::eventFilter(watched, event);
+  if (watched != sg) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

@@ -13,9 +13,10 @@
 
 class QAction;
 class QMenu;
-class QTableWidget;
 
 namespace qv {
+
+class TCountersGridView;
 
 class TCounters : public QWidget, public TToolWindow, public ICountersView {
   Q_OBJECT
@@ -50,7 +51,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QTableWidget* sg = nullptr;
+  TCountersGridView* sg = nullptr;
   QMenu* cntPop = nullptr;
   QAction* cntSaveReplayBtn = nullptr;
   QAction* cntSaveBoardBtn = nullptr;

@@ -5,13 +5,13 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTableWidget>
 
 #include <memory>
 
 #include "base/Options.h"
 #include "counters/ChatText.h"
 #include "counters/CounterTemplate.h"
+#include "gui/counters/CountersGridView.h"
 #include "gui/counters/FCounters.h"
 #include "gui/platform/QtClipboard.h"
 #include "support/Fakes.h"
@@ -68,9 +68,9 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
   EXPECT_TRUE(CountersFormCreated());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->size(), QSize(306, 17 * 2 + 4));
-  EXPECT_EQ(W<QTableWidget>("sg")->rowCount(), 2);
-  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 0)->text(), "Time");
-  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), "0");
+  EXPECT_EQ(W<TCountersGridView>("sg")->rowCount(), 2);
+  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 0), "Time");
+  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), "0");
   EXPECT_EQ(window->x(), 1024 - window->width());
   EXPECT_EQ(window->y(), 0);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);  // only with "Always on Top"
@@ -79,9 +79,9 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
 }
 
 TEST_F(FCountersTest, GridLinesAreSilverBetweenCellsAndRows) {
-  QTableWidget* grid = W<QTableWidget>("sg");
-  const QImage picture = grid->viewport()->grab().toImage();
-  const int columnEdge = grid->columnWidth(0) - 1, rowEdge = grid->rowHeight(0) - 1;
+  TCountersGridView* grid = W<TCountersGridView>("sg");
+  const QImage picture = grid->grab().toImage();
+  const int columnEdge = grid->columnWidth(0) - 1, rowEdge = grid->rowHeight() - 1;
   const QRgb silver = qRgb(192, 192, 192);
   EXPECT_EQ(picture.pixel(columnEdge, rowEdge / 2), silver);
   EXPECT_EQ(picture.pixel(columnEdge / 2, rowEdge), silver);
@@ -95,11 +95,11 @@ TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
   GameClock = {3, 50};
   RenderCounters();
   EXPECT_EQ(window->cellWrites(), before + 1);
-  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), "3,50");
+  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), "3,50");
   SetCounterTemplateLines({});
   RenderCounters();
   EXPECT_EQ(window->size(), QSize(306, 4));
-  EXPECT_FALSE(W<QTableWidget>("sg")->isVisible());
+  EXPECT_FALSE(W<TCountersGridView>("sg")->isVisible());
 }
 
 // A cell holds no more than its column can show: a megabyte of "#" text on a
@@ -111,27 +111,27 @@ TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
   RenderCounters();
   const size_t cap = 2 * 150;  // characters a pixel, times the column width
   for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
-    const QString text = W<QTableWidget>("sg")->item(r, c)->text();
+    const QString text = W<TCountersGridView>("sg")->text(r, c);
     EXPECT_EQ(static_cast<size_t>(text.size()), cap + 1) << r << "," << c;
     EXPECT_TRUE(text.endsWith(QChar(0x2026))) << r << "," << c;
   }
-  EXPECT_EQ(W<QTableWidget>("sg")->item(1, 0)->text(), "Tail");
-  EXPECT_TRUE(W<QTableWidget>("sg")->item(0, 1)->text().startsWith("0xxx"));
+  EXPECT_EQ(W<TCountersGridView>("sg")->text(1, 0), "Tail");
+  EXPECT_TRUE(W<TCountersGridView>("sg")->text(0, 1).startsWith("0xxx"));
   const int before = window->cellWrites();
   GameClock = {3, 50};
   RenderCounters();
   EXPECT_EQ(window->cellWrites(), before + 1) << "the tail's change lies beyond what its cell shows";
-  EXPECT_TRUE(W<QTableWidget>("sg")->item(0, 1)->text().startsWith("3,50xxx"));
+  EXPECT_TRUE(W<TCountersGridView>("sg")->text(0, 1).startsWith("3,50xxx"));
   // Characters are counted, not bytes: a text of as many characters as the
   // cell holds is shown whole, one more is cut.
   std::string accents;
   for (size_t i = 0; i + 1 < cap; ++i) accents += "\xC3\xA9";
   SetCounterTemplateLines({"Speed|1", "#|" + accents});
   RenderCounters();
-  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), QString::fromUtf8("1" + accents));
+  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), QString::fromUtf8("1" + accents));
   SetCounterTemplateLines({"Speed|1", "#|" + accents + "\xC3\xA9"});
   RenderCounters();
-  EXPECT_EQ(W<QTableWidget>("sg")->item(0, 1)->text(), QString::fromUtf8("1" + accents) + QChar(0x2026));
+  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), QString::fromUtf8("1" + accents) + QChar(0x2026));
 }
 
 TEST_F(FCountersTest, TitleBarAndColour) {
@@ -149,7 +149,7 @@ TEST_F(FCountersTest, TitleBarAndColour) {
 }
 
 TEST_F(FCountersTest, RightPressOnGridOpensThePopupAndDoesNotDrag) {
-  Mouse(W<QTableWidget>("sg")->viewport(), QEvent::MouseButtonPress, Qt::RightButton, {10, 5});
+  Mouse(W<TCountersGridView>("sg"), QEvent::MouseButtonPress, Qt::RightButton, {10, 5});
   EXPECT_TRUE(W<QMenu>("cntPop")->isVisible());
   EXPECT_EQ(CountersDragging, 0);
   W<QMenu>("cntPop")->hide();
