@@ -102,6 +102,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quorvex.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The icons' theme; the shared libraries are added by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "hicolor-icon-theme")
-# Opening folders, the help page, web pages and mail goes through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Opening folders, the help page, web pages and mail goes through xdg-open; the
+# player panel's Arial face is met by its metric-compatible Liberation Sans.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation2")
 include(CPack)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running, testing, benchmarking
 # and fuzzing need, when it is missing. Runs as root, or through sudo.
+# fonts-liberation2 gives the player panel's Arial face its metric-compatible
+# substitute; without it fontconfig falls back to a face of other widths.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth locales xdotool imagemagick openbox x11-utils
   xdg-utils xdg-user-dirs shared-mime-info desktop-file-utils libglib2.0-bin appstream file dpkg-dev lintian
+  fonts-liberation2
 )
 
 # The formula tests also run under a German locale (comma as decimal separator).

@@ -24,6 +24,7 @@
 #include "flows/NewGame.h"
 #include "gui/kit/BoardCanvas.h"
 #include "gui/kit/Dialogs.h"
+#include "gui/kit/Faces.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/PlainText.h"
 #include "gui/kit/QtText.h"
@@ -101,9 +102,7 @@ void TMain::BuildPanels() {
   NameLabel = new QLabel(client);
   NameLabel->setObjectName("NameLabel");
   MakePlain(NameLabel);  // a replay's player name is shown as written
-  QFont font("Arial");
-  font.setPixelSize(13);
-  NameLabel->setFont(font);
+  NameLabel->setFont(ArialFace(13));
   imFlag = new QLabel(NameLabel);
   imFlag->setObjectName("imFlag");
   imFlag->setFixedSize(kFlagWidth, kFlagHeight);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -116,6 +117,15 @@ TEST_F(FMainTest, ReloadInterfaceLaysOutEachLevel) {
   EXPECT_EQ(W<TBoardCanvas>("box")->size(), QSize(480, 480));
   EXPECT_EQ(GameClock, (TGameClock{0, 0}));
   EXPECT_TRUE(window->Command(TCommand::CustomBtn).isChecked());
+}
+
+// The player panel's text keeps Arial's widths: Arial itself, or a face of
+// its metrics where Arial is not installed.
+TEST_F(FMainTest, PlayerPanelFaceHasArialsMetrics) {
+  const QFontInfo face(W<QLabel>("NameLabel")->font());
+  EXPECT_EQ(face.pixelSize(), 13);
+  EXPECT_TRUE(QStringList({"Arial", "Liberation Sans", "Arimo"}).contains(face.family()))
+      << face.family().toStdString();
 }
 
 TEST_F(FMainTest, LedDisplaysShowCounterAndClock) {
