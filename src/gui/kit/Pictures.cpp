@@ -212,11 +212,13 @@ QImage MakeGlyph(int skin, int index) {
   const QRgb lit = skin == 1 ? 0xff00ff40 : 0xffff0000;
   const QRgb dim = skin == 1 ? 0xff003010 : 0xff500000;
   QImage image = NewImage(kGlyphW, kGlyphH, kBlack);
-  for (int y = 0; y < kGlyphH; ++y)
+  for (int y = 0; y < kGlyphH; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < kGlyphW; ++x) {
       const int segment = SegmentAt(x, y);
-      if (segment != 0) image.setPixel(x, y, (kSegments[index] & segment) ? lit : dim);
+      if (segment != 0) row[x] = (kSegments[index] & segment) ? lit : dim;
     }
+  }
   return image;
 }
 
@@ -315,36 +317,35 @@ const char* const* LabelLetter(char c) {
   return (c != '\0' && at) ? letters[at - names] : nullptr;
 }
 
+// A picture is drawn at its first use, on the GUI thread: start-up draws only
+// what the first window shows, of one skin.
+template <size_t N, class Make>
+const QImage& DrawnOnce(std::array<QImage, N>& pictures, int index, Make make) {
+  QImage& picture = pictures[static_cast<size_t>(index)];
+  if (picture.isNull()) picture = make();
+  return picture;
+}
+
 }  // namespace
 
 const QImage& CellPicture(int skin, int index) {
-  static const auto cells = [] {
-    std::array<std::array<QImage, kCellPictureCount>, 2> all;
-    for (int s = 0; s < 2; ++s)
-      for (int i = 0; i < kCellPictureCount; ++i) all[s][i] = MakeCell(s, i);
-    return all;
-  }();
+  static std::array<std::array<QImage, kCellPictureCount>, 2> cells;
   const int s = skin == 1 ? 1 : 0;
-  return cells[s][index >= 0 && index < kCellPictureCount ? index : cellClosed];
+  const int i = index >= 0 && index < kCellPictureCount ? index : cellClosed;
+  return DrawnOnce(cells[s], i, [&] { return MakeCell(s, i); });
 }
 
 const QImage& LedGlyph(int skin, int index) {
-  static const auto glyphs = [] {
-    std::array<std::array<QImage, kLedGlyphCount>, 2> all;
-    for (int s = 0; s < 2; ++s)
-      for (int i = 0; i < kLedGlyphCount; ++i) all[s][i] = MakeGlyph(s, i);
-    return all;
-  }();
-  return glyphs[skin == 1 ? 1 : 0][index >= 0 && index < kLedGlyphCount ? index : 2];
+  static std::array<std::array<QImage, kLedGlyphCount>, 2> glyphs;
+  const int s = skin == 1 ? 1 : 0;
+  const int i = index >= 0 && index < kLedGlyphCount ? index : 2;
+  return DrawnOnce(glyphs[s], i, [&] { return MakeGlyph(s, i); });
 }
 
 const QImage& FacePicture(TFace face) {
-  static const auto faces = [] {
-    std::array<QImage, 5> all;
-    for (int f = 0; f < 5; ++f) all[f] = MakeFace(static_cast<TFace>(f));
-    return all;
-  }();
-  return faces[face >= imf0 && face <= imf4 ? face : imf1];
+  static std::array<QImage, 5> faces;
+  const TFace f = face >= imf0 && face <= imf4 ? face : imf1;
+  return DrawnOnce(faces, f, [&] { return MakeFace(f); });
 }
 
 void DrawLabelText(QImage& image, int x, int y, const char* text, QRgb colour) {
