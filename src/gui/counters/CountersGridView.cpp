@@ -66,6 +66,7 @@ void TCountersGridView::paintEvent(QPaintEvent* event) {
   const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
   const int first = std::max(dirty.top() / std::max(rowHeight_, 1), 0);
   const int last = std::min(dirty.bottom() / std::max(rowHeight_, 1), rowCount() - 1);
+  if (last < first) return;
   painter.setPen(palette().color(QPalette::Text));
   for (int row = first; row <= last; ++row)
     for (int column = 0; column < 2; ++column) {
@@ -81,12 +82,10 @@ void TCountersGridView::paintEvent(QPaintEvent* event) {
     const int y = (row + 1) * rowHeight_ - 1;
     painter.drawLine(0, y, columnWidths_[0] + columnWidths_[1] - 1, y);
   }
-  const int bottom = (last + 1) * rowHeight_ - 1;
-  if (last >= first)
-    for (int column = 0; column < 2; ++column) {
-      const int x = ColumnLeft(column) + columnWidth(column) - 1;
-      painter.drawLine(x, first * rowHeight_, x, bottom);
-    }
+  for (int column = 0; column < 2; ++column) {
+    const int x = ColumnLeft(column) + columnWidth(column) - 1;
+    painter.drawLine(x, first * rowHeight_, x, (last + 1) * rowHeight_ - 1);
+  }
 }
 
 }  // namespace qv

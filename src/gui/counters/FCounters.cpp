@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QWindow>
 
 #include <algorithm>
 
