@@ -50,8 +50,12 @@ std::string_view TrimLine(std::string_view line) {
 
 bool NextLine(std::string_view& rest, std::string_view& line, std::string_view breaks) {
   if (rest.empty()) return false;
-  size_t end = rest.find_first_of(breaks);
-  if (end == std::string_view::npos) end = rest.size();
+  // A plain scan: the break list holds a byte or two, and find_first_of would
+  // search that list once for every byte of the text.
+  const auto isBreak = [breaks](char c) {
+    return std::find(breaks.begin(), breaks.end(), c) != breaks.end();
+  };
+  const size_t end = static_cast<size_t>(std::find_if(rest.begin(), rest.end(), isBreak) - rest.begin());
   line = rest.substr(0, end);
   size_t next = end;
   if (next < rest.size()) {

@@ -58,10 +58,14 @@ void TXcbHotKeys::LoadKeyboard() {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
   minKeyCode_ = setup->min_keycode;
   const int count = setup->max_keycode - setup->min_keycode + 1;
+  // Both requests go out before either answer is awaited: one round trip to the server, not two.
+  const xcb_get_keyboard_mapping_cookie_t mapCookie =
+      xcb_get_keyboard_mapping(connection_, minKeyCode_, static_cast<uint8_t>(count));
+  const xcb_get_modifier_mapping_cookie_t modsCookie = xcb_get_modifier_mapping(connection_);
   std::unique_ptr<xcb_get_keyboard_mapping_reply_t, TFreeReply<xcb_get_keyboard_mapping_reply_t>> map(
-      xcb_get_keyboard_mapping_reply(
-          connection_, xcb_get_keyboard_mapping(connection_, minKeyCode_, static_cast<uint8_t>(count)),
-          nullptr));
+      xcb_get_keyboard_mapping_reply(connection_, mapCookie, nullptr));
+  std::unique_ptr<xcb_get_modifier_mapping_reply_t, TFreeReply<xcb_get_modifier_mapping_reply_t>> mods(
+      xcb_get_modifier_mapping_reply(connection_, modsCookie, nullptr));
   if (!map) return;
   symsPerCode_ = map->keysyms_per_keycode;
   const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
@@ -69,8 +73,6 @@ void TXcbHotKeys::LoadKeyboard() {
 
   // The modifier bit that NumLock sets in the event state.
   const xcb_keycode_t numLock = KeyCodeOf(kXkNumLock);
-  std::unique_ptr<xcb_get_modifier_mapping_reply_t, TFreeReply<xcb_get_modifier_mapping_reply_t>> mods(
-      xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr));
   if (!mods || numLock == 0) return;
   const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mods.get());
   const int perModifier = mods->keycodes_per_modifier;
