@@ -2,8 +2,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
   // Help, the version and a refused option need no display: answered before the toolkit starts.
   if (const std::optional<qv::TCommandLineAnswer> answer =
           qv::CommandLineAnswer(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
-    std::cout << answer->out << std::flush;
-    std::cerr << answer->err;
+    // Plain stdio: the iostreams would cost their set-up at every start for these two lines.
+    std::fwrite(answer->out.data(), 1, answer->out.size(), stdout);
+    std::fflush(stdout);
+    std::fwrite(answer->err.data(), 1, answer->err.size(), stderr);
     return answer->status;
   }
   ChooseDefaultPlatform();

@@ -50,94 +50,98 @@ TFlagDesign With(TFlagDesign f, TEmblem emblem, QRgb colour) {
   return f;
 }
 
-// Index = country number; entry 0 (no country) is never drawn.
-const std::vector<TFlagDesign> kDesigns = {
-    L(""),                                                          // (N/A)
-    L("AU"),                                                        // Australia
-    H({kRed, kWhite, kRed}),                                        // Austria
-    V({kBlack, kYellow, kRed}),                                     // Belgium
-    L("BA"),                                                        // Bosnia
-    L("BR"),                                                        // Brazil
-    H({kWhite, kGreen, kRed}),                                      // Bulgaria
-    With(V({kRed, kWhite, kRed}, {1, 2, 1}), TEmblem::Disc, kRed),  // Canada
-    L("CN"),                                                        // China
-    Nordic(kRed, kWhite),                                           // Denmark
-    {"", TLayout::Cross, {kWhite, kRed}, {}},                       // England
-    Nordic(kWhite, kNavy),                                          // Finland
-    V({kNavy, kWhite, kRed}),                                       // France
-    H({kBlack, kRed, kGold}),                                       // Germany
-    With(H({kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Canton,
-         kBlue),                                                                        // Greece
-    L("HK"),                                                                            // Hong Kong
-    H({kRed, kWhite, kGreen}),                                                          // Hungary
-    Nordic(kBlue, kWhite, kRed),                                                        // Iceland
-    With(H({kSaffron, kWhite, kGreen}), TEmblem::Disc, kNavy),                          // India
-    H({kGreen, kWhite, kRed}),                                                          // Iran
-    V({kGreen, kWhite, kOrange}),                                                       // Ireland
-    L("IL"),                                                                            // Israel
-    V({kGreen, kWhite, kRed}),                                                          // Italy
-    L("KR"),                                                                            // Korea South
-    L("MY"),                                                                            // Malaysia
-    With(V({kGreen, kWhite, kRed}), TEmblem::Disc, kBrown),                             // Mexico
-    H({kRed, kWhite, kNavy}),                                                           // Netherlands
-    L("NZ"),                                                                            // New Zealand
-    Nordic(kRed, kWhite, kNavy),                                                        // Norway
-    H({kWhite, kRed}),                                                                  // Poland
-    V({kNavy, kYellow, kRed}),                                                          // Romania
-    H({kWhite, kBlue, kRed}),                                                           // Russia
-    H({kRed, kBlue, kWhite}),                                                           // Serbia
-    L("SG"),                                                                            // Singapore
-    H({kRed, kYellow, kRed}, {1, 2, 1}),                                                // Spain
-    Nordic(kBlue, kYellow),                                                             // Sweden
-    {"", TLayout::Plus, {kRed, kWhite}, {}},                                            // Switzerland
-    L("TW"),                                                                            // Taiwan
-    H({kRed, kWhite, kNavy, kWhite, kRed}, {1, 1, 2, 1, 1}),                            // Thailand
-    L("TR"),                                                                            // Turkey
-    H({kBlue, kYellow}),                                                                // Ukraine
-    With(H({kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed}), TEmblem::Canton, kNavy),  // USA
-    With(H({kRed}), TEmblem::Disc, kYellow),                                            // Vietnam
-    L("WL"),                                                                            // Wales
-    L("ME"),                                                                            // Montenegro
-    V({kBlack, kRed, kGreen}),                                                          // Afganistan
-    L("AL"),                                                                            // Albania
-    With(V({kGreen, kWhite}), TEmblem::Disc, kRed),                                     // Algeria
-    With(V({kBlue, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Andorra
-    With(H({kRed, kBlack}), TEmblem::Disc, kYellow),                                    // Angola
-    With(H({kSky, kWhite, kSky}), TEmblem::Disc, kGold),                                // Argentina
-    H({kRed, kBlue, kOrange}),                                                          // Armenia
-    H({kLightBlue, kRed, kGreen}),                                                      // Azerbaijan
-    With(H({kGreen}), TEmblem::Disc, kRed),                                             // Bangladesh
-    H({kRed, kGreen}, {2, 1}),                                                          // Belarus
-    L("BZ"),                                                                            // Belize
-    H({kNavy, kRed, kNavy}, {1, 2, 1}),                                                 // Cambodia
-    V({kNavy, kYellow, kRed}),                                                          // Chad
-    With(H({kWhite, kRed}), TEmblem::Canton, kNavy),                                    // Chile
-    H({kYellow, kBlue, kRed}, {2, 1, 1}),                                               // Colombia
-    With(H({kRed, kWhite, kNavy}), TEmblem::Disc, kRed),                                // Croatia
-    With(H({kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Triangle, kRed),            // Cuba
-    With(H({kWhite}), TEmblem::Disc, kOrange),                                          // Cyprus
-    With(H({kWhite, kRed}), TEmblem::Triangle, kNavy),                                  // Czech Republic
-    H({kRed, kWhite, kBlack}),                                                          // Egypt
-    H({kLightBlue, kBlack, kWhite}),                                                    // Estonia
-    With(H({kNavy}), TEmblem::Ring, kYellow),                                           // Euro Union
-    H({kRed, kWhite}),                                                                  // Indonesia
-    With(H({kRed, kWhite, kBlack}), TEmblem::Disc, kGreen),                             // Iraq
-    With(H({kWhite}), TEmblem::Disc, kRed),                                             // Japan
-    L("KP"),                                                                            // Korea North
-    H({kMaroon, kWhite, kMaroon}, {2, 1, 2}),                                           // Latvia
-    H({kNavy, kRed}),                                                                   // Liechtenstein
-    H({kRed, kWhite, kLightBlue}),                                                      // Luxembourg
-    With(V({kNavy, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Moldova
-    H({kRed, kWhite}),                                                                  // Monaco
-    With(H({kBlack, kWhite, kGreen}), TEmblem::Triangle, kRed),                         // Palestine
-    With(V({kGreen, kRed}, {2, 3}), TEmblem::Disc, kYellow),                            // Portugal
-    V({kWhite, kMaroon}, {1, 3}),                                                       // Qatar
-    With(H({kWhite, kBlue, kRed}), TEmblem::Disc, kRed),                                // Slovakia
-    H({kWhite, kBlue, kRed}),                                                           // Slovenia
-    L("ZA"),                                                                            // South Africa
-    L("AE"),                                                                            // UAE
-    H({kBlue, kWhite, kRed}),                                                           // Yugoslavia
-};
+// Index = country number; entry 0 (no country) is never drawn. Built at its
+// first use: a start-up without a country draws no flag.
+const std::vector<TFlagDesign>& Designs() {
+  static const std::vector<TFlagDesign> designs = {
+      L(""),                                                          // (N/A)
+      L("AU"),                                                        // Australia
+      H({kRed, kWhite, kRed}),                                        // Austria
+      V({kBlack, kYellow, kRed}),                                     // Belgium
+      L("BA"),                                                        // Bosnia
+      L("BR"),                                                        // Brazil
+      H({kWhite, kGreen, kRed}),                                      // Bulgaria
+      With(V({kRed, kWhite, kRed}, {1, 2, 1}), TEmblem::Disc, kRed),  // Canada
+      L("CN"),                                                        // China
+      Nordic(kRed, kWhite),                                           // Denmark
+      {"", TLayout::Cross, {kWhite, kRed}, {}},                       // England
+      Nordic(kWhite, kNavy),                                          // Finland
+      V({kNavy, kWhite, kRed}),                                       // France
+      H({kBlack, kRed, kGold}),                                       // Germany
+      With(H({kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Canton,
+           kBlue),                                                                        // Greece
+      L("HK"),                                                                            // Hong Kong
+      H({kRed, kWhite, kGreen}),                                                          // Hungary
+      Nordic(kBlue, kWhite, kRed),                                                        // Iceland
+      With(H({kSaffron, kWhite, kGreen}), TEmblem::Disc, kNavy),                          // India
+      H({kGreen, kWhite, kRed}),                                                          // Iran
+      V({kGreen, kWhite, kOrange}),                                                       // Ireland
+      L("IL"),                                                                            // Israel
+      V({kGreen, kWhite, kRed}),                                                          // Italy
+      L("KR"),                                                                            // Korea South
+      L("MY"),                                                                            // Malaysia
+      With(V({kGreen, kWhite, kRed}), TEmblem::Disc, kBrown),                             // Mexico
+      H({kRed, kWhite, kNavy}),                                                           // Netherlands
+      L("NZ"),                                                                            // New Zealand
+      Nordic(kRed, kWhite, kNavy),                                                        // Norway
+      H({kWhite, kRed}),                                                                  // Poland
+      V({kNavy, kYellow, kRed}),                                                          // Romania
+      H({kWhite, kBlue, kRed}),                                                           // Russia
+      H({kRed, kBlue, kWhite}),                                                           // Serbia
+      L("SG"),                                                                            // Singapore
+      H({kRed, kYellow, kRed}, {1, 2, 1}),                                                // Spain
+      Nordic(kBlue, kYellow),                                                             // Sweden
+      {"", TLayout::Plus, {kRed, kWhite}, {}},                                            // Switzerland
+      L("TW"),                                                                            // Taiwan
+      H({kRed, kWhite, kNavy, kWhite, kRed}, {1, 1, 2, 1, 1}),                            // Thailand
+      L("TR"),                                                                            // Turkey
+      H({kBlue, kYellow}),                                                                // Ukraine
+      With(H({kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed}), TEmblem::Canton, kNavy),  // USA
+      With(H({kRed}), TEmblem::Disc, kYellow),                                            // Vietnam
+      L("WL"),                                                                            // Wales
+      L("ME"),                                                                            // Montenegro
+      V({kBlack, kRed, kGreen}),                                                          // Afganistan
+      L("AL"),                                                                            // Albania
+      With(V({kGreen, kWhite}), TEmblem::Disc, kRed),                                     // Algeria
+      With(V({kBlue, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Andorra
+      With(H({kRed, kBlack}), TEmblem::Disc, kYellow),                                    // Angola
+      With(H({kSky, kWhite, kSky}), TEmblem::Disc, kGold),                                // Argentina
+      H({kRed, kBlue, kOrange}),                                                          // Armenia
+      H({kLightBlue, kRed, kGreen}),                                                      // Azerbaijan
+      With(H({kGreen}), TEmblem::Disc, kRed),                                             // Bangladesh
+      H({kRed, kGreen}, {2, 1}),                                                          // Belarus
+      L("BZ"),                                                                            // Belize
+      H({kNavy, kRed, kNavy}, {1, 2, 1}),                                                 // Cambodia
+      V({kNavy, kYellow, kRed}),                                                          // Chad
+      With(H({kWhite, kRed}), TEmblem::Canton, kNavy),                                    // Chile
+      H({kYellow, kBlue, kRed}, {2, 1, 1}),                                               // Colombia
+      With(H({kRed, kWhite, kNavy}), TEmblem::Disc, kRed),                                // Croatia
+      With(H({kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Triangle, kRed),            // Cuba
+      With(H({kWhite}), TEmblem::Disc, kOrange),                                          // Cyprus
+      With(H({kWhite, kRed}), TEmblem::Triangle, kNavy),                                  // Czech Republic
+      H({kRed, kWhite, kBlack}),                                                          // Egypt
+      H({kLightBlue, kBlack, kWhite}),                                                    // Estonia
+      With(H({kNavy}), TEmblem::Ring, kYellow),                                           // Euro Union
+      H({kRed, kWhite}),                                                                  // Indonesia
+      With(H({kRed, kWhite, kBlack}), TEmblem::Disc, kGreen),                             // Iraq
+      With(H({kWhite}), TEmblem::Disc, kRed),                                             // Japan
+      L("KP"),                                                                            // Korea North
+      H({kMaroon, kWhite, kMaroon}, {2, 1, 2}),                                           // Latvia
+      H({kNavy, kRed}),                                                                   // Liechtenstein
+      H({kRed, kWhite, kLightBlue}),                                                      // Luxembourg
+      With(V({kNavy, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Moldova
+      H({kRed, kWhite}),                                                                  // Monaco
+      With(H({kBlack, kWhite, kGreen}), TEmblem::Triangle, kRed),                         // Palestine
+      With(V({kGreen, kRed}, {2, 3}), TEmblem::Disc, kYellow),                            // Portugal
+      V({kWhite, kMaroon}, {1, 3}),                                                       // Qatar
+      With(H({kWhite, kBlue, kRed}), TEmblem::Disc, kRed),                                // Slovakia
+      H({kWhite, kBlue, kRed}),                                                           // Slovenia
+      L("ZA"),                                                                            // South Africa
+      L("AE"),                                                                            // UAE
+      H({kBlue, kWhite, kRed}),                                                           // Yugoslavia
+  };
+  return designs;
+}
 
 void FillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
   for (int y = y0; y < y1; ++y)
@@ -249,13 +253,13 @@ const QImage& FlagPicture(int country) {
   static const QImage none;
   if (country <= 0 || country >= kCountryCount) return none;
   QImage& flag = flags[static_cast<size_t>(country)];
-  if (flag.isNull()) flag = MakeFlag(kDesigns[static_cast<size_t>(country)]);
+  if (flag.isNull()) flag = MakeFlag(Designs()[static_cast<size_t>(country)]);
   return flag;
 }
 
 bool FlagIsLabelled(int country) {
   return country > 0 && country < kCountryCount &&
-         kDesigns[static_cast<size_t>(country)].layout == TLayout::Label;
+         Designs()[static_cast<size_t>(country)].layout == TLayout::Label;
 }
 
 }  // namespace qv
