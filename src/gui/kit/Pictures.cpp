@@ -317,35 +317,26 @@ const char* const* LabelLetter(char c) {
   return (c != '\0' && at) ? letters[at - names] : nullptr;
 }
 
-// A picture is drawn at its first use, on the GUI thread: start-up draws only
-// what the first window shows, of one skin.
-template <size_t N, class Make>
-const QImage& DrawnOnce(std::array<QImage, N>& pictures, int index, Make make) {
-  QImage& picture = pictures[static_cast<size_t>(index)];
-  if (picture.isNull()) picture = make();
-  return picture;
-}
-
 }  // namespace
 
 const QImage& CellPicture(int skin, int index) {
   static std::array<std::array<QImage, kCellPictureCount>, 2> cells;
   const int s = skin == 1 ? 1 : 0;
   const int i = index >= 0 && index < kCellPictureCount ? index : cellClosed;
-  return DrawnOnce(cells[s], i, [&] { return MakeCell(s, i); });
+  return DrawnOnce(cells[s], static_cast<size_t>(i), [&] { return MakeCell(s, i); });
 }
 
 const QImage& LedGlyph(int skin, int index) {
   static std::array<std::array<QImage, kLedGlyphCount>, 2> glyphs;
   const int s = skin == 1 ? 1 : 0;
   const int i = index >= 0 && index < kLedGlyphCount ? index : 2;
-  return DrawnOnce(glyphs[s], i, [&] { return MakeGlyph(s, i); });
+  return DrawnOnce(glyphs[s], static_cast<size_t>(i), [&] { return MakeGlyph(s, i); });
 }
 
 const QImage& FacePicture(TFace face) {
   static std::array<QImage, 5> faces;
   const TFace f = face >= imf0 && face <= imf4 ? face : imf1;
-  return DrawnOnce(faces, f, [&] { return MakeFace(f); });
+  return DrawnOnce(faces, static_cast<size_t>(f), [&] { return MakeFace(f); });
 }
 
 void DrawLabelText(QImage& image, int x, int y, const char* text, QRgb colour) {

@@ -5,12 +5,23 @@
 
 #include <QImage>
 
+#include <cstddef>
+
 #include "base/MainView.h"
 
 namespace qv {
 
 inline constexpr int kCellPictureCount = 17;  // one per cell state
 inline constexpr int kLedGlyphCount = 12;     // blank, minus, 0..9
+
+// Picture `index` of a kept set, drawn by `make` the first time it is asked
+// for (on the GUI thread): start-up draws only what its windows show.
+template <class Pictures, class Make>
+const QImage& DrawnOnce(Pictures& pictures, size_t index, Make make) {
+  QImage& picture = pictures[index];
+  if (picture.isNull()) picture = make();
+  return picture;
+}
 
 // Cell picture `index` (a cell state) of board skin 0 or 1; any other skin
 // number draws with skin 0.

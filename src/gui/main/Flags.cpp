@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "base/OptionsTable.h"
+#include "gui/kit/Pictures.h"
 
 namespace qv {
 namespace {
@@ -252,9 +253,8 @@ const QImage& FlagPicture(int country) {
   static std::vector<QImage> flags(kCountryCount);
   static const QImage none;
   if (country <= 0 || country >= kCountryCount) return none;
-  QImage& flag = flags[static_cast<size_t>(country)];
-  if (flag.isNull()) flag = MakeFlag(Designs()[static_cast<size_t>(country)]);
-  return flag;
+  const auto at = static_cast<size_t>(country);
+  return DrawnOnce(flags, at, [at] { return MakeFlag(Designs()[at]); });
 }
 
 bool FlagIsLabelled(int country) {
