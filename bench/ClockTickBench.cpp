@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "base/FData.h"
 #include "base/Options.h"
 #include "base/Seams.h"
@@ -58,9 +59,9 @@ void SetUpGame(StepClock& clock, NoWindow& view, const fs::path& folder) {
 void BM_ClockTick(benchmark::State& state) {
   StepClock clock;
   NoWindow view;
-  const fs::path folder = fs::temp_directory_path() / "qv-clock-bench";
-  fs::create_directories(folder);
-  SetUpGame(clock, view, folder);
+  const qv::bench::TBenchFolder folder("qv-clock-bench-");
+  if (!folder.Made()) return state.SkipWithError("no temporary folder");
+  SetUpGame(clock, view, folder.Path());
   int64_t ticks = 0;
   for (auto _ : state) {
     clock.now += 10'000'000;
@@ -74,7 +75,6 @@ void BM_ClockTick(benchmark::State& state) {
   }
   qv::SetCountersView(nullptr);
   qv::ResetSharedState();
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
 

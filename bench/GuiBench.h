@@ -7,15 +7,15 @@
 // In one benchmark file, at namespace scope: QV_GUI_BENCHMARK_MAIN()
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "BenchFolder.h"
 
 namespace qv::bench {
 
@@ -32,13 +32,8 @@ inline void AtEnd(std::function<void()> cleanUp) {
 
 // A new folder under the temporary folder, removed at the end of the run.
 inline std::filesystem::path MakeBenchFolder(const std::string& prefix) {
-  std::string name = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-  if (mkdtemp(name.data()) == nullptr) return {};
-  const std::filesystem::path folder = name;
-  AtEnd([folder] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
+  const std::filesystem::path folder = NewBenchFolder(prefix);
+  if (!folder.empty()) AtEnd([folder] { RemoveBenchFolder(folder); });
   return folder;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "SyntheticHistory.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
@@ -21,12 +22,6 @@
 
 namespace qv {
 namespace {
-
-// A new folder under the temporary folder (TMPDIR honoured); empty on failure.
-std::string BenchFolder() {
-  std::string name = (std::filesystem::temp_directory_path() / "qvbench-XXXXXX").string();
-  return mkdtemp(name.data()) != nullptr ? name : std::string();
-}
 
 // n synthetic games, seeded by their number.
 void FillHistory(uint32_t n) {
@@ -44,10 +39,10 @@ void FillHistory(uint32_t n) {
 enum class TLoad { Checked, Listed, Unchanged };
 void LoadFile(benchmark::State& state, TLoad load) {
   const auto games = static_cast<uint32_t>(state.range(0));
-  const std::string folder = BenchFolder();
-  if (folder.empty()) return state.SkipWithError("no temporary folder");
-  Options.LastPath = folder;
-  const std::filesystem::path file = std::filesystem::path(folder) / "history.dat";
+  const bench::TBenchFolder folder("qvbench-");
+  if (!folder.Made()) return state.SkipWithError("no temporary folder");
+  Options.LastPath = folder.Path().string();
+  const std::filesystem::path file = folder.Path() / "history.dat";
   WriteFileSafely(file, SyntheticHistoryFile(games, games));
   std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(24));
   LoadHistoryFile();
@@ -60,7 +55,6 @@ void LoadFile(benchmark::State& state, TLoad load) {
       benchmark::DoNotOptimize(HistoryEntries[kHistoryCapacity - 1]);
   }
   if (HistoryEndIndex() != std::min(games, kHistoryCapacity)) state.SkipWithError("load lost games");
-  std::filesystem::remove_all(folder);
 }
 void BM_LoadFileChecked(benchmark::State& state) {
   LoadFile(state, TLoad::Checked);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "base/Options.h"
 #include "engine/GameState.h"
 #include "engine/Recording.h"
@@ -52,10 +53,16 @@ void SetFullGame() {
   ReplayEventCount = kReplayMaxRecorded;
 }
 
+// The run's own folder, removed when the run ends.
+const fs::path& RunFolder() {
+  static const bench::TBenchFolder folder("qv-replay-bench-");
+  return folder.Path();
+}
+
 const fs::path& FullFile() {
   static const fs::path path = [] {
     SetFullGame();
-    const fs::path p = fs::temp_directory_path() / "qv-replay-bench.qvf";
+    const fs::path p = RunFolder() / "full.qvf";
     WriteReplayBytes(p, BuildReplayFile(ReplayInfoText()));
     return p;
   }();
@@ -193,7 +200,7 @@ BENCHMARK(BM_ReferenceReadSyscall)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 void BM_Write(benchmark::State& state) {
   FullFile();
-  const fs::path p = fs::temp_directory_path() / "qv-replay-bench-w.qvf";
+  const fs::path p = RunFolder() / "written.qvf";
   for (auto _ : state) {
     SetFullGame();
     if (!WriteReplayBytes(p, BuildReplayFile(ReplayInfoText()))) state.SkipWithError("failed");
@@ -205,7 +212,7 @@ BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
 // The reference writer: the same bytes, one library call per byte.
 void BM_ReferenceWriteFputc(benchmark::State& state) {
   FullFile();
-  const fs::path p = fs::temp_directory_path() / "qv-replay-bench-r.qvf";
+  const fs::path p = RunFolder() / "reference.qvf";
   for (auto _ : state) {
     SetFullGame();
     const std::string bytes = BuildReplayFile(ReplayInfoText());

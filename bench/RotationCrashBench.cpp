@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchFolder.h"
 #include "replay/LastReplays.h"
 #include "support/RotationCrash.h"
 
@@ -52,23 +53,16 @@ bool PairedRotation(const TRotationSlots& slots, std::string_view bytes) {
   return RotateSlots(slots, bytes, bytes);
 }
 
-// A new folder under TMPDIR.
-fs::path NewFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "qv-rotation-XXXXXX").string();
-  return ::mkdtemp(pattern.data());
-}
-
 void Run(benchmark::State& state, const test::TRotate& rotate, bool repeated) {
   for (auto _ : state) {
-    const fs::path folder = NewFolder();
+    const fs::path folder = bench::NewBenchFolder("qv-rotation-");
     const test::TRotationCrashFigures f =
         test::RunRotationCrashes(folder, kKills, 12, std::chrono::hours(1), rotate, repeated);
     // The reference's own temporary names count as left behind too.
     int plainLeft = 0;
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().extension() == ".tmp") ++plainLeft;
-    fs::remove_all(folder);
+    bench::RemoveBenchFolder(folder);
     state.counters["kills"] = f.kills;
     state.counters["returned"] = static_cast<double>(f.returned);
     state.counters["gaps"] = f.gaps;
@@ -101,7 +95,8 @@ BENCHMARK(BM_ReferenceRenameRotationOfRepeatedGamesUnderKills)->Iterations(1)->U
 
 // The time of one rotation of full slots, without kills.
 void Time(benchmark::State& state, const test::TRotate& rotate) {
-  const fs::path folder = NewFolder();
+  const bench::TBenchFolder run("qv-rotation-");
+  const fs::path& folder = run.Path();
   TRotationSlots slots;
   for (int k = 0; k < 3; ++k) {
     const std::string prefix = "_last_" + std::to_string(k + 1) + "_";
@@ -114,7 +109,6 @@ void Time(benchmark::State& state, const test::TRotate& rotate) {
   for (; n < 3; ++n) rotate(slots, games[n]);
   for (auto _ : state)
     if (!rotate(slots, games[n++ % games.size()])) state.SkipWithError("rotation failed");
-  fs::remove_all(folder);
 }
 
 void BM_OneRotation(benchmark::State& state) {

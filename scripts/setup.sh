@@ -2,7 +2,9 @@
 # Installs every Debian package that building, running, testing, benchmarking
 # and fuzzing need, when it is missing. Runs as root, or through sudo.
 # fonts-liberation2 gives the player panel's Arial face its metric-compatible
-# substitute; without it fontconfig falls back to a face of other widths.
+# substitute, and is the one font set the window tests run with;
+# fonts-urw-base35 (the sans-serif a fresh Debian has) is the foreign set the
+# test command runs them with once more.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,7 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 xvfb xauth locales xdotool imagemagick openbox x11-utils
   xdg-utils xdg-user-dirs shared-mime-info desktop-file-utils libglib2.0-bin appstream file dpkg-dev lintian
-  fonts-liberation2
+  fonts-liberation2 fonts-urw-base35
 )
 
 # The formula tests also run under a German locale (comma as decimal separator).

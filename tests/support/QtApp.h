@@ -10,15 +10,27 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 namespace qv::test {
 
+// The tests' own font set (tests/CMakeLists.txt), unless the run names
+// another one: what follows from text then comes out alike on every machine,
+// and a run under other fonts (the test command makes one) shows what
+// depends on them.
+inline void UseTestFonts() {
+  ::setenv("FONTCONFIG_FILE", QV_TEST_FONT_CONFIG, /*overwrite=*/0);
+}
+
 template <class App>
 class QtAppEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { app_ = std::make_unique<App>(argc_, argv_); }
+  void SetUp() override {
+    UseTestFonts();
+    app_ = std::make_unique<App>(argc_, argv_);
+  }
   void TearDown() override { app_.reset(); }
 
  private:

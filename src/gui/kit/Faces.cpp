@@ -17,7 +17,7 @@ QString InstalledFamily(const QStringList& families) {
 }  // namespace
 
 QFont ArialFace(int pixelSize) {
-  static const QString family = InstalledFamily({"Arial", "Liberation Sans", "Arimo"});
+  static const QString family = InstalledFamily({"Arial", "Liberation Sans", "Arimo", "Nimbus Sans"});
   QFont font(family);
   font.setPixelSize(pixelSize);
   return font;

@@ -10,7 +10,9 @@
 namespace qv {
 
 // Arial at the given pixel size, or Liberation Sans or Arimo (both with
-// Arial's metrics); with none of them, Arial as fontconfig substitutes it.
+// Arial's metrics), or Nimbus Sans (Helvetica's, whose widths Arial shares:
+// the sans-serif face a fresh Debian has); with none of them, Arial as
+// fontconfig substitutes it.
 QFont ArialFace(int pixelSize);
 
 }  // namespace qv

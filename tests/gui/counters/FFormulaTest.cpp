@@ -123,7 +123,7 @@ TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
   EXPECT_EQ(test::Child<QLineEdit>(other, "edName")->text(), "myName");
   EXPECT_EQ(other.variableButtons.size(), 26u);
   EXPECT_EQ(other.operationButtons.size(), 20u);
-  EXPECT_EQ(other.width(), 441);
+  EXPECT_GE(other.width(), 441);
   EXPECT_GE(other.height(), 433);
   EXPECT_EQ(test::Child<QLineEdit>(other, "edF")->maxLength(), 1024);
   EXPECT_FALSE(Variable("IOS")->toolTip().isEmpty());

@@ -99,7 +99,11 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
   EXPECT_EQ(W<QPushButton>("bDelete")->text(), "Delete");
   EXPECT_EQ(Fields(), (TBoardSize{8, 8, 10}));
   EXPECT_EQ(Density(), "15,625 %");
-  EXPECT_EQ(dialog->size(), QSize(264, 241));
+  // The designed size, or more where the fonts need it (the whole texts are
+  // checked below).
+  const QSize english = dialog->size();
+  EXPECT_GE(english.width(), 264);
+  EXPECT_GE(english.height(), 241);
 
   // A language change reaches the dialog; the density label is computed.
   SetCaption(kCapApply0036, "Anwenden");
@@ -115,7 +119,7 @@ TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
     EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
   SetEnglishCaptions();
   ApplyCaptions();
-  EXPECT_EQ(dialog->size(), QSize(264, 241));
+  EXPECT_EQ(dialog->size(), english);
 }
 
 TEST_F(CustomBoardDialogTest, EveryControlFitsWithItsWholeCaptionAndNoneCoversAnother) {

@@ -124,7 +124,9 @@ TEST_F(FMainTest, ReloadInterfaceLaysOutEachLevel) {
 TEST_F(FMainTest, PlayerPanelFaceHasArialsMetrics) {
   const QFontInfo face(W<QLabel>("NameLabel")->font());
   EXPECT_EQ(face.pixelSize(), 13);
-  EXPECT_TRUE(QStringList({"Arial", "Liberation Sans", "Arimo"}).contains(face.family()))
+  // A family that two foundries ship is named with its foundry: "Nimbus Sans [UKWN]".
+  const QString family = face.family().section(QStringLiteral(" ["), 0, 0);
+  EXPECT_TRUE(QStringList({"Arial", "Liberation Sans", "Arimo", "Nimbus Sans"}).contains(family))
       << face.family().toStdString();
 }
 

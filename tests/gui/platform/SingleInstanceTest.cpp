@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -69,10 +70,14 @@ int BindAt(const std::string& path, bool listen) {
 }
 
 // Runs body in a child process of the second user (uid and gid 65534, no
-// supplementary groups); the child's id.
+// supplementary groups); the child's id. The child ends with the test
+// program, so a test that fails while it waits leaves nothing behind that
+// holds the runner's output open.
 pid_t AsOtherUser(const std::function<void()>& body) {
+  const pid_t parent = ::getpid();
   const pid_t child = ::fork();
   if (child == 0) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(126);
     if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
         ::setresuid(65534, 65534, 65534) != 0)
       ::_exit(127);
@@ -97,12 +102,30 @@ class SingleInstanceTest : public ::testing::Test {
     env.Set("TMPDIR", tmp.string());
     path = (runtime / name.toStdString()).string();
   }
-  void TearDown() override { ResetSharedState(); }
+  void TearDown() override {
+    ResetSharedState();
+    std::error_code ignored;
+    if (!reachable.empty()) fs::remove_all(reachable, ignored);
+  }
+  // Moves the runtime folder where the second user can reach it: the
+  // temporary folder the tests run under may be private to this user.
+  void UseFolderOtherUsersReach() {
+    std::string pattern = "/tmp/qv-two-users-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    reachable = pattern;
+    fs::permissions(reachable, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::replace);
+    runtime = reachable / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    env.Set("XDG_RUNTIME_DIR", runtime.string());
+    path = (runtime / name.toStdString()).string();
+  }
   fs::path TmpFolder() const { return tmp / ("gridprowler-quorvex-" + std::to_string(::geteuid())); }
 
   test::TempDir dir;
   test::ScopedEnv env;
-  fs::path runtime, tmp;
+  fs::path runtime, tmp, reachable;
   QString name = QStringLiteral("qv-single-instance-test");
   std::string path;
 };
@@ -306,14 +329,15 @@ TEST_F(SingleInstanceTest, AcceptFailingPausesInsteadOfSpinning) {
 // is not believed, and a request of another user is not obeyed.
 TEST_F(SingleInstanceTest, AnotherUsersInstanceIsNeitherBelievedNorObeyed) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as a second user";
-  const fs::path shared = dir.path() / "shared";
+  UseFolderOtherUsersReach();
+  const fs::path shared = reachable / "shared";
   fs::create_directories(shared);
   fs::permissions(shared, fs::perms::all, fs::perm_options::replace);
-  fs::permissions(dir.path(), fs::perms::all, fs::perm_options::replace);
   const std::string theirs = (shared / "sock").string();
   // The other user listens, lets everyone connect, and answers nobody.
   const pid_t other = AsOtherUser([&] {
     const int fd = BindAt(theirs, true);
+    if (fd < 0 || !fs::is_socket(theirs)) ::_exit(1);
     ::chmod(theirs.c_str(), 0777);
     ::pause();
     ::close(fd);
@@ -344,8 +368,14 @@ TEST_F(SingleInstanceTest, AnotherUsersInstanceIsNeitherBelievedNorObeyed) {
     ::_exit(sent ? 0 : 1);
   });
   int status = 0;
-  while (::waitpid(asker, &status, WNOHANG) == 0) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  bool asked = false;
+  WaitFor([&] { return asked = asked || ::waitpid(asker, &status, WNOHANG) == asker; });
+  if (!asked) {
+    ::kill(asker, SIGKILL);
+    ::waitpid(asker, &status, 0);
+  }
   ::chmod(runtime.c_str(), 0700);
+  EXPECT_TRUE(asked) << "the other user's request ended";
   EXPECT_EQ(status, 0);
   for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(requests, 0);
