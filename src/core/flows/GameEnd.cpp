@@ -149,6 +149,10 @@ void GameLost(uint8_t x, uint8_t y) {
   TakeFinishStamp();
   SetCountersGreen(false);
   if (PlaybackMode) {
+    // The step that lost ends the playback before the tick shows its time:
+    // the label and the clock show it here, as after a win.
+    SetProgressLabelText(FormatGameTime(GameClock.Seconds, GameClock.Hundredths));
+    MainView().PaintTimer();
     RenderCounters();
     if (Options.cbBlastedCopyTemplate) BlastedGameText();
     return;

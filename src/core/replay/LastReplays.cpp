@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/CountersWindowOps.h"
 #include "base/DateTime.h"
@@ -67,6 +68,50 @@ bool MoveReplay(const TSlotPair& from, const TSlotPair& to) {
   return RenameReplacing(from.replay, to.replay);
 }
 
+// Whether two slots hold the same board bytes, or neither holds a board.
+bool SameBoard(const fs::path& a, const fs::path& b) {
+  const auto x = ReadWholeFile<std::string>(a, kMaxRotatedFileBytes);
+  const auto y = ReadWholeFile<std::string>(b, kMaxRotatedFileBytes);
+  if (x.status == TReadStatus::Missing || y.status == TReadStatus::Missing) return x.status == y.status;
+  return x.status == TReadStatus::Ok && y.status == TReadStatus::Ok && x.bytes == y.bytes;
+}
+
+// Whether to holds a copy of from's board that a rotation made before it
+// moved from's replay along: at most one of the two holds a replay.
+bool HoldsBoardCopy(const TSlotPair& to, const TSlotPair& from) {
+  return SameBoard(from.board, to.board) && !(EntryExists(from.replay) && EntryExists(to.replay));
+}
+
+// How far the interrupted rotation whose new board waits beside slot 1 came.
+enum class TRotationStage { None, Pending, Shifted };
+
+// The stage a waiting new board stands for, when the slots are at that
+// stage. Pending: slot 3 holds a copy of slot 2's board, or slot 2 also holds
+// a copy of slot 1's board and no replay. Shifted: slot 2 holds a copy of
+// slot 1's board. A name the slots do not match (a stray file, or the
+// leftover of a rotation that was finished otherwise) stands for nothing:
+// going on from it would pair a board with another game's replay.
+TRotationStage InterruptedStage(const TRotationSlots& slots) {
+  if (EntryExists(ShiftedRotationFile(slots)) && HoldsBoardCopy(slots[1], slots[0]))
+    return TRotationStage::Shifted;
+  if (EntryExists(PendingRotationFile(slots)) &&
+      (HoldsBoardCopy(slots[2], slots[1]) ||
+       (SameBoard(slots[0].board, slots[1].board) && !EntryExists(slots[1].replay))))
+    return TRotationStage::Pending;
+  return TRotationStage::None;
+}
+
+// The names beside slot 1 that the rotation does not go on from: the new
+// board's names of other stages, and those older versions left beside slot
+// 1's replay.
+std::vector<fs::path> StrayRotationFiles(const TRotationSlots& slots, TRotationStage stage) {
+  std::vector<fs::path> stray = {slots[0].replay.string() + ".next", slots[0].replay.string() + ".shifted"};
+  if (stage != TRotationStage::Pending) stray.push_back(PendingRotationFile(slots));
+  if (stage != TRotationStage::Shifted) stray.push_back(ShiftedRotationFile(slots));
+  std::erase_if(stray, [](const fs::path& p) { return !EntryExists(p); });
+  return stray;
+}
+
 TRotationSlots Slots(const TRotation& r) {
   TRotationSlots slots;
   for (int i = 0; i < 3; ++i) slots[i] = {Slot(r, i, "board.qbf"), Slot(r, i, "replay.qvf")};
@@ -97,15 +142,18 @@ std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::strin
     if (!*newReplay) return {};
   }
   const fs::path pending = PendingRotationFile(slots), shifted = ShiftedRotationFile(slots);
+  const TRotationStage stage = InterruptedStage(slots);
   std::vector<TRotationStep> steps;
+  for (const fs::path& stray : StrayRotationFiles(slots, stage))
+    steps.push_back([=] { return RemoveEntry(stray); });
   // Each stage is marked by the new board's name before the moves that
   // could not be told from a finished rotation: the replay of slot 2 is
   // moved only under the pending name, that of slot 1 only under the shifted
   // one. The interrupted rotation's own board gives way to this one.
-  if (EntryExists(shifted)) {
+  if (stage == TRotationStage::Shifted) {
     steps.push_back([=] { return (*newBoard)->PlaceReplacing(shifted); });
   } else {
-    if (!EntryExists(pending)) {
+    if (stage == TRotationStage::None) {
       steps.push_back([=] { return RemoveEntry(slots[2].replay); });
       steps.push_back([=] { return CopySlot(slots[1].board, slots[2].board); });
     }

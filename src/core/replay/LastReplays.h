@@ -40,8 +40,10 @@ using TRotationStep = std::function<bool()>;
 // process stops after, every slot holds a board and the replay of the same
 // game, or a board alone, and no slot that held a board is empty. The new
 // board waits beside slot 1 under the two pending names below; the next
-// rotation goes on from there, so no file is shifted twice. Empty when the
-// new files cannot be written.
+// rotation goes on from there, so no file is shifted twice, when the slots
+// are at the stage the name stands for. A name they do not match is removed
+// (as are the names older versions left beside slot 1's replay). Empty when
+// the new files cannot be written.
 std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::string_view board,
                                          std::optional<std::string_view> replay);
 // Runs every step; false at the first that fails.

@@ -300,7 +300,11 @@ const std::vector<THistoryEntry>& THistorySearchPage::Games() const {
 
 void THistorySearchPage::defaultBtnClick() {
   NowLocalTime();
-  SetCriteria(DefaultSearchCriteria(LocalNow));
+  TSearchCriteria c = DefaultSearchCriteria(LocalNow);
+  // The rows shown keep their order, so the sort list keeps naming it: an
+  // entry that named another order could not be chosen to sort by it.
+  if (result_) c.sortPosition = cbSort->currentIndex();
+  SetCriteria(c);
 }
 
 void THistorySearchPage::sClearBtnClick() {

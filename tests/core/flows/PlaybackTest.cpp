@@ -309,6 +309,7 @@ TEST_F(PlaybackTest, LossEndsPlaybackWithClockAtTheLosingStep) {
   EXPECT_EQ(GameOver, 1);
   EXPECT_EQ(DisplayBoard(0, 0), cellExploded);
   EXPECT_EQ(GameClock, (TGameClock{1, 50}));
+  EXPECT_EQ(bar.progressLabel, "1,50");
   EXPECT_FALSE(Timer().Enabled());
 }
 

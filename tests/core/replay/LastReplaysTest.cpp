@@ -96,61 +96,83 @@ struct TScopedFolder {
   fs::path path;
 };
 
+TRotationSlots SlotsIn(const fs::path& folder) {
+  TRotationSlots slots;
+  for (int k = 0; k < 3; ++k) {
+    const std::string prefix = "_last_" + std::to_string(k + 1) + "_";
+    slots[k] = {folder / (prefix + "board.qbf"), folder / (prefix + "replay.qvf")};
+  }
+  return slots;
+}
+
+// Games of a stopped-rotation sequence: which have a replay ('R') and which
+// are aid games without ('a'), and the board each is played on (equal
+// letters: the same board played again).
+struct TPlayedGames {
+  std::string played, boards;
+  std::string Board(int g) const { return "b" + boards.substr(g, 1); }
+  std::string Replay(int g) const { return "r" + boards.substr(g, 1) + std::to_string(g); }
+};
+
 // After a stopped rotation and a later game that finished it: the slots
 // hold the newest kept games, each replay with its board, nothing else.
-void ExpectFinished(const TRotationSlots& slots, const std::string& played, const std::vector<int>& kept,
+void ExpectFinished(const TRotationSlots& slots, const TPlayedGames& games, const std::vector<int>& kept,
                     int killed, bool killedFinished, const std::string& what) {
   size_t files = 0;
   for (size_t k = 0; k < 3 && k < kept.size(); ++k) {
     const int g = kept[kept.size() - 1 - k];
-    EXPECT_EQ(ReadBytes(slots[k].board), "b" + std::to_string(g)) << what << ", slot " << k + 1;
-    const bool replay = played[g] == 'R' && (g != killed || killedFinished);
+    EXPECT_EQ(ReadBytes(slots[k].board), games.Board(g)) << what << ", slot " << k + 1;
+    const bool replay = games.played[g] == 'R' && (g != killed || killedFinished);
     EXPECT_EQ(fs::exists(slots[k].replay), replay) << what << ", slot " << k + 1;
+    if (replay) {
+      EXPECT_EQ(ReadBytes(slots[k].replay), games.Replay(g)) << what << ", slot " << k + 1;
+    }
     files += replay ? 2 : 1;
   }
   EXPECT_EQ(test::EntryCount(slots[0].board.parent_path()), files) << what;
 }
 
 // Game sequences of games with a replay ('R') and aid games without ('a'),
-// one rotation stopped after each of its steps as a killed process stops:
-// right after the kill and after every later game, each slot holds a board
-// and the replay of the same game or the board alone, and no board slot that
-// was filled is empty; in the end the slots hold the newest games in order,
-// the stopped game included once its board was placed.
+// on distinct boards and on boards played again, one rotation stopped after
+// each of its steps as a killed process stops: right after the kill and
+// after every later game, each slot holds a board and the replay of a game
+// on that board or the board alone, and no board slot that was filled is
+// empty; in the end the slots hold the newest games in order, the stopped
+// game included once its board was placed.
 TEST_F(LastReplaysTest, KilledRotationsKeepEverySlotPaired) {
   // Hundreds of rotations: in memory where the machine has such a folder,
   // since flushing to the disk is not what is tested here.
   const TScopedFolder memory("/dev/shm");
   const fs::path folder = memory.path.empty() ? home.path() : memory.path;
-  TRotationSlots slots;
-  for (int k = 0; k < 3; ++k) {
-    const std::string prefix = "_last_" + std::to_string(k + 1) + "_";
-    slots[k] = {folder / (prefix + "board.qbf"), folder / (prefix + "replay.qvf")};
-  }
+  const TRotationSlots slots = SlotsIn(folder);
   const auto check = [&](size_t filled, const std::string& when) {
     for (size_t k = 0; k < 3; ++k) {
       const bool board = fs::exists(slots[k].board), replay = fs::exists(slots[k].replay);
       EXPECT_TRUE(board || k >= filled) << when << ": gap in slot " << k + 1;
       if (replay) {
         ASSERT_TRUE(board) << when << ": replay without board in slot " << k + 1;
-        EXPECT_EQ(ReadBytes(slots[k].replay).substr(1), ReadBytes(slots[k].board).substr(1))
+        EXPECT_EQ(ReadBytes(slots[k].replay).substr(1, 1), ReadBytes(slots[k].board).substr(1))
             << when << ": slot " << k + 1;
       }
     }
   };
   // Each game in turn is stopped, with or without a replay, over slots of
   // every kind; a later game finishes it.
-  for (const std::string played : {"RaRRR", "aRaRa", "RRaaR", "aaRaa"}) {
+  const TPlayedGames sequences[] = {{"RaRRR", "01234"}, {"aRaRa", "01234"}, {"RRaaR", "01234"},
+                                    {"aaRaa", "01234"}, {"RRRRR", "00000"}, {"RaRRa", "00100"},
+                                    {"aRRaR", "01100"}};
+  for (const TPlayedGames& games : sequences) {
+    const std::string& played = games.played;
     const int n = static_cast<int>(played.size());
     for (int killed = 0; killed < n; ++killed) {
       for (size_t stop = 0;; ++stop) {
-        const std::string what =
-            played + ", game " + std::to_string(killed + 1) + " stopped after step " + std::to_string(stop);
+        const std::string what = played + "/" + games.boards + ", game " + std::to_string(killed + 1) +
+                                 " stopped after step " + std::to_string(stop);
         test::ClearFolder(folder);
         std::vector<int> kept;  // the games in the slots' order, oldest first
         size_t steps = 0;
         for (int g = 0; g < n; ++g) {
-          const std::string board = "b" + std::to_string(g), replay = "r" + std::to_string(g);
+          const std::string board = games.Board(g), replay = games.Replay(g);
           const bool hasReplay = played[g] == 'R';
           const auto game = hasReplay ? std::optional<std::string_view>(replay) : std::nullopt;
           if (g != killed) {
@@ -164,10 +186,32 @@ TEST_F(LastReplaysTest, KilledRotationsKeepEverySlotPaired) {
           }
           check(std::min<size_t>(3, kept.size()), what + ", after game " + std::to_string(g + 1));
         }
-        if (killed < n - 1) ExpectFinished(slots, played, kept, killed, stop >= steps, what);
+        if (killed < n - 1) ExpectFinished(slots, games, kept, killed, stop >= steps, what);
         if (stop >= steps) break;
       }
     }
+  }
+}
+
+// A new board's waiting name that the slots do not match (slots 1 to 3 hold
+// whole games, as after a finished rotation) was left by no rotation in
+// progress: the next rotation shifts every game with its own replay and
+// removes it, as it removes the names older versions left beside slot 1.
+TEST_F(LastReplaysTest, AWaitingNameTheSlotsDoNotMatchIsRemovedNotFollowed) {
+  const TRotationSlots slots = SlotsIn(home.path());
+  for (const char* stray : {"_last_1_board.qbf.next", "_last_1_board.qbf.shifted", "_last_1_replay.qvf.next",
+                            "_last_1_replay.qvf.shifted"}) {
+    SCOPED_TRACE(stray);
+    test::ClearFolder(home.path());
+    for (const char* g : {"1", "2", "3"})
+      ASSERT_TRUE(RotateSlots(slots, std::string("b") + g, std::string("r") + g));
+    WriteBytes(home.path() / stray, "b9");
+    ASSERT_TRUE(RotateSlots(slots, "b4", "r4"));
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(ReadBytes(slots[k].board), "b" + std::to_string(4 - k)) << k;
+      EXPECT_EQ(ReadBytes(slots[k].replay), "r" + std::to_string(4 - k)) << k;
+    }
+    EXPECT_EQ(test::EntryCount(home.path()), 6u);
   }
 }
 

@@ -607,6 +607,51 @@ TEST_F(HistoryWindowTest, SearchSortAndIndexOfSpeedByThePlayersEvents) {
   EXPECT_EQ(test::Child<QComboBox>(*s, "cbSort")->currentText(), "Time");
 }
 
+// DEFAULT sets the filters and leaves the rows shown as they are: the sort
+// list goes on naming their order, so choosing another entry sorts by it.
+TEST_F(HistoryWindowTest, DefaultLeavesTheSortListOnTheOrderOfTheRowsShown) {
+  OpenWindow();
+  ClickNode(kSearchPage);
+  THistorySearchPage* s = W<THistorySearchPage>("pSearch");
+  auto* sort = test::Child<QComboBox>(*s, "cbSort");
+  const auto times = [s] {
+    std::vector<int> t;
+    for (const THistoryEntry& e : s->Games()) t.push_back(e.Seconds * 100 + e.Hundredths);
+    return t;
+  };
+  const auto byTime = [&times] {
+    const std::vector<int> t = times();
+    return std::is_sorted(t.begin(), t.end());
+  };
+  Click(test::Child<QCheckBox>(*s, "cbDate"));  // every game
+  Click(test::Child<QPushButton>(*s, "searchBtn"));
+  sort->setFocus();
+  for (int i = 0; i < 4; ++i) Key(sort, Qt::Key_Down);
+  ASSERT_EQ(sort->currentText().toStdString(), "3BV/s inverse");
+  const std::vector<int> fastestFirst = times();
+  ASSERT_FALSE(byTime());
+
+  Click(test::Child<QPushButton>(*s, "defaultBtn"));
+  EXPECT_TRUE(test::Child<QCheckBox>(*s, "cbDate")->isChecked());
+  EXPECT_EQ(sort->currentText().toStdString(), "3BV/s inverse");
+  EXPECT_EQ(times(), fastestFirst);
+  sort->setFocus();
+  for (int i = 0; i < 3; ++i) Key(sort, Qt::Key_Up);
+  EXPECT_EQ(sort->currentText().toStdString(), "Time");
+  EXPECT_TRUE(byTime());
+
+  // Rows in list order: no entry before DEFAULT, none after it.
+  Click(test::Child<QCheckBox>(*s, "cbDate"));
+  Click(test::Child<QPushButton>(*s, "searchBtn"));
+  ASSERT_FALSE(byTime());
+  Click(test::Child<QPushButton>(*s, "defaultBtn"));
+  EXPECT_EQ(sort->currentText().toStdString(), "");
+  sort->setFocus();
+  Key(sort, Qt::Key_Down);
+  EXPECT_EQ(sort->currentText().toStdString(), "Time");
+  EXPECT_TRUE(byTime());
+}
+
 // A language switch with the window already open: the sort list speaks the
 // new language and keeps the chosen entry by its position; then every entry
 // in turn, chosen with the keys, orders the games as an independent stable
