@@ -78,22 +78,49 @@ void CheckEach(const char* records, size_t first, size_t count, uint32_t w, uint
 }
 
 #if defined(__SSE2__)
-// Two records per vector, the 16-bit lanes 0-3 holding the first, 4-7 the
-// second. Returns how many records it checked (all but an odd last one).
-size_t CheckPairs(const char* records, size_t count, uint32_t w, uint32_t h, TRecordsCheck& out) {
-  const auto perRecord = [](int a, int b, int c, int d) {
-    const auto s = [](int v) { return static_cast<short>(v); };
-    return _mm_set_epi16(s(d), s(c), s(b), s(a), s(d), s(c), s(b), s(a));
-  };
-  const __m128i zero = _mm_setzero_si128(), lowBytes = _mm_set1_epi16(0x00FF);
-  const __m128i highBytes = perRecord(0xFF00, 0xFF00, 0xFF00, 0xFF00);
+// The same four 16-bit lanes twice: a pair of records, lanes 0-3 holding the
+// first, 4-7 the second.
+__m128i PerRecord(int a, int b, int c, int d) {
+  const auto s = [](int v) { return static_cast<short>(v); };
+  return _mm_set_epi16(s(d), s(c), s(b), s(a), s(d), s(c), s(b), s(a));
+}
+
+// The limits of a pair of records as vectors: the highest allowed values
+// (0xFFFF: a lane not checked); a release may lie one pixel beyond the image,
+// a press may not.
+struct TPairLimits {
+  explicit TPairLimits(uint32_t w, uint32_t h)
+      : xyMax(PerRecord(static_cast<int>(w) - 1, 0xFFFF, static_cast<int>(h) - 1, 0xFFFF)) {}
+  const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+  const __m128i highBytes = PerRecord(0xFF00, 0xFF00, 0xFF00, 0xFF00);
   const __m128i pressBits = _mm_set_epi64x(kPressBits, kPressBits);
-  // Highest allowed values (0xFFFF: a lane not checked) of the vectors below;
-  // a release may lie one pixel beyond the image, a press may not.
-  const __m128i xyMax = perRecord(static_cast<int>(w) - 1, 0xFFFF, static_cast<int>(h) - 1, 0xFFFF);
-  const __m128i releaseExtra = perRecord(1, 0, 1, 0);
-  const __m128i secondsMax = perRecord(0xFFFF, 999, 0xFFFF, 0xFFFF);
-  const __m128i hundredthsMax = perRecord(0xFFFF, 0xFFFF, 99, 0xFFFF);
+  const __m128i xyMax;
+  const __m128i releaseExtra = PerRecord(1, 0, 1, 0);
+  const __m128i secondsMax = PerRecord(0xFFFF, 999, 0xFFFF, 0xFFFF);
+  const __m128i hundredthsMax = PerRecord(0xFFFF, 0xFFFF, 99, 0xFFFF);
+};
+
+// Bits set where a field of the pair of records lies beyond its limit.
+inline __m128i PairOver(__m128i v, const TPairLimits& l) {
+  const __m128i zero = _mm_setzero_si128();
+  // Lane 0 x and lane 2 y: a high byte and the next lane's high byte.
+  const __m128i xy = _mm_or_si128(_mm_and_si128(v, l.highBytes), _mm_srli_si128(_mm_srli_epi16(v, 8), 2));
+  // Lane 1 the seconds: its low byte and lane 3's low byte.
+  const __m128i seconds = _mm_or_si128(_mm_and_si128(v, l.lowBytes), _mm_srli_si128(_mm_slli_epi16(v, 8), 4));
+  // Lane 2 the hundredths.
+  const __m128i low = _mm_and_si128(v, l.lowBytes);
+  const __m128i released = _mm_cmpeq_epi16(_mm_and_si128(v, l.pressBits), zero);
+  const __m128i releasedLanes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(released, 0), 0);
+  const __m128i xyLimit = _mm_add_epi16(l.xyMax, _mm_and_si128(releasedLanes, l.releaseExtra));
+  return _mm_or_si128(_mm_or_si128(_mm_subs_epu16(xy, xyLimit), _mm_subs_epu16(seconds, l.secondsMax)),
+                      _mm_subs_epu16(low, l.hundredthsMax));
+}
+
+// Two records per vector. Returns how many records it checked (all but an
+// odd last one).
+size_t CheckPairs(const char* records, size_t count, uint32_t w, uint32_t h, TRecordsCheck& out) {
+  const TPairLimits limits(w, h);
+  const __m128i zero = _mm_setzero_si128();
   __m128i over = zero, sums = zero;
   const size_t pairs = count / 2;
   for (size_t j = 0; j < pairs;) {
@@ -103,19 +130,7 @@ size_t CheckPairs(const char* records, size_t count, uint32_t w, uint32_t h, TRe
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + j * 2 * kEventBytes));
       sums = _mm_add_epi64(sums, _mm_mul_epu32(_mm_sad_epu8(v, zero), weights));
       weights = _mm_add_epi64(weights, _mm_set_epi64x(2, 2));
-      // Lane 0 x and lane 2 y: a high byte and the next lane's high byte.
-      const __m128i xy = _mm_or_si128(_mm_and_si128(v, highBytes), _mm_srli_si128(_mm_srli_epi16(v, 8), 2));
-      // Lane 1 the seconds: its low byte and lane 3's low byte.
-      const __m128i seconds =
-          _mm_or_si128(_mm_and_si128(v, lowBytes), _mm_srli_si128(_mm_slli_epi16(v, 8), 4));
-      // Lane 2 the hundredths.
-      const __m128i low = _mm_and_si128(v, lowBytes);
-      const __m128i released = _mm_cmpeq_epi16(_mm_and_si128(v, pressBits), zero);
-      const __m128i releasedLanes = _mm_shufflehi_epi16(_mm_shufflelo_epi16(released, 0), 0);
-      const __m128i xyLimit = _mm_add_epi16(xyMax, _mm_and_si128(releasedLanes, releaseExtra));
-      over = _mm_or_si128(over, _mm_subs_epu16(xy, xyLimit));
-      over = _mm_or_si128(over, _mm_subs_epu16(seconds, secondsMax));
-      over = _mm_or_si128(over, _mm_subs_epu16(low, hundredthsMax));
+      over = _mm_or_si128(over, PairOver(v, limits));
     }
   }
   uint64_t lanes[2];

@@ -389,34 +389,37 @@ bool ConfigFileReadOnly(const fs::path& file) {
 
 }  // namespace
 
-bool SaveOptions(std::string* reason) {
-  const fs::path file = ConfigPath();
-  // A file without write permission is the player's wish to keep it as it
-  // is; a refused file that could not be moved aside is kept too.
-  if (RefusedFileKept || ConfigFileReadOnly(file)) {
-    DebugLog("error #1 saving options");
-    DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
-                             : "error #1: can not rewrite file (file is read-only)");
-    SaveDebugProtocol();
-    if (reason != nullptr)
-      *reason = Caption(RefusedFileKept ? kCapTheFileWasRefusedAt : kCapTheFileIsReadOnly);
-    return false;
-  }
-  SaveCountersTemplate();
-  NowLocalTime();
-  const std::string text =
-      ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
-                     ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
-  if (text.size() > kMaxConfigBytes) {
-    // The reader would refuse the file and drop every preference with it.
-    const TOptionDescriptor* field = ConfigFieldTooLong(Options);
-    DebugLog("error #2 saving options");
-    DebugLog("#configuration file not written: larger than 1 MiB");
-    SaveDebugProtocol();
-    if (reason != nullptr)
-      *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
-    return false;
-  }
+namespace {
+
+// A file without write permission is the player's wish to keep it as it is;
+// a refused file that could not be moved aside is kept too. Whether the file
+// is kept, logged.
+bool KeepsConfigFile(const fs::path& file, std::string* reason) {
+  if (!RefusedFileKept && !ConfigFileReadOnly(file)) return false;
+  DebugLog("error #1 saving options");
+  DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
+                           : "error #1: can not rewrite file (file is read-only)");
+  SaveDebugProtocol();
+  if (reason != nullptr) *reason = Caption(RefusedFileKept ? kCapTheFileWasRefusedAt : kCapTheFileIsReadOnly);
+  return true;
+}
+
+// Whether the reader would take the text; a larger one would be refused with
+// every preference in it, so it is not written (logged).
+bool ConfigTextFits(const std::string& text, std::string* reason) {
+  if (text.size() <= kMaxConfigBytes) return true;
+  const TOptionDescriptor* field = ConfigFieldTooLong(Options);
+  DebugLog("error #2 saving options");
+  DebugLog("#configuration file not written: larger than 1 MiB");
+  SaveDebugProtocol();
+  if (reason != nullptr)
+    *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
+  return false;
+}
+
+// Writes the text beside the file and puts it in the file's place; a failure
+// is logged with its step.
+bool PlaceConfigFile(const fs::path& file, const std::string& text, std::string* reason) {
   std::string error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text, &error);
   int failedStep = 0;
@@ -433,6 +436,19 @@ bool SaveOptions(std::string* reason) {
   if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");
   SaveDebugProtocol();
   return false;
+}
+
+}  // namespace
+
+bool SaveOptions(std::string* reason) {
+  const fs::path file = ConfigPath();
+  if (KeepsConfigFile(file, reason)) return false;
+  SaveCountersTemplate();
+  NowLocalTime();
+  const std::string text =
+      ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
+                     ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
+  return ConfigTextFits(text, reason) && PlaceConfigFile(file, text, reason);
 }
 
 namespace {

@@ -96,28 +96,8 @@ TFormula::TFormula()
   edF->setMaxLength(static_cast<int>(kFormulaMaxLength));
   SetSilver(edF);
   layout->addWidget(edF);
-  auto* status = new QHBoxLayout();
-  lbValue = new QLabel(this);
-  lbValue->setObjectName("lbValue");
-  lbValue->setTextFormat(Qt::PlainText);
-  lbValue->setMinimumWidth(10);
-  // A long message wraps onto a second line, so its position stays in view.
-  lbValue->setWordWrap(true);
-  lbValue->setMinimumHeight(2 * lbValue->fontMetrics().lineSpacing());
-  sbShowError = Button(QString(), this);
-  sbShowError->setObjectName("sbShowError");
-  status->addWidget(lbValue, 1);
-  status->addWidget(sbShowError);
-  layout->addLayout(status);
-  gbName = new QGroupBox(this);
-  gbName->setObjectName("gbName");
-  edName = new QLineEdit(gbName);
-  edName->setObjectName("edName");
-  SetSilver(edName);
-  auto* nameLayout = new QVBoxLayout(gbName);
-  nameLayout->setContentsMargins(6, 2, 6, 3);
-  nameLayout->addWidget(edName);
-  layout->addWidget(gbName);
+  layout->addLayout(BuildStatusRow());
+  layout->addWidget(BuildNameBox());
   layout->addWidget(BuildVariables());
   layout->addWidget(BuildOperations());
   layout->addWidget(BuildBottomRow());
@@ -147,6 +127,34 @@ QWidget* TFormula::BuildTopRow() {
     layout->addWidget(*button);
   }
   return row;
+}
+
+QHBoxLayout* TFormula::BuildStatusRow() {
+  auto* status = new QHBoxLayout();
+  lbValue = new QLabel(this);
+  lbValue->setObjectName("lbValue");
+  lbValue->setTextFormat(Qt::PlainText);
+  lbValue->setMinimumWidth(10);
+  // A long message wraps onto a second line, so its position stays in view.
+  lbValue->setWordWrap(true);
+  lbValue->setMinimumHeight(2 * lbValue->fontMetrics().lineSpacing());
+  sbShowError = Button(QString(), this);
+  sbShowError->setObjectName("sbShowError");
+  status->addWidget(lbValue, 1);
+  status->addWidget(sbShowError);
+  return status;
+}
+
+QGroupBox* TFormula::BuildNameBox() {
+  gbName = new QGroupBox(this);
+  gbName->setObjectName("gbName");
+  edName = new QLineEdit(gbName);
+  edName->setObjectName("edName");
+  SetSilver(edName);
+  auto* nameLayout = new QVBoxLayout(gbName);
+  nameLayout->setContentsMargins(6, 2, 6, 3);
+  nameLayout->addWidget(edName);
+  return gbName;
 }
 
 QGroupBox* TFormula::BuildVariables() {

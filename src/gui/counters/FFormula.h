@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,6 +87,8 @@ class TFormula : public QWidget, public TToolWindow {
   QPushButton* applyBtn = nullptr;
 
   QWidget* BuildTopRow();
+  QHBoxLayout* BuildStatusRow();
+  QGroupBox* BuildNameBox();
   QGroupBox* BuildVariables();
   QGroupBox* BuildOperations();
   QWidget* BuildBottomRow();

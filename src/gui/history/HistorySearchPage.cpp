@@ -188,24 +188,29 @@ void THistorySearchPage::BuildFilters() {
       kinds->addWidget(box);
       continue;
     }
-    // The spin boxes of a bound sit at the left edge of their column, so every
-    // filter's bounds start at the same x whatever the number of fields.
-    const auto spins = [&](const std::vector<TSearchSpinDef>& defs) {
-      auto* line = new QHBoxLayout();
-      for (const TSearchSpinDef& d : defs)
-        line->addWidget(this->*d.spin = Spin(d.name, d.minimum, d.maximum, box));
-      line->addStretch(1);
-      return line;
-    };
     grid->addWidget(box, row, 0);
-    grid->addLayout(spins(filter.from), row, 1);
-    grid->addLayout(spins(filter.to), row, 3);
+    grid->addLayout(Bounds(filter.from, box), row, 1);
+    grid->addLayout(Bounds(filter.to, box), row, 3);
     grid->addWidget(new QLabel(QStringLiteral("<= X <="), Panel8), row, 2, Qt::AlignCenter);
     ++row;
   }
   kinds->addStretch(1);
   grid->addLayout(kinds, 0, 0, 1, 4);
+  grid->addLayout(BuildSearchButtons(), row, 0, 1, 4);
+  grid->setColumnStretch(4, 1);
+}
 
+QHBoxLayout* THistorySearchPage::Bounds(const std::vector<TSearchSpinDef>& defs, QCheckBox* box) {
+  // The spin boxes of a bound sit at the left edge of their column, so every
+  // filter's bounds start at the same x whatever the number of fields.
+  auto* line = new QHBoxLayout();
+  for (const TSearchSpinDef& d : defs)
+    line->addWidget(this->*d.spin = Spin(d.name, d.minimum, d.maximum, box));
+  line->addStretch(1);
+  return line;
+}
+
+QHBoxLayout* THistorySearchPage::BuildSearchButtons() {
   auto* buttons = new QHBoxLayout();
   searchBtn = Button(Panel8, "searchBtn");
   defaultBtn = Button(Panel8, "defaultBtn");
@@ -221,8 +226,7 @@ void THistorySearchPage::BuildFilters() {
         static_cast<QWidget*>(sortBtn), static_cast<QWidget*>(cbSort)})
     buttons->addWidget(w);
   buttons->addStretch(1);
-  grid->addLayout(buttons, row, 0, 1, 4);
-  grid->setColumnStretch(4, 1);
+  return buttons;
 }
 
 void THistorySearchPage::BindCaptions(TCaptionWindowBindings& b) {

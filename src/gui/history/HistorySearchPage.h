@@ -8,12 +8,14 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "gui/history/HistoryDialogs.h"
 #include "history/StatisticsSearch.h"
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -24,6 +26,7 @@ namespace qv {
 class TCaptionWindowBindings;
 class TStatGridModel;
 struct TSearchFilterDef;
+struct TSearchSpinDef;
 
 class THistorySearchPage : public QWidget {
   Q_OBJECT
@@ -73,6 +76,9 @@ class THistorySearchPage : public QWidget {
   // The filter panel's rows: each check box with its criterion and bounds.
   static std::span<const TSearchFilterDef> Filters();
   void BuildFilters();
+  // One bound's spin boxes in a line; changing one switches the box on.
+  QHBoxLayout* Bounds(const std::vector<TSearchSpinDef>& defs, QCheckBox* box);
+  QHBoxLayout* BuildSearchButtons();
   void RebuildSortList();
   QSpinBox* Spin(const char* name, int minimum, int maximum, QCheckBox* box);
   void ShowResult();
