@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 
-#include "gui/history/HistoryDialogs.h"
 #include "history/StatisticsSearch.h"
 
 class QCheckBox;
@@ -28,8 +27,7 @@ struct TSearchFilterDef;
 class THistorySearchPage : public QWidget {
   Q_OBJECT
  public:
-  // dialogs belong to the window and outlive the page.
-  THistorySearchPage(const THistoryDialogs* dialogs, QWidget* parent);
+  explicit THistorySearchPage(QWidget* parent);
 
   void BindCaptions(TCaptionWindowBindings& bindings);
   void SetTitle(const QString& title);
@@ -77,7 +75,6 @@ class THistorySearchPage : public QWidget {
   QSpinBox* Spin(const char* name, int minimum, int maximum, QCheckBox* box);
   void ShowResult();
 
-  const THistoryDialogs* dialogs_;
   std::shared_ptr<TSearchResult> result_;
 };
 
