@@ -13,7 +13,6 @@
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/FCap.h"
-#include "base/FData.h"
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "engine/GameState.h"
