@@ -103,7 +103,6 @@ class OptionsWindowTest : public test::CoreTest {
     window = std::make_unique<TOptions_window>();
     window->SetMainWindow(main.get());
     SetDialogs(&dialogs);
-    window->chooseTemplateFile = [this](bool save) { return (save ? saveAs : loadFrom).string(); };
   }
   void TearDown() override {
     window.reset();
@@ -138,7 +137,13 @@ class OptionsWindowTest : public test::CoreTest {
   std::vector<std::string>& infos = dialogs.notes;
   std::vector<std::string>& questions = dialogs.questions;
   bool& answer = dialogs.answer;
-  fs::path saveAs, loadFrom;
+  fs::path saveAs;
+
+  // The file the next file chooser answers with.
+  fs::path Chosen(const fs::path& file) {
+    dialogs.files = {QString::fromStdString(file.string())};
+    return file;
+  }
 };
 
 // The value each field gets by the player's input in the round trip below.
@@ -589,12 +594,12 @@ TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApply
   EXPECT_EQ(W<QLabel>("lpos")->text(), "[ 2 ]") << "each opening reloads the editor";
   Key(W<TMemo>("mtemplate"), Qt::Key_End, {}, Qt::ControlModifier);
   Type(W<TMemo>("mtemplate"), "\n\nLeft|LCLICKS");
-  saveAs = home.path() / "mine.txt";
+  saveAs = Chosen(home.path() / "mine.txt");
   Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
   EXPECT_EQ(test::FileBytes(saveAs), "Time|TIME\r\n3BV|BBBV\r\n\r\nLeft|LCLICKS\r\n");
   EXPECT_EQ(NewestDebugLine(), "counters template file saved");
   // A name that is a folder cannot be written.
-  saveAs = home.path();
+  saveAs = Chosen(home.path());
   Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot save file");
   EXPECT_EQ(NewestDebugLine(), "#error: counters template file: Cannot save file");
@@ -607,13 +612,13 @@ TEST_F(OptionsWindowTest, TheTemplateEditorCountsLinesSavesLoadsAndStoresOnApply
   // Load asks whether to save first; No loads at once.
   window->Open(TOptionsPage::Counters);
   test::PutFileBytes(home.path() / "other.txt", "A|1\nB|2");
-  loadFrom = home.path() / "other.txt";
+  Chosen(home.path() / "other.txt");
   answer = false;
   Click(W<QPushButton>("sbLoadCnt"), QPoint(5, 5));
   EXPECT_EQ(questions.back(), "Save template file first?");
   EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "A|1\nB|2");
   EXPECT_EQ(NewestDebugLine(), "counters template file loaded");
-  loadFrom = home.path() / "missing.txt";
+  Chosen(home.path() / "missing.txt");
   Click(W<QPushButton>("sbLoadCnt"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot load file");
   EXPECT_EQ(W<TMemo>("mtemplate")->toPlainText(), "A|1\nB|2");
@@ -656,12 +661,12 @@ TEST_F(OptionsWindowTest, TheTemplateEditorKeepsToTheTemplateFilesBound) {
   EXPECT_EQ(window->CurrentPage(), TOptionsPage::Counters);
   EXPECT_TRUE(window->isVisible()) << "not applied";
   EXPECT_EQ(test::FileBytes(home.path() / kCounterTemplateFileName), eightBit);
-  saveAs = home.path() / "mine.txt";
+  saveAs = Chosen(home.path() / "mine.txt");
   Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
   EXPECT_FALSE(fs::exists(saveAs));
   EXPECT_EQ(infos.back(), TemplateTooLongText());
   // Loaded by hand, the same file is refused as it could not be kept.
-  loadFrom = home.path() / kCounterTemplateFileName;
+  Chosen(home.path() / kCounterTemplateFileName);
   answer = false;
   Click(W<QPushButton>("sbLoadCnt"), QPoint(5, 5));
   EXPECT_EQ(infos.back(), "Cannot load file");

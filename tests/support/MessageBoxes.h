@@ -18,8 +18,10 @@
 namespace qv::test {
 
 // Notes the text of every box the windows ask, answers the questions from
-// `answers` (then `answer`) and the text boxes with `typed`. Installed with SetDialogs(&fake) after the
-// shared state was reset; it takes itself out when it dies.
+// `answers` (then `answer`), the text boxes with `typed`, the file and folder
+// choosers from `files` (then cancelled) and the font chooser with `font`.
+// Installed with SetDialogs(&fake) after the shared state was reset; it takes
+// itself out when it dies.
 class TFakeDialogs final : public IDialogs {
  public:
   TFakeDialogs() = default;
@@ -45,12 +47,28 @@ class TFakeDialogs final : public IDialogs {
     prompts.push_back(StdText(box.prompt));
     return typed;
   }
+  std::optional<QString> ChooseOpenFile(const TFileChoice& choice) override { return Choose(choice); }
+  std::optional<QString> ChooseSaveFile(const TFileChoice& choice) override { return Choose(choice); }
+  std::optional<QString> ChooseFolder(const TFileChoice& choice) override { return Choose(choice); }
+  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
 
   std::vector<std::string> questions, notes, prompts;
   std::vector<TBox> boxes;  // every box, in order
   std::deque<bool> answers;
   bool answer = true;
-  std::optional<QString> typed;  // the answer to every text box
+  std::optional<QString> typed;          // the answer to every text box
+  std::vector<TFileChoice> fileChoices;  // every file or folder chooser, in order
+  std::deque<QString> files;             // their answers in order; then cancelled
+  std::optional<QFont> font;             // the answer to every font chooser
+
+ private:
+  std::optional<QString> Choose(const TFileChoice& choice) {
+    fileChoices.push_back(choice);
+    if (files.empty()) return std::nullopt;
+    const QString chosen = files.front();
+    files.pop_front();
+    return chosen;
+  }
 };
 
 // What a message box showed: the text of its label and how it was read.

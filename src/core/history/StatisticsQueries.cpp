@@ -20,19 +20,6 @@ QV_SHARED_RESET_OF(ClearTopListAvailable, TopListAvailable);
 
 namespace {
 
-uint32_t TimeKey(const THistoryEntry& e) {
-  return uint32_t{e.Seconds} << 8 | e.Hundredths;
-}
-uint32_t RateKey(const THistoryEntry& e) {
-  return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
-}
-
-// Calls f for every game of the list, oldest first.
-template <typename F>
-void ForEachGame(F f) {
-  for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) f(i, HistoryEntries[i]);
-}
-
 // Whether an entry belongs to a standard level; other levels have no games.
 bool InLevel(const THistoryEntry& e, uint8_t level) {
   return level <= 2 && e.Mode == level;

@@ -56,6 +56,24 @@ class TTopListAvailable {
 };
 extern TTopListAvailable TopListAvailable;
 
+// The sort keys of a game: its time as seconds x 256 + hundredths, its 3BV
+// per second as whole x 256 + hundredths.
+inline uint32_t TimeKey(const THistoryEntry& e) {
+  return uint32_t{e.Seconds} << 8 | e.Hundredths;
+}
+inline uint32_t RateKey(const THistoryEntry& e) {
+  return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
+}
+
+// Calls f(index, game) for every game of the list, oldest first; returns the
+// number of games.
+template <typename F>
+uint32_t ForEachGame(F f) {
+  uint32_t i = 0;
+  for (; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) f(i, HistoryEntries[i]);
+  return i;
+}
+
 uint32_t CountModeFlagGames(uint8_t level);
 uint32_t CountModeNonFlagGames(uint8_t level);
 uint32_t CountModeGames(uint8_t level);

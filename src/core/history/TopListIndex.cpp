@@ -51,23 +51,14 @@ struct TIndex {
 TIndex g_index;
 QV_SHARED(g_index);
 
-uint32_t TimeKey(const THistoryEntry& e) {
-  return uint32_t{e.Seconds} << 8 | e.Hundredths;
-}
-uint32_t RateKey(const THistoryEntry& e) {
-  return uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
-}
-
 uint64_t Fingerprint() {
   uint64_t h = 0x9E3779B97F4A7C15ull;
-  uint32_t i = 0;
-  for (; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
-    const THistoryEntry& e = HistoryEntries[i];
+  const uint32_t games = ForEachGame([&h](uint32_t, const THistoryEntry& e) {
     const uint64_t v = uint64_t{e.Mode} << 40 | uint64_t{TimeKey(e)} << 16 | RateKey(e);
     h = (h ^ v) * 0x100000001B3ull;
     h ^= h >> 29;
-  }
-  return h ^ i;
+  });
+  return h ^ games;
 }
 
 // Stable sort by key (least significant digit first, 8 or 12 bits a pass).
@@ -100,10 +91,9 @@ void ReverseRuns(TRanks& items) {
 void BuildRanks(uint8_t level, TKind kind) {
   TKeyRanks& k = g_index.ranks[level][kind];
   k.asc.clear();
-  for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
-    const THistoryEntry& e = HistoryEntries[i];
+  ForEachGame([&](uint32_t i, const THistoryEntry& e) {
     if (e.Mode == level) k.asc.push_back({kind == kTime ? TimeKey(e) : RateKey(e), i});
-  }
+  });
   RadixSort(k.asc, kind == kTime ? 24 : 16);
   if (kind == kTime) {
     k.ties = k.asc;

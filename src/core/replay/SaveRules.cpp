@@ -1,7 +1,6 @@
 #include "replay/SaveRules.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -59,18 +58,11 @@ bool ValidOperator(std::string_view op) {
   return op == "<>" || op == "<=" || op == ">=" || op == "=" || op == "<" || op == ">";
 }
 
-std::optional<int32_t> ParseInteger(std::string_view digits) {
-  int32_t value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
-}
-
 // The number behind the operator as the clause's kind reads it.
 std::optional<long double> ParseNumber(std::string_view digits, TValueKind kind) {
   if (digits.empty()) return std::nullopt;
   if (kind == TValueKind::Time || kind == TValueKind::Board3BV) {
-    const auto value = ParseInteger(digits);
+    const auto value = ParseWholeNumber<int32_t>(digits);
     if (!value) return std::nullopt;
     return static_cast<long double>(*value);
   }

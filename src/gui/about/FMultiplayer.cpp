@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,6 +15,7 @@
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameFlow.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 #include "shell/StartUp.h"
 
@@ -113,10 +113,13 @@ bool TMult::SaveChatLog(const std::filesystem::path& file) const {
 }
 
 void TMult::SaveBtnClick() {
-  const QString name = QFileDialog::getSaveFileName(this, "Save chat log", QText(Options.LastPath),
-                                                    "Text Files (*.TXT *.txt);;Any File (*)");
-  if (name.isEmpty()) return;
-  std::filesystem::path file(StdText(name));
+  const std::optional<QString> name =
+      Dialogs().ChooseSaveFile({.owner = this,
+                                .title = "Save chat log",
+                                .folder = QText(Options.LastPath),
+                                .filter = "Text Files|*.TXT *.txt|Any File|*"});
+  if (!name) return;
+  std::filesystem::path file(StdText(*name));
   if (!file.has_extension()) file += ".txt";
   SaveChatLog(file);
 }

@@ -8,7 +8,6 @@
 #include "gui/kit/ToolWindow.h"
 
 class QAction;
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,31 +19,13 @@
 #include "base/Screen.h"
 #include "counters/CountersWindow.h"
 #include "flows/WindowFlows.h"
-#include "gui/debug/DebugFontDialog.h"
 #include "gui/debug/Fdebug_command.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/DebugCommands.h"
 
 namespace qv {
-namespace {
-
-QString DefaultSaveChooser(QWidget* owner, const QString& proposed) {
-  QFileDialog dialog(owner, QString(), proposed, "Text Files (*.txt *.diz*);;Any File (*)");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("txt");
-  dialog.selectFile(proposed);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
-}
-
-std::optional<QFont> DefaultFontChooser(QWidget* owner, const QFont& current) {
-  TDebugFontDialog dialog(current, owner);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.ChosenFont();
-}
-
-}  // namespace
 
 Tdebug::Tdebug()
     : QMainWindow(nullptr, Qt::Tool | AlwaysOnTopFlag()), TToolWindow(static_cast<QWidget&>(*this)) {
@@ -52,8 +33,6 @@ Tdebug::Tdebug()
   BuildMemo();
   BuildMenu();
   resize(640, 480);
-  chooseSaveFile = [this](const QString& proposed) { return DefaultSaveChooser(this, proposed); };
-  chooseFont = [this](const QFont& current) { return DefaultFontChooser(this, current); };
   SetDebugProtocolView(this);
   BindWindowCaptions();
   ApplyCaptions(TCaptionWindow::Debug);
@@ -178,15 +157,19 @@ void Tdebug::SaveAsBtnClick() {
   if (DebugProtocolEntries().empty()) return;
   NowLocalTime();
   const std::filesystem::path proposed = std::filesystem::path(Options.LastPath) / UserProtocolFileName();
-  const QString chosen = chooseSaveFile ? chooseSaveFile(QText(proposed.string())) : QString();
-  if (chosen.isEmpty()) return;
-  const bool ok = WriteDebugProtocolFile(std::filesystem::path(StdText(chosen)));
+  const std::optional<QString> chosen =
+      Dialogs().ChooseSaveFile({.owner = this,
+                                .folder = QText(Options.LastPath),
+                                .fileName = QText(proposed.string()),
+                                .filter = "Text Files|*.txt *.diz*|Any File|*",
+                                .defaultSuffix = "txt"});
+  if (!chosen) return;
+  const bool ok = WriteDebugProtocolFile(std::filesystem::path(StdText(*chosen)));
   DebugLog(Caption(ok ? kCapProtocolSaveOk : kCapProtocolSaveError));
 }
 
 void Tdebug::FontBtnClick() {
-  if (!chooseFont) return;
-  if (const std::optional<QFont> font = chooseFont(dm->font())) dm->setFont(*font);
+  if (const std::optional<QFont> font = Dialogs().ChooseFont(this, dm->font())) dm->setFont(*font);
 }
 
 void Tdebug::CommandBtnClick() {

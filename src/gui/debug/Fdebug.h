@@ -7,9 +7,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
-#include <optional>
-
 #include "base/DebugProtocol.h"
 #include "gui/kit/ToolWindow.h"
 
@@ -30,12 +27,6 @@ class Tdebug : public QMainWindow, public TToolWindow, public IDebugProtocolView
 
   // The windows this one works with; none of them is owned.
   void SetCommandDialog(TDebug_Command* dialog) { commandDialog_ = dialog; }
-
-  // Asks for the file to save to, starting from the proposed path; an empty
-  // result is a cancelled dialog. Tests replace it.
-  std::function<QString(const QString& proposed)> chooseSaveFile;
-  // Asks for the memo's font; nothing when cancelled. Tests replace it.
-  std::function<std::optional<QFont>(const QFont& current)> chooseFont;
 
   // Registers the title and the menu commands with the caption bindings.
   void BindWindowCaptions();

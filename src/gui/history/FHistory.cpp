@@ -47,7 +47,6 @@ constexpr QSize kMinimumSize(640, 480);
 THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
   HistoryFormCreated = 1;
   setObjectName("History");
-  dialogs = StandardHistoryDialogs();
   setMinimumSize(kMinimumSize);
 
   auto* layout = new QHBoxLayout(this);
@@ -83,7 +82,7 @@ void THistory::BuildPanels() {
   pChart2 = BuildChartPanel(Chart2, lchart2name, SpeedButton1, chart2);
   Chart2->setObjectName("Chart2");
   pSetup = BuildSetupPanel();
-  pSearch = new THistorySearchPage(&dialogs, this);
+  pSearch = new THistorySearchPage(this);
   for (QWidget* panel : {pGrid, pChart, pChart2, pSetup, static_cast<QWidget*>(pSearch)})
     panels->addWidget(panel);
 }

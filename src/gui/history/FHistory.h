@@ -40,9 +40,6 @@ class THistory : public QWidget, public TToolWindow {
 
   // The main window it is opened over (not owned); its icon becomes the logo.
   void SetMainWindow(QWidget* mainWindow) override;
-  // The player's answers; tests replace them.
-  THistoryDialogs dialogs;
-
   // The Statistics command: stops the game, hides the counters and playback
   // windows, places the window by its saved geometry, reloads the history,
   // selects the current level's first page, shows the window and disables
@@ -118,7 +115,6 @@ class THistory : public QWidget, public TToolWindow {
   void WidenForColumns(const QTableView* grid);
   void PlaceBySavedGeometry();
   void ReloadHistory();
-  std::optional<QString> ChooseHtmlFile();
   QTreeWidgetItem* ItemOf(int node) const;
 
   QTreeWidgetItem* items_[kStatPageCount] = {};

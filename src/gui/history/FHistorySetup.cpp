@@ -60,41 +60,28 @@ QWidget* THistory::BuildSetupPanel() {
   return panel;
 }
 
-std::optional<QString> THistory::ChooseHtmlFile() {
-  return ChooseFileToWrite(dialogs, this,
-                           {QText(Caption(kCapStatistics0056)), QText(Options.LastPath), QString(),
-                            "HTML Files|*.htm *.html|Any File|*", QStringLiteral("html")});
-}
-
 void THistory::sbSaveGridClick() {
-  const std::optional<QString> path = ChooseHtmlFile();
-  if (!path) return;
-  if (!ExportGridHtml(PathOf(*path), StdText(lGridName->text()), sgModel->Grid()))
-    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
+  ExportHtmlFile(this, [this](const fs::path& file) {
+    return ExportGridHtml(file, StdText(lGridName->text()), sgModel->Grid());
+  });
 }
 
 void THistory::savestatBtnClick() {
-  const std::optional<QString> path = ChooseHtmlFile();
-  if (!path) return;
-  if (!ExportStatisticsHtml(PathOf(*path)))
-    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
-  SelectNode(kSetupPage);
+  if (ExportHtmlFile(this, ExportStatisticsHtml)) SelectNode(kSetupPage);
 }
 
 void THistory::savestatnodebugBtnClick() {
-  const std::optional<QString> path = ChooseHtmlFile();
-  if (!path) return;
-  if (!ExportStatisticsHtmlNoDebug(PathOf(*path)))
-    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
-  SelectNode(kSetupPage);
+  if (ExportHtmlFile(this, ExportStatisticsHtmlNoDebug)) SelectNode(kSetupPage);
 }
 
 void THistory::BackupBtnClick() {
   NowLocalTime();
-  const std::optional<QString> path =
-      ChooseFileToWrite(dialogs, this,
-                        {QText(Caption(kCapBackupHistory)), QText(Options.LastPath),
-                         QText(HistoryBackupName(LocalNow)), kHistoryFilter, "dat"});
+  const std::optional<QString> path = ChooseFileToWrite({.owner = this,
+                                                         .title = QText(Caption(kCapBackupHistory)),
+                                                         .folder = QText(Options.LastPath),
+                                                         .fileName = QText(HistoryBackupName(LocalNow)),
+                                                         .filter = kHistoryFilter,
+                                                         .defaultSuffix = "dat"});
   if (!path) return;
   const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
   if (result.state != THistoryCommandState::Done) {
@@ -106,9 +93,11 @@ void THistory::BackupBtnClick() {
 
 void THistory::RestoreBtnClick() {
   if (!AskHistoryWarning(this, QText(Caption(kCapThisWillDeleteALLHistory)))) return;
-  const std::optional<QString> path =
-      dialogs.openFile(this, {QStringLiteral("Select the history file"), QText(Options.LastPath), QString(),
-                              kHistoryFilter, QStringLiteral("dat")});
+  const std::optional<QString> path = Dialogs().ChooseOpenFile({.owner = this,
+                                                                .title = "Select the history file",
+                                                                .folder = QText(Options.LastPath),
+                                                                .filter = kHistoryFilter,
+                                                                .defaultSuffix = "dat"});
   if (!path || path->isEmpty()) return;
   const THistoryCommandResult result = RestoreHistoryFrom(PathOf(*path));
   if (result.state == THistoryCommandState::Refused) {
@@ -134,12 +123,13 @@ void THistory::ClearBtnClick() {
 }
 
 void THistory::LoadExternalFileBtnClick() {
-  const std::optional<QString> path = dialogs.openFile(
-      this,
-      {QStringLiteral("Load External History File"), QText(Options.LastPath), QString(),
-       "Quorvex History Files (DAT)|*.dat *.DAT|Clone History Files (INF)|*.inf *.INF|Any History File (DAT, "
-       "INF)|*.dat *.DAT *.inf *.INF",
-       QStringLiteral("dat")});
+  const std::optional<QString> path = Dialogs().ChooseOpenFile(
+      {.owner = this,
+       .title = "Load External History File",
+       .folder = QText(Options.LastPath),
+       .filter = "Quorvex History Files (DAT)|*.dat *.DAT|Clone History Files (INF)|*.inf *.INF|Any History "
+                 "File (DAT, INF)|*.dat *.DAT *.inf *.INF",
+       .defaultSuffix = "dat"});
   if (!path || path->isEmpty()) return;
   ImportExternalHistoryFile(PathOf(*path));
 }

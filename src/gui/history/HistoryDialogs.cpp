@@ -1,40 +1,34 @@
 #include "gui/history/HistoryDialogs.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QStringList>
 
-#include "gui/kit/Dialogs.h"
+#include "base/DateTime.h"
+#include "base/FCap.h"
+#include "base/Options.h"
+#include "gui/kit/QtText.h"
 
 namespace qv {
-namespace {
 
-std::optional<QString> Chosen(const QString& path) {
-  if (path.isEmpty()) return std::nullopt;
-  return path;
-}
-
-std::optional<QString> RunFileDialog(QWidget* owner, const TFileDialogChoice& choice, bool save) {
-  QFileDialog dialog(owner, choice.title, choice.folder, DialogFilterList(choice.filter));
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setDefaultSuffix(choice.defaultSuffix);
-  if (!choice.fileName.isEmpty()) dialog.selectFile(choice.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return Chosen(dialog.selectedFiles().first());
-}
-
-}  // namespace
-
-std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget* owner,
-                                         const TFileDialogChoice& choice) {
-  const std::optional<QString> path = dialogs.saveFile(owner, choice);
+std::optional<QString> ChooseFileToWrite(TFileChoice choice) {
+  choice.askReplace = false;  // asked below, in the window's own words
+  const std::optional<QString> path = Dialogs().ChooseSaveFile(choice);
   if (!path || path->isEmpty()) return std::nullopt;
   if (QFileInfo::exists(*path) &&
-      !AskHistoryWarning(owner, "File \"" + *path + "\" already exists. Replace it?"))
+      !AskHistoryWarning(choice.owner, "File \"" + *path + "\" already exists. Replace it?"))
     return std::nullopt;
   return path;
+}
+
+bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&)>& write) {
+  const std::optional<QString> path = ChooseFileToWrite({.owner = owner,
+                                                         .title = QText(Caption(kCapStatistics0056)),
+                                                         .folder = QText(Options.LastPath),
+                                                         .filter = "HTML Files|*.htm *.html|Any File|*",
+                                                         .defaultSuffix = "html"});
+  if (!path) return false;
+  if (!write(std::filesystem::path(StdText(*path))))
+    ShowInfo("The statistics file could not be written: \"" + StdText(*path) + "\"");
+  return true;
 }
 
 bool AskHistoryWarning(QWidget* owner, const QString& text) {
@@ -50,25 +44,6 @@ void ShowHistoryMessage(QWidget* owner, const QString& text) {
                   .title = QStringLiteral("Gridprowler Quorvex"),
                   .text = text,
                   .button = QMessageBox::Ok});
-}
-
-QString DialogFilterList(const QString& pairs) {
-  const QStringList parts = pairs.split('|');
-  QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-    filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-  return filters.join(";;");
-}
-
-THistoryDialogs StandardHistoryDialogs() {
-  THistoryDialogs d;
-  d.openFile = [](QWidget* owner, const TFileDialogChoice& choice) {
-    return RunFileDialog(owner, choice, false);
-  };
-  d.saveFile = [](QWidget* owner, const TFileDialogChoice& choice) {
-    return RunFileDialog(owner, choice, true);
-  };
-  return d;
 }
 
 }  // namespace qv

@@ -1,47 +1,30 @@
 #pragma once
-// The dialogs the statistics window asks the player through: file choice,
-// yes/no questions, plain messages and a text input. Each is a replaceable
-// function, so that tests can script the player's answers; by default they
-// are the toolkit's dialogs.
+// The dialogs the statistics window asks the player through Dialogs(): the
+// file to write, the HTML exports, yes/no warnings and plain messages.
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+
+#include "gui/kit/Dialogs.h"
 
 class QWidget;
 
 namespace qv {
 
-struct TFileDialogChoice {
-  QString title;
-  QString folder;         // where the dialog opens
-  QString fileName;       // offered name (save) or empty
-  QString filter;         // "Text|*.txt|Any|*.*" pairs as the program writes them
-  QString defaultSuffix;  // added to a name without one
-};
+// A file to write chosen through the save chooser; an existing file only
+// when the player agrees to replace it. Nothing when cancelled.
+std::optional<QString> ChooseFileToWrite(TFileChoice choice);
 
-struct THistoryDialogs {
-  // The chosen path; nothing when cancelled. The save dialog does not ask
-  // about an existing file: the window asks itself.
-  std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> openFile;
-  std::function<std::optional<QString>(QWidget* owner, const TFileDialogChoice& choice)> saveFile;
-};
-
-// A file to write chosen through the save dialog; an existing file only when
-// the player agrees to replace it. Nothing when cancelled.
-std::optional<QString> ChooseFileToWrite(const THistoryDialogs& dialogs, QWidget* owner,
-                                         const TFileDialogChoice& choice);
-
-// The toolkit's dialogs.
-THistoryDialogs StandardHistoryDialogs();
+// An HTML export: asks for the file to write, writes it with `write` and
+// reports a failed write. False when the player cancelled.
+bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&)>& write);
 
 // A warning with Yes and No, No pressed by Enter; true for Yes.
 bool AskHistoryWarning(QWidget* owner, const QString& text);
 // A message box without an icon and with the single button OK.
 void ShowHistoryMessage(QWidget* owner, const QString& text);
-
-// "A|*.a|B|*.b" as the toolkit's filter list "A (*.a);;B (*.b)".
-QString DialogFilterList(const QString& pairs);
 
 }  // namespace qv

@@ -21,6 +21,7 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "counters/Clipboard.h"
+#include "gui/history/HistoryDialogs.h"
 #include "gui/history/StatGridModel.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
@@ -123,8 +124,7 @@ std::span<const TSearchFilterDef> THistorySearchPage::Filters() {
   return filters;
 }
 
-THistorySearchPage::THistorySearchPage(const THistoryDialogs* dialogs, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs) {
+THistorySearchPage::THistorySearchPage(QWidget* parent) : QWidget(parent) {
   setObjectName("pSearch");
   auto* box = PageLayout(this);
   auto* top = new QHBoxLayout();
@@ -363,13 +363,9 @@ void THistorySearchPage::SpeedButton4Click() {
 }
 
 void THistorySearchPage::sbSavegrid2Click() {
-  const std::optional<QString> path =
-      ChooseFileToWrite(*dialogs_, this,
-                        {QText(Caption(kCapStatistics0056)), QText(Options.LastPath), QString(),
-                         QStringLiteral("HTML Files|*.htm *.html|Any File|*"), QStringLiteral("html")});
-  if (!path) return;
-  if (!ExportSearchHtml(path->toStdString(), Criteria(), sgsModel->Grid()))
-    ShowInfo("The statistics file could not be written: \"" + path->toStdString() + "\"");
+  ExportHtmlFile(this, [this](const std::filesystem::path& file) {
+    return ExportSearchHtml(file, Criteria(), sgsModel->Grid());
+  });
 }
 
 }  // namespace qv

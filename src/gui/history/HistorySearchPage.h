@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-#include "gui/history/HistoryDialogs.h"
 #include "history/StatisticsSearch.h"
 
 class QCheckBox;
@@ -31,8 +30,7 @@ struct TSearchSpinDef;
 class THistorySearchPage : public QWidget {
   Q_OBJECT
  public:
-  // dialogs belong to the window and outlive the page.
-  THistorySearchPage(const THistoryDialogs* dialogs, QWidget* parent);
+  explicit THistorySearchPage(QWidget* parent);
 
   void BindCaptions(TCaptionWindowBindings& bindings);
   void SetTitle(const QString& title);
@@ -83,7 +81,6 @@ class THistorySearchPage : public QWidget {
   QSpinBox* Spin(const char* name, int minimum, int maximum, QCheckBox* box);
   void ShowResult();
 
-  const THistoryDialogs* dialogs_;
   std::shared_ptr<TSearchResult> result_;
 };
 

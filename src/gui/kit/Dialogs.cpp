@@ -1,12 +1,31 @@
 #include "gui/kit/Dialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include "base/Seams.h"
+#include "gui/kit/FontDialog.h"
 
 namespace qv {
 namespace {
+
+std::optional<QString> RunFileDialog(const TFileChoice& c, QFileDialog::AcceptMode accept,
+                                     QFileDialog::FileMode mode) {
+  QFileDialog dialog(c.owner, c.title, c.folder, DialogFilter(c.filter));
+  dialog.setAcceptMode(accept);
+  dialog.setFileMode(mode);
+  if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !c.askReplace);
+  dialog.setDefaultSuffix(c.defaultSuffix);
+  if (!c.fileName.isEmpty()) dialog.selectFile(c.fileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().front();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
 
 // Runs each box as the toolkit's modal message box.
 class TMessageBoxes final : public IDialogs {
@@ -27,6 +46,20 @@ class TMessageBoxes final : public IDialogs {
     const QString typed = QInputDialog::getText(b.owner, b.title, b.prompt, QLineEdit::Normal, b.text, &ok);
     if (!ok) return std::nullopt;
     return typed;
+  }
+  std::optional<QString> ChooseOpenFile(const TFileChoice& c) override {
+    return RunFileDialog(c, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+  }
+  std::optional<QString> ChooseSaveFile(const TFileChoice& c) override {
+    return RunFileDialog(c, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+  }
+  std::optional<QString> ChooseFolder(const TFileChoice& c) override {
+    return RunFileDialog(c, QFileDialog::AcceptOpen, QFileDialog::Directory);
+  }
+  std::optional<QFont> ChooseFont(QWidget* owner, const QFont& current) override {
+    TFontDialog dialog(current, owner);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.ChosenFont();
   }
 };
 
@@ -52,6 +85,22 @@ void ShowInformation(QWidget* owner, const QString& title, const QString& text) 
                   .text = text,
                   .icon = QMessageBox::Information,
                   .button = QMessageBox::Yes});
+}
+
+// Patterns are taken apart at spaces and ";"; a pattern's lower case is added
+// after it unless the list holds it already.
+QString DialogFilter(const QString& pairs) {
+  const QStringList parts = pairs.split('|');
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& pattern : parts[i + 1].split(QRegularExpression("[ ;]"), Qt::SkipEmptyParts)) {
+      if (!patterns.contains(pattern)) patterns << pattern;
+      if (!patterns.contains(pattern.toLower())) patterns << pattern.toLower();
+    }
+    entries << parts[i] + " (" + patterns.join(' ') + ")";
+  }
+  return entries.join(";;");
 }
 
 }  // namespace qv

@@ -60,7 +60,6 @@ TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool), TToolWindow(sta
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));
   setWindowTitle(QText(Caption(kCapPreferences0119)));
-  SetUpDialogs();
   BuildOutline();
   BuildPages();
   BuildButtons();

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,10 +60,6 @@ class TOptions_window : public QWidget,
   // The main window it is opened over (not owned); its menu and player
   // panel follow the controls when it is the program's main window.
   void SetMainWindow(IMainWindow* main);
-
-  // Asks for a counters template file to save (true) or load (false) in
-  // the program folder; empty when the user cancels. Tests replace it.
-  std::function<std::string(bool save)> chooseTemplateFile;
 
   // The Preferences (Player page) and Language (Language page) commands:
   // the running game is stopped and a new one started, the counters window
@@ -142,7 +137,6 @@ class TOptions_window : public QWidget,
   void AddControl(std::string_view name, QWidget* control) override;
   void RequestTool(std::string_view button) override;
 
-  void SetUpDialogs();
   void BuildOutline();
   void BuildPages();
   TPreferencesPage* MakePage(TOptionsPage page);

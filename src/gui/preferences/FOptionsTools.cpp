@@ -1,8 +1,7 @@
 // The preferences window's services to its pages: notes, questions, the
-// template file dialog and the buttons that ask other windows for work.
+// template file chooser and the buttons that ask other windows for work.
 #include "gui/preferences/FOptions.h"
 
-#include <QFileDialog>
 #include <QMetaMethod>
 
 #include "gui/kit/Dialogs.h"
@@ -16,21 +15,6 @@ const TOptions_window::TToolSignal TOptions_window::kToolSignals[4] = {
     {"sbRegQVFext", &TOptions_window::replayFileTypeRequested, false},
     {"sbShortcut", &TOptions_window::desktopShortcutRequested, false},
 };
-
-// The default file dialog; tests replace it.
-void TOptions_window::SetUpDialogs() {
-  chooseTemplateFile = [this](bool save) {
-    const QString folder = QText(Options.LastPath);
-    const QString filter = "Text Files (TXT) (*.TXT *.txt);;Any File (*)";
-    QFileDialog dialog(this, QString(), folder, filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix("txt");
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? StdText(dialog.selectedFiles().front())
-               : std::string();
-  };
-}
 
 bool TOptions_window::Listened(void (TOptions_window::*signal)()) const {
   return isSignalConnected(QMetaMethod::fromSignal(signal));
@@ -65,7 +49,13 @@ bool TOptions_window::Confirm(const std::string& question) {
 }
 
 std::string TOptions_window::ChooseTemplateFile(bool save) {
-  return chooseTemplateFile ? chooseTemplateFile(save) : std::string();
+  const TFileChoice choice{.owner = this,
+                           .folder = QText(Options.LastPath),
+                           .filter = "Text Files (TXT)|*.TXT|Any File|*",
+                           .defaultSuffix = "txt"};
+  const std::optional<QString> name =
+      save ? Dialogs().ChooseSaveFile(choice) : Dialogs().ChooseOpenFile(choice);
+  return name ? StdText(*name) : std::string();
 }
 
 }  // namespace qv

@@ -1,6 +1,5 @@
 #include "gui/replay/FProgressBar.h"
 
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -14,12 +13,12 @@
 #include "base/CaptionBindings.h"
 #include "base/DateTime.h"
 #include "base/FCap.h"
-#include "base/FData.h"
 #include "base/Options.h"
 #include "base/Screen.h"
 #include "engine/GameState.h"
 #include "engine/MouseMoves.h"
 #include "flows/NewGame.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 #include "gui/main/MainWindow.h"
 #include "gui/replay/PlaybackCursor.h"
@@ -72,27 +71,6 @@ QSlider* TrackBar(QWidget* parent, const char* name, int tickInterval) {
   t->setSingleStep(0);
   t->setPageStep(0);
   return t;
-}
-
-std::function<std::string(QWidget*)>& Chooser() {
-  static std::function<std::string(QWidget*)> chooser;
-  return chooser;
-}
-
-void ResetReplayFileChooser() {
-  Chooser() = nullptr;
-}
-QV_SHARED_RESET(ResetReplayFileChooser);
-
-std::string OpenReplayDialog(QWidget* parent) {
-  QFileDialog od(parent);
-  od.setDirectory(QText(Options.LastPath));
-  od.setNameFilter("Gridprowler Quorvex Video File (QVF) (*.qvf *.QVF *.Qvf)");
-  od.setDefaultSuffix("qvf");
-  od.setFileMode(QFileDialog::ExistingFile);
-  od.setAcceptMode(QFileDialog::AcceptOpen);
-  if (od.exec() != QDialog::Accepted || od.selectedFiles().isEmpty()) return {};
-  return StdText(od.selectedFiles().front());
 }
 
 }  // namespace
@@ -224,12 +202,12 @@ void TProgressBar::trProgressKeyDown(bool right) {
 void PlayVideoBtnClick(QWidget* dialogParent) {
   // The current game ends before the dialog opens.
   NewBtnClick();
-  const std::string name = Chooser() ? Chooser()(dialogParent) : OpenReplayDialog(dialogParent);
-  PlayVideoFileChosen(name);
-}
-
-void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser) {
-  Chooser() = std::move(chooser);
+  const std::optional<QString> name =
+      Dialogs().ChooseOpenFile({.owner = dialogParent,
+                                .folder = QText(Options.LastPath),
+                                .filter = "Gridprowler Quorvex Video File (QVF)|*.qvf *.QVF *.Qvf",
+                                .defaultSuffix = "qvf"});
+  PlayVideoFileChosen(name ? StdText(*name) : std::string());
 }
 
 void InstallPlayback(IMainWindow& main, std::function<void()> makeBar, const std::string& commandLineFile) {

@@ -74,7 +74,5 @@ QRect ProgressBarPlace();
 // The Play Video command: New, then the open dialog for *.qvf in the
 // program folder, then the chosen file's playback.
 void PlayVideoBtnClick(QWidget* dialogParent);
-// Replaces the open dialog (tests): returns the chosen name, empty when cancelled.
-void SetReplayFileChooser(std::function<std::string(QWidget*)> chooser);
 
 }  // namespace qv

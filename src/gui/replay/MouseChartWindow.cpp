@@ -70,9 +70,8 @@ const QImage& DarkenedCellPicture(int skin, int index, bool evenCell) {
   static std::array<std::array<std::array<QImage, kCellPictureCount>, 2>, 2> cache;
   const int s = skin == 1 ? 1 : 0;
   const int i = index >= 0 && index < kCellPictureCount ? index : 0;
-  QImage& slot = cache[static_cast<size_t>(s)][evenCell ? 1 : 0][static_cast<size_t>(i)];
-  if (slot.isNull()) slot = Darkened(CellPicture(s, i), evenCell ? 4 : 3);
-  return slot;
+  return DrawnOnce(cache[static_cast<size_t>(s)][evenCell ? 1 : 0], static_cast<size_t>(i),
+                   [&] { return Darkened(CellPicture(s, i), evenCell ? 4 : 3); });
 }
 
 void DrawMouseChart(QImage& image, const TMouseChart& chart, int boardWidth, int boardHeight,

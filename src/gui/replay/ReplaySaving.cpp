@@ -2,14 +2,13 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QObject>
-#include <QStringList>
 
 #include "counters/CountersWindow.h"
 #include "flows/LoadBoard.h"
 #include "gui/kit/BoardCanvas.h"
+#include "gui/kit/Dialogs.h"
 #include "gui/kit/InputBox.h"
 #include "gui/kit/QtText.h"
 #include "gui/main/MainWindow.h"
@@ -35,18 +34,13 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   explicit TReplaySaving(IMainWindow& main) : QObject(&main.Window()), main_(main) {}
   IMainWindow& Main() const { return main_; }
 
+  // The folder must exist; replacing a file is asked.
   std::optional<fs::path> SaveFileName(const TFileDialogRequest& request) override {
-    QFileDialog dialog(&main_.Window());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);  // the folder must exist; replacing a file is asked
-    return Run(dialog, request);
+    return Chosen(Dialogs().ChooseSaveFile(Choice(request)));
   }
 
   std::optional<fs::path> OpenFileName(const TFileDialogRequest& request) override {
-    QFileDialog dialog(&main_.Window());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return Run(dialog, request);
+    return Chosen(Dialogs().ChooseOpenFile(Choice(request)));
   }
 
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
@@ -70,31 +64,20 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   }
 
  private:
-  std::optional<fs::path> Run(QFileDialog& dialog, const TFileDialogRequest& request) {
-    dialog.setNameFilter(DialogFilter(request.filter));
-    dialog.setDefaultSuffix(QText(request.defaultExtension));
-    dialog.setDirectory(PathText(request.folder));
-    if (!request.fileName.empty()) dialog.selectFile(PathText(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return TextPath(dialog.selectedFiles().front());
+  TFileChoice Choice(const TFileDialogRequest& request) const {
+    return {.owner = &main_.Window(),
+            .folder = PathText(request.folder),
+            .fileName = request.fileName.empty() ? QString() : PathText(request.fileName),
+            .filter = QText(request.filter),
+            .defaultSuffix = QText(request.defaultExtension)};
+  }
+  static std::optional<fs::path> Chosen(const std::optional<QString>& name) {
+    if (!name) return std::nullopt;
+    return TextPath(*name);
   }
 
   IMainWindow& main_;
 };
-
-QString DialogFilter(const std::string& filter) {
-  const QStringList parts = QText(filter).split('|');
-  QStringList entries;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns;
-    for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-      patterns << pattern;
-      if (pattern.toLower() != pattern) patterns << pattern.toLower();
-    }
-    entries << parts[i] + " (" + patterns.join(' ') + ")";
-  }
-  return entries.join(";;");
-}
 
 TReplaySaving& MakeReplaySaving(IMainWindow& main) {
   return *new TReplaySaving(main);

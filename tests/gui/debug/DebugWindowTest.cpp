@@ -16,13 +16,14 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "counters/CountersWindow.h"
-#include "gui/debug/DebugFontDialog.h"
 #include "gui/debug/Fdebug.h"
 #include "gui/debug/Fdebug_command.h"
+#include "gui/kit/FontDialog.h"
 #include "shell/DebugCommands.h"
 #include "shell/SystemReport.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/TestFiles.h"
 #include "support/Widgets.h"
@@ -108,46 +109,43 @@ TEST_F(DebugWindowTest, ClearLeavesOneLine) {
 }
 
 TEST_F(DebugWindowTest, SaveProposesTheDatedNameAndReportsTheResult) {
-  QStringList proposals;
-  QString answer;
-  debug->chooseSaveFile = [&](const QString& proposed) {
-    proposals << proposed;
-    return answer;
-  };
+  test::TFakeDialogs dialogs;
+  SetDialogs(&dialogs);
   ClearDebugProtocol();
   test::Child<QAction>(*debug, "SaveAsBtn")->trigger();  // empty protocol: no dialog
-  EXPECT_TRUE(proposals.isEmpty());
+  EXPECT_TRUE(dialogs.fileChoices.empty());
 
   DebugLog("keep me");
   test::Child<QAction>(*debug, "SaveAsBtn")->trigger();  // cancelled: nothing changes
-  ASSERT_EQ(proposals.size(), 1);
-  EXPECT_EQ(proposals[0].toStdString(), (home.path() / "_Debug_GP_Quorvex_14h30m_15d03m2024y.txt").string());
+  ASSERT_EQ(dialogs.fileChoices.size(), 1u);
+  EXPECT_EQ(dialogs.fileChoices[0].fileName.toStdString(),
+            (home.path() / "_Debug_GP_Quorvex_14h30m_15d03m2024y.txt").string());
   EXPECT_EQ(DebugProtocolLineCount(), 1u);
 
-  answer = QString::fromStdString((home.path() / "mine.txt").string());
+  dialogs.files = {QString::fromStdString((home.path() / "mine.txt").string())};
   test::Child<QAction>(*debug, "SaveAsBtn")->trigger();
   EXPECT_EQ(test::FileBytes(home.path() / "mine.txt"), "14:30:15:250 keep me\r\n");
   EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveOk));
 
-  answer = QString::fromStdString((home.path() / "no" / "such.txt").string());
+  dialogs.files = {QString::fromStdString((home.path() / "no" / "such.txt").string())};
   test::Child<QAction>(*debug, "SaveAsBtn")->trigger();
   EXPECT_EQ(NewestDebugLine(), Caption(kCapProtocolSaveError));
   EXPECT_EQ(DebugProtocolLineCount(), 3u);
 }
 
 TEST_F(DebugWindowTest, FontChangesTheMemoOnlyWhenChosen) {
+  test::TFakeDialogs dialogs;
+  SetDialogs(&dialogs);
   const QFont before = debug->MemoFont();
-  debug->chooseFont = [](const QFont&) { return std::optional<QFont>(); };
-  test::Child<QAction>(*debug, "FontBtn")->trigger();
+  test::Child<QAction>(*debug, "FontBtn")->trigger();  // cancelled
   EXPECT_EQ(debug->MemoFont(), before);
-  QFont chosen("Monospace", 21);
-  debug->chooseFont = [&](const QFont&) { return std::optional<QFont>(chosen); };
+  dialogs.font = QFont("Monospace", 21);
   test::Child<QAction>(*debug, "FontBtn")->trigger();
   EXPECT_EQ(debug->MemoFont().pointSize(), 21);
 }
 
 TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
-  TDebugFontDialog large(QFont("Monospace", 50));
+  TFontDialog large(QFont("Monospace", 50));
   QStringList sizes;
   for (int i = 0; i < test::Child<QComboBox>(large, "size")->count(); ++i)
     sizes << test::Child<QComboBox>(large, "size")->itemText(i);
@@ -159,11 +157,11 @@ TEST_F(DebugWindowTest, TheFontDialogOffersSizes7To36AndNoStyle) {
       << "no size outside the list can be typed";
   EXPECT_EQ(large.findChildren<QComboBox*>().size(), 2) << "a family and a size, no style";
   EXPECT_TRUE(large.findChildren<QCheckBox*>().isEmpty()) << "no effects";
-  EXPECT_EQ(test::Child<QComboBox>(TDebugFontDialog(QFont("Monospace", 5)), "size")->currentText(), "7");
+  EXPECT_EQ(test::Child<QComboBox>(TFontDialog(QFont("Monospace", 5)), "size")->currentText(), "7");
 
   // The Font command opens the real dialog: two sizes up with the arrow key, then Enter.
   QTimer::singleShot(0, [] {
-    auto* dialog = qobject_cast<TDebugFontDialog*>(QApplication::activeModalWidget());
+    auto* dialog = qobject_cast<TFontDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
       QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -104,8 +104,6 @@ class HistoryWindowTest : public test::CoreTest {
     main->show();
     window = std::make_unique<THistory>();
     window->SetMainWindow(main.get());
-    window->dialogs.openFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
-    window->dialogs.saveFile = [this](QWidget*, const TFileDialogChoice& choice) { return Next(choice); };
     SetDialogs(&dialogs);
     WriteHistory(FixtureGames());
   }
@@ -114,14 +112,6 @@ class HistoryWindowTest : public test::CoreTest {
     main.reset();
     SetClipboard(nullptr);
     CoreTest::TearDown();
-  }
-
-  std::optional<QString> Next(const TFileDialogChoice& choice) {
-    offered.push_back(choice);
-    if (chosen.empty()) return std::nullopt;
-    const QString path = chosen.front();
-    chosen.pop_front();
-    return path;
   }
 
   void WriteHistory(const std::vector<THistoryEntry>& games) {
@@ -174,9 +164,9 @@ class HistoryWindowTest : public test::CoreTest {
     return test::Child<T>(*window, name);
   }
   std::unique_ptr<THistory> window;
-  std::deque<QString> chosen;
-  std::vector<TFileDialogChoice> offered;
   test::TFakeDialogs dialogs;
+  std::deque<QString>& chosen = dialogs.files;
+  std::vector<TFileChoice>& offered = dialogs.fileChoices;
   std::vector<std::string>& questions = dialogs.questions;
   std::vector<std::string>& messages = dialogs.notes;
   std::optional<QString>& typed = dialogs.typed;

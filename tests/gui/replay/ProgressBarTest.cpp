@@ -21,6 +21,7 @@
 #include "gui/replay/PlaybackCursor.h"
 #include "replay/Playback.h"
 #include "support/Fakes.h"
+#include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
 
@@ -229,15 +230,11 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_EQ(cursor->pos(), QPoint(102, 102));
 
   // Play Video starts a new game before its dialog; a cancelled dialog leaves it at that.
-  std::string dialogFolder;
-  SetReplayFileChooser([&](QWidget*) {
-    dialogFolder = "asked";
-    return std::string();
-  });
+  test::TFakeDialogs dialogs;
+  SetDialogs(&dialogs);
   ASSERT_TRUE(main->Command(TCommand::PlayVideoBtn).isEnabled());
   main->Command(TCommand::PlayVideoBtn).trigger();
-  SetReplayFileChooser(nullptr);
-  EXPECT_EQ(dialogFolder, "asked");
+  EXPECT_EQ(dialogs.fileChoices.size(), 1u);
   EXPECT_EQ(PlaybackMode, 0);
   EXPECT_EQ(WaitingFirstClick, 1);
 

@@ -1,6 +1,6 @@
 #pragma once
-// The debug window's font dialog: a font family and a size from 7 to 36
-// points, nothing else (no style, no effects). Starts with the memo's font.
+// The font chooser: a font family and a size from 7 to 36 points, nothing
+// else (no style, no effects). Starts with the font it is given.
 
 #include <QDialog>
 #include <QFont>
@@ -11,13 +11,13 @@ class QFontComboBox;
 
 namespace qv {
 
-class TDebugFontDialog : public QDialog {
+class TFontDialog : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kMinPointSize = 7;
   static constexpr int kMaxPointSize = 36;
 
-  explicit TDebugFontDialog(const QFont& current, QWidget* parent = nullptr);
+  explicit TFontDialog(const QFont& current, QWidget* parent = nullptr);
 
   // The family and size chosen, in the normal style.
   QFont ChosenFont() const;

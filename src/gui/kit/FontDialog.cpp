@@ -1,4 +1,4 @@
-#include "gui/debug/DebugFontDialog.h"
+#include "gui/kit/FontDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,7 +10,7 @@
 
 namespace qv {
 
-TDebugFontDialog::TDebugFontDialog(const QFont& current, QWidget* parent) : QDialog(parent) {
+TFontDialog::TFontDialog(const QFont& current, QWidget* parent) : QDialog(parent) {
   setObjectName("fd");
   setWindowTitle("Font");
   family = new QFontComboBox(this);
@@ -33,7 +33,7 @@ TDebugFontDialog::TDebugFontDialog(const QFont& current, QWidget* parent) : QDia
   layout->addWidget(buttons);
 }
 
-QFont TDebugFontDialog::ChosenFont() const {
+QFont TFontDialog::ChosenFont() const {
   QFont font(family->currentFont().family());
   font.setPointSize(kMinPointSize + std::max(0, size->currentIndex()));
   font.setStyleHint(QFont::TypeWriter);
@@ -43,4 +43,4 @@ QFont TDebugFontDialog::ChosenFont() const {
 }  // namespace qv
 
 // Generated meta-object code of the header.
-#include "moc_DebugFontDialog.cpp"
+#include "moc_FontDialog.cpp"
