@@ -146,10 +146,10 @@ void TGP_Quorvex::SetPlaybackAndCustomBoardMakers() {
 // appends to that window's template editor, and whose close gives the window
 // back); the System page's desktop tools.
 void TGP_Quorvex::ConnectPreferences(TOptions_window& options) {
-  connect(&options, &TOptions_window::formulaBuilderRequested, this, [this] { formula_.Get().Open(); });
-  connect(&options, &TOptions_window::replayFileTypeRequested, this, [] { RegisterReplayFileType(); });
-  connect(&options, &TOptions_window::desktopShortcutRequested, this, [] { PutShortcutOnDesktop(); });
-  connect(&options, &TOptions_window::centringRequested, this, [this] { JustifyByCenter(*main_); });
+  options.SetToolWork(TPreferencesTool::FormulaBuilder, [this] { formula_.Get().Open(); });
+  options.SetToolWork(TPreferencesTool::ReplayFileType, [] { RegisterReplayFileType(); });
+  options.SetToolWork(TPreferencesTool::DesktopShortcut, [] { PutShortcutOnDesktop(); });
+  options.SetToolWork(TPreferencesTool::Centring, [this] { JustifyByCenter(*main_); });
 }
 
 // The debug protocol command locks the board and stops the clock itself,

@@ -490,11 +490,12 @@ TEST_F(OptionsWindowTest, EnablingRulesFollowTheirCheckBoxes) {
   }
   // The fill button follows the exclude list.
   EXPECT_EQ(W<QPushButton>("sbflushlist")->isEnabled(), W<TMemo>("mCntExcludeList")->isEnabled());
-  // A tool that is not connected stays disabled.
+  // A tool without work stays disabled.
   EXPECT_FALSE(W<QPushButton>("sbAddFormula")->isEnabled());
   EXPECT_FALSE(C<QPushButton>("sbShortcut")->isEnabled());
   int used = 0;
-  QObject::connect(window.get(), &TOptions_window::desktopShortcutRequested, [&] { ++used; });
+  window->SetToolWork(TPreferencesTool::DesktopShortcut, [&] { ++used; });
+  EXPECT_TRUE(C<QPushButton>("sbShortcut")->isEnabled());
   ClickPage(TOptionsPage::System);
   Click(C<QPushButton>("sbShortcut"), QPoint(10, 10));
   EXPECT_EQ(used, 1);
@@ -676,7 +677,7 @@ TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {
   int opened = 0;
   window->Open(TOptionsPage::Counters);
   EXPECT_FALSE(W<QPushButton>("sbAddFormula")->isEnabled()) << "enabled only once the builder is connected";
-  QObject::connect(window.get(), &TOptions_window::formulaBuilderRequested, [&] { ++opened; });
+  window->SetToolWork(TPreferencesTool::FormulaBuilder, [&] { ++opened; });
   Retype(W<TMemo>("mtemplate"), "A|1\n\nB|2");
   Click(W<QPushButton>("sbAddFormula"), QPoint(5, 5));
   EXPECT_EQ(opened, 1);

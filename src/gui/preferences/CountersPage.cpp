@@ -75,7 +75,7 @@ void TCountersPage::BuildEditor(QVBoxLayout& layout) {
 void TCountersPage::BuildEditorButtons(QVBoxLayout& layout) {
   auto* buttons = new QHBoxLayout;
   QPushButton* add = AddButton("sbAddFormula", kCapAddFormula, {}, [this] { sbAddFormulaClick(); });
-  add->setEnabled(false);  // until something listens
+  Host().AddToolButton(TPreferencesTool::FormulaBuilder, add);
   QPushButton* save = AddButton("sbSaveCnt", kCapSave0295, {}, [this] { sbSaveCntClick(); });
   QPushButton* load = AddButton("sbLoadCnt", kCapLoad, {}, [this] { sbLoadCntClick(); });
   QPushButton* help = AddNoteButton("sb2", TemplateNote);
@@ -143,7 +143,7 @@ void TCountersPage::AppendTemplateLine(const std::string& line) {
 void TCountersPage::sbAddFormulaClick() {
   std::vector<std::string> lines = EditorLines();
   if (DeleteEmptyTemplateLines(lines) > 0) SetEditorLines(lines);
-  Host().RequestTool("sbAddFormula");
+  Host().RequestTool(TPreferencesTool::FormulaBuilder);
 }
 
 void TCountersPage::sbSaveCntClick() {

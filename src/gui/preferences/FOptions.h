@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -95,18 +96,13 @@ class TOptions_window : public QWidget,
     return qobject_cast<T*>(Control(name));
   }
 
- signals:
   // Add Formula asks for the formula builder; the System page's buttons ask
-  // for the desktop tools. Each button is enabled once something listens.
-  void formulaBuilderRequested();
-  void centringRequested();
-  void replayFileTypeRequested();
-  void desktopShortcutRequested();
+  // for the desktop tools. A tool's button is enabled while it has work.
+  void SetToolWork(TPreferencesTool tool, std::function<void()> work);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void connectNotify(const QMetaMethod& signal) override;
 
  private:
   QListWidget* PageSeL = nullptr;
@@ -116,16 +112,12 @@ class TOptions_window : public QWidget,
   QAction* ExitBtn = nullptr;
   QLabel* imLogo = nullptr;
 
-  // The buttons that only ask another window for work, with their signals;
-  // the window waits, disabled, for the windows that take the keyboard.
-  struct TToolSignal {
-    const char* button;
-    void (TOptions_window::*signal)();
-    bool waits;
+  // The buttons that only ask another window for work, and that work.
+  struct TTool {
+    QWidget* button = nullptr;
+    std::function<void()> work;
   };
-  static const TToolSignal kToolSignals[4];
-  bool Listened(void (TOptions_window::*signal)()) const;
-  void EnableListenedTools();
+  std::array<TTool, kPreferencesToolCount> tools_;
 
   // What the pages and the flows ask of the window.
   void ShowNote(const std::string& text) override;
@@ -135,7 +127,8 @@ class TOptions_window : public QWidget,
   bool Confirm(const std::string& question) override;
   std::string ChooseTemplateFile(bool save) override;
   void AddControl(std::string_view name, QWidget* control) override;
-  void RequestTool(std::string_view button) override;
+  void AddToolButton(TPreferencesTool tool, QWidget* button) override;
+  void RequestTool(TPreferencesTool tool) override;
 
   void BuildOutline();
   void BuildPages();

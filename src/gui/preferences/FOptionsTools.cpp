@@ -2,42 +2,30 @@
 // template file chooser and the buttons that ask other windows for work.
 #include "gui/preferences/FOptions.h"
 
-#include <QMetaMethod>
-
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
 
 namespace qv {
 
-const TOptions_window::TToolSignal TOptions_window::kToolSignals[4] = {
-    {"sbAddFormula", &TOptions_window::formulaBuilderRequested, true},
-    {"sbJustifyByCenter", &TOptions_window::centringRequested, false},
-    {"sbRegQVFext", &TOptions_window::replayFileTypeRequested, false},
-    {"sbShortcut", &TOptions_window::desktopShortcutRequested, false},
-};
-
-bool TOptions_window::Listened(void (TOptions_window::*signal)()) const {
-  return isSignalConnected(QMetaMethod::fromSignal(signal));
+void TOptions_window::SetToolWork(TPreferencesTool tool, std::function<void()> work) {
+  TTool& t = tools_[static_cast<size_t>(tool)];
+  t.work = std::move(work);
+  if (t.button != nullptr) t.button->setEnabled(static_cast<bool>(t.work));
 }
 
-void TOptions_window::EnableListenedTools() {
-  for (const TToolSignal& t : kToolSignals)
-    if (QWidget* b = findChild<QWidget*>(t.button)) b->setEnabled(Listened(t.signal));
+void TOptions_window::AddToolButton(TPreferencesTool tool, QWidget* button) {
+  TTool& t = tools_[static_cast<size_t>(tool)];
+  t.button = button;
+  button->setEnabled(static_cast<bool>(t.work));
 }
 
-void TOptions_window::connectNotify(const QMetaMethod& signal) {
-  QWidget::connectNotify(signal);
-  EnableListenedTools();
-}
-
-// Nothing happens when nothing listens; a window that takes the keyboard
-// (the formula builder) finds this one disabled until it closes.
-void TOptions_window::RequestTool(std::string_view button) {
-  for (const TToolSignal& t : kToolSignals) {
-    if (button != t.button || !Listened(t.signal)) continue;
-    if (t.waits) setEnabled(false);
-    emit(this->*t.signal)();
-  }
+// Nothing happens without work; a window that takes the keyboard (the
+// formula builder) finds this one disabled until it closes.
+void TOptions_window::RequestTool(TPreferencesTool tool) {
+  const TTool& t = tools_[static_cast<size_t>(tool)];
+  if (!t.work) return;
+  if (tool == TPreferencesTool::FormulaBuilder) setEnabled(false);
+  t.work();
 }
 
 void TOptions_window::ShowNote(const std::string& text) {

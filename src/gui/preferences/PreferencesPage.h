@@ -33,6 +33,10 @@ std::string PasteRefusedText(const TMemo& memo);
 // The note of the Player and Automation pages' "!!!" buttons.
 std::string SaveRulesNote();
 
+// The buttons that only ask another window for work.
+enum class TPreferencesTool { FormulaBuilder, Centring, ReplayFileType, DesktopShortcut };
+inline constexpr size_t kPreferencesToolCount = 4;
+
 // What a page asks of the window that holds it.
 class TPreferencesHost {
  public:
@@ -45,8 +49,10 @@ class TPreferencesHost {
   virtual std::string ChooseTemplateFile(bool save) = 0;
   // The control is found by its name from now on.
   virtual void AddControl(std::string_view name, QWidget* control) = 0;
+  // The button asks for the tool; the window enables it while the tool has work.
+  virtual void AddToolButton(TPreferencesTool tool, QWidget* button) = 0;
   // A button that only asks another window for work was pressed.
-  virtual void RequestTool(std::string_view button) = 0;
+  virtual void RequestTool(TPreferencesTool tool) = 0;
 };
 
 class TPreferencesPage : public QWidget {

@@ -1,5 +1,5 @@
 // The System page's tool buttons only ask the window for work; each stays
-// disabled until the window finds something that does it.
+// disabled until the window has something that does it.
 #include "gui/preferences/SystemPage.h"
 
 #include <QPushButton>
@@ -13,11 +13,18 @@ TSystemPage::TSystemPage(TPreferencesHost& host, QWidget* parent)
     : TPreferencesPage(TOptionsPage::System, host, parent) {}
 
 void TSystemPage::BuildExtras(QVBoxLayout& layout) {
-  for (auto [name, key] : {std::pair{"sbJustifyByCenter", kCapJustifyQuorvexWindowsByCenter},
-                           {"sbRegQVFext", kCapRegisterQuorvexVideoFileQVF},
-                           {"sbShortcut", kCapPutShortcutToTheDesktop}}) {
-    QPushButton* b = AddButton(name, key, {}, [this, name] { Host().RequestTool(name); });
-    b->setEnabled(false);  // until something listens
+  struct TToolButton {
+    const char* name;
+    int key;
+    TPreferencesTool tool;
+  };
+  for (const TToolButton& t :
+       {TToolButton{"sbJustifyByCenter", kCapJustifyQuorvexWindowsByCenter, TPreferencesTool::Centring},
+        {"sbRegQVFext", kCapRegisterQuorvexVideoFileQVF, TPreferencesTool::ReplayFileType},
+        {"sbShortcut", kCapPutShortcutToTheDesktop, TPreferencesTool::DesktopShortcut}}) {
+    const TPreferencesTool tool = t.tool;
+    QPushButton* b = AddButton(t.name, t.key, {}, [this, tool] { Host().RequestTool(tool); });
+    Host().AddToolButton(tool, b);
     layout.addWidget(b);
   }
 }
