@@ -15,6 +15,7 @@
 #include "engine/Generation.h"
 #include "flows/GameEnd.h"
 #include "flows/GameFlows.h"
+#include "flows/HistoryWindows.h"
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"
 #include "gui/components/HiResTimer.h"
@@ -36,6 +37,7 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/replay/FProgressBar.h"
 #include "replay/Playback.h"
+#include "shell/ConfigFile.h"
 #include "shell/DesktopIntegration.h"
 
 namespace qv {
@@ -122,11 +124,13 @@ void TGP_Quorvex::InstallSeams() {
   SetClockHost(this);
   SetGameFlow(&EngineGameFlow());
   SetReplaySaveAutomation(&SaveRulesAutomation());
+  SetConfigurationFile(&ConfigurationFile());
   SetDesktopProgram({config_.startUp.exePath, config_.startUp.shippedDataFolders});
 }
 
 void TGP_Quorvex::RemoveSeams() {
   SetReplaySaveAutomation(nullptr);
+  SetConfigurationFile(nullptr);
   SetProgressBarMaker(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);

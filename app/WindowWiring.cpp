@@ -95,12 +95,7 @@ void TGP_Quorvex::SetToolWindowMakers() {
     ConnectPreferences(*options);
     return options;
   });
-  history_.SetMaker([this] {
-    auto history = MakeWindow<THistory>();
-    connect(history.get(), &THistory::playbackBarHideRequested, this, [] { HideProgressBar(); });
-    connect(history.get(), &THistory::playbackBarShowRequested, this, [] { ShowProgressBar(); });
-    return history;
-  });
+  history_.SetMaker([this] { return MakeWindow<THistory>(); });
   mult_.SetMaker([this] { return MakeWindow<TMult>(); });
 }
 

@@ -12,7 +12,6 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "history/HighScores.h"
-#include "shell/ConfigFile.h"
 #include "shell/DebugCommands.h"
 #include "shell/StartUp.h"
 
@@ -88,21 +87,8 @@ void Tlhs_gain::Place() {
 
 void Tlhs_gain::okBtnClick() {
   if (!pending_) return;
-  Store(StdText(edName->text()));
-}
-
-void Tlhs_gain::Store(const std::string& name) {
   pending_ = false;
-  ClearPendingRecord();
-  const bool stored = StoreNewRecord(name);
-  if (stored) SaveOptions();
-  hide();
-  if (stored && highScores_ != nullptr) {
-    highScores_->Open();
-  } else {
-    // No record to show: the main window must not stay disabled.
-    ShowMainWindow();
-  }
+  NewRecordConfirmed(StdText(edName->text()), *this, highScores_.data());
 }
 
 void Tlhs_gain::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,6 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
-#include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Pictures.h"
@@ -174,9 +173,10 @@ void TLocal_High_Scores::FitToTexts() {
 }
 
 void TLocal_High_Scores::Open() {
-  GameFlow().StopGame();
-  HideCountersWindow();
-  ShowHighScores(HighScoreTable());
+  HighScoresBtnClick(*this);
+}
+
+void TLocal_High_Scores::ShowHighScoresWindow() {
   ShowOverMainWindow(this, MainWindow());
   OkBtn->setFocus();
 }

@@ -22,6 +22,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
+#include "flows/HistoryWindows.h"
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
 #include "gui/history/HighScoreWindows.h"
@@ -55,6 +56,7 @@ class HighScoresWindowTest : public test::CoreTest {
     table = std::make_unique<TLocal_High_Scores>();
     table->SetMainWindow(main.get());
     SetDialogs(&dialogs);
+    SetConfigurationFile(&ConfigurationFile());
     dialog = std::make_unique<Tlhs_gain>();
     dialog->SetMainWindow(main.get());
     dialog->SetHighScoresWindow(table.get());
