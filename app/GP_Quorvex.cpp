@@ -68,7 +68,15 @@ TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments) {
   return config;
 }
 
-TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
+TGP_Quorvex::TGP_Quorvex(TAppConfig config)
+    : config_(std::move(config)),
+      about_(&AboutFormCreated),
+      options_(&OptionsFormCreated),
+      history_(&HistoryFormCreated),
+      debugCommand_(&DebugCommandFormCreated),
+      mult_(&MultFormCreated),
+      formula_(&FormulaFormCreated),
+      customBoard_(&CustomBoardFormCreated) {
   ApplicationTitle = "warning";
   // The protocol records from the debug window's creation on.
   DebugFormCreated = 0;
@@ -131,7 +139,6 @@ void TGP_Quorvex::InstallSeams() {
 void TGP_Quorvex::RemoveSeams() {
   SetReplaySaveAutomation(nullptr);
   SetConfigurationFile(nullptr);
-  SetProgressBarMaker(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);

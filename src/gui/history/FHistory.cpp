@@ -31,7 +31,6 @@
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/MainLayout.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -42,7 +41,6 @@ constexpr QSize kMinimumSize(640, 480);
 }  // namespace
 
 THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
-  HistoryFormCreated = 1;
   setObjectName("History");
   setMinimumSize(kMinimumSize);
 

@@ -13,7 +13,6 @@
 #include "gui/kit/WindowPlacement.h"
 #include "history/HighScores.h"
 #include "shell/DebugCommands.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -24,7 +23,6 @@ Tlhs_gain::Tlhs_gain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint | AlwaysOnTopFlag()),
       TToolWindow(static_cast<QWidget&>(*this)) {
-  LhsGainFormCreated = 1;
   setObjectName("lhs_gain");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 4, 8, 8);

@@ -22,7 +22,6 @@
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/DebugCommands.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -54,7 +53,6 @@ QFrame* Bevel(QWidget* parent, QFrame::Shape shape) {
 
 TLocal_High_Scores::TLocal_High_Scores()
     : QMainWindow(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
-  LocalHighScoresFormCreated = 1;
   setObjectName("Local_High_Scores");
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
