@@ -23,7 +23,6 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/preferences/OptionsLayout.h"
 #include "gui/replay/FProgressBar.h"
-#include "replay/Playback.h"
 #include "shell/DesktopIntegration.h"
 #include "shell/ProcessPriority.h"
 #include "shell/SystemReport.h"
