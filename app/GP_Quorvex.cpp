@@ -15,6 +15,7 @@
 #include "engine/Generation.h"
 #include "flows/GameEnd.h"
 #include "flows/GameFlows.h"
+#include "flows/HistoryWindows.h"
 #include "gui/about/FAbout.h"
 #include "gui/about/FMultiplayer.h"
 #include "gui/components/HiResTimer.h"
@@ -36,6 +37,7 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/replay/FProgressBar.h"
 #include "replay/Playback.h"
+#include "shell/ConfigFile.h"
 #include "shell/DesktopIntegration.h"
 
 namespace qv {
@@ -66,7 +68,15 @@ TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments) {
   return config;
 }
 
-TGP_Quorvex::TGP_Quorvex(TAppConfig config) : config_(std::move(config)) {
+TGP_Quorvex::TGP_Quorvex(TAppConfig config)
+    : config_(std::move(config)),
+      about_(&AboutFormCreated),
+      options_(&OptionsFormCreated),
+      history_(&HistoryFormCreated),
+      debugCommand_(&DebugCommandFormCreated),
+      mult_(&MultFormCreated),
+      formula_(&FormulaFormCreated),
+      customBoard_(&CustomBoardFormCreated) {
   ApplicationTitle = "warning";
   // The protocol records from the debug window's creation on.
   DebugFormCreated = 0;
@@ -122,12 +132,13 @@ void TGP_Quorvex::InstallSeams() {
   SetClockHost(this);
   SetGameFlow(&EngineGameFlow());
   SetReplaySaveAutomation(&SaveRulesAutomation());
+  SetConfigurationFile(&ConfigurationFile());
   SetDesktopProgram({config_.startUp.exePath, config_.startUp.shippedDataFolders});
 }
 
 void TGP_Quorvex::RemoveSeams() {
   SetReplaySaveAutomation(nullptr);
-  SetProgressBarMaker(nullptr);
+  SetConfigurationFile(nullptr);
   SetGameFlow(nullptr);
   SetClockHost(nullptr);
   SetTimer(nullptr);

@@ -149,6 +149,8 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   std::unique_ptr<THiResTimer> timer_;
   std::unique_ptr<TSingleInstance> instance_;
   std::unique_ptr<TMain> main_;
+  // Each lazy window keeps its created flag in the core (the counters window
+  // and the progress bar: their views); the constructor gives them.
   TLazyWindow<Tdebug> debug_;
   TLazyWindow<TAbout> about_;
   TLazyWindow<TOptions_window> options_;

@@ -131,7 +131,7 @@ QWidget* TGP_Quorvex::WindowOf(TWindowId id) const {
 std::optional<TWindowRect> TGP_Quorvex::Geometry(TWindowId id) {
   // Until playback first shows the bar, the shut-down save stores the place
   // its creation would take, as when it was built at start-up.
-  if (id == TWindowId::ProgressBar && ProgressBarFormCreated() && !progressBar_.IfCreated())
+  if (id == TWindowId::ProgressBar && progressBar_.HasMaker() && !progressBar_.IfCreated())
     return RectOf(ProgressBarPlace());
   const QWidget* w = WindowOf(id);
   if (w == nullptr || (id == TWindowId::Main && !mainShown_)) return std::nullopt;

@@ -23,7 +23,6 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/preferences/OptionsLayout.h"
 #include "gui/replay/FProgressBar.h"
-#include "replay/Playback.h"
 #include "shell/DesktopIntegration.h"
 #include "shell/ProcessPriority.h"
 #include "shell/SystemReport.h"
@@ -95,12 +94,7 @@ void TGP_Quorvex::SetToolWindowMakers() {
     ConnectPreferences(*options);
     return options;
   });
-  history_.SetMaker([this] {
-    auto history = MakeWindow<THistory>();
-    connect(history.get(), &THistory::playbackBarHideRequested, this, [] { HideProgressBar(); });
-    connect(history.get(), &THistory::playbackBarShowRequested, this, [] { ShowProgressBar(); });
-    return history;
-  });
+  history_.SetMaker([this] { return MakeWindow<THistory>(); });
   mult_.SetMaker([this] { return MakeWindow<TMult>(); });
 }
 

@@ -141,7 +141,7 @@ TEST_F(StartUpWindowTest, SecondaryWindowsAreBuiltWhenFirstNeededAfterTheMainWin
   // counters window follows the shown main window.
   EXPECT_EQ(app->CreationOrder(), (std::vector<std::string>{"Main"}));
   EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoFile);
-  EXPECT_TRUE(ProgressBarFormCreated()) << "playback builds it when it first shows it";
+  EXPECT_FALSE(ProgressBarFormCreated()) << "playback builds it when it first shows it";
   EXPECT_FALSE(CountersFormCreated());
   for (uint8_t flag : {DebugCommandFormCreated, AboutFormCreated, OptionsFormCreated, HistoryFormCreated,
                        LocalHighScoresFormCreated, LhsGainFormCreated, MultFormCreated, FormulaFormCreated,

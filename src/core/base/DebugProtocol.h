@@ -18,7 +18,8 @@ namespace qv {
 // process start it is 0; ResetDebugProtocol (and with it ResetSharedState)
 // sets it to 1 so that a reset protocol always records.
 extern uint8_t DebugFormCreated;
-// Set by the debug command dialog's creation.
+// 1 while the debug command dialog exists (kept by its owner, as the flags
+// of StartUp.h).
 extern uint8_t DebugCommandFormCreated;
 // Set at start-up when the first argument is "DEBUGMODE": the debug window's
 // creation then saves the protocol at once.

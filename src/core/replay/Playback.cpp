@@ -22,14 +22,8 @@ namespace qv {
 namespace {
 
 TSeam<IProgressBarView> g_view("ProgressBarView");
-std::function<void()> g_makeBar;
 TProgressBarState g_barState;
 QV_SHARED(g_barState);
-
-void ResetBarMaker() {
-  g_makeBar = nullptr;
-}
-QV_SHARED_RESET_OF(ResetBarMaker, g_makeBar);
 
 // What the bar shows changes: the record first, then the bar when it exists.
 template <class F>
@@ -45,6 +39,11 @@ QV_SHARED(g_ended);
 
 IPlaybackHost& Host() {
   return g_host.Get();
+}
+
+// The bar is built the first time playback shows it; it starts from ProgressBarState().
+void BuildMissingProgressBar() {
+  if (!g_view) Host().BuildProgressBar();
 }
 
 constexpr int kProgressMin = 100;
@@ -137,6 +136,7 @@ void PreparePlayback(bool preview) {
   SetGameClock(1, 0);
   ResetProgress();
   ChangeBar([](TProgressBarState& bar) { bar.trackBarsShown = true; });
+  BuildMissingProgressBar();
   if (ProgressBarFormCreated()) ShowProgressBar();
   ClearAidOptions();
   PlaybackIndex = 0;
@@ -204,11 +204,8 @@ const TProgressBarState& ProgressBarState() {
 void SetProgressBarView(IProgressBarView* view) {
   g_view.Install(view);
 }
-void SetProgressBarMaker(std::function<void()> make) {
-  g_makeBar = std::move(make);
-}
 bool ProgressBarFormCreated() {
-  return g_view || g_makeBar;
+  return static_cast<bool>(g_view);
 }
 void SetPlaybackHost(IPlaybackHost* host) {
   g_host.Install(host);
@@ -401,7 +398,7 @@ void PlaybackSpeedChanged(int speed) {
 }
 
 void ShowProgressBar() {
-  if (!g_view && g_makeBar) g_makeBar();
+  BuildMissingProgressBar();
   if (g_view) g_view->Show();
   if (Options.doShowCounters) CountersWindowOps().Show();
 }

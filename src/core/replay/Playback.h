@@ -31,8 +31,7 @@ struct TProgressBarState {
 const TProgressBarState& ProgressBarState();
 
 // The progress bar window as the core sees it. Installing a view is the
-// window's creation; with none installed (and no maker) the window does not
-// exist.
+// window's creation; with none installed the window does not exist.
 class IProgressBarView {
  public:
   virtual ~IProgressBarView() = default;
@@ -53,13 +52,13 @@ class IPlaybackHost {
   virtual void PlaceCursor(int x, int y) {}
   virtual void HideCursor() {}
   virtual void ProcessPendingEvents() {}
+  // Builds the progress bar window, which installs itself as the view:
+  // playback asks for it the first time it shows the bar.
+  virtual void BuildProgressBar() {}
 };
 
 void SetProgressBarView(IProgressBarView* view);
-// Builds the progress bar the first time playback shows it (the bar installs
-// itself as the view and starts from ProgressBarState()); while a maker is
-// set, the bar counts as created. An empty maker forgets it.
-void SetProgressBarMaker(std::function<void()> make);
+// The progress bar window exists: its view is installed.
 bool ProgressBarFormCreated();
 void SetPlaybackHost(IPlaybackHost* host);
 

@@ -21,6 +21,7 @@
 #include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
 #include "engine/GameTexts.h"
+#include "flows/HistoryWindows.h"
 #include "replay/FileNameTemplate.h"
 #include "shell/LanguageFile.h"
 
@@ -387,7 +388,17 @@ bool ConfigFileReadOnly(const fs::path& file) {
   return (status.permissions() & kWrite) == fs::perms::none;
 }
 
+class TConfigurationFile : public IConfigurationFile {
+ public:
+  void SaveOptions() override { qv::SaveOptions(); }
+};
+
 }  // namespace
+
+IConfigurationFile& ConfigurationFile() {
+  static TConfigurationFile file;
+  return file;
+}
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 namespace qv {
 
+class IConfigurationFile;
+
 inline constexpr const char* kConfigFileName = "quorvex.dat";
 // A larger file is refused by the reader, so the writer never writes one.
 inline constexpr size_t kMaxConfigBytes = size_t{1} << 20;
@@ -69,6 +71,8 @@ const std::filesystem::path& RefusedConfigBackup();
 // left as it is, and so is a refused file that could not be moved aside;
 // reason, when given, gets why a failure happened in words for the player.
 bool SaveOptions(std::string* reason = nullptr);
+// The writer the flows save the options through (SetConfigurationFile): SaveOptions.
+IConfigurationFile& ConfigurationFile();
 // Reads the file, or applies the defaults; never fails towards its caller.
 // A refused file (checksum, size, a failed read) is moved to a backup name.
 void LoadOptions();

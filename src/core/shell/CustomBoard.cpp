@@ -22,7 +22,6 @@
 #include "engine/Recording.h"
 #include "flows/NewGame.h"
 #include "shell/MainLayout.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 
@@ -58,7 +57,6 @@ size_t Pos(std::string_view needle, std::string_view haystack) {
 
 void SetCustomBoardView(ICustomBoardView* view) {
   InstallCustomBoardView(view);
-  if (view != nullptr) CustomBoardFormCreated = 1;
 }
 
 std::string DensityText(int width, int height, int mines) {

@@ -15,8 +15,7 @@
 
 namespace qv {
 
-// Installing a view is the dialog's creation (CustomBoardFormCreated := 1,
-// StartUp.h); nullptr forgets the view, the flag stays.
+// Installing a view is the dialog's creation; nullptr forgets the view.
 void SetCustomBoardView(ICustomBoardView* view);
 
 // The density in thousandths of a per cent with a comma: "15,625 %" for

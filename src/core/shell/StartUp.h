@@ -13,12 +13,12 @@
 
 namespace qv {
 
-// Created flags of the secondary windows: 0 at process start, set to 1 as
-// the first act of the window's creation and never cleared. Code that
-// reaches a secondary window tests its flag first, because the main window's
-// start-up runs before any other window exists. (The debug windows' flags
-// live in DebugProtocol.h; the counters window's is CountersFormCreated(),
-// the progress bar's ProgressBarFormCreated().)
+// Created flags of the secondary windows: 1 exactly while the window
+// exists. The windows are built when first needed, and their owner (the
+// lazy window of the window layer) keeps the flag; the core only reads it.
+// (The debug windows' flags live in DebugProtocol.h; the counters window
+// and the progress bar are created while their views are installed:
+// CountersFormCreated(), ProgressBarFormCreated().)
 extern uint8_t AboutFormCreated;
 extern uint8_t OptionsFormCreated;
 extern uint8_t HistoryFormCreated;

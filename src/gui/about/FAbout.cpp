@@ -22,7 +22,6 @@
 #include "gui/kit/AppIcon.h"
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -91,7 +90,6 @@ std::vector<std::string> AboutMemoLines(uint32_t start) {
 }
 
 TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
-  AboutFormCreated = 1;
   SetUpWindow();
   BuildPictures();
   BuildTexts();

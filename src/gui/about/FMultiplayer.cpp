@@ -17,7 +17,6 @@
 #include "engine/GameFlow.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/QtText.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -49,7 +48,6 @@ void SetText(W* widget, const std::string& text) {
 }  // namespace
 
 TMult::TMult() : TToolWindow(static_cast<QWidget&>(*this)) {
-  MultFormCreated = 1;
   setObjectName("Mult");
   setWindowFlags(Qt::Tool | AlwaysOnTopFlag() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);

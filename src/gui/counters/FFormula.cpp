@@ -23,7 +23,6 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -85,7 +84,6 @@ TFormula::TFormula()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       TToolWindow(static_cast<QWidget&>(*this)) {
-  FormulaFormCreated = 1;
   setObjectName("Formula");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 4);
@@ -106,10 +104,6 @@ TFormula::TFormula()
   ConnectControls();
   Evaluate();
   FitWindowToTexts(*this, QSize(441, 433), true);
-}
-
-TFormula::~TFormula() {
-  FormulaFormCreated = 0;
 }
 
 QWidget* TFormula::BuildTopRow() {

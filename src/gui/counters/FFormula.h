@@ -29,9 +29,8 @@ namespace qv {
 class TFormula : public QWidget, public TToolWindow {
   Q_OBJECT
  public:
-  // The builder's creation (FormulaFormCreated := 1); it stays hidden until opened.
+  // The builder's creation; it stays hidden until opened.
   TFormula();
-  ~TFormula() override;
 
   // Shows the builder centred over the main window (SetMainWindow) the first
   // time, with the focus on the formula edit; the edits keep

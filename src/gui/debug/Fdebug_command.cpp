@@ -33,7 +33,6 @@ int CharPosition(const std::string& text, size_t offset) {
 
 TDebug_Command::TDebug_Command()
     : QWidget(nullptr, Qt::Tool | AlwaysOnTopFlag()), TToolWindow(static_cast<QWidget&>(*this)) {
-  DebugCommandFormCreated = 1;
   setObjectName("Debug_Command");
   setFixedSize(312, 38);
 

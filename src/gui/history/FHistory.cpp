@@ -22,9 +22,7 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
-#include "counters/CountersWindow.h"
-#include "engine/GameFlow.h"
-#include "engine/GameState.h"
+#include "flows/HistoryWindows.h"
 #include "gui/history/HistorySearchPage.h"
 #include "gui/history/PieChart.h"
 #include "gui/history/StatGridModel.h"
@@ -32,9 +30,7 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
-#include "history/HistoryFile.h"
 #include "shell/MainLayout.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -45,7 +41,6 @@ constexpr QSize kMinimumSize(640, 480);
 }  // namespace
 
 THistory::THistory() : QWidget(nullptr, Qt::Window), TToolWindow(static_cast<QWidget&>(*this)) {
-  HistoryFormCreated = 1;
   setObjectName("History");
   setMinimumSize(kMinimumSize);
 
@@ -330,19 +325,16 @@ void THistory::PlaceBySavedGeometry() {
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void THistory::ReloadHistory() {
-  LoadHistoryFile();
-  if (HistoryEntries[0].Day == 0) ShowInfo(Caption(kCapHistoryIsEmptyYouNeed));
+void THistory::Open() {
+  StatisticsBtnClick(*this);
 }
 
-void THistory::Open() {
-  GameFlow().StopGame();
-  HideCountersWindow();
-  emit playbackBarHideRequested();
-  PlaceBySavedGeometry();
-  ReloadHistory();
+void THistory::ShowStatisticsPage(int node) {
   PageSeL->expandAll();
-  SelectNode(StatisticsLevelNode(GameMode <= gmExpert ? GameMode : gmExpert));
+  SelectNode(node);
+}
+
+void THistory::ShowStatisticsWindow() {
   show();
   if (panels->currentWidget() == pGrid) WidenForColumns(sg);
   raise();
@@ -351,12 +343,20 @@ void THistory::Open() {
   DisableMainWindow();
 }
 
+TWindowRect THistory::StatisticsGeometry() const {
+  const QRect frame = frameGeometry();
+  return {frame.x(), frame.y(), width(), height()};
+}
+
 void THistory::CloseStatisticsWindow() {
+  qv::CloseStatisticsWindow(*this);
+}
+
+void THistory::HideStatisticsWindow() {
   ShowMainWindow();
   PageSeL->expandAll();
   Rotator->stop();
   hide();
-  ReloadHistory();
 }
 
 void THistory::ExitBtnClick() {
@@ -364,15 +364,7 @@ void THistory::ExitBtnClick() {
 }
 
 void THistory::closeEvent(QCloseEvent* event) {
-  const QRect frame = frameGeometry();
-  Options.posHistX = frame.x();
-  Options.posHistY = frame.y();
-  Options.posHistW = width();
-  Options.posHistH = height();
-  GameFlow().StopGame();
-  CloseStatisticsWindow();
-  ShowCountersPerOption();
-  if (PlaybackMode != 0) emit playbackBarShowRequested();
+  StatisticsFormClose(*this);
   event->accept();
 }
 

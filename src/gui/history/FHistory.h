@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "flows/HistoryWindows.h"
 #include "gui/history/HistoryDialogs.h"
 #include "gui/kit/ToolWindow.h"
 #include "history/StatisticsPages.h"
@@ -30,7 +31,7 @@ class TPieChart;
 class TStatGridModel;
 class THistorySearchPage;
 
-class THistory : public QWidget, public TToolWindow {
+class THistory : public QWidget, public TToolWindow, public IStatisticsWindow {
   Q_OBJECT
  public:
   // Creation: the created flag, the outline and the panels, the captions.
@@ -40,10 +41,7 @@ class THistory : public QWidget, public TToolWindow {
 
   // The main window it is opened over (not owned); its icon becomes the logo.
   void SetMainWindow(QWidget* mainWindow) override;
-  // The Statistics command: stops the game, hides the counters and playback
-  // windows, places the window by its saved geometry, reloads the history,
-  // selects the current level's first page, shows the window and disables
-  // the main window.
+  // The Statistics command (StatisticsBtnClick).
   void Open();
   // The window has been shown in this run (its geometry means something).
   bool ShownOnce() const { return shownOnce_; }
@@ -56,8 +54,8 @@ class THistory : public QWidget, public TToolWindow {
   void RotatorTimer();
   void Chart1Click();
   void ExitBtnClick();
-  // Back to the main window: the outline expanded, the pies stopped, the
-  // window hidden, the history reloaded from its file.
+  // Back to the main window, the history reloaded from its file
+  // (CloseStatisticsWindow).
   void CloseStatisticsWindow();
 
   // Setup page commands.
@@ -73,12 +71,6 @@ class THistory : public QWidget, public TToolWindow {
   QTimer* Rotator = nullptr;
   // 0 while the pies' zoom shrinks, 1 while it grows.
   uint8_t PieZoomDirection = 0;
-
- signals:
-  // The Statistics command hides the playback bar; closing the window
-  // during playback shows it again.
-  void playbackBarHideRequested();
-  void playbackBarShowRequested();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -113,8 +105,12 @@ class THistory : public QWidget, public TToolWindow {
   // A shown window grows (up to the screen's width) until the grid shows all
   // of the page's columns side by side; it never shrinks.
   void WidenForColumns(const QTableView* grid);
-  void PlaceBySavedGeometry();
-  void ReloadHistory();
+  // IStatisticsWindow
+  void PlaceBySavedGeometry() override;
+  void ShowStatisticsPage(int node) override;
+  void ShowStatisticsWindow() override;
+  TWindowRect StatisticsGeometry() const override;
+  void HideStatisticsWindow() override;
   QTreeWidgetItem* ItemOf(int node) const;
 
   QTreeWidgetItem* items_[kStatPageCount] = {};

@@ -12,9 +12,7 @@
 #include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "history/HighScores.h"
-#include "shell/ConfigFile.h"
 #include "shell/DebugCommands.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -25,7 +23,6 @@ Tlhs_gain::Tlhs_gain()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::MSWindowsFixedSizeDialogHint | AlwaysOnTopFlag()),
       TToolWindow(static_cast<QWidget&>(*this)) {
-  LhsGainFormCreated = 1;
   setObjectName("lhs_gain");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 4, 8, 8);
@@ -88,21 +85,8 @@ void Tlhs_gain::Place() {
 
 void Tlhs_gain::okBtnClick() {
   if (!pending_) return;
-  Store(StdText(edName->text()));
-}
-
-void Tlhs_gain::Store(const std::string& name) {
   pending_ = false;
-  ClearPendingRecord();
-  const bool stored = StoreNewRecord(name);
-  if (stored) SaveOptions();
-  hide();
-  if (stored && highScores_ != nullptr) {
-    highScores_->Open();
-  } else {
-    // No record to show: the main window must not stay disabled.
-    ShowMainWindow();
-  }
+  NewRecordConfirmed(StdText(edName->text()), *this, highScores_.data());
 }
 
 void Tlhs_gain::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "flows/GameEnd.h"
+#include "flows/HistoryWindows.h"
 #include "gui/history/Flocal_high_scores.h"
 #include "gui/kit/ToolWindow.h"
 
@@ -23,7 +24,7 @@ class QPushButton;
 
 namespace qv {
 
-class Tlhs_gain : public QWidget, public TToolWindow, public INewRecordDialog {
+class Tlhs_gain : public QWidget, public TToolWindow, public INewRecordDialog, public INewRecordWindow {
   Q_OBJECT
  public:
   Tlhs_gain();
@@ -50,7 +51,9 @@ class Tlhs_gain : public QWidget, public TToolWindow, public INewRecordDialog {
   QPushButton* okBtn = nullptr;
 
   void Place();
-  void Store(const std::string& name);
+  // INewRecordWindow
+  void HideNewRecordDialog() override { hide(); }
+  void GiveMainWindowBack() override { ShowMainWindow(); }
 
   QPointer<TLocal_High_Scores> highScores_;
   bool pending_ = false;

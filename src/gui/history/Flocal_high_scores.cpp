@@ -15,7 +15,6 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
-#include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Pictures.h"
@@ -23,7 +22,6 @@
 #include "gui/kit/TextFit.h"
 #include "gui/kit/WindowPlacement.h"
 #include "shell/DebugCommands.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -55,7 +53,6 @@ QFrame* Bevel(QWidget* parent, QFrame::Shape shape) {
 
 TLocal_High_Scores::TLocal_High_Scores()
     : QMainWindow(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
-  LocalHighScoresFormCreated = 1;
   setObjectName("Local_High_Scores");
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -174,9 +171,10 @@ void TLocal_High_Scores::FitToTexts() {
 }
 
 void TLocal_High_Scores::Open() {
-  GameFlow().StopGame();
-  HideCountersWindow();
-  ShowHighScores(HighScoreTable());
+  HighScoresBtnClick(*this);
+}
+
+void TLocal_High_Scores::ShowHighScoresWindow() {
   ShowOverMainWindow(this, MainWindow());
   OkBtn->setFocus();
 }

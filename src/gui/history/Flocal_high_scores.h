@@ -10,8 +10,8 @@
 
 #include <array>
 
+#include "flows/HistoryWindows.h"
 #include "gui/kit/ToolWindow.h"
-#include "history/HighScores.h"
 
 class QAction;
 class QLabel;
@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace qv {
 
-class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighScoresView {
+class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighScoresWindow {
   Q_OBJECT
  public:
   // Creation: the created flag, the captions, stay-on-top with doAlwaysOnTop;
@@ -30,12 +30,12 @@ class TLocal_High_Scores : public QMainWindow, public TToolWindow, public IHighS
   // The main window it is opened over (not owned); its icon becomes the logo.
   void SetMainWindow(QWidget* mainWindow) override;
 
-  // The Local High Scores command: stops the game, hides the counters
-  // window, fills the labels, centres the window over the main window,
-  // shows it and disables the main window.
+  // The Local High Scores command (HighScoresBtnClick).
   void Open();
 
+  // IHighScoresWindow
   void ShowHighScores(const THighScoreTable& table) override;
+  void ShowHighScoresWindow() override;
 
   void OkBtnClick();
   void ExitBtnClick();

@@ -3,11 +3,13 @@
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
 #include "gui/main/MainWindow.h"
+#include "shell/StartUp.h"
 
 namespace qv {
 
 THighScoreWindows::THighScoreWindows(IMainWindow& main)
-    : table_([this, &main] { return MakeTable(main); }), gain_([this, &main] { return MakeGain(main); }) {
+    : table_([this, &main] { return MakeTable(main); }, &LocalHighScoresFormCreated),
+      gain_([this, &main] { return MakeGain(main); }, &LhsGainFormCreated) {
   SetNewRecordDialog(this);
 }
 

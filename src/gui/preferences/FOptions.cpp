@@ -24,7 +24,6 @@
 #include "gui/preferences/PlainPages.h"
 #include "gui/preferences/PlayerPage.h"
 #include "gui/preferences/SystemPage.h"
-#include "shell/StartUp.h"
 
 namespace qv {
 namespace {
@@ -55,7 +54,6 @@ size_t PageIndex(TOptionsPage page) {
 }  // namespace
 
 TOptions_window::TOptions_window() : QWidget(nullptr, Qt::Tool), TToolWindow(static_cast<QWidget&>(*this)) {
-  OptionsFormCreated = 1;
   setObjectName("Options_window");
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | (Options.doAlwaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget));

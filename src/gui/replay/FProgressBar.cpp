@@ -211,9 +211,8 @@ void PlayVideoBtnClick(QWidget* dialogParent) {
 }
 
 void InstallPlayback(IMainWindow& main, std::function<void()> makeBar, const std::string& commandLineFile) {
-  auto* cursor = new TPlaybackCursor(&main.BoardPanel());
+  auto* cursor = new TPlaybackCursor(&main.BoardPanel(), std::move(makeBar));
   SetPlaybackHost(cursor);
-  SetProgressBarMaker(std::move(makeBar));
   ProgressBarFormCreate(commandLineFile);
 }
 

@@ -60,10 +60,10 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
   void trProgressKeyDown(bool right);
 };
 
-// Creates the playback cursor on the board panel and gives the core `makeBar`, which builds the progress
-// bar when playback first shows it (MakeProgressBar). The caller owns the bar,
-// destroys it before the main window and takes the maker back
-// (SetProgressBarMaker(nullptr)). A non-empty commandLineFile is played at once.
+// Creates the playback cursor on the board panel, the core's playback host,
+// which asks `makeBar` for the progress bar when playback first shows it
+// (the caller owns the bar, builds it with MakeProgressBar and destroys it
+// before the main window). A non-empty commandLineFile is played at once.
 void InstallPlayback(IMainWindow& main, std::function<void()> makeBar,
                      const std::string& commandLineFile = {});
 // The progress bar, top-level above the main window, hidden.

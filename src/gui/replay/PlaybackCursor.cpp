@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <utility>
+
 namespace qv {
 
 QPixmap PlaybackArrowPicture() {
@@ -18,7 +20,8 @@ QPixmap PlaybackArrowPicture() {
   return pixmap;
 }
 
-TPlaybackCursor::TPlaybackCursor(QWidget* panel) : QLabel(panel) {
+TPlaybackCursor::TPlaybackCursor(QWidget* panel, std::function<void()> buildBar)
+    : QLabel(panel), buildBar_(std::move(buildBar)) {
   setObjectName("Cur");
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setPixmap(PlaybackArrowPicture());
@@ -46,6 +49,10 @@ void TPlaybackCursor::HideCursor() {
 
 void TPlaybackCursor::ProcessPendingEvents() {
   QCoreApplication::processEvents();
+}
+
+void TPlaybackCursor::BuildProgressBar() {
+  if (buildBar_) buildBar_();
 }
 
 }  // namespace qv

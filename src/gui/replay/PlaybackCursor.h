@@ -1,9 +1,12 @@
 #pragma once
 // The playback cursor: a small arrow picture on the main window's board
-// panel that stands for the recorded pointer during playback, and the
-// serving of pending window messages between playback ticks.
+// panel that stands for the recorded pointer during playback, the serving
+// of pending window messages between playback ticks, and the building of
+// the progress bar by its owner.
 
 #include <QLabel>
+
+#include <functional>
 
 #include "replay/Playback.h"
 
@@ -16,8 +19,9 @@ class TPlaybackCursor : public QLabel, public IPlaybackHost {
   static constexpr int kHeight = 21;
 
   // A hidden arrow on `panel` (the board panel; the board image lies 3
-  // pixels in from its left and top edges).
-  explicit TPlaybackCursor(QWidget* panel);
+  // pixels in from its left and top edges); `buildBar` asks the progress
+  // bar's owner to build it.
+  explicit TPlaybackCursor(QWidget* panel, std::function<void()> buildBar = {});
   ~TPlaybackCursor() override;
 
   // Positions are the event's board-image pixels; the arrow's top-left
@@ -26,6 +30,10 @@ class TPlaybackCursor : public QLabel, public IPlaybackHost {
   void PlaceCursor(int x, int y) override;
   void HideCursor() override;
   void ProcessPendingEvents() override;
+  void BuildProgressBar() override;
+
+ private:
+  std::function<void()> buildBar_;
 };
 
 // The arrow picture (13 x 21, transparent around the arrow).

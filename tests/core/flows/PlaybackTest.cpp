@@ -71,6 +71,11 @@ class FakePlaybackHost : public IPlaybackHost {
   void ShowCursor(int cx, int cy) override { x = cx, y = cy, cursorShown = true; }
   void PlaceCursor(int cx, int cy) override { x = cx, y = cy; }
   void HideCursor() override { cursorShown = false; }
+  // What the window side does when playback asks for the progress bar.
+  std::function<void()> buildBar;
+  void BuildProgressBar() override {
+    if (buildBar) buildBar();
+  }
   void ProcessPendingEvents() override {
     if (!pending) return;
     auto work = std::move(pending);
@@ -355,16 +360,17 @@ TEST_F(PlaybackTest, PauseAndStopHoldThePlaybackEvenWhenServedInsideATick) {
 }
 
 // Until the bar is built, playback keeps what it would show; the first show
-// builds it through the maker, and it starts from what was kept.
+// asks the host to build it, and it starts from what was kept. It is created
+// only once it is built.
 TEST_F(PlaybackTest, ABarBuiltOnItsFirstShowStartsFromWhatPlaybackKept) {
   SetProgressBarView(nullptr);
   int builds = 0;
-  SetProgressBarMaker([&] {
+  host.buildBar = [&] {
     ++builds;
     SetProgressBarView(&bar);
     bar.StateChanged();
-  });
-  EXPECT_TRUE(ProgressBarFormCreated());
+  };
+  EXPECT_FALSE(ProgressBarFormCreated());
   PlaybackSpeedChanged(40);
   SetProgressLabelText("0,50");
   HideProgressBar();
@@ -384,7 +390,7 @@ TEST_F(PlaybackTest, ABarBuiltOnItsFirstShowStartsFromWhatPlaybackKept) {
   HideProgressBar();
   ShowProgressBar();
   EXPECT_EQ(builds, 1);
-  SetProgressBarMaker(nullptr);
+  EXPECT_TRUE(ProgressBarFormCreated());
 }
 
 TEST_F(PlaybackTest, LateTicksKeepTheReplaysOwnTimeAtEverySpeed) {

@@ -64,6 +64,7 @@ const std::set<std::string> kNotState = {
     "qv::(anonymous namespace)::Entries()::entries",
     "qv::EngineGameFlow()::flow",
     "qv::SaveRulesAutomation()::rules",
+    "qv::ConfigurationFile()::file",
     "qv::(anonymous namespace)::g_windowOps",
     "qv::Caption(int)::empty",
     "qv::DebugCommandNames()::names",

@@ -62,7 +62,6 @@ class AboutWindowTest : public test::CoreTest {
 };
 
 TEST_F(AboutWindowTest, EachFillingShowsTheWholeThanksListFromTheDrawnEntry) {
-  EXPECT_EQ(AboutFormCreated, 1);
   for (uint32_t start : {0u, 5u, static_cast<uint32_t>(kThanksCount - 1)}) {
     random.Push({start});
     about->FillAboutBox();
@@ -137,7 +136,6 @@ TEST_F(MultiplayerWindowTest, EveryControlStaysDisabledAndClosingStopsTheGame) {
   mainWindow.setEnabled(false);
   TMult mult;
   mult.SetMainWindow(&mainWindow);
-  EXPECT_EQ(MultFormCreated, 1);
   EXPECT_EQ(test::Child<QSpinBox>(mult, "sePort")->value(), 8765);
   EXPECT_EQ(test::Child<QLineEdit>(mult, "eIP")->text(), "127.0.0.1");
   for (QWidget* w : mult.findChildren<QWidget*>()) {

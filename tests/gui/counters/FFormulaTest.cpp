@@ -113,7 +113,6 @@ class FFormulaTest : public test::CoreTest {
 
 TEST_F(FFormulaTest, CreatedHiddenWithItsCaptionsAndControls) {
   TFormula other;
-  EXPECT_EQ(FormulaFormCreated, 1);
   EXPECT_FALSE(other.isVisible());
   EXPECT_EQ(other.objectName(), "Formula");
   EXPECT_EQ(other.windowTitle(), "Counter Indicator Template Formula Builder");

@@ -91,8 +91,7 @@ class CustomBoardDialogTest : public test::CoreTest {
   std::unique_ptr<Tcustom_board_size> dialog;
 };
 
-TEST_F(CustomBoardDialogTest, CreationSetsFlagCaptionsAndDensity) {
-  EXPECT_EQ(CustomBoardFormCreated, 1);
+TEST_F(CustomBoardDialogTest, CreationSetsCaptionsAndDensity) {
   EXPECT_EQ(dialog->parent(), nullptr);
   EXPECT_EQ(dialog->windowTitle(), "Custom Board Setup");
   EXPECT_EQ(W<QRadioButton>("r3")->text(), "30 x 16 , 99 mines");

@@ -86,7 +86,6 @@ TEST_F(DebugWindowTest, ShowsTheStartUpReportNewestFirst) {
   EXPECT_EQ(command->parent(), nullptr);
   EXPECT_EQ(debug->size(), QSize(640, 480));
   EXPECT_EQ(DebugFormCreated, 1);
-  EXPECT_EQ(DebugCommandFormCreated, 1);
   EXPECT_EQ(debug->windowTitle().toStdString(), DebugProtocolTitle());
   EXPECT_EQ(test::Child<QAction>(*debug, "ClearBtn")->text(), "Clear");
   EXPECT_EQ(test::Child<QAction>(*debug, "CloseBtn")->text(), "Close");

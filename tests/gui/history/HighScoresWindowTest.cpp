@@ -22,6 +22,7 @@
 #include "counters/CountersWindow.h"
 #include "engine/GameFlow.h"
 #include "engine/GameState.h"
+#include "flows/HistoryWindows.h"
 #include "gui/history/Flhs_gain.h"
 #include "gui/history/Flocal_high_scores.h"
 #include "gui/history/HighScoreWindows.h"
@@ -29,6 +30,7 @@
 #include "history/HighScores.h"
 #include "shell/BossKey.h"
 #include "shell/ConfigFile.h"
+#include "shell/StartUp.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/MessageBoxes.h"
@@ -55,6 +57,7 @@ class HighScoresWindowTest : public test::CoreTest {
     table = std::make_unique<TLocal_High_Scores>();
     table->SetMainWindow(main.get());
     SetDialogs(&dialogs);
+    SetConfigurationFile(&ConfigurationFile());
     dialog = std::make_unique<Tlhs_gain>();
     dialog->SetMainWindow(main.get());
     dialog->SetHighScoresWindow(table.get());
@@ -324,8 +327,11 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
                      [&](QWidget* w, bool) { built.push_back(w->objectName().toStdString()); });
     EXPECT_EQ(windows.TableIfCreated(), nullptr);
     EXPECT_EQ(windows.GainIfCreated(), nullptr);
+    EXPECT_EQ(LocalHighScoresFormCreated, 0);
     windows.Table().Open();
     ASSERT_NE(windows.TableIfCreated(), nullptr);
+    EXPECT_EQ(LocalHighScoresFormCreated, 1);
+    EXPECT_EQ(LhsGainFormCreated, 0);
     EXPECT_EQ(windows.TableIfCreated()->parent(), nullptr);
     EXPECT_TRUE(windows.Table().isVisible());
     EXPECT_FALSE(main.isEnabled());
@@ -339,9 +345,12 @@ TEST(HighScoreWindowsTest, BuiltWhenFirstNeededByTheCommandAndTheNewRecordHook) 
     ASSERT_NE(windows.GainIfCreated(), nullptr);
     EXPECT_TRUE(windows.Gain().isVisible());
     EXPECT_EQ(windows.Gain().windowTitle(), "new NF-style high score");
+    EXPECT_EQ(LhsGainFormCreated, 1);
     EXPECT_FALSE(main.isEnabled());
   }
   EXPECT_NE(&NewRecordDialog(), installed) << "uninstalled with the windows";
+  EXPECT_EQ(LocalHighScoresFormCreated, 0);
+  EXPECT_EQ(LhsGainFormCreated, 0);
   // Each window built once, the table first; both went with their owner.
   EXPECT_EQ(built, (std::vector<std::string>{"Local_High_Scores", "lhs_gain"}));
   EXPECT_FALSE(RecordPending());

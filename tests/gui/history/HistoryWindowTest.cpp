@@ -40,6 +40,7 @@
 #include "history/StatisticsPages.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
+#include "support/HistoryWindowFakes.h"
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
 #include "support/Widgets.h"
@@ -230,13 +231,14 @@ TEST_F(HistoryWindowTest, ThePageIsBuiltWhenTheWindowShowsNotWhileItIsHidden) {
 }
 
 TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWindow) {
-  bool barHidden = false;
-  QObject::connect(window.get(), &THistory::playbackBarHideRequested, [&] { barHidden = true; });
+  test::TCallLog barCalls;
+  test::FakeProgressBarView bar(barCalls);
+  TScopedInstall<IProgressBarView> installBar(SetProgressBarView, &bar);
   GameMode = gmIntermediate;
   OpenWindow();
   EXPECT_EQ(flow.calls, std::vector<std::string>{"StopGame"});
   EXPECT_EQ(counters.calls, std::vector<std::string>{"Hide"});
-  EXPECT_TRUE(barHidden);
+  EXPECT_EQ(barCalls, test::TCallLog{"bar Hide"});
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(main->isEnabled());
   EXPECT_EQ(window->CurrentNode(), 8);
@@ -269,8 +271,9 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   window->move(30, 40);
   window->resize(720, 530);
   test::SetHistory({});
-  bool barShown = false;
-  QObject::connect(window.get(), &THistory::playbackBarShowRequested, [&] { barShown = true; });
+  test::TCallLog barCalls;
+  test::FakeProgressBarView bar(barCalls);
+  TScopedInstall<IProgressBarView> installBar(SetProgressBarView, &bar);
   PlaybackMode = 1;
   window->close();
   EXPECT_FALSE(window->isVisible());
@@ -279,7 +282,7 @@ TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads)
   EXPECT_EQ(Options.posHistW, 720);
   EXPECT_EQ(Options.posHistH, 530);
   EXPECT_EQ(Options.posHistX, window->frameGeometry().x());
-  EXPECT_TRUE(barShown);
+  EXPECT_EQ(barCalls, test::TCallLog{"bar Show"});
   EXPECT_TRUE(W<QTreeWidget>("PageSeL")->topLevelItem(0)->isExpanded());
 }
 

@@ -162,7 +162,6 @@ TEST_F(ProgressBarTest, ArrowKeysStepSpeedAndProgress) {
 // The bar as the application owns it: built on the first call.
 struct LazyBar {
   explicit LazyBar(TMain& m) : main(m) {}
-  ~LazyBar() { SetProgressBarMaker(nullptr); }
   TMain& main;
   std::unique_ptr<TProgressBar> bar;
   int builds = 0;
@@ -179,7 +178,7 @@ TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
   Options.posProgressBarY = 100;
   LazyBar lazy(*main);
   InstallPlayback(*main, lazy.Maker());
-  EXPECT_TRUE(ProgressBarFormCreated());
+  EXPECT_FALSE(ProgressBarFormCreated()) << "created once it is built";
   EXPECT_EQ(lazy.bar, nullptr);
   EXPECT_EQ(ProgressBarPlace(), QRect(0, 100, TProgressBar::kClientWidth, TProgressBar::kClientHeight));
   SetProgressLabelText("1,80");
@@ -187,6 +186,7 @@ TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
   EXPECT_EQ(lazy.bar, nullptr) << "hiding builds nothing";
   ShowProgressBar();
   ASSERT_NE(lazy.bar, nullptr);
+  EXPECT_TRUE(ProgressBarFormCreated());
   TProgressBar& bar = *lazy.bar;
   EXPECT_TRUE(bar.isVisible());
   EXPECT_EQ(test::Child<QLabel>(bar, "lProgress")->text(), "1,80");
@@ -199,7 +199,6 @@ TEST_F(ProgressBarTest, TheBarBuiltWhenFirstShownTakesWhatWasSetAndItsPlace) {
   ShowProgressBar();
   EXPECT_EQ(lazy.builds, 1);
   lazy.bar.reset();
-  SetProgressBarMaker(nullptr);
   EXPECT_FALSE(ProgressBarFormCreated());
 }
 
@@ -239,7 +238,6 @@ TEST_F(ProgressBarTest, InstallWiresCommandsCursorAndWindow) {
   EXPECT_EQ(WaitingFirstClick, 1);
 
   lazy.bar.reset();
-  SetProgressBarMaker(nullptr);
   main.reset();
 }
 
