@@ -474,6 +474,7 @@ TEST_F(DesktopIntegrationTest, MimeappsListIsFollowedOnlyToARegularFileOfThisUse
     if (c.refusal == "belongs to another user" && ::geteuid() != 0) continue;
     fs::remove_all(root / "config");
     fs::remove_all(shared);
+    fs::remove_all(Data());
     fs::create_directories(root / "config");
     fs::create_directories(shared);
     const fs::path file = c.make();
@@ -491,6 +492,9 @@ TEST_F(DesktopIntegrationTest, MimeappsListIsFollowedOnlyToARegularFileOfThisUse
       EXPECT_NE(result.error.find("mimeapps.list left alone: " + file.string() + " " + c.refusal),
                 std::string::npos)
           << result.error;
+      // Refused before anything is written, and nothing claims the default was.
+      EXPECT_FALSE(fs::exists(Data())) << "an entry nothing makes the handler";
+      for (const std::string& note : result.notes) EXPECT_EQ(note.find("written"), std::string::npos) << note;
       if (fs::is_regular_file(file)) {
         EXPECT_EQ(test::FileBytes(file), before);
         EXPECT_EQ(fs::status(file).permissions(), c.mode);
