@@ -119,9 +119,8 @@ bool ChildrenLeft() {
 // to the keeper when its parent ended, and comes up round by round.
 void EndDescendants() {
   const pid_t keeper = ::getpid();
-  for (int round = 0; round < kMaxRounds; ++round) {
+  for (int round = 0; round < kMaxRounds && ChildrenLeft(); ++round) {
     EndChildren(keeper);
-    if (!ChildrenLeft()) return;
     ::nanosleep(&kRoundPause, nullptr);
   }
 }
