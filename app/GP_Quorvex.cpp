@@ -181,7 +181,9 @@ void TGP_Quorvex::ShowWindows() {
 }
 
 int TGP_Quorvex::Run() {
-  if (terminate_) return 0;  // told to terminate: the loop ends as soon as it starts
+  // Told to terminate: the loop ends as soon as it starts. A start without a
+  // program folder is a failure the caller (a launcher, a script) is told.
+  if (terminate_) return startUp_.end == TStartUpEnd::NoProgramFolder ? 1 : 0;
   ShowMain();
   // The main window reaches the screen first; the counters window follows.
   QTimer::singleShot(0, this, [this] { counters_.Get(); });

@@ -68,7 +68,8 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   void ShowWindows();
   // Shows the main window, the counters window right after it once the
   // loop runs, and runs the message loop until the main window closes (at
-  // once when the start-up told the application to terminate).
+  // once when the start-up told the application to terminate). Returns the
+  // program's exit status: 1 when it had no program folder.
   int Run();
   // Closes the main window as its close box does, which ends the program.
   void CloseMainWindow();

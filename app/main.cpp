@@ -31,10 +31,7 @@ int main(int argc, char** argv) {
   if (const std::optional<qv::TCommandLineAnswer> answer =
           qv::CommandLineAnswer(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
     // Plain stdio: the iostreams would cost their set-up at every start for these two lines.
-    std::fwrite(answer->out.data(), 1, answer->out.size(), stdout);
-    std::fflush(stdout);
-    std::fwrite(answer->err.data(), 1, answer->err.size(), stderr);
-    return answer->status;
+    return qv::WriteCommandLineAnswer(*answer, stdout, stderr);
   }
   ChooseDefaultPlatform();
   QApplication app(argc, argv);

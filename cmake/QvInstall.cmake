@@ -75,6 +75,23 @@ install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/QvInstallDesktopEntry.cmake)
 # the replay type and its handler at once.
 install(CODE "set(QV_SHARE_FOLDER \"${CMAKE_INSTALL_DATADIR}\")")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/QvUpdateDesktopDatabases.cmake)
+# The way out (cmake -P <build>/uninstall.cmake, or the target uninstall):
+# removes what the last installation from this build tree put in place, as
+# recorded by its last step, and refreshes the databases it rebuilt. The
+# script runs without the build tool, so running it as root leaves no file of
+# root's in the build tree.
+set(QV_INSTALL_RECORD ${CMAKE_BINARY_DIR}/installed_files.txt)
+install(CODE "set(QV_INSTALL_RECORD \"${QV_INSTALL_RECORD}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/QvInstallRecord.cmake)
+file(WRITE ${CMAKE_BINARY_DIR}/uninstall.cmake
+     "set(QV_INSTALL_RECORD \"${QV_INSTALL_RECORD}\")\n"
+     "set(QV_OWN_FOLDERS \"${QV_SHARE};${QV_DOC}\")\n"
+     "include(\"${PROJECT_SOURCE_DIR}/cmake/QvUninstall.cmake\")\n")
+add_custom_target(
+  uninstall
+  COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake
+  COMMENT "Removing the installed files"
+  VERBATIM)
 
 # The Debian package: its library dependencies are found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)

@@ -6,7 +6,8 @@
 set(program "${CMAKE_INSTALL_PREFIX}/${QV_PROGRAM}")
 # In a desktop file's string values a backslash is written twice.
 string(REPLACE "\\" "\\\\" program_string "${program}")
-# Exec quotes a path holding a reserved character, with ", `, $ and \ escaped inside the quotes.
+# Exec quotes a path holding a reserved character, with ", `, $ and \ escaped inside the quotes,
+# and "%" doubled (a single one starts a field code).
 if(program MATCHES "^[A-Za-z0-9/._+-]+$")
   set(program_exec "${program}")
 else()
@@ -14,6 +15,7 @@ else()
   foreach(c "\"" "`" "$")
     string(REPLACE "${c}" "\\${c}" quoted "${quoted}")
   endforeach()
+  string(REPLACE "%" "%%" quoted "${quoted}")
   string(REPLACE "\\" "\\\\" program_exec "\"${quoted}\"")
 endif()
 
@@ -25,7 +27,9 @@ string(REGEX REPLACE "\nExec=[^ \n]*" "\nExec=${program_exec}" entry "${entry}")
 string(REGEX REPLACE "\nTryExec=[^\n]*" "\nTryExec=${program_string}" entry "${entry}")
 
 get_filename_component(name "${QV_ENTRY_SOURCE}" NAME)
-set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${QV_ENTRY_FOLDER}/${name}")
-message(STATUS "Installing: ${file}")
-file(WRITE "${file}" "${entry}")
+set(file "${CMAKE_INSTALL_PREFIX}/${QV_ENTRY_FOLDER}/${name}")
+message(STATUS "Installing: $ENV{DESTDIR}${file}")
+file(WRITE "$ENV{DESTDIR}${file}" "${entry}")
+# The manifest names the files as the installed system sees them, like those
+# of CMake's own install rules: without the staging folder.
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${file}")

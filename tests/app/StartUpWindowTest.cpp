@@ -329,6 +329,21 @@ TEST_F(StartUpWindowTest, ExpertReplayOnTheCommandLinePaintsEveryCell) {
           << x << "," << y;
 }
 
+// A program folder that cannot be made (a file stands where it would go):
+// the box says why, and the program ends with a failure, not with success.
+TEST_F(StartUpWindowTest, AStartWithoutAProgramFolderEndsWithAFailure) {
+  test::TFakeDialogs dialogs;
+  SetDialogs(&dialogs);
+  test::PutFileBytes(dir.path() / "file", "x");
+  config.startUp.folders.quorvexHome = (dir.path() / "file" / "program").string();
+  Create();
+  EXPECT_EQ(app->StartUp().end, TStartUpEnd::NoProgramFolder);
+  EXPECT_EQ(dialogs.notes.size(), 1u);
+  EXPECT_TRUE(app->TerminateRequested());
+  EXPECT_EQ(app->Run(), 1);
+  EXPECT_FALSE(app->MainWindow()->isVisible());
+}
+
 TEST_F(StartUpWindowTest, RefusedSecondInstanceWritesNothingAndShowsTheFirst) {
   TSingleInstance first(TSingleInstance::NameFor(config.instanceName, Program()));
   int showRequests = 0;

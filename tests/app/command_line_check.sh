@@ -29,6 +29,15 @@ done
 answer --version
 [ "$status" = 0 ] && [[ "$out" == "Gridprowler Quorvex "* ]] || fail "--version: $status, $out $err"
 
+# An answer that cannot be written is no success.
+for option in --help --version; do
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUORVEX_HOME HOME="$WORK" \
+    "$program" "$option" >/dev/full 2>"$WORK/err"
+  status=$?
+  [ "$status" != 0 ] || fail "$option into a full device ended with 0"
+  grep -qF 'cannot write to the standard output' "$WORK/err" || fail "$option into a full device: $(cat "$WORK/err")"
+done
+
 answer --no-such-option
 [ "$status" = 2 ] || fail "an unknown option ended with $status"
 grep -qF 'unknown option "--no-such-option"' "$WORK/err" || fail "no clear message: $err"

@@ -7,7 +7,9 @@ if(QV_BUILD_GUI AND NOT QV_SANITIZE)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_BINARY_DIR})
   add_test(NAME app_DebianPackage
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/deb_check.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(app_InstallTree app_DebianPackage PROPERTIES LABELS app TIMEOUT 300)
+  # Both install from the build tree, which keeps the record of its last installation.
+  set_tests_properties(app_InstallTree app_DebianPackage
+                       PROPERTIES LABELS app TIMEOUT 300 RESOURCE_LOCK install_record)
 endif()
 
 # Help, version and a refused option, answered without a display.

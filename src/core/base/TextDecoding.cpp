@@ -34,8 +34,9 @@ uint32_t CodePointAt(std::string_view s, size_t i, size_t len) {
 }
 
 bool IsHiddenFromNames(uint32_t cp) {
+  // U+2028 and U+2029 break lines like the controls do.
   return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+         cp == 0x2028 || cp == 0x2029 || (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
 }  // namespace

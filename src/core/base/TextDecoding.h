@@ -21,9 +21,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 std::string Utf8OrWindows1252(std::string_view bytes);
 
 // A name read from a file as it may be shown: UTF-8 as above, without control
-// characters (C0, DEL, C1) and without the invisible marks and overrides that
-// change the writing direction (U+061C, U+200E, U+200F, U+202A to U+202E,
-// U+2066 to U+2069), so that no name shows boxes or runs backwards.
+// characters (C0, DEL, C1), the line and paragraph separators (U+2028,
+// U+2029) and the invisible marks and overrides that change the writing
+// direction (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), so
+// that no name shows boxes, breaks its line or runs backwards.
 std::string ShownName(std::string_view bytes);
 
 }  // namespace qv

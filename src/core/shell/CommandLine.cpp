@@ -1,6 +1,8 @@
 #include "shell/CommandLine.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace qv {
@@ -68,6 +70,13 @@ const TToolkitOption* ToolkitOption(std::string_view argument) {
   return nullptr;
 }
 
+// Writes the text whole and flushes it; errno tells why not.
+bool WriteWhole(std::FILE* stream, const std::string& text) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written && std::ferror(stream) == 0;
+}
+
 }  // namespace
 
 std::optional<TCommandLineAnswer> CommandLineAnswer(const std::vector<std::string>& arguments) {
@@ -88,6 +97,17 @@ std::optional<TCommandLineAnswer> CommandLineAnswer(const std::vector<std::strin
     return std::nullopt;  // the first argument: a replay file or DEBUGMODE
   }
   return std::nullopt;
+}
+
+int WriteCommandLineAnswer(const TCommandLineAnswer& answer, std::FILE* out, std::FILE* err) {
+  if (!WriteWhole(out, answer.out)) {
+    const int error = errno;
+    WriteWhole(err, std::string(kProgram) + ": cannot write to the standard output" +
+                        (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()) + "\n");
+    return kCommandLineUnwritten;
+  }
+  if (!answer.err.empty() && !WriteWhole(err, answer.err) && answer.status == 0) return kCommandLineUnwritten;
+  return answer.status;
 }
 
 }  // namespace qv

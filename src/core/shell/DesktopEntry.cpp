@@ -1,6 +1,7 @@
 #include "shell/DesktopEntry.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/AsciiText.h"
 #include "base/TextDecoding.h"
@@ -27,24 +28,76 @@ bool IsReserved(char c) {
   return std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos;
 }
 
-// The arguments of an Exec value after its program: everything behind the
-// first (possibly quoted) word.
-std::string_view ExecArguments(std::string_view value) {
-  size_t i = 0;
-  if (!value.empty() && value[0] == '"') {
-    for (i = 1; i < value.size(); ++i) {
-      if (value[i] == '\\') {
-        ++i;
-      } else if (value[i] == '"') {
-        ++i;
-        break;
-      }
+// An Exec value with the string escapes of desktop files undone (the text
+// the Exec quoting applies to); ends[i] is where the written form of
+// character i ends in the value.
+struct TUnescapedExec {
+  std::string text;
+  std::vector<size_t> ends;
+};
+TUnescapedExec UnescapedExec(std::string_view value) {
+  TUnescapedExec out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
+    const size_t escape = std::string_view("s\\ntr").find(next);
+    if (value[i] == '\\' && next != '\0' && escape != std::string_view::npos) {
+      out.text += " \\\n\t\r"[escape];
+      ++i;
+    } else {
+      out.text += value[i];
     }
-  } else {
-    i = value.find_first_of(" \t");
-    if (i == std::string_view::npos) i = value.size();
+    out.ends.push_back(i + 1);
   }
-  return value.substr(std::min(i, value.size()));
+  return out;
+}
+
+// The length of the first word of an unescaped Exec text: a quoted word
+// runs to its closing quote (a backslash takes the next character), any
+// other to the first blank. `closed` tells whether a quoted word was closed.
+size_t FirstWordLength(std::string_view text, bool* closed = nullptr) {
+  if (closed != nullptr) *closed = false;
+  if (!text.starts_with('"')) return std::min(text.find_first_of(" \t"), text.size());
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      if (closed != nullptr) *closed = true;
+      return i + 1;
+    }
+  }
+  return text.size();
+}
+
+// The arguments of an Exec value after its program, as written: everything
+// behind the first (possibly quoted) word.
+std::string_view ExecArguments(std::string_view value) {
+  const TUnescapedExec exec = UnescapedExec(value);
+  const size_t length = FirstWordLength(exec.text);
+  return value.substr(length == 0 ? 0 : exec.ends[length - 1]);
+}
+
+// Whether an Exec value splits into words as the desktop reads them: each
+// quoted word closed and followed by a blank or the end, no reserved
+// character outside quotes.
+bool IsWellFormedExec(std::string_view value) {
+  const std::string text = UnescapedExec(value).text;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    if (rest.front() == ' ' || rest.front() == '\t') {
+      rest.remove_prefix(1);
+      continue;
+    }
+    bool closed = false;
+    const size_t length = FirstWordLength(rest, &closed);
+    const std::string_view word = rest.substr(0, length);
+    if (word.starts_with('"')) {
+      if (!closed || (length < rest.size() && rest[length] != ' ' && rest[length] != '\t')) return false;
+    } else if (std::any_of(word.begin(), word.end(), IsReserved)) {
+      return false;
+    }
+    rest.remove_prefix(length);
+  }
+  return true;
 }
 
 bool HasFileCode(std::string_view args) {
@@ -141,6 +194,9 @@ std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.starts_with("[")) entryGroup = line == "[Desktop Entry]";
     if (line.starts_with("Exec=")) {
+      // An Exec line that does not split into words as the desktop reads
+      // them has no arguments that could be kept.
+      if (!IsWellFormedExec(line.substr(5))) return std::nullopt;
       std::string args(ExecArguments(line.substr(5)));
       if (entryGroup && !HasFileCode(args)) args += " %f";
       out += "Exec=" + *program + args + "\n";
@@ -157,23 +213,13 @@ std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
 
 std::string ExecProgram(std::string_view value) {
   // The string escapes of desktop files first, then the quoting of Exec.
-  std::string text;
-  for (size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    const char next = i + 1 < value.size() ? value[i + 1] : '\0';
-    const size_t escape = std::string_view("s\\ntr").find(next);
-    if (c == '\\' && next != '\0' && escape != std::string_view::npos) {
-      text += " \\\n\t\r"[escape];
-      ++i;
-    } else {
-      text += c;
-    }
-  }
-  if (!text.starts_with('"')) return text.substr(0, text.find_first_of(" \t"));
+  const std::string text = UnescapedExec(value).text;
+  const std::string first = text.substr(0, FirstWordLength(text));
+  if (!first.starts_with('"')) return first;
   std::string word;
-  for (size_t i = 1; i < text.size() && text[i] != '"'; ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) ++i;
-    word += text[i];
+  for (size_t i = 1; i < first.size() && first[i] != '"'; ++i) {
+    if (first[i] == '\\' && i + 1 < first.size()) ++i;
+    word += first[i];
   }
   return word;
 }

@@ -21,8 +21,10 @@ std::string ExecProgram(std::string_view value);
 // string value. Nothing for a text with a control character.
 std::optional<std::string> DesktopExecArgument(std::string_view argument);
 // The shipped entry with its Exec line (and TryExec, when present) naming
-// the program file; the entry is made up when the shipped text is empty.
-// Nothing when the program path cannot be written into an Exec line.
+// the program file, its arguments kept as written; the entry is made up when
+// the shipped text is empty. Nothing when the program path cannot be written
+// into an Exec line, or an Exec line of the shipped entry does not split into
+// words (an unclosed quote, a reserved character outside quotes).
 std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
                                                   const std::filesystem::path& exe);
 

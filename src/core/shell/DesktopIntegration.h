@@ -80,7 +80,8 @@ std::optional<std::filesystem::path> InstalledEntryFor(const TXdgFolders& folder
 // MIME and desktop databases rebuilt where their tools exist. Either entry is
 // made the default with xdg-mime, or mimeapps.list written directly (through
 // a link to a regular file of this user when it is one; any other link is
-// refused). Run by root for another user's home, nothing is written.
+// refused, and then nothing is written at all). Run by root for another
+// user's home, nothing is written.
 // Registering again writes the same files anew.
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program);
 // The System page's command: registers for this user, the helper programs

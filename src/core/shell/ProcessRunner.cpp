@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +14,11 @@
 #include <cstring>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "base/FData.h"
 #include "base/Seams.h"
+#include "shell/ToolKeeper.h"
 
 extern char** environ;
 
@@ -83,31 +84,48 @@ void Drain(int fd, std::string& output) {
   }
 }
 
-// Waits for the program while collecting its output: until it exits, the
-// time limit passes or the program is ending. Returns its wait status, or
-// nothing when it was stopped.
-std::optional<int> Collect(pid_t pid, int out, TToolRun& run) {
+// Tells the keeper to stop the program and everything it started, and waits
+// for it; one that does not end in time is killed.
+void StopKeeper(pid_t keeper) {
+  constexpr auto kStopLimit = std::chrono::seconds(5);
+  ::kill(keeper, SIGTERM);
+  const auto until = std::chrono::steady_clock::now() + kStopLimit;
+  int status = 0;
+  pid_t done;
+  while ((done = ::waitpid(keeper, &status, WNOHANG)) == 0 || (done < 0 && errno == EINTR)) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(keeper, SIGKILL);
+      while (::waitpid(keeper, &status, 0) < 0 && errno == EINTR) {
+      }
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Waits for the keeper while collecting the program's output: until it ends,
+// the time limit passes or the program is ending. Returns its wait status,
+// or nothing when it was stopped.
+std::optional<int> Collect(pid_t keeper, int out, TToolRun& run) {
   const auto deadline = std::chrono::steady_clock::now() + ToolTimeLimit();
   bool open = true;  // the pipe may still deliver
   for (;;) {
     int status = 0;
     pid_t done;
-    while ((done = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    while ((done = ::waitpid(keeper, &status, WNOHANG)) < 0 && errno == EINTR) {
     }
-    if (done == pid) {
+    if (done == keeper) {
       if (open) Drain(out, run.output);
       return status;
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || g_stopTools.load()) {
-      ::kill(-pid, SIGKILL);  // the program and what it started in its group
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+      StopKeeper(keeper);
       run.timedOut = left.count() <= 0;
       return std::nullopt;
     }
-    // Short slices: an exit is noticed even while a child keeps the pipe open.
+    // Short slices: an end is noticed even while a pipe is open.
     pollfd p{open ? out : -1, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), open ? 50 : 5)));
     if (ready > 0 && open) {
@@ -120,6 +138,14 @@ std::optional<int> Collect(pid_t pid, int out, TToolRun& run) {
   }
 }
 
+// The argument or environment list with a null at its end, pointing into the texts.
+std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
+  std::vector<char*> list;
+  for (std::string& text : texts) list.push_back(text.data());
+  list.push_back(nullptr);
+  return list;
+}
+
 }  // namespace
 
 TToolRun RunTool(std::string_view name, const std::vector<std::string>& arguments,
@@ -128,43 +154,37 @@ TToolRun RunTool(std::string_view name, const std::vector<std::string>& argument
   const std::optional<fs::path> program = FindTool(name);
   if (!program) return run;
   run.found = true;
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return run;
-  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  if (errors == TToolErrors::WithOutput)
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  else
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  // A group of its own, so that stopping it stops what it started.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
   std::vector<std::string> args{program->string()};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::vector<std::string> env = EnvironmentWith(environment);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program->c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  ::close(out[1]);
-  if (spawned != 0) {
+  const std::vector<char*> argv = NullTerminated(args), envp = NullTerminated(env);
+  int out[2], failed[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return run;
+  if (::pipe2(failed, O_CLOEXEC) != 0) {
     ::close(out[0]);
-    run.output = std::strerror(spawned);
+    ::close(out[1]);
     return run;
   }
-  const std::optional<int> status = Collect(pid, out[0], run);
+  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+  ::fcntl(failed[0], F_SETFL, O_NONBLOCK);
+  const TToolLaunch launch{
+      program->c_str(), argv.data(), envp.data(), out[1], errors == TToolErrors::WithOutput, failed[1]};
+  const pid_t keeper = StartToolKeeper(launch);
+  const int started = errno;
+  ::close(out[1]);
+  ::close(failed[1]);
+  std::optional<int> status;
+  if (keeper < 0)
+    run.output = std::strerror(started);
+  else
+    status = Collect(keeper, out[0], run);
+  int error = 0;
+  if (keeper >= 0 && ::read(failed[0], &error, sizeof error) == sizeof error) {
+    run.output = std::strerror(error);  // the program could not be run
+    status.reset();
+  }
   ::close(out[0]);
+  ::close(failed[0]);
   if (status && WIFEXITED(*status)) run.exitCode = WEXITSTATUS(*status);
   return run;
 }

@@ -37,11 +37,12 @@ void SetToolTimeLimit(std::chrono::milliseconds limit);
 enum class TToolErrors : uint8_t { WithOutput, Dropped };
 
 // Runs a program found in PATH with the arguments, its standard input empty
-// and its output collected until it exits (a child it leaves behind holding
-// the output does not hold the caller). A program that runs past the time
-// limit is stopped with everything it started (its process group). The
-// "NAME=value" entries of `environment` replace this process's variables of
-// those names. Safe on any thread.
+// and its output collected until it exits. A program that runs past the time
+// limit is stopped. Nothing the program started outlives its run, not even a
+// process that left its group or session: what it leaves behind is ended
+// when it exits or is stopped, and when this process ends (see ToolKeeper).
+// The "NAME=value" entries of `environment` replace this process's variables
+// of those names. Safe on any thread.
 TToolRun RunTool(std::string_view name, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment = {},
                  TToolErrors errors = TToolErrors::WithOutput);

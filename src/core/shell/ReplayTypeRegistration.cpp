@@ -76,17 +76,27 @@ std::optional<std::string> ReplacingRefusal(const fs::path& path, const fs::path
   return std::nullopt;
 }
 
+// Why the user's mimeapps.list may not be written, or nothing; `list` and
+// `info` tell the file it leads to.
+std::optional<std::string> DefaultHandlerRefusal(const TXdgFolders& folders, fs::path& list,
+                                                 struct stat& info) {
+  const fs::path path = folders.configHome / "mimeapps.list";
+  list = ThroughLinks(path);
+  if (const std::optional<std::string> refusal = ReplacingRefusal(path, list, info))
+    return "mimeapps.list left alone: " + *refusal;
+  return std::nullopt;
+}
+
 // Makes the entry the default handler of the type in the user's
 // mimeapps.list, for systems without xdg-mime. The new content replaces the
 // file in one step, beside it and with its mode.
 bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName, std::string& error) {
-  const fs::path path = folders.configHome / "mimeapps.list";
   std::error_code ec;
   fs::create_directories(folders.configHome, ec);
-  const fs::path list = ThroughLinks(path);
+  fs::path list;
   struct stat info {};
-  if (const std::optional<std::string> refusal = ReplacingRefusal(path, list, info)) {
-    error = "mimeapps.list left alone: " + *refusal;
+  if (const std::optional<std::string> refusal = DefaultHandlerRefusal(folders, list, info)) {
+    error = *refusal;
     return false;
   }
   const auto old = ReadWholeFile<std::string>(list, 1 << 20);
@@ -138,12 +148,14 @@ bool MakeDefaultHandler(const TXdgFolders& folders, std::string_view entryName, 
       RunTool("xdg-mime", {"default", std::string(entryName), std::string(kReplayMimeType)},
               XdgToolEnvironment(folders));
   if (xdgMime.Ok()) return true;
-  if (!xdgMime.found)
-    result.notes.push_back("xdg-mime was not found: the default handler was written to mimeapps.list.");
-  else
-    result.notes.push_back(ToolFailure("xdg-mime", xdgMime) +
-                           "; the default handler was written to mimeapps.list.");
-  return WriteDefaultHandler(folders, entryName, result.error);
+  const std::string why = xdgMime.found ? ToolFailure("xdg-mime", xdgMime) : "xdg-mime was not found";
+  if (!WriteDefaultHandler(folders, entryName, result.error)) {
+    result.notes.push_back(why + ".");
+    return false;
+  }
+  result.notes.push_back(why + (xdgMime.found ? "; " : ": ") +
+                         "the default handler was written to mimeapps.list.");
+  return true;
 }
 
 // The installed entry serves: it only becomes the default. An own user entry
@@ -235,6 +247,15 @@ TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const T
   if (const std::optional<std::string> foreign = ForeignHomeRefusal(folders)) {
     TRegistrationResult result;
     result.error = *foreign;
+    return result;
+  }
+  // Nothing is written when the default could not be: no entry is left that
+  // nothing makes the handler.
+  fs::path list;
+  struct stat info {};
+  if (const std::optional<std::string> refusal = DefaultHandlerRefusal(folders, list, info)) {
+    TRegistrationResult result;
+    result.error = *refusal;
     return result;
   }
   if (const std::optional<fs::path> installed = InstalledEntryFor(folders, program.exe))

@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -25,24 +26,79 @@ namespace {
 constexpr char kShowRequest[] = "show\n";
 constexpr size_t kRequestLength = 4;  // "show"; the line end is not required
 
-// The address of a socket file; false when the path does not fit.
-bool AddressOf(const std::string& path, sockaddr_un& address) {
-  std::memset(&address, 0, sizeof address);
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-  std::memcpy(address.sun_path, path.data(), path.size());
-  return true;
+// Why a folder may not hold this user's socket, or nothing: it must be a
+// real folder (not a link), owned by this user, that no one else may enter.
+std::optional<std::string> PrivateFolderRefusal(const struct stat& info) {
+  if (S_ISLNK(info.st_mode)) return "is a link";
+  if (!S_ISDIR(info.st_mode)) return "is not a folder";
+  if (info.st_uid != ::geteuid()) return "belongs to another user";
+  if ((info.st_mode & 0777) != 0700) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    return std::string("has mode ") + mode + ", not 0700";
+  }
+  return std::nullopt;
 }
+
+std::optional<std::string> PrivateFolderRefusal(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
+  return PrivateFolderRefusal(info);
+}
+
+// The address of a socket file. A path longer than an address holds (a
+// long TMPDIR or XDG_RUNTIME_DIR) is reached through its folder, opened
+// without following a link and checked as private once more, as
+// "/proc/self/fd/N/<name>": that fits whatever the folder's length.
+class TSocketAddress {
+ public:
+  explicit TSocketAddress(const std::string& path) {
+    address_.sun_family = AF_UNIX;
+    if (path.empty()) return;
+    if (path.size() < sizeof address_.sun_path) {
+      std::memcpy(address_.sun_path, path.data(), path.size());
+      ok_ = true;
+      return;
+    }
+    const std::filesystem::path file = path;
+    folderFd_ = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (folderFd_ < 0 || ::fstat(folderFd_, &info) != 0 || PrivateFolderRefusal(info)) return;
+    const std::string viaFolder =
+        "/proc/self/fd/" + std::to_string(folderFd_) + "/" + file.filename().string();
+    if (viaFolder.size() >= sizeof address_.sun_path) return;
+    std::memcpy(address_.sun_path, viaFolder.data(), viaFolder.size());
+    ok_ = true;
+  }
+  ~TSocketAddress() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+  }
+  TSocketAddress(const TSocketAddress&) = delete;
+  TSocketAddress& operator=(const TSocketAddress&) = delete;
+
+  // False when the path cannot be reached by an address.
+  bool Ok() const { return ok_; }
+  const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+  static constexpr socklen_t kSize = sizeof(sockaddr_un);
+
+ private:
+  sockaddr_un address_{};
+  int folderFd_ = -1;
+  bool ok_ = false;
+};
 
 // A connected client socket, or -1. The socket does not block: a listening
 // socket whose queue is full refuses at once (errno EAGAIN).
 int ConnectTo(const std::string& path) {
-  sockaddr_un address;
-  if (!AddressOf(path, address)) return -1;
+  const TSocketAddress address(path);
+  if (!address.Ok()) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   int rc;
-  do rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  do rc = ::connect(fd, address.Get(), TSocketAddress::kSize);
   while (rc != 0 && errno == EINTR);
   if (rc != 0) {
     const int error = errno;
@@ -61,34 +117,18 @@ bool PeerIsThisUser(int fd) {
          peer.uid == ::geteuid();
 }
 
-// Why a folder may not hold this user's socket, or nothing: it must be a
-// real folder (not a link), owned by this user, that no one else may enter.
-std::optional<std::string> PrivateFolderRefusal(const std::filesystem::path& folder) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
-  if (S_ISLNK(info.st_mode)) return "is a link";
-  if (!S_ISDIR(info.st_mode)) return "is not a folder";
-  if (info.st_uid != ::geteuid()) return "belongs to another user";
-  if ((info.st_mode & 0777) != 0700) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    return std::string("has mode ") + mode + ", not 0700";
-  }
-  return std::nullopt;
-}
-
 // A socket bound to the path and listening, readable by this user only, or -1
 // (errno tells why; EADDRINUSE when the file exists).
 int ListenAt(const std::string& path) {
-  sockaddr_un address;
-  if (!AddressOf(path, address)) {
+  const TSocketAddress address(path);
+  if (!address.Ok()) {
     errno = ENAMETOOLONG;
     return -1;
   }
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   // Nobody can connect before listen(), so the mode is set in time.
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::bind(fd, address.Get(), TSocketAddress::kSize) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;

@@ -10,10 +10,12 @@
 // set and usable, else a folder of the temporary folder made for this user
 // with mode 0700. The folder is checked before every use (a real folder, not
 // a link, owned by this user, mode 0700); one that fails is not used, and the
-// reason goes to the debug protocol. Both ends check the other's user
-// (SO_PEERCRED): only this user's instance is believed, and only this user's
-// request is obeyed. At most a few connections are served at a time, each
-// closed once its request is decided or after a short time.
+// reason goes to the debug protocol. A folder path too long for a socket
+// address is reached through the folder itself, so any folder serves. Both
+// ends check the other's user (SO_PEERCRED): only this user's instance is
+// believed, and only this user's request is obeyed. At most a few
+// connections are served at a time, each closed once its request is decided
+// or after a short time.
 
 #include <QObject>
 #include <QString>

@@ -39,6 +39,10 @@ TEST(TextDecodingTest, ShownNamesDropControlsAndDirectionOverrides) {
        "a\xe2\x80\x8f"
        "b\xd8\x9c",
        "ab"},  // U+200E, U+200F, U+061C
+      {"a\xe2\x80\xa8"
+       "b\xe2\x80\xa9"
+       "c",
+       "abc"},  // U+2028, U+2029: the line and paragraph separators
       {"\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa",
        "\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa"},  // Hebrew stays
       {"", ""},

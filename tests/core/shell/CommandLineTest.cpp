@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,35 @@ TEST(CommandLineTest, HelpVersionAndUnknownOptionsAreAnsweredTheRestStartsTheGam
     EXPECT_EQ(answer->err.substr(0, c.err.size()), c.err) << name;
     EXPECT_EQ(answer->err.empty(), c.err.empty()) << name;
   }
+}
+
+// An answer that cannot be written whole ends with a failure, never with the
+// answer's own success; a refusal keeps its status.
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenEndsWithAFailure) {
+  using TFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+  const auto full = [] { return TFile(std::fopen("/dev/full", "w"), std::fclose); };
+  const auto memory = [] { return TFile(std::tmpfile(), std::fclose); };
+  const auto errText = [](std::FILE* err) {
+    std::string text(256, '\0');
+    std::rewind(err);
+    text.resize(std::fread(text.data(), 1, text.size(), err));
+    return text;
+  };
+  const TCommandLineAnswer version = *CommandLineAnswer({"--version"});
+  const TCommandLineAnswer help = *CommandLineAnswer({"--help"});
+  const TCommandLineAnswer refused = *CommandLineAnswer({"--halp"});
+  for (const TCommandLineAnswer* answer : {&version, &help}) {
+    TFile out = full(), err = memory();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(WriteCommandLineAnswer(*answer, out.get(), err.get()), kCommandLineUnwritten);
+    EXPECT_EQ(errText(err.get()),
+              "gridprowler-quorvex: cannot write to the standard output: No space left on device\n");
+    TFile fine = memory(), quiet = memory();
+    EXPECT_EQ(WriteCommandLineAnswer(*answer, fine.get(), quiet.get()), 0);
+    EXPECT_EQ(errText(quiet.get()), "");
+  }
+  TFile out = memory(), err = full();
+  EXPECT_EQ(WriteCommandLineAnswer(refused, out.get(), err.get()), kCommandLineRefused);
 }
 
 }  // namespace

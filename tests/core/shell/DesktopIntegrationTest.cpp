@@ -181,6 +181,42 @@ TEST_F(DesktopIntegrationTest, AProgramInAPrefixTheDesktopDoesNotSearchWritesIts
   EXPECT_EQ(test::FileBytes(result.mimeFile), "<mime-info/>\n");
 }
 
+// A prefix whose path needs quoting and escaping: its installed entry's Exec
+// line is read through its escapes, so the user entry runs the program with
+// the installed arguments; an installed Exec line that does not split into
+// words is refused, not copied.
+TEST_F(DesktopIntegrationTest, AnEntryFromAPrefixThatNeedsEscapesRunsTheProgramWithItsArguments) {
+  for (const char* name : {"my \"best\" games", "a$b", "a`b", "a\\b", "a\\\"b$`c"}) {
+    SCOPED_TRACE(name);
+    const fs::path prefix = root / "opt" / name;
+    const fs::path program = prefix / "games/gridprowler-quorvex";
+    const fs::path share = prefix / "share";
+    PutFile(program, "#!/bin/sh\n");
+    fs::create_directories(share / "gridprowler-quorvex");
+    PutFile(share / "applications" / kDesktopEntryFileName,
+            "[Desktop Entry]\nType=Application\nName=Q\nTryExec=" + EscapedString(program.string()) +
+                "\nExec=" + *DesktopExecArgument(program.string()) + " --play %f\n");
+    const TRegistrationResult result =
+        RegisterReplayFileTypeIn(XdgFoldersFromEnvironment(), {program, {share / "gridprowler-quorvex"}});
+    EXPECT_TRUE(result.ok) << result.error;
+    const std::string entry = test::FileBytes(result.entryFile);
+    EXPECT_EQ(EntryValue(entry, "Exec"), *DesktopExecArgument(program.string()) + " --play %f") << entry;
+    EXPECT_EQ(ExecProgram(*EntryValue(entry, "Exec")), program.string());
+    EXPECT_EQ(EntryValue(entry, "TryExec"), EscapedString(program.string()));
+  }
+  for (const char* exec : {"q \"unclosed %f", "\"q\"x %f", "q a;b %f", "\"q\\\\\" %f"}) {
+    SCOPED_TRACE(exec);
+    const fs::path share = root / "bad/share";
+    PutFile(share / "applications" / kDesktopEntryFileName,
+            "[Desktop Entry]\nName=Q\nExec=" + std::string(exec) + "\n");
+    fs::remove_all(Data());
+    const TRegistrationResult result = RegisterReplayFileTypeIn(
+        XdgFoldersFromEnvironment(), {root / "bad/games/q", {share / "gridprowler-quorvex"}});
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(fs::exists(result.entryFile));
+  }
+}
+
 // Everything under a folder that names the text; empty when nothing does.
 std::vector<fs::path> FilesNaming(const fs::path& folder, const std::string& text) {
   std::vector<fs::path> found;
@@ -438,6 +474,7 @@ TEST_F(DesktopIntegrationTest, MimeappsListIsFollowedOnlyToARegularFileOfThisUse
     if (c.refusal == "belongs to another user" && ::geteuid() != 0) continue;
     fs::remove_all(root / "config");
     fs::remove_all(shared);
+    fs::remove_all(Data());
     fs::create_directories(root / "config");
     fs::create_directories(shared);
     const fs::path file = c.make();
@@ -455,6 +492,9 @@ TEST_F(DesktopIntegrationTest, MimeappsListIsFollowedOnlyToARegularFileOfThisUse
       EXPECT_NE(result.error.find("mimeapps.list left alone: " + file.string() + " " + c.refusal),
                 std::string::npos)
           << result.error;
+      // Refused before anything is written, and nothing claims the default was.
+      EXPECT_FALSE(fs::exists(Data())) << "an entry nothing makes the handler";
+      for (const std::string& note : result.notes) EXPECT_EQ(note.find("written"), std::string::npos) << note;
       if (fs::is_regular_file(file)) {
         EXPECT_EQ(test::FileBytes(file), before);
         EXPECT_EQ(fs::status(file).permissions(), c.mode);

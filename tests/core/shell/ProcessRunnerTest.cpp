@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -18,8 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Whether the process has ended (gone, or a zombie nobody reaped yet).
-bool Ended(const std::string& pidText) {
+// Whether the process has ended (gone, or a zombie nobody reaped yet); its
+// id as a script wrote it, with a line end.
+bool Ended(std::string pidText) {
+  while (!pidText.empty() && (pidText.back() == '\n' || pidText.back() == ' ')) pidText.pop_back();
   if (pidText.empty()) return false;
   const std::string status = test::FileBytes("/proc/" + pidText + "/status");
   return status.empty() || status.find("State:\tZ") != std::string::npos;
@@ -44,16 +48,91 @@ class ProcessRunnerTest : public test::CoreTest {
   test::ScopedEnv env;
 };
 
-// The answer of a tool that exits is used even when a child it left behind
-// still holds its output open.
-TEST_F(ProcessRunnerTest, TheToolIsReadUntilItExitsNotUntilItsChildrenClose) {
+// Whether the process has ended within a few seconds.
+bool EndsSoon(const std::string& pidText) {
+  for (int i = 0; i < 250 && !Ended(pidText); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return Ended(pidText);
+}
+
+// The answer of a tool that exits is used at once, though a child it left
+// behind still holds its output open; that child ends with the run.
+TEST_F(ProcessRunnerTest, TheToolIsReadUntilItExitsAndWhatItLeftBehindEnds) {
   SetToolTimeLimit(std::chrono::seconds(20));
   Tool("answer", "sleep 30 &\necho \"$!\" > '" + Path("child") + "'\necho /home/me/Desktop\n");
+  const auto start = std::chrono::steady_clock::now();
   const TToolRun run = RunTool("answer", {});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(run.Ok()) << run.output;
   EXPECT_FALSE(run.timedOut);
   EXPECT_EQ(FirstLine(run.output), "/home/me/Desktop");
-  ::kill(std::stoi(test::FileBytes(Path("child"))), SIGKILL);
+  EXPECT_TRUE(Ended(test::FileBytes(Path("child")))) << "the tool's child";
+}
+
+// A child that leaves the tool's process group and session (setsid), and the
+// child it starts in turn, end with the run however it ends: the tool exits,
+// hangs past the limit, or the program is ending.
+TEST_F(ProcessRunnerTest, WhatAToolStartsInASessionOfItsOwnEndsWithTheRun) {
+  const std::string escaped = Path("escaped"), grand = Path("grand");
+  const auto script = [&](const char* end) {
+    return "setsid sh -c 'sleep 30 & echo $! > \"" + grand + "\"; echo $$ > \"" + escaped + "\"; wait' &\n" +
+           "while [ ! -s '" + grand + "' ] || [ ! -s '" + escaped + "' ]; do sleep 0.01; done\n" +
+           "echo started\n" + end + "\n";
+  };
+  struct Case {
+    const char* what;
+    const char* end;  // how the tool goes on once its children run
+    std::chrono::milliseconds limit;
+    bool stopProgram;  // the program ends while the tool runs
+  } cases[] = {
+      {"the tool exits", "exit 0", std::chrono::seconds(20), false},
+      {"the tool hangs past the limit", "sleep 30", std::chrono::milliseconds(500), false},
+      {"the program is ending", "sleep 30", std::chrono::seconds(20), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(escaped);
+    fs::remove(grand);
+    Tool("spawner", script(c.end));
+    SetToolTimeLimit(c.limit);
+    std::thread stopper([&] {
+      if (!c.stopProgram) return;
+      for (int i = 0; i < 500 && !fs::exists(grand); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      StopRunningTools();
+    });
+    const TToolRun run = RunTool("spawner", {});
+    stopper.join();
+    if (!c.stopProgram) {
+      EXPECT_EQ(FirstLine(run.output), "started");
+    }
+    EXPECT_EQ(run.Ok(), std::string(c.end) == "exit 0");
+    EXPECT_EQ(run.timedOut, c.limit < std::chrono::seconds(1));
+    EXPECT_TRUE(EndsSoon(test::FileBytes(escaped))) << "the child in a session of its own";
+    EXPECT_TRUE(EndsSoon(test::FileBytes(grand))) << "its child";
+  }
+}
+
+// When the program itself dies (here: killed) while a tool runs, what the
+// tool started ends too.
+TEST_F(ProcessRunnerTest, WhatAToolStartedEndsWhenTheProgramDies) {
+  const std::string escaped = Path("escaped");
+  Tool("spawner", "setsid sh -c 'echo $$ > \"" + escaped + ".tmp\"; mv \"" + escaped + ".tmp\" \"" + escaped +
+                      "\"; exec sleep 30' &\nsleep 30\n");
+  SetToolTimeLimit(std::chrono::seconds(20));
+  const pid_t program = ::fork();
+  if (program == 0) {
+    RunTool("spawner", {});
+    ::_exit(0);
+  }
+  ASSERT_GT(program, 0);
+  for (int i = 0; i < 500 && !fs::exists(escaped); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(program, SIGKILL);
+  int status = 0;
+  ::waitpid(program, &status, 0);
+  const std::string child = test::FileBytes(escaped);
+  ASSERT_FALSE(child.empty());
+  EXPECT_TRUE(EndsSoon(child)) << "the tool's child in a session of its own";
 }
 
 // A tool that hangs is stopped after the limit, with what it started, and

@@ -272,6 +272,47 @@ TEST_F(SingleInstanceTest, AReasonFoundAtStartUpReachesTheProtocolLater) {
   EXPECT_TRUE(DebugLogContains("#single instance is off"));
 }
 
+// A runtime or temporary folder whose path leaves no room for the socket's
+// name in an address still holds the socket: the rule stays on, and a later
+// instance finds the first and asks it to show its window.
+TEST_F(SingleInstanceTest, ALongFolderPathStillHoldsTheSocket) {
+  const fs::path deep = dir.path() / std::string(100, 'd') / std::string(100, 'e');
+  const QString longName = TSingleInstance::NameFor(TSingleInstance::DefaultName(), dir.path());
+  struct Case {
+    const char* what;
+    bool runtime;  // the long folder is XDG_RUNTIME_DIR, else TMPDIR (without XDG_RUNTIME_DIR)
+  } cases[] = {{"a long TMPDIR", false}, {"a long XDG_RUNTIME_DIR", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.path() / std::string(100, 'd'));
+    fs::create_directories(deep);
+    fs::permissions(deep, c.runtime ? fs::perms::owner_all : fs::perms::all | fs::perms::sticky_bit,
+                    fs::perm_options::replace);
+    env.Set("XDG_RUNTIME_DIR", c.runtime ? std::optional<std::string>(deep.string()) : std::nullopt);
+    env.Set("TMPDIR", c.runtime ? tmp.string() : deep.string());
+    const fs::path folder = c.runtime ? deep : deep / ("gridprowler-quorvex-" + std::to_string(::geteuid()));
+    const fs::path socket = folder / longName.toStdString();
+    ASSERT_GE(socket.string().size(), sizeof(sockaddr_un{}.sun_path));
+    ClearDebugProtocol();
+
+    TSingleInstance first(longName);
+    int requests = 0;
+    QObject::connect(&first, &TSingleInstance::showRequested, [&] { ++requests; });
+    ASSERT_TRUE(first.SetListening(true)) << NewestDebugLine();
+    EXPECT_TRUE(fs::is_socket(socket));
+    EXPECT_EQ(fs::status(socket).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    TSingleInstance later(longName);
+    EXPECT_TRUE(later.FindRunning());
+    EXPECT_FALSE(later.SetListening(true)) << "the live instance keeps the name";
+    EXPECT_TRUE(later.AskRunningToShow());
+    EXPECT_TRUE(WaitFor([&] { return requests == 1; }));
+    EXPECT_FALSE(DebugLogContains("#single instance is off")) << NewestDebugLine();
+    first.SetListening(false);
+    EXPECT_FALSE(fs::exists(socket));
+    EXPECT_FALSE(later.FindRunning());
+  }
+}
+
 // Idle connections hold no more than a few descriptors and each goes after
 // a short time; a show request still gets through.
 TEST_F(SingleInstanceTest, ConnectionsAreFewAndShortLived) {
