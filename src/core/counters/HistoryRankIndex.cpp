@@ -8,6 +8,7 @@
 
 #include "base/FData.h"
 #include "history/HistoryFile.h"
+#include "history/StatisticsQueries.h"
 
 namespace qv {
 namespace {
@@ -22,11 +23,11 @@ constexpr int64_t kLargestRate = 0xFFFF;
 using TKeys = std::vector<uint32_t>;
 using TKeyIt = TKeys::const_iterator;
 
-uint32_t TimeKey(const THistoryEntry& e) {
-  return uint32_t{e.Style} << kTimeStyleShift | uint32_t{e.Seconds} << 8 | e.Hundredths;
+uint32_t StyledTimeKey(const THistoryEntry& e) {
+  return uint32_t{e.Style} << kTimeStyleShift | TimeKey(e);
 }
-uint32_t RateKey(const THistoryEntry& e) {
-  return uint32_t{e.Style} << kRateStyleShift | uint32_t{e.BBBVSWhole} << 8 | e.BBBVSHundredths;
+uint32_t StyledRateKey(const THistoryEntry& e) {
+  return uint32_t{e.Style} << kRateStyleShift | RateKey(e);
 }
 
 // One level's games, sorted when the level is first asked for.
@@ -74,12 +75,11 @@ void BuildLevel(uint8_t level, TLevelKeys& keys) {
   keys.times.resize(kHistoryCapacity);
   keys.rates.resize(kHistoryCapacity);
   size_t n = 0;
-  for (uint32_t i = 0; i < kHistoryCapacity && HistoryEntries[i].Day != 0; ++i) {
-    const THistoryEntry& e = HistoryEntries[i];
-    keys.times[n] = TimeKey(e);
-    keys.rates[n] = RateKey(e);
+  ForEachGame([&](uint32_t, const THistoryEntry& e) {
+    keys.times[n] = StyledTimeKey(e);
+    keys.rates[n] = StyledRateKey(e);
     n += e.Mode == level;
-  }
+  });
   keys.times.resize(n);
   keys.rates.resize(n);
   RadixSort(keys.times, 32);
@@ -103,8 +103,8 @@ void FollowHistory() {
     const THistoryEntry& e = HistoryEntries[LastHistoryAppend.index];
     TLevelKeys& keys = g_index.levels[e.Mode];
     if (keys.built) {
-      AddKey(keys.times, TimeKey(e));
-      AddKey(keys.rates, RateKey(e));
+      AddKey(keys.times, StyledTimeKey(e));
+      AddKey(keys.rates, StyledRateKey(e));
     }
   } else {
     for (TLevelKeys& keys : g_index.levels) keys.built = false;

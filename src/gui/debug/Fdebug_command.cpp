@@ -35,20 +35,7 @@ TDebug_Command::TDebug_Command()
     : QWidget(nullptr, Qt::Tool | AlwaysOnTopFlag()), TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("Debug_Command");
   setFixedSize(312, 38);
-
-  dc = new QComboBox(this);
-  dc->setObjectName("dc");
-  dc->setEditable(true);
-  dc->setInsertPolicy(QComboBox::NoInsert);
-  dc->setCompleter(nullptr);  // the box completes by its own rule
-  dc->setFixedWidth(249);
-  QPalette palette = dc->palette();
-  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-  dc->setPalette(palette);
-  for (const std::string& name : DebugCommandNames()) dc->addItem(QText(name));
-  dc->setCurrentIndex(-1);
-  dc->setEditText(QString());
-
+  BuildCommandBox();
   OKbtn = new QPushButton("OK", this);
   OKbtn->setObjectName("OKbtn");
   auto* layout = new QHBoxLayout(this);
@@ -72,6 +59,23 @@ TDebug_Command::TDebug_Command()
       .Add("Debug_Command", kCapDebugCommand,
            [this](const std::string& text) { setWindowTitle(QText(text)); });
   ApplyCaptions(TCaptionWindow::DebugCommand);
+}
+
+// The command box lists every command and completes what is typed by its
+// own rule.
+void TDebug_Command::BuildCommandBox() {
+  dc = new QComboBox(this);
+  dc->setObjectName("dc");
+  dc->setEditable(true);
+  dc->setInsertPolicy(QComboBox::NoInsert);
+  dc->setCompleter(nullptr);
+  dc->setFixedWidth(249);
+  QPalette palette = dc->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  dc->setPalette(palette);
+  for (const std::string& name : DebugCommandNames()) dc->addItem(QText(name));
+  dc->setCurrentIndex(-1);
+  dc->setEditText(QString());
 }
 
 TDebug_Command::~TDebug_Command() {

@@ -43,6 +43,7 @@ class TDebug_Command : public QWidget, public TToolWindow {
   void Backspace();
   void EnterPressed();
   void ShowDebugWindow();
+  void BuildCommandBox();
   void SetBox(const TCommandBoxState& box);
 };
 
