@@ -52,6 +52,20 @@ void LoadTestBoardFromMines(int width, int height, const std::vector<uint8_t>& m
   BoardTouched = 0;
 }
 
+void WinBeginner() {
+  GameMode = gmBeginner;
+  BoardMaxX = 7;
+  BoardMaxY = 7;
+  MineCount = 10;
+  for (int x = 0; x < 8; ++x)
+    for (int y = 0; y < 8; ++y) DisplayBoard(x, y) = cellOpen1;
+  SolutionBoard(0, 0) = cellMine;
+  DisplayBoard(0, 0) = cellClosed;
+  Board3BV = Solved3BV = 20;
+  GameClock.Seconds = 11;
+  GameClock.Hundredths = 67;
+}
+
 void LoadTestBoard(const std::vector<std::string>& rows) {
   std::vector<uint8_t> mine(kGridSize * kGridSize, 0);
   const int height = static_cast<int>(rows.size());

@@ -19,6 +19,10 @@ void LoadTestBoard(const std::vector<std::string>& rows);
 // Same from a mine mask over the used part (index x * 30 + y).
 void LoadTestBoardFromMines(int width, int height, const std::vector<uint8_t>& mine);
 
+// A beginner board won at clock 11,67 with a 3BV of 20: every cell open but
+// the one mine.
+void WinBeginner();
+
 // The 3BV of SolutionBoard by a plain breadth-first fill: one per connected
 // group of empty cells (8-neighbourhood), plus one per safe cell with no empty
 // neighbour.

@@ -12,6 +12,7 @@
 #include "history/HistoryFile.h"
 #include "support/Fakes.h"
 #include "support/HistoryWindowFakes.h"
+#include "support/TestBoards.h"
 
 namespace qv {
 namespace {
@@ -55,21 +56,6 @@ class HistoryWindowsTest : public test::CoreTest {
     std::vector<uint8_t> bytes;
     for (const THistoryEntry& e : games) test::Append(bytes, EncodeHistoryRecord(e));
     test::WriteBytes(home.path() / "history.dat", bytes);
-  }
-
-  // A won beginner game at clock 11,67 with a 3BV of 20.
-  static void WinBeginner() {
-    GameMode = gmBeginner;
-    BoardMaxX = 7;
-    BoardMaxY = 7;
-    MineCount = 10;
-    for (int x = 0; x < 8; ++x)
-      for (int y = 0; y < 8; ++y) DisplayBoard(x, y) = cellOpen1;
-    SolutionBoard(0, 0) = cellMine;
-    DisplayBoard(0, 0) = cellClosed;
-    Board3BV = Solved3BV = 20;
-    GameClock.Seconds = 11;
-    GameClock.Hundredths = 67;
   }
 };
 
@@ -149,7 +135,7 @@ TEST_F(HistoryWindowsTest, HighScoresCommandShowsTheTwelveTexts) {
 // shows it; without a table the main window comes back.
 TEST_F(HistoryWindowsTest, ARecordIsStoredWrittenAndShown) {
   ResetHighScores();
-  WinBeginner();
+  test::WinBeginner();
   SetPendingRecord([] {});
   NewRecordConfirmed("Zoe", dialog, &table);
   EXPECT_EQ(log, (test::TCallLog{"SaveOptions Zoe", "HideNewRecordDialog", "StopGame", "counters Hide",
@@ -167,7 +153,7 @@ TEST_F(HistoryWindowsTest, ARecordIsStoredWrittenAndShown) {
 // writes nothing; the dialog goes and the main window comes back.
 TEST_F(HistoryWindowsTest, NoRecordLeftWritesNothing) {
   ResetHighScores();
-  WinBeginner();
+  test::WinBeginner();
   PlaybackMode = 1;
   SetPendingRecord([] {});
   NewRecordConfirmed("Zoe", dialog, &table);

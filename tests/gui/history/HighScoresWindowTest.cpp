@@ -35,6 +35,7 @@
 #include "support/Fakes.h"
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
+#include "support/TestBoards.h"
 #include "support/Widgets.h"
 
 namespace qv {
@@ -69,21 +70,6 @@ class HighScoresWindowTest : public test::CoreTest {
     CoreTest::TearDown();
   }
 
-  // A won beginner game at clock 11,67 with a 3BV of 20.
-  static void WinBeginner() {
-    GameMode = gmBeginner;
-    BoardMaxX = 7;
-    BoardMaxY = 7;
-    MineCount = 10;
-    for (int x = 0; x < 8; ++x)
-      for (int y = 0; y < 8; ++y) DisplayBoard(x, y) = cellOpen1;
-    SolutionBoard(0, 0) = cellMine;
-    DisplayBoard(0, 0) = cellClosed;
-    Board3BV = Solved3BV = 20;
-    GameClock.Seconds = 11;
-    GameClock.Hundredths = 67;
-  }
-
   void Offer(const std::string& name = "Anonymous") {
     dialog->ShowNewRecordDialog({"new high score", "\r\nConratulations! Hurry!", name});
   }
@@ -110,7 +96,7 @@ class HighScoresWindowTest : public test::CoreTest {
 };
 
 TEST_F(HighScoresWindowTest, TheDialogWaitsForItsNameWithTheMainWindowDisabled) {
-  WinBeginner();
+  test::WinBeginner();
   Offer("Old Name");
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isModal());
@@ -141,7 +127,7 @@ TEST_F(HighScoresWindowTest, EveryWayOfConfirmingStoresWritesAndOpensTheTable) {
     ResetHighScores();
     fs::remove(home.path() / kConfigFileName);
     flow.calls.clear();
-    WinBeginner();
+    test::WinBeginner();
     Offer();
     test::Child<QLineEdit>(*dialog, "edName")->setText("Ann");
     way.confirm(*dialog);
@@ -168,7 +154,7 @@ TEST_F(HighScoresWindowTest, EveryNameIsStoredAsTyped) {
   for (const char* name : {"Scunthorpe", "shit happens", ""}) {
     SCOPED_TRACE(name);
     ResetHighScores();
-    WinBeginner();
+    test::WinBeginner();
     Offer("Old Name");
     test::Child<QLineEdit>(*dialog, "edName")->setText(name);
     dialog->close();
@@ -194,7 +180,7 @@ TEST_F(HighScoresWindowTest, TheBossKeyStoresAWaitingRecordBeforeTheNewGame) {
   NewGameFlow newGame;
   SetGameFlow(&newGame);
   Options.doEnableBossKey = 1;
-  WinBeginner();
+  test::WinBeginner();
   Offer("Old Name");
   test::Child<QLineEdit>(*dialog, "edName")->setText("Scunthorpe");
   ToggleBossKey();
@@ -208,7 +194,7 @@ TEST_F(HighScoresWindowTest, TheBossKeyStoresAWaitingRecordBeforeTheNewGame) {
 }
 
 TEST_F(HighScoresWindowTest, ADialogWithNoRecordLeftGivesTheMainWindowBack) {
-  WinBeginner();
+  test::WinBeginner();
   Offer();
   PlaybackMode = 1;  // the game can no longer set a record
   test::Child<QPushButton>(*dialog, "okBtn")->click();
