@@ -372,6 +372,20 @@ constexpr int kCapTheChangesHoldUntilThe = 376;
 constexpr int kCapTheFormulaIsNotFinished = 377;
 constexpr int kCapShowError = 378;
 constexpr int kCapPutsTheCaretWhereThe = 379;
+constexpr int kCapHistoryFileCouldNotBe0380 = 380;
+constexpr int kCapHistoryFileCouldNotBe0381 = 381;
+constexpr int kCapHistoryFileCouldNotBe0382 = 382;
+constexpr int kCapHistoryTmpInTheProgram = 383;
+constexpr int kCapHistoryFileIsDamagedAnd = 384;
+constexpr int kCapTheHighScoreReplayWas = 385;
+constexpr int kCapTheHighScoreReplayCould = 386;
+constexpr int kCapTheReplayCouldNotBe = 387;
+constexpr int kCapTheConfigurationFileWasRefused0388 = 388;
+constexpr int kCapTheConfigurationFileWasRefused0389 = 389;
+constexpr int kCapTheHistoryWasNotBacked = 390;
+constexpr int kCapTheHistoryWasNotRestored = 391;
+constexpr int kCapTheHistoryWasNotCleared = 392;
+constexpr int kCapTheStatisticsFileCouldNot = 393;
 // clang-format on
 
 }  // namespace qv

@@ -376,6 +376,20 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {377, "The formula is not finished: something is missing at its end."},
     {378, "Show Error"},
     {379, "Puts the caret where the formula stops being read"},
+    {380, "History file could not be written; the game is kept until the program closes:"},
+    {381, "History file could not be read and could not be moved aside:"},
+    {382, "History file could not be read; a new history file is used from now on. The unreadable file has been moved to:"},
+    {383, "\"history.tmp\" in the program folder was not a file. So that the history can be written, it has been moved to:"},
+    {384, "History file is damaged and could not be moved aside:"},
+    {385, "The high score replay was not saved: every numbered name of this file is taken:"},
+    {386, "The high score replay could not be saved in the folder:"},
+    {387, "The replay could not be saved to the file:"},
+    {388, "The configuration file was refused, and the default preferences apply. The refused file has been kept as:"},
+    {389, "The configuration file was refused and is kept as it is; the default preferences apply, and the file is not replaced in this run:"},
+    {390, "The history was not backed up:"},
+    {391, "The history was not restored:"},
+    {392, "The history was not cleared:"},
+    {393, "The statistics file could not be written:"},
 };
 // clang-format on
 

@@ -44,7 +44,7 @@ std::string LoadCorruptStem() {
 
 void ReportWriteFailure(const std::string& error) {
   DebugLog("history file not written: " + error);
-  ShowInfo("History file could not be written; the game is kept until the program closes: " + error);
+  ShowInfo(Caption(kCapHistoryFileCouldNotBe0380) + " " + error);
 }
 
 // Moves a "history.dat" that cannot be read out of the way, under the
@@ -55,12 +55,11 @@ bool MoveUnreadableAside(const std::string& reason, const std::string& corruptSt
   std::filesystem::path moved;
   if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) {
     DebugLog("unreadable history file left in place: " + error);
-    ShowInfo("History file could not be read and could not be moved aside: " + reason + "\r\n" + error);
+    ShowInfo(Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + error);
     return false;
   }
   DebugLog("unreadable history file moved to " + moved.filename().string() + ": " + reason);
-  ShowInfo("History file could not be read (" + reason + ").\r\nIt has been moved to \"" + moved.string() +
-           "\"; a new history file is used from now on.");
+  ShowInfo(Caption(kCapHistoryFileCouldNotBe0382) + "\r\n\"" + moved.string() + "\"\r\n" + reason);
   return true;
 }
 
@@ -99,8 +98,7 @@ bool ClearTempName() {
     return false;
   }
   DebugLog("history.tmp was no file: moved to " + moved.filename().string());
-  ShowInfo("\"history.tmp\" in the program folder was not a file. It has been moved to \"" + moved.string() +
-           "\" so that the history can be written.");
+  ShowInfo(Caption(kCapHistoryTmpInTheProgram) + "\r\n\"" + moved.string() + "\"");
   return true;
 }
 
@@ -337,7 +335,7 @@ void LoadHistoryFile() {
   std::string moveError;
   if (exists && !MoveCorruptAside(LoadCorruptStem(), moveError)) {
     DebugLog("corrupt history file left in place: " + moveError);
-    ShowInfo("History file is damaged and could not be moved aside: " + moveError);
+    ShowInfo(Caption(kCapHistoryFileIsDamagedAnd) + " " + moveError);
     return;
   }
   CreateEmptyHistoryFile();

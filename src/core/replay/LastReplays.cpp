@@ -9,6 +9,7 @@
 #include "base/CountersWindowOps.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
@@ -208,8 +209,7 @@ void SaveHighScoreReplay() {
     const std::optional<fs::path> target = UniqueFileName(Options.LastPath, name, ".qvf", false, "HI-SCORE ");
     if (!target) {
       DebugLog("# high score replay not saved: every numbered file name is taken");
-      ShowInfo("The high score replay was not saved: every numbered name of \"HI-SCORE " + name +
-               ".qvf\" is taken.");
+      ShowInfo(Caption(kCapTheHighScoreReplayWas) + "\r\n\"HI-SCORE " + name + ".qvf\"");
       return;
     }
     std::optional<TPreparedFile> file = PrepareFileBeside(*target, bytes);
@@ -221,7 +221,7 @@ void SaveHighScoreReplay() {
     }
   }
   DebugLog("fatal error: file/memory access violation");
-  ShowInfo("The high score replay could not be saved in \"" + Options.LastPath + "\".");
+  ShowInfo(Caption(kCapTheHighScoreReplayCould) + "\r\n\"" + Options.LastPath + "\"");
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/FCap.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "base/Seams.h"
@@ -232,7 +233,7 @@ bool WriteReplayBytes(const std::filesystem::path& target, const std::string& by
 bool SaveReplay(const std::filesystem::path& target) {
   if (!ReplayMayBeSaved()) return false;
   if (!WriteReplayBytes(target, BuildReplayFile(ReplayInfoText()))) {
-    ShowInfo("The replay could not be saved to \"" + target.string() + "\".");
+    ShowInfo(Caption(kCapTheReplayCouldNotBe) + "\r\n\"" + target.string() + "\"");
     return false;
   }
   DebugLog("replay saved");

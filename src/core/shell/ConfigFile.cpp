@@ -157,15 +157,13 @@ void MoveRefusedFileAside(const std::string& why) {
   if (MoveAsideUnique(ConfigPath(), stem, ".dat", backup, error)) {
     DebugLog("#old configuration file saved as /" + backup.filename().string());
     RefusedBackup = backup;
-    ShowInfo("The configuration file \"" + ConfigPath().string() + "\" was refused (" + why +
-             "). It has been kept as \"" + backup.string() + "\", and the default preferences apply.");
+    ShowInfo(Caption(kCapTheConfigurationFileWasRefused0388) + "\r\n\"" + backup.string() + "\"\r\n" + why);
     return;
   }
   RefusedFileKept = true;
   DebugLog("#old configuration file could not be moved aside (" + error + "); it is kept as it is");
-  ShowInfo(
-      "The configuration file \"" + ConfigPath().string() + "\" was refused (" + why +
-      ") and is kept as it is; the default preferences apply, and the file is not replaced in this run.");
+  ShowInfo(Caption(kCapTheConfigurationFileWasRefused0389) + "\r\n\"" + ConfigPath().string() + "\"\r\n" +
+           why);
 }
 
 void RejectFile(const tOptionsSet& read) {

@@ -85,7 +85,7 @@ void THistory::BackupBtnClick() {
   if (!path) return;
   const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
   if (result.state != THistoryCommandState::Done) {
-    ShowInfo("The history was not backed up: " + result.error);
+    ShowInfo(Caption(kCapTheHistoryWasNotBacked) + " " + result.error);
     return;
   }
   ShowInfo(Caption(kCapBackupFile) + " \"" + path->toStdString() + "\"");
@@ -105,7 +105,7 @@ void THistory::RestoreBtnClick() {
     return;
   }
   if (result.state == THistoryCommandState::Failed) {
-    ShowInfo("The history was not restored: " + result.error);
+    ShowInfo(Caption(kCapTheHistoryWasNotRestored) + " " + result.error);
     return;
   }
   ShowInfo(Caption(kCapHistoryFileRestoredPleaseReopen));
@@ -116,7 +116,7 @@ void THistory::ClearBtnClick() {
   if (!AskHistoryWarning(this, QText(Caption(kCapThisWillDeleteALLHistory)))) return;
   const THistoryCommandResult result = ClearHistory();
   if (result.state != THistoryCommandState::Done) {
-    ShowInfo("The history was not cleared: " + result.error);
+    ShowInfo(Caption(kCapTheHistoryWasNotCleared) + " " + result.error);
     return;
   }
   CloseStatisticsWindow();

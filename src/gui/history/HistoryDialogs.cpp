@@ -27,7 +27,7 @@ bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesyst
                                                          .defaultSuffix = "html"});
   if (!path) return false;
   if (!write(std::filesystem::path(StdText(*path))))
-    ShowInfo("The statistics file could not be written: \"" + StdText(*path) + "\"");
+    ShowInfo(Caption(kCapTheStatisticsFileCouldNot) + " \"" + StdText(*path) + "\"");
   return true;
 }
 

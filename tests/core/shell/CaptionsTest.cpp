@@ -1,15 +1,25 @@
 #include "base/FCap.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
 #include "base/CaptionBindings.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
+#include "core/replay/ReplayFixtures.h"
+#include "engine/GameState.h"
+#include "history/HistoryFile.h"
+#include "replay/LastReplays.h"
+#include "replay/ReplayFile.h"
+#include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -28,6 +38,11 @@ std::string ReadFile(const fs::path& path) {
 std::string KeyText(int key) {
   std::string text = std::to_string(key);
   return std::string(4 - text.size(), '0') + text;
+}
+
+// The text a test language gives a key.
+std::string Translated(int key) {
+  return "Übersetzt " + KeyText(key);
 }
 
 class CaptionsTest : public test::CoreTest {};
@@ -103,6 +118,103 @@ TEST_F(CaptionsTest, ShippedEnglishFileRestoresTheBuiltInTextsWithoutALogLine) {
       EXPECT_EQ(Caption(def.key), def.english) << def.key;
     }
   EXPECT_EQ(NewestDebugLine(), "");
+}
+
+// A folder whose path leaves room for "history.dat" and "quorvex.dat" but
+// for no longer name beside them: every move aside in it fails.
+fs::path FolderAtThePathLimit(fs::path folder) {
+  constexpr size_t kLength = PATH_MAX - 16;
+  while (folder.string().size() + 1 < kLength)
+    folder /= std::string(std::min<size_t>(kLength - folder.string().size() - 1, 200), 'd');
+  fs::create_directories(folder);
+  return folder;
+}
+
+// The messages of the history file, the replay saves and the configuration
+// file are read from the table when they are shown, so a language file
+// reaches them; the path or error detail follows the caption.
+TEST_F(CaptionsTest, FileMessagesFollowTheLanguage) {
+  const auto put = [](const fs::path& path, std::string_view bytes = {}) { test::PutFileBytes(path, bytes); };
+  const auto folder = [](const fs::path& path) { fs::create_directory(path); };
+  struct Case {
+    int key;
+    bool atPathLimit;  // in a folder where nothing can be moved aside
+    std::function<void(const fs::path&)> provoke;
+  } cases[] = {
+      {kCapHistoryFileCouldNotBe0380, true,
+       [&](const fs::path& dir) {
+         put(dir / "history.dat");
+         folder(dir / "history.tmp");  // in the way, and it cannot be moved aside
+         AppendHistoryRecord();
+       }},
+      {kCapHistoryFileCouldNotBe0381, true,
+       [&](const fs::path& dir) {
+         folder(dir / "history.dat");
+         LoadHistoryFile();
+       }},
+      {kCapHistoryFileCouldNotBe0382, false,
+       [&](const fs::path& dir) {
+         folder(dir / "history.dat");
+         LoadHistoryFile();
+       }},
+      {kCapHistoryTmpInTheProgram, false,
+       [&](const fs::path& dir) {
+         put(dir / "history.dat");
+         folder(dir / "history.tmp");
+         AppendHistoryRecord();
+       }},
+      {kCapHistoryFileIsDamagedAnd, true,
+       [&](const fs::path& dir) {
+         put(dir / "history.dat", "abc");
+         LoadHistoryFile();
+       }},
+      {kCapTheHighScoreReplayWas, false,
+       [&](const fs::path& dir) {
+         Options.ReplayFileName = "best";
+         put(dir / "HI-SCORE best.qvf");
+         for (int k = 1; k <= 998; ++k) {
+           const std::string number = std::to_string(1000 + k).substr(1);
+           put(dir / ("HI-SCORE best_(" + number + ").qvf"));
+         }
+         SaveHighScoreReplay();
+       }},
+      {kCapTheHighScoreReplayCould, false,
+       [&](const fs::path& dir) {
+         Options.LastPath = (dir / "gone").string();
+         SaveHighScoreReplay();
+       }},
+      {kCapTheReplayCouldNotBe, false, [&](const fs::path& dir) { SaveReplay(dir / "gone" / "x.qvf"); }},
+      {kCapTheConfigurationFileWasRefused0388, false,
+       [&](const fs::path& dir) {
+         folder(dir / "quorvex.dat");
+         LoadOptions();
+       }},
+      {kCapTheConfigurationFileWasRefused0389, true,
+       [&](const fs::path& dir) {
+         folder(dir / "quorvex.dat");
+         LoadOptions();
+       }},
+  };
+  std::string language;
+  for (const Case& c : cases) language += KeyText(c.key) + "=" + Translated(c.key) + "\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(KeyText(c.key));
+    const fs::path dir =
+        c.atPathLimit ? FolderAtThePathLimit(home.path() / KeyText(c.key)) : home.path() / KeyText(c.key);
+    fs::create_directories(dir);
+    Options.LastPath = dir.string();
+    Options.doHistoryLog = true;
+    test::SetBeginnerGoldenGame();
+    GameClock = {12, 47};
+    Board3BV = 31;
+    // Loaded for each case: a refused configuration puts back the defaults and English.
+    ASSERT_EQ(ApplyLanguageBytes(language).applied, static_cast<int>(std::size(cases)));
+    view.infos.clear();
+    c.provoke(dir);
+    EXPECT_TRUE(std::ranges::any_of(view.infos, [&](const std::string& m) {
+      return m.starts_with(Translated(c.key));
+    })) << (view.infos.empty() ? "no message" : view.infos.back());
+  }
 }
 
 // Fake controls: each binding writes "<control>=<text>" into one list, so the

@@ -441,6 +441,41 @@ TEST_F(HistoryWindowTest, ClearAsksAndKeepsTheOldFile) {
   EXPECT_EQ(view.infos.back(), "History is empty. You need to win a game first :-)");
 }
 
+// The failures of the history commands and of a statistics export are told
+// in the current language, the error or the file after the caption.
+TEST_F(HistoryWindowTest, CommandFailuresAreToldInTheCurrentLanguage) {
+  OpenWindow();
+  ClickNode(kSetupPage);
+  // A folder in the place of the history file: it can be neither read nor kept.
+  fs::remove(home.path() / "history.dat");
+  fs::create_directory(home.path() / "history.dat");
+  std::vector<uint8_t> other;
+  test::Append(other, EncodeHistoryRecord(test::Game(2, 50, 0, 140)));
+  test::WriteBytes(home.path() / "other.dat", other);
+  const fs::path gone = home.path() / "gone";
+  struct Case {
+    int key;
+    const char* button;
+    fs::path chosen;
+  } cases[] = {
+      {kCapTheHistoryWasNotBacked, "BackupBtn", gone / "backup.dat"},
+      {kCapTheHistoryWasNotRestored, "RestoreBtn", home.path() / "other.dat"},
+      {kCapTheHistoryWasNotCleared, "ClearBtn", {}},
+      {kCapTheStatisticsFileCouldNot, "savestatnodebugBtn", gone / "all.html"},
+  };
+  answer = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(SetCaption(c.key, "Fehler " + std::to_string(c.key) + ":"));
+    view.infos.clear();
+    chosen = {QString::fromStdString(c.chosen.string())};
+    Click(W<QPushButton>(c.button));
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_TRUE(view.infos[0].starts_with("Fehler " + std::to_string(c.key) + ": ")) << view.infos[0];
+  }
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
   OpenWindow();
   ClickNode(kSetupPage);
