@@ -345,7 +345,6 @@ void THistory::Open() {
   PageSeL->expandAll();
   SelectNode(StatisticsLevelNode(GameMode <= gmExpert ? GameMode : gmExpert));
   show();
-  if (panels->currentWidget() == pGrid) WidenForColumns(sg);
   raise();
   activateWindow();
   PageSeL->setFocus();
