@@ -92,6 +92,7 @@ std::vector<std::string> AboutMemoLines(uint32_t start) {
 
 TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
   AboutFormCreated = 1;
+  RefuseMinimise();
   SetUpWindow();
   BuildPictures();
   BuildTexts();

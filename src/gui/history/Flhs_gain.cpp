@@ -27,6 +27,7 @@ Tlhs_gain::Tlhs_gain()
       TToolWindow(static_cast<QWidget&>(*this)) {
   LhsGainFormCreated = 1;
   setObjectName("lhs_gain");
+  RefuseMinimise();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 4, 8, 8);
   layout->setSpacing(4);
