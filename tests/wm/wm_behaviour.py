@@ -660,14 +660,41 @@ def counters_close_box(main, counters):
           "one C shows the counters window after its close box")
 
 
+def centred_over(box, owner, what):
+    """The box's frame stands centred over its owner's frame (fraction
+    dropped), kept on the 1280 x 1024 screen."""
+    left, top, width, height = frame_geometry(owner)
+    placed = frame_geometry(box)
+    want_left = min(max(int(left + width / 2 - placed[2] / 2), 0), 1280 - placed[2])
+    want_top = min(max(int(top + height / 2 - placed[3] / 2), 0), 1024 - placed[3])
+    check(placed[:2] == (want_left, want_top), f"{what} stands centred over its window ({placed} for {want_left},{want_top})")
+
+
 def boss_key_off(main, counters):
     """With the boss key switched off, Alt held past F2 does nothing at all;
-    the statistics window opens at its minimum size for a smaller saved size."""
+    the statistics window opens at its minimum size for a smaller saved size.
+    The boxes of the statistics and the high scores stand centred over their
+    windows."""
     wait_for("main active", lambda: active() == main)
     boss_key_held(0.2)
     check(find_shown(main) == main and active() == main, "the boss key switched off leaves the main window")
     no_menu_after(main, "Alt held past F2 with the boss key switched off")
-    stats = open_statistics(main, counters, ", saved smaller than its minimum")
+    scores = open_secondary(main, ["F6"], "Local High Scores")
+    if scores:
+        box = open_box(counters, "the high scores (Reload)", ["shift+Tab", "space"])
+        if box:
+            time.sleep(0.5)
+            centred_over(box, scores, "the high scores' question")
+            key("Escape")
+            wait_for("back", lambda: active() == scores)
+        close_secondary(main, scores, "the high scores")
+    wait_for("main active", lambda: active() == main)
+    box = open_box(counters, "the main window (Statistics with an empty history)", ["F7"])
+    if box:
+        time.sleep(0.5)
+        centred_over(box, main, "the box saying the history is empty")
+        key("Return")
+    stats = wait_for("statistics", lambda: active() if name(active()) == "Statistics" else 0)
     if check(stats != 0, "the statistics window opens"):
         time.sleep(0.5)
         size = re.search(r"Width: (\d+).*?Height: (\d+)", run("xwininfo", "-id", str(stats)), re.S)

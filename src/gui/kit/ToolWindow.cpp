@@ -248,11 +248,9 @@ void TToolWindow::GiveFocusBack() {
 }
 
 // The window itself was minimised, not the main window with it: the player
-// pressed its minimise box (the pointer is still on its frame) or chose the
-// window manager's command while the window had the keyboard.
+// pressed its minimise box, and the pointer is still on its frame.
 bool TToolWindow::MinimisedHere() const {
-  if (!window_.isMinimized()) return false;
-  return QApplication::activeWindow() == &window_ || window_.frameGeometry().contains(QCursor::pos());
+  return window_.isMinimized() && window_.frameGeometry().contains(QCursor::pos());
 }
 
 void TToolWindow::UndoMinimise() {
