@@ -105,6 +105,9 @@ void TGP_Quorvex::SetCountersMakers() {
     auto counters = std::make_unique<TCounters>();
     counters->setObjectName("Counters");
     counters->SetMainWindow(main_.get());
+    // Its close box is the Show Counters command.
+    connect(counters.get(), &TCounters::closeRequested, this,
+            [this] { main_->Command(TCommand::ShowCountersBtn).trigger(); });
     Created(counters.get());
     return counters;
   });

@@ -30,6 +30,7 @@
 #include "base/WindowGeometry.h"
 #include "engine/GameState.h"
 #include "gui/about/FAbout.h"
+#include "gui/counters/FCounters.h"
 #include "gui/counters/FFormula.h"
 #include "gui/customboard/Fcustom_board_size.h"
 #include "gui/kit/Memo.h"
@@ -171,6 +172,22 @@ TEST_F(WindowCommandsTest, EveryCommandIsWiredAndTheEndOfGameCommandsWaitForTheG
   EXPECT_EQ(Options.doIRCtype, 1);
   for (const TCommand item : kChatFormatCommands)
     EXPECT_EQ(main->Command(item).isChecked(), item == TCommand::ircfrmtCGIBtn) << CommandName(item);
+}
+
+// A window manager may offer the counters window a close box: closing it is
+// the Show Counters command, so the option and the check mark follow and
+// one use of the command shows it again.
+TEST_F(WindowCommandsTest, TheCountersWindowsCloseBoxIsTheShowCountersCommand) {
+  ASSERT_TRUE(Options.doShowCounters);
+  TCounters* counters = app->CountersWindow();  // made as the program shows its windows
+  ASSERT_TRUE(QTest::qWaitFor([counters] { return counters->isVisible(); }, 2000));
+  CloseFromWindowManager(counters);
+  EXPECT_FALSE(counters->isVisible());
+  EXPECT_FALSE(Options.doShowCounters);
+  EXPECT_FALSE(main->Command(TCommand::ShowCountersBtn).isChecked());
+  main->Command(TCommand::ShowCountersBtn).trigger();
+  EXPECT_TRUE(counters->isVisible());
+  EXPECT_TRUE(main->Command(TCommand::ShowCountersBtn).isChecked());
 }
 
 TEST_F(WindowCommandsTest, ShortcutsHandFoldersMailPagesAndHelpToTheDesktop) {

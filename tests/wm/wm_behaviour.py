@@ -587,6 +587,122 @@ def menu_keys(main, counters):
     check(active() == main, "the keyboard is back with the main window after the menus")
 
 
+def open_menus():
+    """The program's menus shown: its windows on the screen that the window
+    manager does not manage (the window manager's own frames are not the
+    program's)."""
+    wanted = desktop_entry_value("StartupWMClass")
+    return {w for w in popups() if f'"{wanted}"' in prop(w, "WM_CLASS")}
+
+
+def boss_key_held(hold):
+    """The boss key as players press it: Alt held past F2, released a little later."""
+    run("xdotool", "keydown", "alt")
+    run("xdotool", "key", "F2")
+    time.sleep(hold)
+    run("xdotool", "keyup", "alt")
+
+
+def no_menu_after(main, what):
+    time.sleep(0.5)
+    check(not open_menus(), f"no menu is open after {what}")
+    key("Escape")
+    key("Escape")
+    wait_for("closed", lambda: not open_menus(), 2)
+
+
+def alt_taps(main, counters):
+    """A tap of Alt is Alt alone: the boss key pressed with Alt held past F2
+    (hiding and restoring) and Alt with a click on the board, which the
+    window manager takes, open no menu."""
+    for hold in (0.02, 0.3):
+        wait_for("main active", lambda: active() == main)
+        boss_key_held(hold)
+        wait_for("hidden", lambda: find_shown(main) == 0, 2)
+        boss_key_held(hold)
+        check(wait_for("main back", lambda: active() == main) is True,
+              f"the boss key held {hold} s hides and restores the main window")
+        no_menu_after(main, f"the boss key with Alt held {hold} s past F2")
+    wait_for("main active", lambda: active() == main)
+    run("xdotool", "keydown", "alt")
+    click_board(main)
+    run("xdotool", "keyup", "alt")
+    no_menu_after(main, "Alt with a click on the board")
+    counters_close_box(main, counters)
+
+
+def title_box(window, from_right):
+    """A box of the window manager's title bar, `from_right` boxes from its
+    right end (0: the close box), as openbox's default theme draws them."""
+    left, top, width, _ = frame_geometry(window)
+    extents = [int(v) for v in re.findall(r"\d+", prop(window, "_NET_FRAME_EXTENTS").split("=")[-1])]
+    title = extents[2] if len(extents) == 4 else 20
+    return left + width - title // 2 - 2 - 16 * from_right, top + title // 2
+
+
+def counters_close_box(main, counters):
+    """The window manager offers the counters window a close and a minimise
+    box. Its minimise leaves the main window and it as they were; its close
+    is the Show Counters command: one C shows it again."""
+    x, y = title_box(counters, 2)
+    run("xdotool", "mousemove", str(x), str(y), "click", "1")
+    time.sleep(1.0)
+    check("HIDDEN" not in prop(main, "_NET_WM_STATE") and find_shown(counters) == counters,
+          "the counters window's minimise box leaves it and the main window shown")
+    x, y = title_box(counters, 0)
+    run("xdotool", "mousemove", str(x), str(y), "click", "1")
+    check(wait_for("closed", lambda: find_shown(counters) == 0, 2) is True,
+          "the counters window's close box hides it")
+    run("xdotool", "windowactivate", str(main))
+    wait_for("main active", lambda: active() == main)
+    key("c")
+    check(wait_for("shown", lambda: find_shown(counters)) == counters,
+          "one C shows the counters window after its close box")
+
+
+def centred_over(box, owner, what):
+    """The box's frame stands centred over its owner's frame (fraction
+    dropped), kept on the 1280 x 1024 screen."""
+    left, top, width, height = frame_geometry(owner)
+    placed = frame_geometry(box)
+    want_left = min(max(int(left + width / 2 - placed[2] / 2), 0), 1280 - placed[2])
+    want_top = min(max(int(top + height / 2 - placed[3] / 2), 0), 1024 - placed[3])
+    check(placed[:2] == (want_left, want_top), f"{what} stands centred over its window ({placed} for {want_left},{want_top})")
+
+
+def boss_key_off(main, counters):
+    """With the boss key switched off, Alt held past F2 does nothing at all;
+    the statistics window opens at its minimum size for a smaller saved size.
+    The boxes of the statistics and the high scores stand centred over their
+    windows."""
+    wait_for("main active", lambda: active() == main)
+    boss_key_held(0.2)
+    check(find_shown(main) == main and active() == main, "the boss key switched off leaves the main window")
+    no_menu_after(main, "Alt held past F2 with the boss key switched off")
+    scores = open_secondary(main, ["F6"], "Local High Scores")
+    if scores:
+        box = open_box(counters, "the high scores (Reload)", ["shift+Tab", "space"])
+        if box:
+            time.sleep(0.5)
+            centred_over(box, scores, "the high scores' question")
+            key("Escape")
+            wait_for("back", lambda: active() == scores)
+        close_secondary(main, scores, "the high scores")
+    wait_for("main active", lambda: active() == main)
+    box = open_box(counters, "the main window (Statistics with an empty history)", ["F7"])
+    if box:
+        time.sleep(0.5)
+        centred_over(box, main, "the box saying the history is empty")
+        key("Return")
+    stats = wait_for("statistics", lambda: active() if name(active()) == "Statistics" else 0)
+    if check(stats != 0, "the statistics window opens"):
+        time.sleep(0.5)
+        size = re.search(r"Width: (\d+).*?Height: (\d+)", run("xwininfo", "-id", str(stats)), re.S)
+        check(bool(size) and size.groups() == ("640", "480"),
+              f"the statistics window saved smaller opens at 640 x 480 ({size.groups() if size else None})")
+        close_secondary(main, stats, "the statistics window")
+
+
 def start(args, env=None):
     return subprocess.Popen(args, env=env or ENV, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -625,13 +741,17 @@ def fake_viewer(work):
     return folder
 
 
-def with_program(work, label, program, scenario, args=(), folder=None):
+def with_program(work, label, program, scenario, args=(), folder=None, config=None):
     """Runs the program in a fresh program folder and temporary folder (or in
-    those of the run labelled `folder`), hands its main and counters windows
-    to `scenario`, then ends it (unless the scenario ended it)."""
+    those of the run labelled `folder`), with the configuration lines `config`
+    when given, hands its main and counters windows to `scenario`, then ends
+    it (unless the scenario ended it)."""
     home, tmp = os.path.join(work, folder or label, "home"), os.path.join(work, folder or label, "tmp")
     os.makedirs(home, exist_ok=folder is not None)
     os.makedirs(tmp, exist_ok=folder is not None)
+    if config:
+        with open(os.path.join(home, "quorvex.dat"), "w", newline="\r\n") as file:
+            file.write("\n".join(config) + "\n")
     env = dict(ENV, QUORVEX_HOME=home, TMPDIR=tmp, PATH=fake_viewer(os.path.join(work, label)) + ":" + ENV["PATH"])
     process = start([program, *args], env)
     try:
@@ -671,6 +791,9 @@ def main():
         with_program(work, "owners", helped, owner_scenarios)
         with_program(work, "replay", helped, command_line_replay, (REPLAY[0],))
         with_program(work, "menus", helped, menu_keys)
+        with_program(work, "alt-taps", helped, alt_taps)
+        with_program(work, "boss-key-off", helped, boss_key_off,
+                     config=["[SYSTEM]", "doEnableBossKey=0", "[OTHER PARAMS]", "posHistW=300", "posHistH=200"])
         statistics = program_copy(work, False, "program-statistics")
         with_program(work, "statistics", statistics, statistics_moved_off_screen)
         with_program(work, "statistics-again", statistics, statistics_opened_on_screen, folder="statistics")

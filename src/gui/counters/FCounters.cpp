@@ -1,6 +1,7 @@
 #include "gui/counters/FCounters.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -55,6 +56,7 @@ TCounters::TCounters()
     : QWidget(nullptr, FlagsFor(false, AlwaysOnTopFlag())), TToolWindow(static_cast<QWidget&>(*this)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
+  RefuseMinimise();
   setCursor(Qt::SizeAllCursor);
   setAutoFillBackground(true);
   BuildGrid();
@@ -165,6 +167,12 @@ void TCounters::SetTitleBar(bool shown) {
   setWindowFlags(FlagsFor(shown, windowFlags() & Qt::WindowStaysOnTopHint));
   move(at);
   if (visible) QWidget::show();
+}
+
+// Hidden only by the command, never by the close itself.
+void TCounters::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  emit closeRequested();
 }
 
 void TCounters::Show() {

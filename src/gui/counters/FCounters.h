@@ -43,7 +43,14 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   // shown text changed.
   int cellWrites() const { return cellWrites_; }
 
+ signals:
+  // The window manager's close box (a window manager may offer one): the
+  // Show Counters command hides the window, so its option and check mark
+  // follow.
+  void closeRequested();
+
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -336,7 +336,6 @@ void THistory::ShowStatisticsPage(int node) {
 
 void THistory::ShowStatisticsWindow() {
   show();
-  if (panels->currentWidget() == pGrid) WidenForColumns(sg);
   raise();
   activateWindow();
   PageSeL->setFocus();

@@ -103,7 +103,8 @@ class THistory : public QWidget, public TToolWindow, public IStatisticsWindow {
   void FitOutline();
   void ShowPanel(QWidget* panel);
   // A shown window grows (up to the screen's width) until the grid shows all
-  // of the page's columns side by side; it never shrinks.
+  // of the page's columns side by side; it never shrinks. Only for a page the
+  // player picks: the window opens at its saved size.
   void WidenForColumns(const QTableView* grid);
   // IStatisticsWindow
   void PlaceBySavedGeometry() override;

@@ -2,12 +2,12 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include "base/Seams.h"
 #include "gui/kit/FontDialog.h"
+#include "gui/kit/WindowPlacement.h"
 
 namespace qv {
 namespace {
@@ -27,6 +27,14 @@ std::optional<QString> RunFileDialog(const TFileChoice& c, QFileDialog::AcceptMo
   return chosen;
 }
 
+// A box opens centred over the window it belongs to, by outer sizes and kept
+// on the screen, as every other window of the program does (the toolkit's own
+// centring goes by the owner's client area and a guessed frame).
+int RunOver(QDialog& box, QWidget* owner) {
+  if (owner != nullptr) PlaceOver(&box, owner->window());
+  return box.exec();
+}
+
 // Runs each box as the toolkit's modal message box.
 class TMessageBoxes final : public IDialogs {
  public:
@@ -34,18 +42,20 @@ class TMessageBoxes final : public IDialogs {
     QMessageBox box(b.icon, b.title, b.text, QMessageBox::Yes | QMessageBox::No, b.owner);
     if (b.button != QMessageBox::NoButton) box.setDefaultButton(b.button);
     box.setTextFormat(b.format);
-    return box.exec() == QMessageBox::Yes;
+    return RunOver(box, b.owner) == QMessageBox::Yes;
   }
   void Tell(const TBox& b) override {
     QMessageBox box(b.icon, b.title, b.text, b.button, b.owner);
     box.setTextFormat(b.format);
-    box.exec();
+    RunOver(box, b.owner);
   }
   std::optional<QString> AskText(const TTextBox& b) override {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(b.owner, b.title, b.prompt, QLineEdit::Normal, b.text, &ok);
-    if (!ok) return std::nullopt;
-    return typed;
+    QInputDialog box(b.owner);
+    box.setWindowTitle(b.title);
+    box.setLabelText(b.prompt);
+    box.setTextValue(b.text);
+    if (RunOver(box, b.owner) != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
   }
   std::optional<QString> ChooseOpenFile(const TFileChoice& c) override {
     return RunFileDialog(c, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);

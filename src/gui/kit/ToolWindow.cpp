@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
@@ -183,6 +184,8 @@ bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
     }
     if (event->type() == QEvent::Hide) tool_.GiveFocusBack();
+    if (event->type() == QEvent::WindowStateChange && tool_.refuseMinimise_ && tool_.MinimisedHere())
+      QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->UndoMinimise(); });
   } else if (watched == tool_.Owner() &&
              (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
     // After the owner's own mapping, which the window manager handles first.
@@ -242,6 +245,17 @@ void TToolWindow::GiveFocusBack() {
   window_.setProperty(kHadKeyboard, false);
   QWidget* owner = Owner();
   ActivateSoon(owner != nullptr && owner->isVisible() ? owner : mainWindow_.data());
+}
+
+// The window itself was minimised, not the main window with it: the player
+// pressed its minimise box, and the pointer is still on its frame.
+bool TToolWindow::MinimisedHere() const {
+  return window_.isMinimized() && window_.frameGeometry().contains(QCursor::pos());
+}
+
+void TToolWindow::UndoMinimise() {
+  for (QWidget* w : {Owner(), mainWindow_.data(), &window_})
+    if (w != nullptr && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
 }
 
 void TToolWindow::DisableMainWindow() {

@@ -43,6 +43,12 @@ class TToolWindow : public IWindowOverMain {
   // shown, this window hidden and the counters window shown or hidden as the
   // player chose.
   void LeaveToMainWindow() override;
+  // For a window without a minimise box of its own. A window manager that
+  // offers one all the same minimises the window's owners with it; the
+  // player's minimise of this window is undone, and the window and the
+  // windows it belongs to come back as they were. A minimise of the main
+  // window, which takes this window along, stays.
+  void RefuseMinimise() { refuseMinimise_ = true; }
 
  private:
   // Watches the window (its owner is set each time it shows, as its native
@@ -62,11 +68,14 @@ class TToolWindow : public IWindowOverMain {
   // Waits (at most `waits` short steps) until the owner is on the screen.
   void OwnerShownAgain(int waits);
   void GiveFocusBack();
+  bool MinimisedHere() const;
+  void UndoMinimise();
 
   QWidget& window_;
   QPointer<QWidget> mainWindow_;
   QPointer<QWidget> owner_;
   TShowWatch showWatch_;
+  bool refuseMinimise_ = false;
 };
 
 // The stay-on-top hint when the player chose "Always on Top", else none: it

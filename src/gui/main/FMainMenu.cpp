@@ -9,6 +9,7 @@
 #include <QMenuBar>
 
 #include <array>
+#include <memory>
 
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
@@ -16,6 +17,7 @@
 #include "engine/GameState.h"
 #include "gui/kit/QtText.h"
 #include "gui/main/FMain.h"
+#include "gui/platform/XcbKeyTaps.h"
 
 namespace qv {
 namespace {
@@ -237,17 +239,20 @@ QString TitleWithAccessKey(const std::string& caption, QString& taken) {
 // F10 and a tap of Alt open the main window's first menu, as in the
 // desktop's other programs; Alt with a title's access key opens that title's
 // menu (the menu bar's own shortcut). A tap is Alt pressed and released with
-// no other key between.
+// nothing between: no other key or button, no change of the keyboard focus.
+// On X11 the server's own events say so too, as presses taken by a grab (the
+// boss key, the window manager's Alt with a button) never reach the window.
 class TMenuKeys : public QObject {
  public:
-  explicit TMenuKeys(QMainWindow& window) : QObject(&window), window_(window) {
+  explicit TMenuKeys(QMainWindow& window)
+      : QObject(&window), window_(window), x11Taps_(TXcbKeyTaps::ForApplication()) {
     QCoreApplication::instance()->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress) altTapped_ = false;
+    if (EndsTap(watched, type)) altTapped_ = false;
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
       return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -256,7 +261,7 @@ class TMenuKeys : public QObject {
     if (type == QEvent::KeyRelease) {
       if (key->key() != Qt::Key_Alt || !altTapped_ || key->isAutoRepeat()) return false;
       altTapped_ = false;
-      return OpenMenuBar();
+      return EndedTap(*key) && OpenMenuBar();
     }
     if (!key->isAutoRepeat()) altTapped_ = key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier;
     const bool f10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier;
@@ -272,6 +277,16 @@ class TMenuKeys : public QObject {
   }
 
  private:
+  // A button press anywhere in the program, or the main window losing the
+  // keyboard or being hidden.
+  bool EndsTap(const QObject* watched, QEvent::Type type) const {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) return true;
+    return watched == &window_ && (type == QEvent::WindowDeactivate || type == QEvent::Hide);
+  }
+  bool EndedTap(const QKeyEvent& key) const {
+    return x11Taps_ == nullptr ||
+           x11Taps_->EndedTap(key.nativeScanCode(), static_cast<uint32_t>(key.timestamp()));
+  }
   bool OpenMenuBar() {
     QMenuBar* bar = window_.menuBar();
     if (bar->actions().isEmpty() || !window_.isEnabled()) return false;
@@ -280,6 +295,7 @@ class TMenuKeys : public QObject {
   }
 
   QMainWindow& window_;
+  std::unique_ptr<TXcbKeyTaps> x11Taps_;
   bool altTapped_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/replay/FProgressBar.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -80,6 +81,7 @@ TProgressBar::TProgressBar()
       TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("ProgressBar");
   setFixedSize(kClientWidth, kClientHeight);
+  RefuseMinimise();
   BuildControls();
   SetProgressBarView(this);
   trSpeed->setValue(kSpeedRealTime);
@@ -89,6 +91,12 @@ TProgressBar::TProgressBar()
       .Add("ProgressBar", kCapReplayProgressControlBar,
            [this](const std::string& caption) { ApplyCaption(caption); });
   ApplyCaptions(TCaptionWindow::ProgressBar);
+}
+
+// The bar has no close box of its own: it stays while the playback runs and
+// goes with it (a new game), also when a window manager offers a close box.
+void TProgressBar::closeEvent(QCloseEvent* event) {
+  event->ignore();
 }
 
 TProgressBar::~TProgressBar() {

@@ -42,6 +42,7 @@ class TProgressBar : public QWidget, public TToolWindow, public IProgressBarView
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
 
  private:

@@ -254,6 +254,23 @@ TEST_F(HistoryWindowTest, OpeningStopsTheGamePlacesReloadsAndDisablesTheMainWind
   EXPECT_TRUE(window->isMaximized());
 }
 
+TEST_F(HistoryWindowTest, AStoredSizeAtOrBelowTheMinimumOpensAtTheMinimum) {
+  // Long games on every level: the first page's columns want more room than
+  // the smallest window gives them, and scroll sideways there.
+  std::vector<THistoryEntry> games;
+  for (int i = 0; i < 60; ++i)
+    games.push_back(test::Game(static_cast<uint8_t>(i % 3), static_cast<uint16_t>(900 + i), 99,
+                               static_cast<uint16_t>(250 + i), static_cast<uint8_t>(1 + i % 28), 1));
+  WriteHistory(games);
+  for (const QSize stored : {QSize(640, 480), QSize(300, 200)}) {
+    Options.posHistW = stored.width();
+    Options.posHistH = stored.height();
+    OpenWindow();
+    EXPECT_EQ(window->size(), QSize(640, 480)) << stored.width() << "x" << stored.height();
+    window->hide();
+  }
+}
+
 TEST_F(HistoryWindowTest, EscapeOnlyHidesTheCloseBoxStoresTheGeometryAndReloads) {
   Options.doShowCounters = true;
   OpenWindow();

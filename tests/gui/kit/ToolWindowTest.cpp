@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -186,6 +187,34 @@ TEST(ToolWindowOwnerTest, AMinimisedWindowComesBackShownNormally) {
   tool.show();
   EXPECT_FALSE(tool.isMinimized());
   EXPECT_TRUE(tool.isVisible());
+}
+
+// A window without a minimise box of its own (the counters window): the
+// window manager's minimise of it, which takes its owner along, is undone;
+// a minimise of the owner, which takes it along, stays.
+TEST(ToolWindowOwnerTest, AMinimiseOfAWindowWithoutAMinimiseBoxIsUndone) {
+  class TBoxless : public TEscWindow {
+   public:
+    TBoxless() { RefuseMinimise(); }
+  };
+  for (const bool here : {true, false}) {
+    SCOPED_TRACE(here ? "the window's own minimise box" : "the owner's minimise box");
+    QWidget main;
+    main.setGeometry(400, 400, 200, 200);
+    main.show();
+    TBoxless tool;
+    tool.SetMainWindow(&main);
+    tool.setGeometry(100, 100, 120, 80);
+    tool.show();
+    QCoreApplication::processEvents();
+    // The pointer stays where the player pressed the box.
+    QCursor::setPos((here ? tool.frameGeometry() : main.frameGeometry()).center());
+    main.setWindowState(main.windowState() | Qt::WindowMinimized);
+    tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.isMinimized(), !here);
+    EXPECT_EQ(tool.isMinimized(), !here);
+  }
 }
 
 TEST(WindowMannersTest, AlwaysOnTopFlagFollowsTheOption) {

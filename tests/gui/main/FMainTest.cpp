@@ -13,7 +13,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/CaptionBindings.h"
 #include "base/FCap.h"
@@ -416,6 +419,46 @@ TEST_F(FMainTest, MenuTitlesTakeAccessKeysFromTheirCurrentCaptions) {
   GameMode = gmIntermediate;
   window->ReloadInterface();
   EXPECT_EQ(AccessKey("HelpMnu"), QKeySequence(Qt::ALT | Qt::Key_R));
+}
+
+TEST_F(FMainTest, ATapOfAltAloneOpensTheGameMenu) {
+  window->show();  // a hidden menu bar opens no menu
+  QWidget* target = W<TBoardCanvas>("box");
+  const auto key = [target](QEvent::Type type, int code, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(type, code, modifiers);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> between = {
+      {"nothing", [] {}},
+      {"another key",
+       [&] {
+         key(QEvent::KeyPress, Qt::Key_F2, Qt::AltModifier);
+         key(QEvent::KeyRelease, Qt::Key_F2, Qt::AltModifier);
+       }},
+      {"a click on the board",
+       [&] { Mouse(target, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(5, 5)); }},
+      {"the main window losing the keyboard",
+       [&] {
+         QEvent deactivate(QEvent::WindowDeactivate);
+         QCoreApplication::sendEvent(window.get(), &deactivate);
+       }},
+      {"the main window hidden (the boss key)",
+       [&] {
+         QHideEvent hide;
+         QCoreApplication::sendEvent(window.get(), &hide);
+       }},
+  };
+  for (const auto& [what, event] : between) {
+    window->menuBar()->setActiveAction(nullptr);
+    // As the keyboard sends them: the state before the press, and with Alt
+    // held at the release (the event's modifiers() turn the Alt bit over).
+    key(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+    event();
+    key(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QAction* opened = window->menuBar()->activeAction();
+    EXPECT_EQ(opened, std::string(what) == "nothing" ? W<QMenu>("GameMnu")->menuAction() : nullptr) << what;
+  }
+  window->menuBar()->setActiveAction(nullptr);
 }
 
 TEST_F(FMainTest, InfoBoxHasTheSingleButtonYes) {

@@ -80,6 +80,15 @@ TEST_F(ProgressBarTest, CreationSetsControlsCaptionAndHides) {
   EXPECT_EQ(test::Child<QSlider>(bar, "trProgress")->minimum(), 100);
 }
 
+// The bar goes with the playback: a close box a window manager offers
+// leaves it shown.
+TEST_F(ProgressBarTest, TheBarRefusesAClose) {
+  TProgressBar bar;
+  bar.show();
+  EXPECT_FALSE(bar.close());
+  EXPECT_TRUE(bar.isVisible());
+}
+
 TEST_F(ProgressBarTest, StartPositionIsKeptOnTheScreen) {
   struct Case {
     int x, y;
