@@ -99,9 +99,13 @@ inline void ClearFolder(const std::filesystem::path& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
 }
 
+// Kills rotating processes until `kills` kills or `maxTime` have passed. A
+// busy machine starts processes slowly: the run then goes on past maxTime
+// (up to four times as long) until it has made `atLeast` kills and seen as
+// many saves return, so that its figures do not depend on the machine's load.
 inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& folder, int kills, uint32_t seed,
                                                 std::chrono::milliseconds maxTime, const TRotate& rotate,
-                                                bool repeated = false) {
+                                                bool repeated = false, int atLeast = 0) {
   TRotationSlots slots;
   for (size_t k = 0; k < 3; ++k) {
     const std::string prefix = "_last_" + std::to_string(k + 1) + "_";
@@ -125,8 +129,13 @@ inline TRotationCrashFigures RunRotationCrashes(const std::filesystem::path& fol
   // widens until saves return again, so every run also kills after returns.
   uint32_t window = static_cast<uint32_t>(std::max<int64_t>(3 * once.count(), 1000));
   int killsWithoutReturn = 0;
-  const auto deadline = std::chrono::steady_clock::now() + maxTime;
-  while (f.kills < kills && std::chrono::steady_clock::now() < deadline) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto goOn = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (f.kills >= kills || now >= start + 4 * maxTime) return false;
+    return now < start + maxTime || f.kills < atLeast || f.returned < static_cast<uint64_t>(atLeast);
+  };
+  while (goOn()) {
     int fds[2];
     if (::pipe(fds) != 0) break;
     const pid_t pid = ::fork();

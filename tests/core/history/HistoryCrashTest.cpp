@@ -66,9 +66,16 @@ class HistoryCrashTest : public test::CoreTest {
 TEST_F(HistoryCrashTest, KilledAppendsLoseNoReturnedGameAndDuplicateNone) {
   std::mt19937 rng(7);
   std::set<Game> returned;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  // Four seconds of runs; on a busy machine, which starts processes slowly,
+  // up to four times as long until the figures checked below are reached.
+  const auto start = std::chrono::steady_clock::now();
   uint16_t run = 1;
-  for (; run <= 120 && std::chrono::steady_clock::now() < deadline; ++run) {
+  const auto goOn = [&] {
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (run > 120 || spent >= std::chrono::seconds(16)) return false;
+    return spent < std::chrono::seconds(4) || run <= 10 || returned.size() <= 20;
+  };
+  for (; goOn(); ++run) {
     for (const Game& g : KilledRun(run, rng)) returned.insert(g);
     LoadHistoryFile();
     std::set<Game> listed;

@@ -23,7 +23,7 @@ TEST_F(LastReplaysCrashTest, KilledRotationsLeaveNoGapNoUnpairedSlotAndLoseNoRet
   for (const bool repeated : {false, true}) {
     SCOPED_TRACE(repeated ? "repeated games" : "distinct games");
     const test::TRotationCrashFigures f =
-        test::RunRotationCrashes(home.path(), 1000, 11, std::chrono::seconds(6), rotate, repeated);
+        test::RunRotationCrashes(home.path(), 1000, 11, std::chrono::seconds(6), rotate, repeated, 21);
     std::cout << f.kills << " kills, " << f.returned << " saves returned, " << f.tempsLeft
               << " temporary files found after kills\n";
     EXPECT_GT(f.kills, 20);
