@@ -27,10 +27,6 @@ std::string ErrnoText(const char* what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-void Tell(std::string* error, std::string text) {
-  if (error != nullptr) *error = std::move(text);
-}
-
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a named pipe";
@@ -63,23 +59,22 @@ bool ReadUpTo(int fd, uint64_t sizeHint, uint64_t limit, Bytes& bytes) {
 
 // Reads into bytes, which end empty unless the status is Ok.
 template <class Bytes>
-TReadStatus ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole, Bytes& bytes,
-                        std::string& error) {
+TReadStatus ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole, Bytes& bytes, TError* error) {
   bytes.clear();
   TOpenedFile file = OpenForReading(path, whole ? maxBytes : std::numeric_limits<uint64_t>::max());
   if (file.status != TReadStatus::Ok) {
-    error = std::move(file.error);
+    Fail(error, std::move(file.error.message));
     return file.status;
   }
   // A whole read asks for one byte more than allowed, to see a file that grew.
   const uint64_t limit = whole && maxBytes < std::numeric_limits<uint64_t>::max() ? maxBytes + 1 : maxBytes;
   if (!ReadUpTo(file.fd.get(), std::min(file.size, maxBytes), limit, bytes)) {
-    error = ErrnoText("cannot read", path);
+    Fail(error, ErrnoText("cannot read", path));
     bytes.clear();
     return TReadStatus::Failed;
   }
   if (whole && bytes.size() > maxBytes) {
-    error = path.string() + " is larger than " + DecimalText(maxBytes) + " bytes";
+    Fail(error, path.string() + " is larger than " + DecimalText(maxBytes) + " bytes");
     bytes.clear();
     return TReadStatus::TooBig;
   }
@@ -89,16 +84,8 @@ TReadStatus ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole, Byt
 template <class Bytes>
 TFileRead<Bytes> ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole) {
   TFileRead<Bytes> result;
-  result.status = ReadBounded(path, maxBytes, whole, result.bytes, result.error);
+  result.status = ReadBounded(path, maxBytes, whole, result.bytes, &result.error);
   return result;
-}
-
-TReadStatus ReadInto(const fs::path& path, uint64_t maxBytes, bool whole, TReadBuffer& bytes,
-                     std::string* error) {
-  std::string why;
-  const TReadStatus status = ReadBounded(path, maxBytes, whole, bytes, why);
-  if (error != nullptr) *error = std::move(why);
-  return status;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -190,13 +177,13 @@ TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes, TOpenPlace p
   file.fd = TFileHandle(::openat(place.folderFd < 0 ? AT_FDCWD : place.folderFd, path.c_str(), flags));
   if (file.fd.get() < 0) {
     file.status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
-    file.error = ErrnoText("cannot open", path);
+    Fail(&file.error, ErrnoText("cannot open", path));
     return file;
   }
   struct stat info {};
   if (::fstat(file.fd.get(), &info) != 0) {
     file.status = TReadStatus::Failed;
-    file.error = ErrnoText("cannot examine", path);
+    Fail(&file.error, ErrnoText("cannot examine", path));
     file.fd.Close();
     return file;
   }
@@ -204,14 +191,14 @@ TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes, TOpenPlace p
   file.mode = info.st_mode;
   if (!S_ISREG(info.st_mode)) {
     file.status = TReadStatus::NotRegular;
-    file.error = path.string() + " is not a regular file (" + KindOf(info.st_mode) + ")";
+    Fail(&file.error, path.string() + " is not a regular file (" + KindOf(info.st_mode) + ")");
     file.fd.Close();
     return file;
   }
   file.size = static_cast<uint64_t>(info.st_size);
   if (file.size > maxBytes) {
     file.status = TReadStatus::TooBig;
-    file.error = path.string() + " is larger than " + DecimalText(maxBytes) + " bytes";
+    Fail(&file.error, path.string() + " is larger than " + DecimalText(maxBytes) + " bytes");
     file.fd.Close();
     return file;
   }
@@ -229,14 +216,12 @@ TFileRead<Bytes> ReadFileHead(const fs::path& path, uint64_t maxBytes) {
   return ReadBounded<Bytes>(path, maxBytes, false);
 }
 
-TReadStatus ReadWholeFileInto(const fs::path& path, uint64_t maxBytes, TReadBuffer& bytes,
-                              std::string* error) {
-  return ReadInto(path, maxBytes, true, bytes, error);
+TReadStatus ReadWholeFileInto(const fs::path& path, uint64_t maxBytes, TReadBuffer& bytes, TError* error) {
+  return ReadBounded(path, maxBytes, true, bytes, error);
 }
 
-TReadStatus ReadFileHeadInto(const fs::path& path, uint64_t maxBytes, TReadBuffer& bytes,
-                             std::string* error) {
-  return ReadInto(path, maxBytes, false, bytes, error);
+TReadStatus ReadFileHeadInto(const fs::path& path, uint64_t maxBytes, TReadBuffer& bytes, TError* error) {
+  return ReadBounded(path, maxBytes, false, bytes, error);
 }
 
 void TReadBuffer::resize(size_t n) {
@@ -286,23 +271,16 @@ bool TPreparedFile::SetMode(mode_t mode) {
   return fd_.get() >= 0 && ::fchmod(fd_.get(), mode & 07777) == 0;
 }
 
-bool TPreparedFile::PlaceReplacing(const fs::path& target, std::string* error) {
-  if (fd_.get() < 0) {
-    Tell(error, "file placed already: " + target.string());
-    return false;
-  }
+bool TPreparedFile::PlaceReplacing(const fs::path& target, TError* error) {
+  if (fd_.get() < 0) return Fail(error, "file placed already: " + target.string());
   if (tempName_.empty()) {
     // Replacing needs a name to rename; it exists only for this instant.
     tempName_ = LinkUnderTemporaryName();
-    if (tempName_.empty()) {
-      Tell(error, ErrnoText("cannot name the new file for", target));
-      return false;
-    }
+    if (tempName_.empty()) return Fail(error, ErrnoText("cannot name the new file for", target));
   }
-  if (::rename(tempName_.c_str(), target.c_str()) != 0) {
-    Tell(error, ErrnoText("cannot rename over", target));
-    return false;  // the destructor removes the temporary name
-  }
+  // On failure the destructor removes the temporary name.
+  if (::rename(tempName_.c_str(), target.c_str()) != 0)
+    return Fail(error, ErrnoText("cannot rename over", target));
   tempName_.clear();
   fd_.Close();
   SyncFolder(FolderOf(target));
@@ -325,7 +303,7 @@ bool TPreparedFile::PlaceNew(const fs::path& target) {
 }
 
 std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::string_view bytes,
-                                               std::string* error) {
+                                               TError* error) {
   const fs::path folder = FolderOf(target);
   TFileHandle fd;
   fs::path tempName;
@@ -336,7 +314,7 @@ std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::stri
     std::string name = (folder / ".qv-XXXXXX.tmp").string();
     fd = TFileHandle(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
     if (fd.get() < 0) {
-      Tell(error, ErrnoText("cannot create a file in", folder));
+      Fail(error, ErrnoText("cannot create a file in", folder));
       return std::nullopt;
     }
     tempName = name;
@@ -347,17 +325,14 @@ std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::stri
   ::flock(fd.get(), LOCK_EX);
   TPreparedFile file(std::move(fd), folder, std::move(tempName));
   if (!WriteAll(file.fd_.get(), bytes) || ::fsync(file.fd_.get()) != 0) {
-    Tell(error, ErrnoText("cannot write", target));
+    Fail(error, ErrnoText("cannot write", target));
     return std::nullopt;
   }
   return file;
 }
 
-bool RenameReplacing(const fs::path& from, const fs::path& to, std::string* error) {
-  if (::rename(from.c_str(), to.c_str()) != 0) {
-    Tell(error, ErrnoText("cannot rename", from));
-    return false;
-  }
+bool RenameReplacing(const fs::path& from, const fs::path& to, TError* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, ErrnoText("cannot rename", from));
   SyncFolder(FolderOf(to));
   return true;
 }
@@ -374,7 +349,7 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
   return true;
 }
 
-bool WriteFileSafely(const fs::path& target, std::string_view bytes, std::string* error) {
+bool WriteFileSafely(const fs::path& target, std::string_view bytes, TError* error) {
   std::optional<TPreparedFile> file = PrepareFileBeside(target, bytes, error);
   return file && file->PlaceReplacing(target, error);
 }
@@ -385,18 +360,14 @@ bool WriteNewFile(const fs::path& target, std::string_view bytes) {
 }
 
 bool MoveAsideUnique(const fs::path& path, const std::string& stem, const std::string& ext, fs::path& moved,
-                     std::string& error) {
+                     TError* error) {
   const fs::path folder = FolderOf(path);
   for (int n = 1; n < 100000; ++n) {
     moved = folder / (n == 1 ? stem + ext : stem + "_" + DecimalText(n) + ext);
     if (RenameNoReplace(path, moved)) return true;
-    if (errno != EEXIST) {
-      error = ErrnoText("cannot move aside", path);
-      return false;
-    }
+    if (errno != EEXIST) return Fail(error, ErrnoText("cannot move aside", path));
   }
-  error = "no free name for " + path.string();
-  return false;
+  return Fail(error, "no free name for " + path.string());
 }
 
 bool SyncFolder(const fs::path& folder) {

@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Error.h"
+
 namespace qv {
 
 enum class TReadStatus : uint8_t {
@@ -60,7 +62,7 @@ struct TOpenedFile {
   uint64_t size = 0;
   uid_t owner = 0;
   mode_t mode = 0;
-  std::string error;
+  TError error;
 };
 
 // Where OpenForReading looks: a path relative to an open folder (-1: as the
@@ -78,7 +80,7 @@ template <class Bytes>
 struct TFileRead {
   TReadStatus status = TReadStatus::Missing;
   Bytes bytes;
-  std::string error;  // why the file was not read
+  TError error;  // why the file was not read
 };
 
 // A byte buffer that a reader keeps from one read to the next. Growing it
@@ -113,9 +115,9 @@ TFileRead<Bytes> ReadFileHead(const std::filesystem::path& path, uint64_t maxByt
 // The same into a buffer the caller keeps: on Ok it holds the file's bytes,
 // otherwise it is empty; error (when given) says why the file was not read.
 TReadStatus ReadWholeFileInto(const std::filesystem::path& path, uint64_t maxBytes, TReadBuffer& bytes,
-                              std::string* error = nullptr);
+                              TError* error = nullptr);
 TReadStatus ReadFileHeadInto(const std::filesystem::path& path, uint64_t maxBytes, TReadBuffer& bytes,
-                             std::string* error = nullptr);
+                             TError* error = nullptr);
 
 // The bytes of a byte buffer, for the writers below.
 inline std::string_view ByteView(std::span<const uint8_t> bytes) {
@@ -140,14 +142,14 @@ class TPreparedFile {
   bool SetMode(mode_t mode);
   // Gives the file the target's name, replacing what is there; the folder is
   // flushed. false (and the target untouched) on failure.
-  bool PlaceReplacing(const std::filesystem::path& target, std::string* error = nullptr);
+  bool PlaceReplacing(const std::filesystem::path& target, TError* error = nullptr);
   // Gives the file the target's name only when no entry has it (errno EEXIST
   // when one has); the folder is flushed.
   bool PlaceNew(const std::filesystem::path& target);
 
  private:
   friend std::optional<TPreparedFile> PrepareFileBeside(const std::filesystem::path&, std::string_view,
-                                                        std::string*);
+                                                        TError*);
   TPreparedFile(TFileHandle fd, std::filesystem::path folder, std::filesystem::path tempName);
   // A name for the unnamed file under the temporary pattern; empty on failure.
   std::filesystem::path LinkUnderTemporaryName();
@@ -160,24 +162,23 @@ class TPreparedFile {
 // Writes bytes to a new file in the target's folder and flushes it; nothing
 // (and no file) on failure, with the reason in error when given.
 std::optional<TPreparedFile> PrepareFileBeside(const std::filesystem::path& target, std::string_view bytes,
-                                               std::string* error = nullptr);
+                                               TError* error = nullptr);
 
 // Renames from over to (replacing it) and flushes the folder; false on failure.
 bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
-                     std::string* error = nullptr);
+                     TError* error = nullptr);
 // Renames from to to only when to does not exist yet (errno EEXIST when it
 // does) and flushes the folder; false otherwise.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 // Prepares the file and places it over the target.
-bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes,
-                     std::string* error = nullptr);
+bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes, TError* error = nullptr);
 // Prepares the file and places it under a name no entry has yet.
 bool WriteNewFile(const std::filesystem::path& target, std::string_view bytes);
 
 // Renames path to stem + ext in its folder; when that name is taken, to
 // stem + "_2" + ext, stem + "_3" + ext, ... The chosen path is returned in moved.
 bool MoveAsideUnique(const std::filesystem::path& path, const std::string& stem, const std::string& ext,
-                     std::filesystem::path& moved, std::string& error);
+                     std::filesystem::path& moved, TError* error = nullptr);
 
 // Flushes a folder's entries (new names, renames) to the disk.
 bool SyncFolder(const std::filesystem::path& folder);

@@ -117,8 +117,8 @@ bool LoadCountersTemplate() {
     // it once, not at every reload of the same refused file.
     const bool told = g_refusedAtRevision == g_revision;
     g_refusedAtRevision = g_revision;
-    DebugLog("#counters template refused, the last one stays in use: " + file.error);
-    if (!told) ShowInfo(RefusedTemplateMessage(file.error));
+    DebugLog("#counters template refused, the last one stays in use: " + file.error.message);
+    if (!told) ShowInfo(RefusedTemplateMessage(file.error.message));
     return false;
   }
   g_refusedAtRevision.reset();

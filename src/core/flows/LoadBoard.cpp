@@ -58,7 +58,7 @@ bool LoadBoardFile(const fs::path& file) {
   TFileRead<std::string> read = ReadWholeFile<std::string>(file, kBoardFileReadLimit);
   if (read.bytes.size() > kBoardFileMaxBytes) read.bytes.resize(kBoardFileMaxBytes);
   if (read.status != TReadStatus::Ok) {
-    RefuseBoardFile(file, read.error.empty() ? "The file cannot be read." : read.error, {});
+    RefuseBoardFile(file, read.error.message.empty() ? "The file cannot be read." : read.error.message, {});
     return false;
   }
   return LoadBoardBytes(read.bytes, file);

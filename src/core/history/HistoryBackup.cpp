@@ -42,10 +42,10 @@ THistoryCommandResult Failed(std::string error) {
 THistoryCommandResult KeepCopy(const std::string& stem) {
   const auto file = ReadWholeFile<std::vector<uint8_t>>(HistoryFilePath(), kMaxHistoryBytes);
   if (file.status == TReadStatus::Missing) return {};
-  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error);
-  std::string error;
+  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error.message);
+  TError error;
   std::optional<TPreparedFile> copy = PrepareFileBeside(HistoryFilePath(), ByteView(file.bytes), &error);
-  if (!copy) return Failed("the backup copy of history.dat could not be written: " + error);
+  if (!copy) return Failed("the backup copy of history.dat could not be written: " + error.message);
   THistoryCommandResult result;
   const fs::path folder = HistoryFilePath().parent_path();
   for (int n = 1;; ++n) {
@@ -71,7 +71,7 @@ std::string RestoreBackupName(const TSystemTime& t) {
 THistoryCommandResult BackupHistoryTo(const fs::path& target) {
   const auto file = ReadWholeFile<std::string>(HistoryFilePath(), kMaxHistoryBytes);
   if (file.status == TReadStatus::Missing) return Failed("there is no history.dat");
-  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error);
+  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error.message);
   if (!WriteFileSafely(target, file.bytes)) return Failed("\"" + target.string() + "\" could not be written");
   return {};
 }

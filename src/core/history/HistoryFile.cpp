@@ -42,20 +42,20 @@ std::string LoadCorruptStem() {
          "d" + Num(t.month) + "m" + Num(t.year) + "y";
 }
 
-void ReportWriteFailure(const std::string& error) {
-  DebugLog("history file not written: " + error);
-  ShowInfo(Caption(kCapHistoryFileCouldNotBe0380) + " " + error);
+void ReportWriteFailure(const TError& error) {
+  DebugLog("history file not written: " + error.message);
+  ShowInfo(Caption(kCapHistoryFileCouldNotBe0380) + " " + error.message);
 }
 
 // Moves a "history.dat" that cannot be read out of the way, under the
 // corrupt-copy name, and tells the player where it went. false when it
 // cannot be moved (it is then left as it is and reported).
 bool MoveUnreadableAside(const std::string& reason, const std::string& corruptStem) {
-  std::string error;
+  TError error;
   std::filesystem::path moved;
-  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) {
-    DebugLog("unreadable history file left in place: " + error);
-    ShowInfo(Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + error);
+  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, &error)) {
+    DebugLog("unreadable history file left in place: " + error.message);
+    ShowInfo(Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + error.message);
     return false;
   }
   DebugLog("unreadable history file moved to " + moved.filename().string() + ": " + reason);
@@ -77,7 +77,7 @@ void ReportCorruptMovedAside(const std::filesystem::path& moved) {
 
 // Moves a corrupt "history.dat" aside under the corrupt-copy name and tells
 // the player; false (with the reason in error) when it cannot be moved.
-bool MoveCorruptAside(const std::string& corruptStem, std::string& error) {
+bool MoveCorruptAside(const std::string& corruptStem, TError* error) {
   std::filesystem::path moved;
   if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, error)) return false;
   DebugLog("corrupt history file moved to " + moved.filename().string());
@@ -91,10 +91,10 @@ bool MoveCorruptAside(const std::string& corruptStem, std::string& error) {
 bool ClearTempName() {
   struct stat info {};
   if (::lstat(HistoryTempPath().c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
-  std::string error;
+  TError error;
   std::filesystem::path moved;
-  if (!MoveAsideUnique(HistoryTempPath(), AppendCorruptStem(), ".dat", moved, error)) {
-    DebugLog("history.tmp left in place: " + error);
+  if (!MoveAsideUnique(HistoryTempPath(), AppendCorruptStem(), ".dat", moved, &error)) {
+    DebugLog("history.tmp left in place: " + error.message);
     return false;
   }
   DebugLog("history.tmp was no file: moved to " + moved.filename().string());
@@ -131,13 +131,13 @@ std::vector<uint8_t> MarkerHeader() {
 bool RecoverLeftoverTemp(bool datExists, const std::string& corruptStem) {
   const THistoryFileImage temp = ReadHistoryImage(HistoryTempPath(), false);
   if (temp.state != THistoryFileState::Valid) return false;
-  std::string error;
-  if (datExists && !MoveCorruptAside(corruptStem, error)) {
-    DebugLog("history file not recovered: " + error);
+  TError error;
+  if (datExists && !MoveCorruptAside(corruptStem, &error)) {
+    DebugLog("history file not recovered: " + error.message);
     return false;
   }
   if (!RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error)) {
-    DebugLog("history file not recovered: " + error);
+    DebugLog("history file not recovered: " + error.message);
     return false;
   }
   DebugLog("history file recovered from history.tmp");
@@ -227,7 +227,7 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
   auto file = ReadWholeFile<std::vector<uint8_t>>(path, kMaxHistoryFileBytes);
-  image.error = std::move(file.error);
+  image.error = std::move(file.error.message);
   image.bytes = std::move(file.bytes);
   image.state = CheckHistoryBytes(file.status, image.bytes, reportWrongSize);
   return image;
@@ -263,11 +263,11 @@ std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside) {
 // Writes the bytes to "history.tmp", moves a corrupt file aside, then
 // renames the temporary file over the history file.
 bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt) {
-  std::string error;
+  TError error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), &error);
   // From here a crash leaves a valid "history.tmp" that the next load recovers.
   bool written = prepared && ClearTempName() && prepared->PlaceReplacing(HistoryTempPath(), &error);
-  if (written && corrupt && !MoveCorruptAside(AppendCorruptStem(), error)) {
+  if (written && corrupt && !MoveCorruptAside(AppendCorruptStem(), &error)) {
     ::unlink(HistoryTempPath().c_str());
     written = false;
   }
@@ -332,10 +332,10 @@ void LoadHistoryFile() {
     if (scan.state == THistoryFileState::Valid) CommitScan(std::move(scan));
     return;
   }
-  std::string moveError;
-  if (exists && !MoveCorruptAside(LoadCorruptStem(), moveError)) {
-    DebugLog("corrupt history file left in place: " + moveError);
-    ShowInfo(Caption(kCapHistoryFileIsDamagedAnd) + " " + moveError);
+  TError moveError;
+  if (exists && !MoveCorruptAside(LoadCorruptStem(), &moveError)) {
+    DebugLog("corrupt history file left in place: " + moveError.message);
+    ShowInfo(Caption(kCapHistoryFileIsDamagedAnd) + " " + moveError.message);
     return;
   }
   CreateEmptyHistoryFile();

@@ -69,7 +69,7 @@ void ImportCloneHistoryFile(const std::filesystem::path& path) {
   if (file.status == TReadStatus::Missing) return ShowInfo("File not found:\r\n" + path.string());
   if (file.status != TReadStatus::Ok) {
     DebugLog("#unknown clone history file load error");
-    DebugLog("clone history file refused: " + file.error);
+    DebugLog("clone history file refused: " + file.error.message);
     ShowInfo(RefusalText(path, "cannot be read as a Gridprowler Clone History File (.INF)"));
     return;
   }

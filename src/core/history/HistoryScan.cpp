@@ -182,7 +182,7 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   if (file.status != TReadStatus::Ok) {
     scan.state =
         file.status == TReadStatus::Missing ? THistoryFileState::Missing : THistoryFileState::Unreadable;
-    scan.error = std::move(file.error);
+    scan.error = std::move(file.error.message);
     return scan;
   }
   scan.fd = std::move(file.fd);

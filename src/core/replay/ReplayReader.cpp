@@ -220,11 +220,11 @@ TParsedReplay& Scratch() {
 // the info text and a refusal's line.
 bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r, bool decode) {
   TReadBuffer& bytes = FileBuffer();
-  std::string error;
+  TError error;
   const TReadStatus status = ReadFileHeadInto(file, kReadLimit, bytes, &error);
   if (status == TReadStatus::Missing) return false;
   if (status == TReadStatus::NotRegular) {
-    DebugLog("replay file refused: " + error);
+    DebugLog("replay file refused: " + error.message);
     return false;
   }
   TReplayCheck check;

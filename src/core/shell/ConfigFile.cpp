@@ -153,15 +153,15 @@ QV_SHARED(RefusedBackup);
 void MoveRefusedFileAside(const std::string& why) {
   const std::string stem = "quorvex_backup_" + ExpandFileNameTemplate("<DD>.<MM>.<YY>");
   fs::path backup;
-  std::string error;
-  if (MoveAsideUnique(ConfigPath(), stem, ".dat", backup, error)) {
+  TError error;
+  if (MoveAsideUnique(ConfigPath(), stem, ".dat", backup, &error)) {
     DebugLog("#old configuration file saved as /" + backup.filename().string());
     RefusedBackup = backup;
     ShowInfo(Caption(kCapTheConfigurationFileWasRefused0388) + "\r\n\"" + backup.string() + "\"\r\n" + why);
     return;
   }
   RefusedFileKept = true;
-  DebugLog("#old configuration file could not be moved aside (" + error + "); it is kept as it is");
+  DebugLog("#old configuration file could not be moved aside (" + error.message + "); it is kept as it is");
   ShowInfo(Caption(kCapTheConfigurationFileWasRefused0389) + "\r\n\"" + ConfigPath().string() + "\"\r\n" +
            why);
 }
@@ -429,7 +429,7 @@ bool ConfigTextFits(const std::string& text, std::string* reason) {
 // Writes the text beside the file and puts it in the file's place; a failure
 // is logged with its step.
 bool PlaceConfigFile(const fs::path& file, const std::string& text, std::string* reason) {
-  std::string error;
+  TError error;
   std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text, &error);
   int failedStep = 0;
   if (!prepared)
@@ -440,7 +440,7 @@ bool PlaceConfigFile(const fs::path& file, const std::string& text, std::string*
     DebugLog("preferences saved");
     return true;
   }
-  if (reason != nullptr) *reason = error;
+  if (reason != nullptr) *reason = error.message;
   DebugLog("error #" + std::to_string(failedStep) + " saving options");
   if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");
   SaveDebugProtocol();
@@ -472,7 +472,7 @@ void LoadDefaults() {
 
 // Too large or unreadable: kept under a backup name before the next save can replace it.
 void RefuseUnreadable(const TFileRead<std::string>& bytes) {
-  const std::string why = bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error;
+  const std::string why = bytes.status == TReadStatus::TooBig ? "larger than 1 MiB" : bytes.error.message;
   DebugLog("#configuration file refused: " + why);
   MoveRefusedFileAside(why);
   LoadFailed();

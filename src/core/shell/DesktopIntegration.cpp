@@ -190,9 +190,10 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
   text += "\nPath=" + EscapedString(target.parent_path().string()) +
           "\nIcon=gridprowler-quorvex\nTerminal=false\nCategories=Game;LogicGame;\nStartupWMClass=" +
           std::string(kWindowClass) + "\n";
-  std::string written;
+  TError written;
   if (!WriteFileSafely(result.file, text, &written)) {
-    result.error = "cannot write " + result.file.string() + (written.empty() ? "" : ": " + written);
+    result.error =
+        "cannot write " + result.file.string() + (written.message.empty() ? "" : ": " + written.message);
     return result;
   }
   std::error_code ec;

@@ -300,7 +300,7 @@ int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolde
     else if (shipped.status != TReadStatus::Ok || errno != EEXIST)  // never over a file of that name
       DebugLog("#cannot install shipped file " + name +
                (shipped.status == TReadStatus::Ok ? ": " + std::string(std::strerror(errno))
-                                                  : ": " + shipped.error));
+                                                  : ": " + shipped.error.message));
   }
   return copied;
 }

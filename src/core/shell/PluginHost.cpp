@@ -107,7 +107,7 @@ std::optional<std::string> RefusalOf(const std::filesystem::path& file, const st
     place.folderFd = -1;  // the canonical path names the file itself
   }
   opened = OpenForReading(target, kMaxPluginBytes, place);
-  if (opened.status != TReadStatus::Ok) return opened.error;
+  if (opened.status != TReadStatus::Ok) return opened.error.message;
   if (opened.owner != ::getuid() && opened.owner != 0) return "owned by another user";
   if ((opened.mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by its group or others";
   return std::nullopt;

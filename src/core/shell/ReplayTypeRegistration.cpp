@@ -101,15 +101,16 @@ bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName,
   }
   const auto old = ReadWholeFile<std::string>(list, 1 << 20);
   if (old.status != TReadStatus::Ok && old.status != TReadStatus::Missing) {
-    error = "cannot read " + list.string() + ": " + old.error;
+    error = "cannot read " + list.string() + ": " + old.error.message;
     return false;
   }
   const std::string text = WithIniValue(old.status == TReadStatus::Ok ? old.bytes : std::string(),
                                         "Default Applications", kReplayMimeType, entryName);
-  std::optional<TPreparedFile> file = PrepareFileBeside(list, text, &error);
+  TError written;
+  std::optional<TPreparedFile> file = PrepareFileBeside(list, text, &written);
   if (!file || (old.status == TReadStatus::Ok && !file->SetMode(info.st_mode)) ||
-      !file->PlaceReplacing(list, &error)) {
-    error = "cannot write " + list.string() + (error.empty() ? "" : ": " + error);
+      !file->PlaceReplacing(list, &written)) {
+    error = "cannot write " + list.string() + (written.message.empty() ? "" : ": " + written.message);
     return false;
   }
   return true;

@@ -189,8 +189,8 @@ std::optional<TStartUpEnd> CommandLineFileStep(TRun&) {
   CommandLineFile.clear();
   if (file.status == TReadStatus::Missing) return TStartUpEnd::NoFile;
   // Something of that name exists but is no file that can be read.
-  DebugLog("command-line file refused: " + file.error);
-  ShowInfo(NotAFileMessage(path, file.error));
+  DebugLog("command-line file refused: " + file.error.message);
+  ShowInfo(NotAFileMessage(path, file.error.message));
   return TStartUpEnd::NotAReplayFile;
 }
 

@@ -50,7 +50,7 @@ TEST_F(SafeFileTest, ReadsAreBoundedAndSayWhyTheyFailed) {
     SCOPED_TRACE(std::string(c.name) + " max " + std::to_string(c.max));
     const auto whole = ReadWholeFile<std::vector<uint8_t>>(At(c.name), c.max);
     EXPECT_EQ(whole.status, c.whole);
-    EXPECT_EQ(whole.error.empty(), c.whole == TReadStatus::Ok);
+    EXPECT_EQ(whole.error.message.empty(), c.whole == TReadStatus::Ok);
     const auto head = ReadFileHead<std::string>(At(c.name), c.max);
     EXPECT_EQ(head.status, c.head);
     EXPECT_EQ(head.bytes, c.headBytes);
@@ -68,25 +68,26 @@ TEST_F(SafeFileTest, HostileEntriesAreRefusedAtOnceAndLeftAsTheyAre) {
     const auto head = ReadFileHead<std::string>(path, 16);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // never waits for a writer
     EXPECT_NE(whole.status, TReadStatus::Ok);
-    EXPECT_FALSE(whole.error.empty());
+    EXPECT_FALSE(whole.error.message.empty());
     EXPECT_TRUE(whole.bytes.empty());
     if (kind == test::THostile::Sparse2GB) {
       EXPECT_EQ(whole.status, TReadStatus::TooBig);
-      EXPECT_NE(whole.error.find("larger than 1048576 bytes"), std::string::npos) << whole.error;
+      EXPECT_NE(whole.error.message.find("larger than 1048576 bytes"), std::string::npos)
+          << whole.error.message;
       EXPECT_EQ(head.bytes, std::string(16, '\0'));  // a head of a large file is fine
     } else {
       EXPECT_NE(head.status, TReadStatus::Ok);
     }
     if (kind == test::THostile::Pipe || kind == test::THostile::Folder ||
         kind == test::THostile::EndlessDevice) {
-      EXPECT_NE(whole.error.find("is not a regular file"), std::string::npos) << whole.error;
+      EXPECT_NE(whole.error.message.find("is not a regular file"), std::string::npos) << whole.error.message;
     }
     EXPECT_EQ(test::HostileFingerprint(path), before);
     fs::remove_all(path);
   }
   // Files that claim no size (as those of /proc do) are read to their end, within the bound.
   const auto proc = ReadWholeFile<std::string>("/proc/self/status", 1 << 20);
-  ASSERT_EQ(proc.status, TReadStatus::Ok) << proc.error;
+  ASSERT_EQ(proc.status, TReadStatus::Ok) << proc.error.message;
   EXPECT_NE(proc.bytes.find("Name:"), std::string::npos);
   EXPECT_EQ(ReadWholeFile<std::string>("/proc/self/status", 8).status, TReadStatus::TooBig);
 }
@@ -116,10 +117,10 @@ TEST_F(SafeFileTest, AKeptBufferIsReusedAndHoldsOnlyTheLastFile) {
                {"large", TReadStatus::Ok, large}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    std::string error;
+    TError error;
     EXPECT_EQ(ReadWholeFileInto(At(step.name), 1 << 20, buffer, &error), step.status);
     EXPECT_EQ(buffer.View(), step.bytes);
-    EXPECT_EQ(error.empty(), step.status == TReadStatus::Ok);
+    EXPECT_EQ(error.message.empty(), step.status == TReadStatus::Ok);
     EXPECT_EQ(buffer.data(), storage);
     EXPECT_EQ(buffer.capacity(), capacity);
   }
@@ -181,9 +182,9 @@ TEST_F(SafeFileTest, SafeWritesReplaceTheTargetAndLeaveNoTemporaryFile) {
   EXPECT_EQ(Get(At("target")), "newer");
   EXPECT_EQ(FileCount(), 1u);
   // A target whose folder is missing fails without leaving anything behind.
-  std::string error;
+  TError error;
   EXPECT_FALSE(WriteFileSafely(At("gone") / "target", "x", &error));
-  EXPECT_NE(error.find("gone"), std::string::npos) << error;
+  EXPECT_NE(error.message.find("gone"), std::string::npos) << error.message;
   EXPECT_EQ(Get(At("target")), "newer");
   EXPECT_EQ(FileCount(), 1u);
 }
@@ -204,14 +205,14 @@ TEST_F(SafeFileTest, MovedAsideCopiesTakeTheNextFreeNumber) {
   test::PutFileBytes(At("copy_2.dat"), "second");
   test::PutFileBytes(At("data"), "third");
   fs::path moved;
-  std::string error;
-  ASSERT_TRUE(MoveAsideUnique(At("data"), "copy", ".dat", moved, error)) << error;
+  TError error;
+  ASSERT_TRUE(MoveAsideUnique(At("data"), "copy", ".dat", moved, &error)) << error.message;
   EXPECT_EQ(moved, At("copy_3.dat"));
   EXPECT_EQ(Get(moved), "third");
   EXPECT_EQ(Get(At("copy.dat")), "first");
   EXPECT_EQ(Get(At("copy_2.dat")), "second");
-  EXPECT_FALSE(MoveAsideUnique(At("data"), "copy", ".dat", moved, error));
-  EXPECT_NE(error.find("cannot move aside"), std::string::npos) << error;
+  EXPECT_FALSE(MoveAsideUnique(At("data"), "copy", ".dat", moved, &error));
+  EXPECT_NE(error.message.find("cannot move aside"), std::string::npos) << error.message;
 }
 
 }  // namespace

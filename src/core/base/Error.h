@@ -1,0 +1,31 @@
+#pragma once
+// The one shape of a failed file or system operation: what failed, in words
+// for the debug protocol and the user. Nothing is thrown for such a failure.
+//
+// An operation that succeeds or fails returns bool (or its status) and takes
+// `TError* error` last, which it fills only when it fails and which the
+// caller may leave out (nullptr) when the reason is of no use to it:
+//
+//   TError error;
+//   if (!WriteFileSafely(file, bytes, &error)) DebugLog("not saved: " + error.message);
+//
+// An operation whose result says more than success (counts, paths, notes)
+// returns a struct that carries its failure as a `TError error` member.
+
+#include <string>
+#include <utility>
+
+namespace qv {
+
+struct TError {
+  std::string message;  // what failed and why
+};
+
+// Puts message into error when the caller asked for the reason; returns
+// false, so that a failing operation can end with `return Fail(error, ...)`.
+inline bool Fail(TError* error, std::string message) {
+  if (error != nullptr) error->message = std::move(message);
+  return false;
+}
+
+}  // namespace qv
