@@ -10,6 +10,7 @@
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/Error.h"
 #include "base/FData.h"
 #include "base/SafeFile.h"
 
@@ -60,57 +61,56 @@ bool Inside(const std::filesystem::path& inner, const std::filesystem::path& fol
   return i != inner.end();
 }
 
-// Why the plugins folder must not be searched, or nothing: it must belong
-// to the user or to root and be writable by no one else, since whoever may
-// write it may put a library in it.
-std::optional<std::string> FolderRefusalOf(int folderFd) {
+// Whether the plugins folder may be searched (else error says why): it must
+// belong to the user or to root and be writable by no one else, since
+// whoever may write it may put a library in it.
+bool MaySearchFolder(int folderFd, TError* error) {
   struct stat info {};
-  if (::fstat(folderFd, &info) != 0) return "cannot be examined";
-  if (info.st_uid != ::getuid() && info.st_uid != 0) return "folder owned by another user";
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "folder writable by its group or others";
-  return std::nullopt;
+  if (::fstat(folderFd, &info) != 0) return Fail(error, "cannot be examined");
+  if (info.st_uid != ::getuid() && info.st_uid != 0) return Fail(error, "folder owned by another user");
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Fail(error, "folder writable by its group or others");
+  return true;
 }
 
 // The plugins folder to search: the folder itself, or where its link leads
 // when that lies inside the program folder; nothing (and the reason) for a
 // link leading out of it.
 std::optional<std::filesystem::path> PluginsFolderOf(const std::filesystem::path& program,
-                                                     const std::filesystem::path& plugins,
-                                                     std::string& refusal) {
+                                                     const std::filesystem::path& plugins, TError* error) {
   std::error_code ec;
   if (!std::filesystem::is_symlink(std::filesystem::symlink_status(plugins, ec))) return plugins;
   const std::filesystem::path target = std::filesystem::canonical(plugins, ec);
   if (ec) return plugins;  // a broken link: reported as an unreadable folder
   const std::filesystem::path folder = std::filesystem::canonical(program, ec);
   if (ec || !Inside(target, folder)) {
-    refusal = "link leading outside the program folder";
+    Fail(error, "link leading outside the program folder");
     return std::nullopt;
   }
   return target;
 }
 
-// Why a file of the plugins folder must not be loaded, or nothing: only a
-// regular file (or a link to one inside the folder) that is not hidden,
-// belongs to the user or to root and is writable by no one else. The checks
-// are made on the opened file, which is the one that is loaded.
-std::optional<std::string> RefusalOf(const std::filesystem::path& file, const std::filesystem::path& plugins,
-                                     int folderFd, TOpenedFile& opened) {
-  if (file.filename().string().starts_with(".")) return "hidden file";
+// Opens a file of the plugins folder when it may be loaded (else error says
+// why): only a regular file (or a link to one inside the folder) that is not
+// hidden, belongs to the user or to root and is writable by no one else. The
+// checks are made on the opened file, which is the one that is loaded.
+bool OpenPlugin(const std::filesystem::path& file, const std::filesystem::path& plugins, int folderFd,
+                TOpenedFile& opened, TError* error) {
+  if (file.filename().string().starts_with(".")) return Fail(error, "hidden file");
   std::error_code ec;
   std::filesystem::path target = file.filename();
   TOpenPlace place{folderFd, false};
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
     target = std::filesystem::canonical(file, ec);
-    if (ec) return "link that cannot be followed: " + ec.message();
+    if (ec) return Fail(error, "link that cannot be followed: " + ec.message());
     const std::filesystem::path folder = std::filesystem::canonical(plugins, ec);
-    if (ec || !Inside(target, folder)) return "link leading outside the plugins folder";
+    if (ec || !Inside(target, folder)) return Fail(error, "link leading outside the plugins folder");
     place.folderFd = -1;  // the canonical path names the file itself
   }
   opened = OpenForReading(target, kMaxPluginBytes, place);
-  if (opened.status != TReadStatus::Ok) return opened.error.message;
-  if (opened.owner != ::getuid() && opened.owner != 0) return "owned by another user";
-  if ((opened.mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by its group or others";
-  return std::nullopt;
+  if (opened.status != TReadStatus::Ok) return Fail(error, std::move(opened.error.message));
+  if (opened.owner != ::getuid() && opened.owner != 0) return Fail(error, "owned by another user");
+  if ((opened.mode & (S_IWGRP | S_IWOTH)) != 0) return Fail(error, "writable by its group or others");
+  return true;
 }
 
 // Loads the opened file itself, through its descriptor, so that nothing can
@@ -142,8 +142,9 @@ void InitOne(QvInitPlugin init, IPluginMenu& menu) {
 void LoadOne(const std::filesystem::path& file, const std::filesystem::path& plugins, int folderFd,
              IPluginMenu& menu) {
   TOpenedFile opened;
-  if (const std::optional<std::string> refusal = RefusalOf(file, plugins, folderFd, opened)) {
-    DebugLog("#plugins skipped " + file.filename().string() + ": " + *refusal);
+  TError refusal;
+  if (!OpenPlugin(file, plugins, folderFd, opened, &refusal)) {
+    DebugLog("#plugins skipped " + file.filename().string() + ": " + refusal.message);
     return;
   }
   void* library = LoadOpened(opened);
@@ -159,48 +160,58 @@ void LoadOne(const std::filesystem::path& file, const std::filesystem::path& plu
   InitOne(init, menu);
 }
 
+// The failure of a search of the plugins folder.
+bool SearchFailed(const std::filesystem::path& plugins, const std::error_code& ec, TError* error) {
+  return Fail(error, "plugins " + plugins.string() + ": " + ec.message());
+}
+
+// Loads the plug-ins of the plugins folder, which may be missing; a folder
+// that must not be searched is skipped (logged). false (error says why) when
+// the folder is there but cannot be read.
+bool SearchPlugins(const std::filesystem::path& program, IPluginMenu& menu, TError* error) {
+  TError refusal;
+  const std::optional<std::filesystem::path> found = PluginsFolderOf(program, program / "plugins", &refusal);
+  if (!found) {
+    DebugLog("#plugins skipped " + (program / "plugins").string() + ": " + refusal.message);
+    return true;
+  }
+  const std::filesystem::path& plugins = *found;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(plugins, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;  // no plug-ins: nothing to do
+  if (ec) return SearchFailed(plugins, ec, error);                          // there, but unreadable
+  if (!std::filesystem::is_directory(status)) return true;
+  // The folder checked is the folder searched: a link swapped in now is not followed.
+  const TFileHandle folder(::open(plugins.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.get() < 0) return SearchFailed(plugins, std::error_code(errno, std::generic_category()), error);
+  if (!MaySearchFolder(folder.get(), &refusal)) {
+    DebugLog("#plugins skipped " + plugins.string() + ": " + refusal.message);
+    return true;
+  }
+  std::filesystem::directory_iterator it(plugins, ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    try {
+      if (HasPluginName(it->path())) LoadOne(it->path(), plugins, folder.get(), menu);
+    } catch (...) {
+      DebugLog("#plugins search error " + it->path().filename().string());
+    }
+  }
+  return !ec || SearchFailed(plugins, ec, error);
+}
+
 }  // namespace
 
 void SeekPlugins(const std::filesystem::path& folder, IPluginMenu& menu) {
   try {
     DebugLog("seeking for plugins...");
     PluginHosts = std::make_unique<std::vector<TIPluginDemo*>>();
-    std::string refusal;
-    const std::optional<std::filesystem::path> found = PluginsFolderOf(folder, folder / "plugins", refusal);
-    if (!found) {
-      DebugLog("#plugins skipped " + (folder / "plugins").string() + ": " + refusal);
-      return;
-    }
-    const std::filesystem::path& plugins = *found;
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(plugins, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;       // no plug-ins: nothing to do
-    if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);  // there, but unreadable
-    if (!std::filesystem::is_directory(status)) return;
-    // The folder checked is the folder searched: a link swapped in now is not followed.
-    const TFileHandle folder(::open(plugins.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.get() < 0)
-      throw std::filesystem::filesystem_error("plugins", plugins,
-                                              std::error_code(errno, std::generic_category()));
-    if (const std::optional<std::string> refusal = FolderRefusalOf(folder.get())) {
-      DebugLog("#plugins skipped " + plugins.string() + ": " + *refusal);
-      return;
-    }
-    std::filesystem::directory_iterator it(plugins, ec);
-    if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-      if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
-      try {
-        if (HasPluginName(it->path())) LoadOne(it->path(), plugins, folder.get(), menu);
-      } catch (...) {
-        DebugLog("#plugins search error " + it->path().filename().string());
-      }
-    }
-    if (ec) throw std::filesystem::filesystem_error("plugins", plugins, ec);
+    TError error;
+    if (SearchPlugins(folder, menu, &error)) return;
   } catch (...) {
-    DebugLog("#plugins search error");
-    ShowInfo("#plugins search error");
+    // Nothing may unwind into the window code: an unforeseen failure is a search error too.
   }
+  DebugLog("#plugins search error");
+  ShowInfo("#plugins search error");
 }
 
 void FreePluginHosts() {
