@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Error.h"
 #include "base/Seams.h"
 
 namespace qv {
@@ -21,7 +22,7 @@ std::string RestoreBackupName(const TSystemTime& t);
 enum class THistoryCommandState : uint8_t { Done, Refused, Failed };
 struct THistoryCommandResult {
   THistoryCommandState state = THistoryCommandState::Done;
-  std::string error;           // why it failed
+  TError error;                // why it failed or was refused
   std::filesystem::path kept;  // the backup copy of the old file (empty: there was no file)
 };
 

@@ -85,7 +85,7 @@ void THistory::BackupBtnClick() {
   if (!path) return;
   const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
   if (result.state != THistoryCommandState::Done) {
-    ShowInfo(Caption(kCapTheHistoryWasNotBacked) + " " + result.error);
+    ShowInfo(Caption(kCapTheHistoryWasNotBacked) + " " + result.error.message);
     return;
   }
   ShowInfo(Caption(kCapBackupFile) + " \"" + path->toStdString() + "\"");
@@ -105,7 +105,7 @@ void THistory::RestoreBtnClick() {
     return;
   }
   if (result.state == THistoryCommandState::Failed) {
-    ShowInfo(Caption(kCapTheHistoryWasNotRestored) + " " + result.error);
+    ShowInfo(Caption(kCapTheHistoryWasNotRestored) + " " + result.error.message);
     return;
   }
   ShowInfo(Caption(kCapHistoryFileRestoredPleaseReopen));
@@ -116,7 +116,7 @@ void THistory::ClearBtnClick() {
   if (!AskHistoryWarning(this, QText(Caption(kCapThisWillDeleteALLHistory)))) return;
   const THistoryCommandResult result = ClearHistory();
   if (result.state != THistoryCommandState::Done) {
-    ShowInfo(Caption(kCapTheHistoryWasNotCleared) + " " + result.error);
+    ShowInfo(Caption(kCapTheHistoryWasNotCleared) + " " + result.error.message);
     return;
   }
   CloseStatisticsWindow();
