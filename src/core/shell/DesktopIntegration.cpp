@@ -60,9 +60,9 @@ std::vector<fs::path> XdgDataDirs() {
   return dirs;
 }
 
-void ShortcutFailed(const std::string& reason, std::string* error) {
+void ShortcutFailed(const TError& reason, TError* error) {
   DebugLog("desktop shortcut creation fail");
-  DebugLog("#desktop shortcut: " + reason);
+  DebugLog("#desktop shortcut: " + reason.message);
   if (error != nullptr) *error = reason;
 }
 
@@ -98,18 +98,19 @@ TXdgFolders XdgFoldersFromEnvironment() {
   return folders;
 }
 
-std::optional<std::string> ForeignHomeRefusal(const TXdgFolders& folders) {
-  if (::geteuid() != 0) return std::nullopt;
+bool MayWriteDesktopFiles(const TXdgFolders& folders, TError* error) {
+  if (::geteuid() != 0) return true;
   for (const fs::path& folder : {folders.home, folders.dataHome, folders.configHome}) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
       if (errno == ENOENT && folder != folders.home) continue;
-      return "the folder " + folder.string() + " cannot be examined as root: nothing is written";
+      return Fail(error, "the folder " + folder.string() + " cannot be examined as root: nothing is written");
     }
     if (info.st_uid != 0)
-      return "running as root for " + folder.string() + ", which belongs to another user: nothing is written";
+      return Fail(error, "running as root for " + folder.string() +
+                             ", which belongs to another user: nothing is written");
   }
-  return std::nullopt;
+  return true;
 }
 
 std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders) {
@@ -169,7 +170,7 @@ fs::path DesktopFolderFor(const TXdgFolders& folders, std::vector<std::string>& 
 struct TShortcutWrite {
   bool ok = false;
   fs::path file;                     // the launcher
-  std::string error;                 // why it was not written
+  TError error;                      // why it was not written
   std::vector<std::string> notes;    // what the helper programs said (logged)
   std::vector<std::string> stopped;  // the helper programs that hung (shown too)
 };
@@ -182,7 +183,7 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
   const std::string name = linkName.stem().string();
   if (!program || !IsValidUtf8(target.string()) || !IsValidUtf8(name) || HasControl(name) ||
       HasControl(arguments) || !IsValidUtf8(arguments)) {
-    result.error = "the names cannot be written into a launcher";
+    result.error.message = "the names cannot be written into a launcher";
     return result;
   }
   std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapedString(name) + "\nExec=" + *program;
@@ -192,7 +193,7 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
           std::string(kWindowClass) + "\n";
   TError written;
   if (!WriteFileSafely(result.file, text, &written)) {
-    result.error =
+    result.error.message =
         "cannot write " + result.file.string() + (written.message.empty() ? "" : ": " + written.message);
     return result;
   }
@@ -202,7 +203,7 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
                       fs::perms::others_read | fs::perms::others_exec,
                   ec);
   if (ec) {
-    result.error = "cannot make " + result.file.string() + " executable: " + ec.message();
+    result.error.message = "cannot make " + result.file.string() + " executable: " + ec.message();
     return result;
   }
   // Desktops that run launchers from the desktop folder only when they are trusted read this mark.
@@ -228,14 +229,14 @@ fs::path DesktopFolder() {
 }
 
 bool CreateDesktopShortcut(const fs::path& target, const fs::path& linkName, std::string_view arguments,
-                           std::string* error) {
+                           TError* error) {
   try {
     const TShortcutWrite result = WriteShortcut(target, linkName, arguments, XdgFoldersFromEnvironment());
     LogShortcutNotes(result.notes);
     if (!result.ok) ShortcutFailed(result.error, error);
     return result.ok;
   } catch (const std::exception& e) {
-    ShortcutFailed(e.what(), error);
+    ShortcutFailed({e.what()}, error);
     return false;
   }
 }
@@ -260,22 +261,19 @@ void PutShortcutOnDesktop() {
   StartDesktopJob(
       [folders, exe, job] {
         try {
-          if (const std::optional<std::string> foreign = ForeignHomeRefusal(folders)) {
-            job->error = *foreign;
-            return;
-          }
+          if (!MayWriteDesktopFiles(folders, &job->error)) return;
           std::vector<std::string> stopped;
           const fs::path folder = DesktopFolderFor(folders, stopped);
           job->stopped = stopped;
           std::error_code ec;
           if (!fs::is_directory(folder, ec)) {
-            job->error = "there is no desktop folder " + folder.string();
+            job->error.message = "there is no desktop folder " + folder.string();
             return;
           }
           *job = WriteShortcut(exe, folder / std::string(kShortcutName), "", folders);
           job->stopped.insert(job->stopped.begin(), stopped.begin(), stopped.end());
         } catch (const std::exception& e) {
-          job->error = e.what();
+          job->error.message = e.what();
         }
       },
       [job] {
@@ -286,7 +284,7 @@ void PutShortcutOnDesktop() {
           text = Caption(kCapTheShortcutWasPutOn) + "\r\n" + job->file.string();
         } else {
           ShortcutFailed(job->error, nullptr);
-          text = Caption(kCapTheShortcutCouldNotBe) + "\r\n" + job->error;
+          text = Caption(kCapTheShortcutCouldNotBe) + "\r\n" + job->error.message;
         }
         for (const std::string& note : job->stopped) text += "\r\n\r\n" + note;
         MainView().ShowInfo(text);

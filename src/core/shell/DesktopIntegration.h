@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Error.h"
 #include "shell/DesktopEntry.h"
 
 namespace qv {
@@ -51,10 +52,11 @@ TXdgFolders XdgFoldersFromEnvironment();
 // this process's: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME.
 std::vector<std::string> XdgToolEnvironment(const TXdgFolders& folders);
 
-// Why this process may write no desktop file for these folders, or nothing:
-// the superuser started for a home folder it does not own (sudo -E) would
-// leave root's files in another user's home and follow that user's links.
-std::optional<std::string> ForeignHomeRefusal(const TXdgFolders& folders);
+// Whether this process may write desktop files for these folders (else
+// error says why): the superuser started for a home folder it does not own
+// (sudo -E) would leave root's files in another user's home and follow that
+// user's links.
+bool MayWriteDesktopFiles(const TXdgFolders& folders, TError* error = nullptr);
 
 // What registering the replay file type did.
 struct TRegistrationResult {
@@ -62,7 +64,7 @@ struct TRegistrationResult {
   bool installedEntry = false;      // the entry is the installed one, nothing was written beside it
   std::filesystem::path mimeFile;   // the user's copy of the type; empty with the installed entry
   std::filesystem::path entryFile;  // the entry that opens replays
-  std::string error;                // why it failed
+  TError error;                     // why it failed
   std::vector<std::string> notes;   // tools that were not found, and what that means
   bool toolStopped = false;         // the failure is a tool that hung: the user is told it
 };
@@ -104,7 +106,7 @@ std::filesystem::path DesktopFolder();
 // shortcut creation fail" (and the reason, also put in error when given)
 // and returns false.
 bool CreateDesktopShortcut(const std::filesystem::path& target, const std::filesystem::path& linkName,
-                           std::string_view arguments, std::string* error = nullptr);
+                           std::string_view arguments, TError* error = nullptr);
 // The System page's command: a launcher of the running program named
 // "Gridprowler Quorvex" in the desktop folder, when that folder exists
 // (else the failure line) and the home folder is the running user's when

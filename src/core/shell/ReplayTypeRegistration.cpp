@@ -62,71 +62,59 @@ fs::path ThroughLinks(fs::path path) {
   return path;
 }
 
-// Why a file may not be replaced with new content, or nothing: only a
-// regular file of the running user is (a user who keeps mimeapps.list as a
-// link to elsewhere keeps the link, and the file it leads to is rewritten).
-// A missing file is fine when the path is no link.
-std::optional<std::string> ReplacingRefusal(const fs::path& path, const fs::path& file, struct stat& info) {
+// Whether a file may be replaced with new content (else error says why):
+// only a regular file of the running user may (a user who keeps
+// mimeapps.list as a link to elsewhere keeps the link, and the file it leads
+// to is rewritten). A missing file may when the path is no link.
+bool MayReplace(const fs::path& path, const fs::path& file, struct stat& info, TError* error) {
   if (::lstat(file.c_str(), &info) != 0) {
-    if (errno == ENOENT && file == path) return std::nullopt;
-    return file.string() + " cannot be examined: " + std::strerror(errno);
+    if (errno == ENOENT && file == path) return true;
+    return Fail(error, file.string() + " cannot be examined: " + std::strerror(errno));
   }
-  if (!S_ISREG(info.st_mode)) return file.string() + " is not a regular file";
-  if (info.st_uid != ::geteuid()) return file.string() + " belongs to another user";
-  return std::nullopt;
+  if (!S_ISREG(info.st_mode)) return Fail(error, file.string() + " is not a regular file");
+  if (info.st_uid != ::geteuid()) return Fail(error, file.string() + " belongs to another user");
+  return true;
 }
 
-// Why the user's mimeapps.list may not be written, or nothing; `list` and
-// `info` tell the file it leads to.
-std::optional<std::string> DefaultHandlerRefusal(const TXdgFolders& folders, fs::path& list,
-                                                 struct stat& info) {
+// Whether the user's mimeapps.list may be written (else error says why);
+// `list` and `info` tell the file it leads to.
+bool MayWriteDefaultHandler(const TXdgFolders& folders, fs::path& list, struct stat& info, TError* error) {
   const fs::path path = folders.configHome / "mimeapps.list";
   list = ThroughLinks(path);
-  if (const std::optional<std::string> refusal = ReplacingRefusal(path, list, info))
-    return "mimeapps.list left alone: " + *refusal;
-  return std::nullopt;
+  TError refusal;
+  if (!MayReplace(path, list, info, &refusal))
+    return Fail(error, "mimeapps.list left alone: " + refusal.message);
+  return true;
 }
 
 // Makes the entry the default handler of the type in the user's
 // mimeapps.list, for systems without xdg-mime. The new content replaces the
 // file in one step, beside it and with its mode.
-bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName, std::string& error) {
+bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName, TError* error) {
   std::error_code ec;
   fs::create_directories(folders.configHome, ec);
   fs::path list;
   struct stat info {};
-  if (const std::optional<std::string> refusal = DefaultHandlerRefusal(folders, list, info)) {
-    error = *refusal;
-    return false;
-  }
+  if (!MayWriteDefaultHandler(folders, list, info, error)) return false;
   const auto old = ReadWholeFile<std::string>(list, 1 << 20);
-  if (old.status != TReadStatus::Ok && old.status != TReadStatus::Missing) {
-    error = "cannot read " + list.string() + ": " + old.error.message;
-    return false;
-  }
+  if (old.status != TReadStatus::Ok && old.status != TReadStatus::Missing)
+    return Fail(error, "cannot read " + list.string() + ": " + old.error.message);
   const std::string text = WithIniValue(old.status == TReadStatus::Ok ? old.bytes : std::string(),
                                         "Default Applications", kReplayMimeType, entryName);
   TError written;
   std::optional<TPreparedFile> file = PrepareFileBeside(list, text, &written);
   if (!file || (old.status == TReadStatus::Ok && !file->SetMode(info.st_mode)) ||
-      !file->PlaceReplacing(list, &written)) {
-    error = "cannot write " + list.string() + (written.message.empty() ? "" : ": " + written.message);
-    return false;
-  }
+      !file->PlaceReplacing(list, &written))
+    return Fail(error,
+                "cannot write " + list.string() + (written.message.empty() ? "" : ": " + written.message));
   return true;
 }
 
-bool WriteUserFile(const fs::path& file, std::string_view text, std::string& error) {
+bool WriteUserFile(const fs::path& file, std::string_view text, TError* error) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = "cannot create " + file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  if (!WriteFileSafely(file, text)) {
-    error = "cannot write " + file.string();
-    return false;
-  }
+  if (ec) return Fail(error, "cannot create " + file.parent_path().string() + ": " + ec.message());
+  if (!WriteFileSafely(file, text)) return Fail(error, "cannot write " + file.string());
   return true;
 }
 
@@ -150,7 +138,7 @@ bool MakeDefaultHandler(const TXdgFolders& folders, std::string_view entryName, 
               XdgToolEnvironment(folders));
   if (xdgMime.Ok()) return true;
   const std::string why = xdgMime.found ? ToolFailure("xdg-mime", xdgMime) : "xdg-mime was not found";
-  if (!WriteDefaultHandler(folders, entryName, result.error)) {
+  if (!WriteDefaultHandler(folders, entryName, &result.error)) {
     result.notes.push_back(why + ".");
     return false;
   }
@@ -186,14 +174,15 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
   const std::optional<std::string> entry =
       DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
   if (!entry) {
-    result.error = "the program path " + program.exe.string() + " cannot be written into a desktop entry";
+    result.error.message =
+        "the program path " + program.exe.string() + " cannot be written into a desktop entry";
     return result;
   }
   if (!WriteUserFile(result.mimeFile,
                      ShippedText(program, kMimeTypeFileName, "mime/packages", kFallbackMimeType),
-                     result.error) ||
+                     &result.error) ||
       !WriteUserFile(result.entryFile, WithIniValue(*entry, "Desktop Entry", "NoDisplay", "true"),
-                     result.error))
+                     &result.error))
     return result;
 
   const TToolRun mime = RunTool("update-mime-database", {mimeFolder.string()}, XdgToolEnvironment(folders));
@@ -202,7 +191,7 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
         "update-mime-database was not found: file managers learn the *.qvf type once the shared MIME "
         "database is updated (install shared-mime-info).");
   } else if (!mime.Ok()) {
-    result.error = ToolFailure("update-mime-database", mime);
+    result.error.message = ToolFailure("update-mime-database", mime);
     result.toolStopped = mime.timedOut;
     return result;
   }
@@ -240,25 +229,17 @@ std::optional<fs::path> InstalledEntryFor(const TXdgFolders& folders, const fs::
 }
 
 TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const TDesktopProgram& program) {
+  TRegistrationResult refused;
   if (!folders.dataHome.is_absolute() || !folders.configHome.is_absolute()) {
-    TRegistrationResult result;
-    result.error = "no home folder";
-    return result;
+    refused.error.message = "no home folder";
+    return refused;
   }
-  if (const std::optional<std::string> foreign = ForeignHomeRefusal(folders)) {
-    TRegistrationResult result;
-    result.error = *foreign;
-    return result;
-  }
+  if (!MayWriteDesktopFiles(folders, &refused.error)) return refused;
   // Nothing is written when the default could not be: no entry is left that
   // nothing makes the handler.
   fs::path list;
   struct stat info {};
-  if (const std::optional<std::string> refusal = DefaultHandlerRefusal(folders, list, info)) {
-    TRegistrationResult result;
-    result.error = *refusal;
-    return result;
-  }
+  if (!MayWriteDefaultHandler(folders, list, info, &refused.error)) return refused;
   if (const std::optional<fs::path> installed = InstalledEntryFor(folders, program.exe))
     return RegisterInstalledEntry(folders, *installed);
   return RegisterUserEntry(folders, program);
@@ -269,9 +250,9 @@ namespace {
 void ReportRegistration(const TRegistrationResult& result) {
   for (const std::string& note : result.notes) DebugLog("#replay file type: " + note);
   if (!result.ok) {
-    DebugLog("#replay file type registration failed: " + result.error);
+    DebugLog("#replay file type registration failed: " + result.error.message);
     MainView().ShowInfo(Caption(kCapRegistryAccessFailure) +
-                        (result.toolStopped ? "\r\n\r\n" + result.error : ""));
+                        (result.toolStopped ? "\r\n\r\n" + result.error.message : ""));
     return;
   }
   DebugLog("replay file type registered: " + result.entryFile.string());
@@ -292,7 +273,7 @@ void RegisterReplayFileType() {
           *result = RegisterReplayFileTypeIn(folders, program);
         } catch (const std::exception& e) {
           result->ok = false;
-          result->error = e.what();
+          result->error.message = e.what();
         }
       },
       [result] { ReportRegistration(*result); });

@@ -173,7 +173,7 @@ TEST_F(DesktopIntegrationTest, AProgramInAPrefixTheDesktopDoesNotSearchWritesIts
   PutFile(share / "mime/packages/gridprowler-quorvex.xml", "<mime-info/>\n");
   const TRegistrationResult result = RegisterReplayFileTypeIn(
       XdgFoldersFromEnvironment(), {root / "opt/games/q", {share / "gridprowler-quorvex"}});
-  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_TRUE(result.ok) << result.error.message;
   EXPECT_FALSE(result.installedEntry);
   EXPECT_EQ(result.entryFile, Data() / "applications" / kUserDesktopEntryFileName);
   EXPECT_EQ(test::FileBytes(result.entryFile), "[Desktop Entry]\nType=Application\nName=Installed\nExec=" +
@@ -198,7 +198,7 @@ TEST_F(DesktopIntegrationTest, AnEntryFromAPrefixThatNeedsEscapesRunsTheProgramW
                 "\nExec=" + *DesktopExecArgument(program.string()) + " --play %f\n");
     const TRegistrationResult result =
         RegisterReplayFileTypeIn(XdgFoldersFromEnvironment(), {program, {share / "gridprowler-quorvex"}});
-    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.ok) << result.error.message;
     const std::string entry = test::FileBytes(result.entryFile);
     EXPECT_EQ(EntryValue(entry, "Exec"), *DesktopExecArgument(program.string()) + " --play %f") << entry;
     EXPECT_EQ(ExecProgram(*EntryValue(entry, "Exec")), program.string());
@@ -483,15 +483,15 @@ TEST_F(DesktopIntegrationTest, MimeappsListIsFollowedOnlyToARegularFileOfThisUse
         RegisterReplayFileTypeIn(XdgFoldersFromEnvironment(), DesktopProgram());
     EXPECT_TRUE(fs::is_symlink(list) || file == list) << "a link stays a link";
     if (c.refusal.empty()) {
-      EXPECT_TRUE(result.ok) << result.error;
+      EXPECT_TRUE(result.ok) << result.error.message;
       EXPECT_EQ(test::FileBytes(file),
                 before + "application/x-quorvex-replay=" + std::string(kUserDesktopEntryFileName) + "\n");
       EXPECT_EQ(fs::status(file).permissions(), c.mode) << "the mode is kept";
     } else {
       EXPECT_FALSE(result.ok);
-      EXPECT_NE(result.error.find("mimeapps.list left alone: " + file.string() + " " + c.refusal),
+      EXPECT_NE(result.error.message.find("mimeapps.list left alone: " + file.string() + " " + c.refusal),
                 std::string::npos)
-          << result.error;
+          << result.error.message;
       // Refused before anything is written, and nothing claims the default was.
       EXPECT_FALSE(fs::exists(Data())) << "an entry nothing makes the handler";
       for (const std::string& note : result.notes) EXPECT_EQ(note.find("written"), std::string::npos) << note;
