@@ -403,44 +403,40 @@ namespace {
 // A file without write permission is the player's wish to keep it as it is;
 // a refused file that could not be moved aside is kept too. Whether the file
 // is kept, logged.
-bool KeepsConfigFile(const fs::path& file, std::string* reason) {
+bool KeepsConfigFile(const fs::path& file, TError* error) {
   if (!RefusedFileKept && !ConfigFileReadOnly(file)) return false;
   DebugLog("error #1 saving options");
   DebugLog(RefusedFileKept ? "#configuration file not replaced: it was refused and could not be moved aside"
                            : "error #1: can not rewrite file (file is read-only)");
   SaveDebugProtocol();
-  if (reason != nullptr) *reason = Caption(RefusedFileKept ? kCapTheFileWasRefusedAt : kCapTheFileIsReadOnly);
+  Fail(error, Caption(RefusedFileKept ? kCapTheFileWasRefusedAt : kCapTheFileIsReadOnly));
   return true;
 }
 
 // Whether the reader would take the text; a larger one would be refused with
 // every preference in it, so it is not written (logged).
-bool ConfigTextFits(const std::string& text, std::string* reason) {
+bool ConfigTextFits(const std::string& text, TError* error) {
   if (text.size() <= kMaxConfigBytes) return true;
   const TOptionDescriptor* field = ConfigFieldTooLong(Options);
   DebugLog("error #2 saving options");
   DebugLog("#configuration file not written: larger than 1 MiB");
   SaveDebugProtocol();
-  if (reason != nullptr)
-    *reason = field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB";
-  return false;
+  return Fail(error, field != nullptr ? ConfigFieldTooLongText(field->key) : "larger than 1 MiB");
 }
 
 // Writes the text beside the file and puts it in the file's place; a failure
 // is logged with its step.
-bool PlaceConfigFile(const fs::path& file, const std::string& text, std::string* reason) {
-  TError error;
-  std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text, &error);
+bool PlaceConfigFile(const fs::path& file, const std::string& text, TError* error) {
+  std::optional<TPreparedFile> prepared = PrepareFileBeside(file, text, error);
   int failedStep = 0;
   if (!prepared)
     failedStep = 1;
-  else if (!prepared->PlaceReplacing(file, &error))
+  else if (!prepared->PlaceReplacing(file, error))
     failedStep = 126;
   if (failedStep == 0) {
     DebugLog("preferences saved");
     return true;
   }
-  if (reason != nullptr) *reason = error.message;
   DebugLog("error #" + std::to_string(failedStep) + " saving options");
   if (failedStep == 1) DebugLog("error #1: can not rewrite file (file is read-only)");
   SaveDebugProtocol();
@@ -449,15 +445,15 @@ bool PlaceConfigFile(const fs::path& file, const std::string& text, std::string*
 
 }  // namespace
 
-bool SaveOptions(std::string* reason) {
+bool SaveOptions(TError* error) {
   const fs::path file = ConfigPath();
-  if (KeepsConfigFile(file, reason)) return false;
+  if (KeepsConfigFile(file, error)) return false;
   SaveCountersTemplate();
   NowLocalTime();
   const std::string text =
       ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
                      ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
-  return ConfigTextFits(text, reason) && PlaceConfigFile(file, text, reason);
+  return ConfigTextFits(text, error) && PlaceConfigFile(file, text, error);
 }
 
 namespace {

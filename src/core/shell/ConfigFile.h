@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
 #include "base/Options.h"
 #include "base/OptionsTable.h"
 
@@ -69,8 +70,8 @@ const std::filesystem::path& RefusedConfigBackup();
 // Writes the file in the program folder; never throws. Returns whether the
 // file was written (a failure is logged). A file without write permission is
 // left as it is, and so is a refused file that could not be moved aside;
-// reason, when given, gets why a failure happened in words for the player.
-bool SaveOptions(std::string* reason = nullptr);
+// error, when given, gets why a failure happened in words for the player.
+bool SaveOptions(TError* error = nullptr);
 // The writer the flows save the options through (SetConfigurationFile): SaveOptions.
 IConfigurationFile& ConfigurationFile();
 // Reads the file, or applies the defaults; never fails towards its caller.

@@ -35,12 +35,12 @@ std::string UnsavedPreferencesNote(const std::string& reason) {
 // The file is read back at once; when it could not be written the applied
 // record stays (reading the old file would silently undo the Apply).
 void SaveAppliedOptions(IPreferencesWindow& window) {
-  std::string reason;
-  if (SaveOptions(&reason)) {
+  TError error;
+  if (SaveOptions(&error)) {
     LoadOptions();
     return;
   }
-  window.ShowNote(UnsavedPreferencesNote(reason));
+  window.ShowNote(UnsavedPreferencesNote(error.message));
 }
 
 // The chosen values become the record, and what shows them follows.

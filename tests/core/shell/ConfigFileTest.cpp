@@ -220,9 +220,9 @@ TEST_F(ConfigFileTest, AFileTheReaderWouldRefuseIsNeverWritten) {
   Options.mCntExcludeList = std::string(kMaxConfigBytes, 'x');
   ASSERT_NE(ConfigFieldTooLong(Options), nullptr);
   EXPECT_EQ(ConfigFieldTooLong(Options)->name, "mCntExcludeList");
-  std::string reason;
-  EXPECT_FALSE(SaveOptions(&reason));
-  EXPECT_EQ(reason.rfind("\"mCntExcludeList\" is too long", 0), 0u) << reason;
+  TError error;
+  EXPECT_FALSE(SaveOptions(&error));
+  EXPECT_EQ(error.message.rfind("\"mCntExcludeList\" is too long", 0), 0u) << error.message;
   EXPECT_EQ(test::FileBytes(File()), before);
   EXPECT_EQ(NewestDebugLine(), "#configuration file not written: larger than 1 MiB");
 }
