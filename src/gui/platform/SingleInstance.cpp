@@ -26,24 +26,26 @@ namespace {
 constexpr char kShowRequest[] = "show\n";
 constexpr size_t kRequestLength = 4;  // "show"; the line end is not required
 
-// Why a folder may not hold this user's socket, or nothing: it must be a
-// real folder (not a link), owned by this user, that no one else may enter.
-std::optional<std::string> PrivateFolderRefusal(const struct stat& info) {
-  if (S_ISLNK(info.st_mode)) return "is a link";
-  if (!S_ISDIR(info.st_mode)) return "is not a folder";
-  if (info.st_uid != ::geteuid()) return "belongs to another user";
+// Whether a folder may hold this user's socket (else error says why): it
+// must be a real folder (not a link), owned by this user, that no one else
+// may enter.
+bool IsPrivateFolder(const struct stat& info, TError* error) {
+  if (S_ISLNK(info.st_mode)) return Fail(error, "is a link");
+  if (!S_ISDIR(info.st_mode)) return Fail(error, "is not a folder");
+  if (info.st_uid != ::geteuid()) return Fail(error, "belongs to another user");
   if ((info.st_mode & 0777) != 0700) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    return std::string("has mode ") + mode + ", not 0700";
+    return Fail(error, std::string("has mode ") + mode + ", not 0700");
   }
-  return std::nullopt;
+  return true;
 }
 
-std::optional<std::string> PrivateFolderRefusal(const std::filesystem::path& folder) {
+bool IsPrivateFolder(const std::filesystem::path& folder, TError* error) {
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
-  return PrivateFolderRefusal(info);
+  if (::lstat(folder.c_str(), &info) != 0)
+    return Fail(error, std::string("cannot be examined: ") + std::strerror(errno));
+  return IsPrivateFolder(info, error);
 }
 
 // The address of a socket file. A path longer than an address holds (a
@@ -63,7 +65,7 @@ class TSocketAddress {
     const std::filesystem::path file = path;
     folderFd_ = ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat info {};
-    if (folderFd_ < 0 || ::fstat(folderFd_, &info) != 0 || PrivateFolderRefusal(info)) return;
+    if (folderFd_ < 0 || ::fstat(folderFd_, &info) != 0 || !IsPrivateFolder(info, nullptr)) return;
     const std::string viaFolder =
         "/proc/self/fd/" + std::to_string(folderFd_) + "/" + file.filename().string();
     if (viaFolder.size() >= sizeof address_.sun_path) return;
@@ -165,26 +167,26 @@ void TSingleInstance::SetName(QString name) {
   if (listenFd_ < 0) name_ = std::move(name);
 }
 
-std::optional<std::filesystem::path> TSingleInstance::SocketFolder(std::string* why) {
+std::optional<std::filesystem::path> TSingleInstance::SocketFolder(TError* why) {
   std::string reasons;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime != '\0') {
     const std::filesystem::path folder = runtime;
-    const std::optional<std::string> refusal =
-        folder.is_absolute() ? PrivateFolderRefusal(folder) : std::optional<std::string>("is not absolute");
-    if (!refusal) return folder;
-    reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + *refusal;
+    TError refusal{"is not absolute"};
+    if (folder.is_absolute() && IsPrivateFolder(folder, &refusal)) return folder;
+    reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + refusal.message;
   }
   // This user's own folder in the temporary folder, made private when new.
   const std::filesystem::path folder = QFile::encodeName(QDir::tempPath()).toStdString() +
                                        "/gridprowler-quorvex-" + std::to_string(::geteuid());
   std::optional<std::string> refusal;
+  TError unfit;
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     refusal = folder.string() + " cannot be made: " + std::strerror(errno);
-  else if (const std::optional<std::string> unfit = PrivateFolderRefusal(folder))
-    refusal = folder.string() + " " + *unfit;
+  else if (!IsPrivateFolder(folder, &unfit))
+    refusal = folder.string() + " " + unfit.message;
   if (refusal) reasons += (reasons.empty() ? "" : "; ") + *refusal;
-  if (why != nullptr) *why = reasons;
+  if (why != nullptr) why->message = reasons;
   if (refusal) return std::nullopt;
   return folder;
 }
@@ -196,8 +198,9 @@ TSingleInstance::~TSingleInstance() {
 }
 
 std::optional<std::string> TSingleInstance::Path() const {
-  std::string why;
-  const std::optional<std::filesystem::path> folder = SocketFolder(&why);
+  TError passedOver;
+  const std::optional<std::filesystem::path> folder = SocketFolder(&passedOver);
+  const std::string& why = passedOver.message;
   // Said once for each reason: the folders are checked at every use.
   if (!why.empty() && why != lastRefusal_) {
     DebugLogWhenRecording(folder ? "#single instance: " + why + "; the socket is in " + folder->string()

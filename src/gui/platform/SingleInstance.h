@@ -27,6 +27,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Error.h"
+
 class QSocketNotifier;
 class QTimer;
 
@@ -45,8 +47,9 @@ class TSingleInstance : public QObject {
   // digest of the folder's canonical path.
   static QString NameFor(const QString& userName, const std::filesystem::path& programFolder);
   // The folder the sockets live in, checked; nothing when no usable private
-  // folder exists. `why` tells why a folder was passed over.
-  static std::optional<std::filesystem::path> SocketFolder(std::string* why = nullptr);
+  // folder exists. `why` tells why a folder was passed over, also when the
+  // next one serves.
+  static std::optional<std::filesystem::path> SocketFolder(TError* why = nullptr);
 
   explicit TSingleInstance(QString name = DefaultName());
   ~TSingleInstance() override;
