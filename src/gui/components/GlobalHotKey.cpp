@@ -18,8 +18,9 @@ namespace {
 // Where no system-wide hot keys exist.
 class TRefusingService : public IHotKeyService {
  public:
-  bool Register(uint16_t, uint16_t, TGlobalHotKey*, std::string& why) override {
-    why = "no system-wide hot keys on the \"" + QGuiApplication::platformName().toStdString() + "\" platform";
+  bool Register(uint16_t, uint16_t, TGlobalHotKey*, TError* why) override {
+    Fail(why,
+         "no system-wide hot keys on the \"" + QGuiApplication::platformName().toStdString() + "\" platform");
     return false;
   }
   void Unregister(uint16_t) override {}
@@ -32,7 +33,7 @@ class TXcbService : public QObject, public IHotKeyService, public QAbstractNativ
   explicit TXcbService(xcb_connection_t* connection) : QObject(qApp), keys_(connection) {
     qApp->installNativeEventFilter(this);
   }
-  bool Register(uint16_t id, uint16_t hotKey, TGlobalHotKey* target, std::string& why) override {
+  bool Register(uint16_t id, uint16_t hotKey, TGlobalHotKey* target, TError* why) override {
     if (!keys_.Grab(id, hotKey, why)) return false;
     targets_[id] = target;
     return true;
@@ -106,11 +107,11 @@ TGlobalHotKey::~TGlobalHotKey() {
 }
 
 void TGlobalHotKey::Register(uint16_t hotKey) {
-  std::string why;
-  if (HotKeyService().Register(id_, hotKey, this, why))
+  TError why;
+  if (HotKeyService().Register(id_, hotKey, this, &why))
     registered_ = true;
   else
-    DebugLog("#hot key " + HotKeyText(hotKey) + " not registered: " + why);
+    DebugLog("#hot key " + HotKeyText(hotKey) + " not registered: " + why.message);
 }
 
 void TGlobalHotKey::Unregister() {

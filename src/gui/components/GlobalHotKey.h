@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Error.h"
+
 namespace qv {
 
 // The modifier set passed to the handler.
@@ -29,7 +31,7 @@ class IHotKeyService {
   virtual ~IHotKeyService() = default;
   // Registers the shortcut under the id for the component, in addition to
   // what the id holds; false when refused (why tells the reason).
-  virtual bool Register(uint16_t id, uint16_t hotKey, TGlobalHotKey* target, std::string& why) = 0;
+  virtual bool Register(uint16_t id, uint16_t hotKey, TGlobalHotKey* target, TError* why) = 0;
   // Releases everything the id holds.
   virtual void Unregister(uint16_t id) = 0;
 };

@@ -97,12 +97,9 @@ std::vector<uint16_t> TXcbHotKeys::LockMaskVariants() const {
   return masks;
 }
 
-bool TXcbHotKeys::Grab(uint16_t id, uint16_t hotKey, std::string& why) {
+bool TXcbHotKeys::Grab(uint16_t id, uint16_t hotKey, TError* why) {
   const xcb_keycode_t keycode = KeyCodeOf(KeySymOfVirtualKey(static_cast<uint8_t>(hotKey & 0xff)));
-  if (keycode == 0) {
-    why = "no key code for the key";
-    return false;
-  }
+  if (keycode == 0) return Fail(why, "no key code for the key");
   uint16_t modifiers = 0;
   if (hotKey & kHotKeyShift) modifiers |= XCB_MOD_MASK_SHIFT;
   if (hotKey & kHotKeyCtrl) modifiers |= XCB_MOD_MASK_CONTROL;
@@ -115,8 +112,8 @@ bool TXcbHotKeys::Grab(uint16_t id, uint16_t hotKey, std::string& why) {
           xcb_request_check(connection_, xcb_grab_key_checked(connection_, 0, root, mods, keycode,
                                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
       if (error) {
-        why = error->error_code == 10 ? "the combination is taken by another program"
-                                      : "X error " + std::to_string(error->error_code);
+        Fail(why, error->error_code == 10 ? "the combination is taken by another program"
+                                          : "X error " + std::to_string(error->error_code));
         std::free(error);
         for (const TGrab& g : made) UngrabOne(g);
         xcb_flush(connection_);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Error.h"
+
 namespace qv {
 
 // Modifier flags of a shortcut (the low byte is the virtual key code).
@@ -34,7 +36,7 @@ class TXcbHotKeys {
   // when the key has no key code here or the server refuses the grab (the
   // combination belongs to another client); then nothing is grabbed and why
   // says what happened.
-  bool Grab(uint16_t id, uint16_t hotKey, std::string& why);
+  bool Grab(uint16_t id, uint16_t hotKey, TError* why = nullptr);
   // Releases every combination the id holds.
   void Ungrab(uint16_t id);
   // The id whose combination this key press is, if any.

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // Accepts every registration, as an X server with a free Alt+F2 does.
 class AcceptingService : public IHotKeyService {
  public:
-  bool Register(uint16_t, uint16_t, TGlobalHotKey*, std::string&) override { return true; }
+  bool Register(uint16_t, uint16_t, TGlobalHotKey*, TError*) override { return true; }
   void Unregister(uint16_t) override {}
 };
 

@@ -40,9 +40,9 @@ class RecordingService : public IHotKeyService {
  public:
   std::vector<std::string> calls;
   bool accept = true;
-  bool Register(uint16_t id, uint16_t hotKey, TGlobalHotKey*, std::string& why) override {
+  bool Register(uint16_t id, uint16_t hotKey, TGlobalHotKey*, TError* why) override {
     calls.push_back("register " + std::to_string(id) + " " + std::to_string(hotKey));
-    why = "taken";
+    Fail(why, "taken");
     return accept;
   }
   void Unregister(uint16_t id) override { calls.push_back("unregister " + std::to_string(id)); }
@@ -190,12 +190,12 @@ TEST(XcbHotKeys, GrabIsExclusiveMatchesWithLockKeysAndIsReleased) {
   Connection a(server.Display()), b(server.Display());
   ASSERT_FALSE(xcb_connection_has_error(a.c));
   TXcbHotKeys first(a.c), second(b.c);
-  std::string why;
-  ASSERT_TRUE(first.Grab(7, 0x8071, why)) << why;
-  EXPECT_FALSE(second.Grab(9, 0x8071, why));
-  EXPECT_EQ(why, "the combination is taken by another program");
-  EXPECT_FALSE(first.Grab(8, 0x00ff, why));  // a key code without a key here
-  EXPECT_EQ(why, "no key code for the key");
+  TError why;
+  ASSERT_TRUE(first.Grab(7, 0x8071, &why)) << why.message;
+  EXPECT_FALSE(second.Grab(9, 0x8071, &why));
+  EXPECT_EQ(why.message, "the combination is taken by another program");
+  EXPECT_FALSE(first.Grab(8, 0x00ff, &why));  // a key code without a key here
+  EXPECT_EQ(why.message, "no key code for the key");
 
   // Find the grabbed key code through a press the server would send.
   xcb_key_press_event_t press{};
@@ -228,7 +228,7 @@ TEST(XcbHotKeys, GrabIsExclusiveMatchesWithLockKeysAndIsReleased) {
 
   first.Ungrab(7);
   EXPECT_FALSE(first.Match(press));
-  EXPECT_TRUE(second.Grab(9, 0x8071, why)) << why;
+  EXPECT_TRUE(second.Grab(9, 0x8071, &why)) << why.message;
 
   const auto pointer = ReadPointerControl(a.c);
   ASSERT_TRUE(pointer);
