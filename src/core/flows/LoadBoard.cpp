@@ -67,7 +67,7 @@ bool LoadBoardFile(const fs::path& file) {
 bool LoadBoardBytes(std::string_view bytes, const fs::path& source) {
   const TBoardFileParse parse = ParseBoardFile(bytes);
   if (!parse.ok) {
-    RefuseBoardFile(source, parse.error, parse.logLine);
+    RefuseBoardFile(source, parse.error.message, parse.logLine);
     return false;
   }
   const TBoardFileContent& board = parse.content;

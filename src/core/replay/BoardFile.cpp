@@ -46,7 +46,7 @@ uint16_t ClampBoardMines(int mines, int width, int height) {
 TBoardFileParse ParseBoardFile(std::string_view bytes) {
   TBoardFileParse p;
   if (bytes.size() < kHeaderBytes) {
-    p.error = "The file is shorter than a board file's header of 4 bytes.";
+    p.error.message = "The file is shorter than a board file's header of 4 bytes.";
     return p;
   }
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
@@ -58,8 +58,8 @@ TBoardFileParse ParseBoardFile(std::string_view bytes) {
   b.height = ClampBoardSide(p.fileHeight);
   const uint16_t listed = ClampBoardMines(p.fileMines, b.width, b.height);
   if (bytes.size() < kHeaderBytes + 2 * size_t{listed}) {
-    p.error = "The file holds " + Num(static_cast<int64_t>((bytes.size() - kHeaderBytes) / 2)) +
-              " mine positions where " + Num(listed) + " are needed.";
+    p.error.message = "The file holds " + Num(static_cast<int64_t>((bytes.size() - kHeaderBytes) / 2)) +
+                      " mine positions where " + Num(listed) + " are needed.";
     return p;
   }
   std::vector<bool> seen(static_cast<size_t>(b.width) * b.height, false);
@@ -68,8 +68,8 @@ TBoardFileParse ParseBoardFile(std::string_view bytes) {
     if (c >= b.width || r >= b.height) {
       p.logLine =
           "#mine[" + Num(i + 1) + "] position exceeds board measurements [" + Num(c) + "," + Num(r) + "]";
-      p.error = "Mine " + Num(i + 1) + " lies at column " + Num(c) + ", row " + Num(r) + ", outside the " +
-                Num(b.width) + " x " + Num(b.height) + " board.";
+      p.error.message = "Mine " + Num(i + 1) + " lies at column " + Num(c) + ", row " + Num(r) +
+                        ", outside the " + Num(b.width) + " x " + Num(b.height) + " board.";
       return p;
     }
     const size_t cell = static_cast<size_t>(c) * b.height + r;

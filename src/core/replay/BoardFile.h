@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/Error.h"
+
 namespace qv {
 
 class IFileDialogs;
@@ -30,7 +32,7 @@ struct TBoardFileContent {
 struct TBoardFileParse {
   bool ok = false;
   TBoardFileContent content;
-  std::string error;    // why the file is refused, for the user
+  TError error;         // why the file is refused, for the user
   std::string logLine;  // the protocol line of a mine off the board (else empty)
   // The header as stored and as brought into range.
   uint8_t fileWidth = 0, fileHeight = 0;
