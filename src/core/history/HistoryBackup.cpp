@@ -79,7 +79,7 @@ THistoryCommandResult BackupHistoryTo(const fs::path& target) {
 THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
   if (chosen.filename() == "quorvex.dat") return {THistoryCommandState::Refused, {}, {}};
   const THistoryFileImage image = ReadHistoryImage(chosen, true);
-  if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, {image.error}, {}};
+  if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, image.error, {}};
   NowLocalTime();
   // The chosen file is in memory: restoring "history.dat" itself works too.
   THistoryCommandResult result = KeepCopy(RestoreStem(LocalNow));

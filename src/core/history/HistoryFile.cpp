@@ -227,7 +227,7 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize) {
   THistoryFileImage image;
   auto file = ReadWholeFile<std::vector<uint8_t>>(path, kMaxHistoryFileBytes);
-  image.error = std::move(file.error.message);
+  image.error = std::move(file.error);
   image.bytes = std::move(file.bytes);
   image.state = CheckHistoryBytes(file.status, image.bytes, reportWrongSize);
   return image;
@@ -254,7 +254,7 @@ std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside) {
   }
   movedAside = image.state == THistoryFileState::Unreadable;
   if (movedAside) {
-    if (!MoveUnreadableAside(image.error, AppendCorruptStem())) return std::nullopt;
+    if (!MoveUnreadableAside(image.error.message, AppendCorruptStem())) return std::nullopt;
     image = THistoryFileImage{};  // a new file with the markers and the game
   }
   return image;
@@ -323,7 +323,7 @@ void LoadHistoryFile() {
   NowLocalTime();
   THistoryFileState state = scan.state;
   if (state == THistoryFileState::Unreadable) {
-    if (!MoveUnreadableAside(scan.error, LoadCorruptStem())) return;
+    if (!MoveUnreadableAside(scan.error.message, LoadCorruptStem())) return;
     state = THistoryFileState::Missing;
   }
   const bool exists = state == THistoryFileState::Corrupt;

@@ -15,6 +15,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/Error.h"
+
 namespace qv {
 
 // One won game in memory. Day 0 marks the end of the list.
@@ -223,7 +225,7 @@ enum class THistoryFileState : uint8_t { Missing, Unreadable, Corrupt, Valid };
 struct THistoryFileImage {
   THistoryFileState state = THistoryFileState::Missing;
   std::vector<uint8_t> bytes;  // the file's bytes unless missing or unreadable
-  std::string error;           // why it could not be read
+  TError error;                // why it could not be read
 };
 THistoryFileImage ReadHistoryImage(const std::filesystem::path& path, bool reportWrongSize);
 bool CheckHistoryFile();

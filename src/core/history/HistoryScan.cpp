@@ -96,9 +96,9 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   });
   if (read.failed || read.bytes > kMaxHistoryFileBytes) {
     scan.state = THistoryFileState::Unreadable;
-    scan.error = read.failed
-                     ? "cannot read " + path.string() + ": " + std::strerror(errno)
-                     : path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes";
+    scan.error.message =
+        read.failed ? "cannot read " + path.string() + ": " + std::strerror(errno)
+                    : path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes";
     return;
   }
   if (badChecksum) return;
@@ -182,7 +182,7 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   if (file.status != TReadStatus::Ok) {
     scan.state =
         file.status == TReadStatus::Missing ? THistoryFileState::Missing : THistoryFileState::Unreadable;
-    scan.error = std::move(file.error.message);
+    scan.error = std::move(file.error);
     return scan;
   }
   scan.fd = std::move(file.fd);

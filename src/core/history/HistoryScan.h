@@ -38,7 +38,7 @@ bool IsStampTooRecent(const TFileStamp& stamp);
 // A history file opened and checked by the first pass.
 struct THistoryScan {
   THistoryFileState state = THistoryFileState::Missing;
-  std::string error;            // why the file could not be read
+  TError error;                 // why the file could not be read
   TFileHandle fd;               // open on the file while it is valid
   TFileStamp stamp;             // the file as it was opened
   THistoryDecodeCounts counts;  // over the whole file
