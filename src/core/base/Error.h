@@ -10,7 +10,9 @@
 //   if (!WriteFileSafely(file, bytes, &error)) DebugLog("not saved: " + error.message);
 //
 // An operation whose result says more than success (counts, paths, notes)
-// returns a struct that carries its failure as a `TError error` member.
+// returns a struct that carries its failure as a `TError error` member. A
+// failed system call also leaves its error number in code, for a caller
+// that tells cases apart (EEXIST: the name is taken).
 
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@ namespace qv {
 
 struct TError {
   std::string message;  // what failed and why
+  int code = 0;         // errno of the failed system call; 0 when no system call failed
 };
 
 // Puts message into error when the caller asked for the reason; returns

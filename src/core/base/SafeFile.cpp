@@ -23,8 +23,12 @@ constexpr std::string_view kTempPrefix = ".qv-";
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr size_t kTempRandomChars = 6;
 
-std::string ErrnoText(const char* what, const fs::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+// Fails with the system call's error number; errno keeps it.
+bool FailErrno(TError* error, const char* what, const fs::path& path) {
+  const int code = errno;
+  if (error != nullptr) *error = {std::string(what) + " " + path.string() + ": " + std::strerror(code), code};
+  errno = code;
+  return false;
 }
 
 const char* KindOf(mode_t mode) {
@@ -69,7 +73,7 @@ TReadStatus ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole, Byt
   // A whole read asks for one byte more than allowed, to see a file that grew.
   const uint64_t limit = whole && maxBytes < std::numeric_limits<uint64_t>::max() ? maxBytes + 1 : maxBytes;
   if (!ReadUpTo(file.fd.get(), std::min(file.size, maxBytes), limit, bytes)) {
-    Fail(error, ErrnoText("cannot read", path));
+    FailErrno(error, "cannot read", path);
     bytes.clear();
     return TReadStatus::Failed;
   }
@@ -177,13 +181,13 @@ TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes, TOpenPlace p
   file.fd = TFileHandle(::openat(place.folderFd < 0 ? AT_FDCWD : place.folderFd, path.c_str(), flags));
   if (file.fd.get() < 0) {
     file.status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
-    Fail(&file.error, ErrnoText("cannot open", path));
+    FailErrno(&file.error, "cannot open", path);
     return file;
   }
   struct stat info {};
   if (::fstat(file.fd.get(), &info) != 0) {
     file.status = TReadStatus::Failed;
-    Fail(&file.error, ErrnoText("cannot examine", path));
+    FailErrno(&file.error, "cannot examine", path);
     file.fd.Close();
     return file;
   }
@@ -276,25 +280,24 @@ bool TPreparedFile::PlaceReplacing(const fs::path& target, TError* error) {
   if (tempName_.empty()) {
     // Replacing needs a name to rename; it exists only for this instant.
     tempName_ = LinkUnderTemporaryName();
-    if (tempName_.empty()) return Fail(error, ErrnoText("cannot name the new file for", target));
+    if (tempName_.empty()) return FailErrno(error, "cannot name the new file for", target);
   }
   // On failure the destructor removes the temporary name.
-  if (::rename(tempName_.c_str(), target.c_str()) != 0)
-    return Fail(error, ErrnoText("cannot rename over", target));
+  if (::rename(tempName_.c_str(), target.c_str()) != 0) return FailErrno(error, "cannot rename over", target);
   tempName_.clear();
   fd_.Close();
   SyncFolder(FolderOf(target));
   return true;
 }
 
-bool TPreparedFile::PlaceNew(const fs::path& target) {
-  if (fd_.get() < 0) return false;
+bool TPreparedFile::PlaceNew(const fs::path& target, TError* error) {
+  if (fd_.get() < 0) return Fail(error, "file placed already: " + target.string());
   if (tempName_.empty()) {
     // Linking fails with EEXIST when the name is taken, a dangling link included.
     if (::linkat(AT_FDCWD, ProcFdPath(fd_.get()).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      return false;
+      return FailErrno(error, "cannot name", target);
   } else {
-    if (!RenameNoReplace(tempName_, target)) return false;
+    if (!RenameNoReplace(tempName_, target, error)) return false;
     tempName_.clear();
   }
   fd_.Close();
@@ -314,7 +317,7 @@ std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::stri
     std::string name = (folder / ".qv-XXXXXX.tmp").string();
     fd = TFileHandle(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
     if (fd.get() < 0) {
-      Fail(error, ErrnoText("cannot create a file in", folder));
+      FailErrno(error, "cannot create a file in", folder);
       return std::nullopt;
     }
     tempName = name;
@@ -325,24 +328,24 @@ std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::stri
   ::flock(fd.get(), LOCK_EX);
   TPreparedFile file(std::move(fd), folder, std::move(tempName));
   if (!WriteAll(file.fd_.get(), bytes) || ::fsync(file.fd_.get()) != 0) {
-    Fail(error, ErrnoText("cannot write", target));
+    FailErrno(error, "cannot write", target);
     return std::nullopt;
   }
   return file;
 }
 
 bool RenameReplacing(const fs::path& from, const fs::path& to, TError* error) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, ErrnoText("cannot rename", from));
+  if (::rename(from.c_str(), to.c_str()) != 0) return FailErrno(error, "cannot rename", from);
   SyncFolder(FolderOf(to));
   return true;
 }
 
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+bool RenameNoReplace(const fs::path& from, const fs::path& to, TError* error) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS) return FailErrno(error, "cannot rename", from);
     // The file system cannot rename without replacing: a hard link fails
     // when the name is taken, then the old name is dropped.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    if (::link(from.c_str(), to.c_str()) != 0) return FailErrno(error, "cannot rename", from);
     ::unlink(from.c_str());
   }
   SyncFolder(FolderOf(to));
@@ -354,9 +357,9 @@ bool WriteFileSafely(const fs::path& target, std::string_view bytes, TError* err
   return file && file->PlaceReplacing(target, error);
 }
 
-bool WriteNewFile(const fs::path& target, std::string_view bytes) {
-  std::optional<TPreparedFile> file = PrepareFileBeside(target, bytes);
-  return file && file->PlaceNew(target);
+bool WriteNewFile(const fs::path& target, std::string_view bytes, TError* error) {
+  std::optional<TPreparedFile> file = PrepareFileBeside(target, bytes, error);
+  return file && file->PlaceNew(target, error);
 }
 
 bool MoveAsideUnique(const fs::path& path, const std::string& stem, const std::string& ext, fs::path& moved,
@@ -364,8 +367,9 @@ bool MoveAsideUnique(const fs::path& path, const std::string& stem, const std::s
   const fs::path folder = FolderOf(path);
   for (int n = 1; n < 100000; ++n) {
     moved = folder / (n == 1 ? stem + ext : stem + "_" + DecimalText(n) + ext);
-    if (RenameNoReplace(path, moved)) return true;
-    if (errno != EEXIST) return Fail(error, ErrnoText("cannot move aside", path));
+    TError renamed;
+    if (RenameNoReplace(path, moved, &renamed)) return true;
+    if (renamed.code != EEXIST) return FailErrno(error, "cannot move aside", path);
   }
   return Fail(error, "no free name for " + path.string());
 }

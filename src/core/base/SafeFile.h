@@ -143,9 +143,9 @@ class TPreparedFile {
   // Gives the file the target's name, replacing what is there; the folder is
   // flushed. false (and the target untouched) on failure.
   bool PlaceReplacing(const std::filesystem::path& target, TError* error = nullptr);
-  // Gives the file the target's name only when no entry has it (errno EEXIST
+  // Gives the file the target's name only when no entry has it (code EEXIST
   // when one has); the folder is flushed.
-  bool PlaceNew(const std::filesystem::path& target);
+  bool PlaceNew(const std::filesystem::path& target, TError* error = nullptr);
 
  private:
   friend std::optional<TPreparedFile> PrepareFileBeside(const std::filesystem::path&, std::string_view,
@@ -167,13 +167,15 @@ std::optional<TPreparedFile> PrepareFileBeside(const std::filesystem::path& targ
 // Renames from over to (replacing it) and flushes the folder; false on failure.
 bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to,
                      TError* error = nullptr);
-// Renames from to to only when to does not exist yet (errno EEXIST when it
+// Renames from to to only when to does not exist yet (code EEXIST when it
 // does) and flushes the folder; false otherwise.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                     TError* error = nullptr);
 // Prepares the file and places it over the target.
 bool WriteFileSafely(const std::filesystem::path& target, std::string_view bytes, TError* error = nullptr);
-// Prepares the file and places it under a name no entry has yet.
-bool WriteNewFile(const std::filesystem::path& target, std::string_view bytes);
+// Prepares the file and places it under a name no entry has yet (code
+// EEXIST when one has it).
+bool WriteNewFile(const std::filesystem::path& target, std::string_view bytes, TError* error = nullptr);
 
 // Renames path to stem + ext in its folder; when that name is taken, to
 // stem + "_2" + ext, stem + "_3" + ext, ... The chosen path is returned in moved.

@@ -51,8 +51,9 @@ THistoryCommandResult KeepCopy(const std::string& stem) {
   for (int n = 1;; ++n) {
     if (n == 100000) return Failed("no free name for the backup copy of history.dat");
     result.kept = folder / (n == 1 ? stem + ".dat" : stem + "_" + DecimalText(n) + ".dat");
-    if (copy->PlaceNew(result.kept)) break;
-    if (errno != EEXIST) return Failed("the backup copy of history.dat could not be named");
+    TError named;
+    if (copy->PlaceNew(result.kept, &named)) break;
+    if (named.code != EEXIST) return Failed("the backup copy of history.dat could not be named");
   }
   DebugLog("history file kept as " + result.kept.filename().string());
   return result;

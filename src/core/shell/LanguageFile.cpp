@@ -295,11 +295,12 @@ int InstallShippedFiles(const fs::path& programFolder, const fs::path& dataFolde
     // A dangling link counts as taken: copying through it would write elsewhere.
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
     const auto shipped = ReadWholeFile<std::string>(entry.path(), kMaxShippedFileBytes);
-    if (shipped.status == TReadStatus::Ok && WriteNewFile(target, shipped.bytes))
+    TError written;
+    if (shipped.status == TReadStatus::Ok && WriteNewFile(target, shipped.bytes, &written))
       ++copied;
-    else if (shipped.status != TReadStatus::Ok || errno != EEXIST)  // never over a file of that name
+    else if (shipped.status != TReadStatus::Ok || written.code != EEXIST)  // never over a file of that name
       DebugLog("#cannot install shipped file " + name +
-               (shipped.status == TReadStatus::Ok ? ": " + std::string(std::strerror(errno))
+               (shipped.status == TReadStatus::Ok ? ": " + std::string(std::strerror(written.code))
                                                   : ": " + shipped.error.message));
   }
   return copied;

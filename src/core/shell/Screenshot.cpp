@@ -148,8 +148,9 @@ std::optional<fs::path> WriteScreenshotFile(const fs::path& folder, std::string_
   // A name taken meanwhile (another program instance) moves on to the next.
   for (int attempts = 0; attempts < 1000 && n < UINT32_MAX; ++attempts, ++n) {
     const fs::path target = folder / ScreenshotFileName(n, extension);
-    if (file->PlaceNew(target)) return target;
-    if (errno != EEXIST) break;
+    TError named;
+    if (file->PlaceNew(target, &named)) return target;
+    if (named.code != EEXIST) break;
   }
   return std::nullopt;
 }

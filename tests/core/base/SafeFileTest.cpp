@@ -161,15 +161,18 @@ TEST_F(SafeFileTest, PreparedFilesAreNamedOnlyWhenPlaced) {
   test::PutFileBytes(At("taken"), "old");
   std::optional<TPreparedFile> file = PrepareFileBeside(At("taken"), "new");
   ASSERT_TRUE(file);
-  EXPECT_FALSE(file->PlaceNew(At("taken")));
+  TError taken;
+  EXPECT_FALSE(file->PlaceNew(At("taken"), &taken));
   EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(taken.code, EEXIST);
   fs::create_symlink("nowhere", At("dangling"));
   EXPECT_FALSE(file->PlaceNew(At("dangling")));  // a dangling link is a taken name
   EXPECT_TRUE(file->PlaceNew(At("free")));
   EXPECT_EQ(Get(At("free")), "new");
   EXPECT_EQ(Get(At("taken")), "old");
   EXPECT_TRUE(WriteNewFile(At("second"), "2"));
-  EXPECT_FALSE(WriteNewFile(At("second"), "3"));
+  EXPECT_FALSE(WriteNewFile(At("second"), "3", &taken));
+  EXPECT_EQ(taken.code, EEXIST);
   EXPECT_EQ(Get(At("second")), "2");
   EXPECT_EQ(FileCount(), 4u);
 }
@@ -192,8 +195,10 @@ TEST_F(SafeFileTest, SafeWritesReplaceTheTargetAndLeaveNoTemporaryFile) {
 TEST_F(SafeFileTest, RenameNoReplaceNeverOverwrites) {
   test::PutFileBytes(At("a"), "a");
   test::PutFileBytes(At("b"), "b");
-  EXPECT_FALSE(RenameNoReplace(At("a"), At("b")));
+  TError taken;
+  EXPECT_FALSE(RenameNoReplace(At("a"), At("b"), &taken));
   EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(taken.code, EEXIST);
   EXPECT_EQ(Get(At("b")), "b");
   EXPECT_TRUE(RenameNoReplace(At("a"), At("c")));
   EXPECT_FALSE(fs::exists(At("a")));
