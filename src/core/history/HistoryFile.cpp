@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "base/DateTime.h"
@@ -19,10 +18,6 @@
 
 namespace qv {
 namespace {
-
-std::string ErrnoLine() {
-  return std::strerror(errno);
-}
 
 std::string Num(uint64_t v) {
   return DecimalText(v);
@@ -193,7 +188,9 @@ bool ListStillMatchesFile() {
 
 // Creates an empty "history.dat" where none is (never over an entry).
 void CreateEmptyHistoryFile() {
-  if (!WriteNewFile(HistoryFilePath(), {})) DebugLog("empty history file not created: " + ErrnoLine());
+  TError error;
+  if (!WriteNewFile(HistoryFilePath(), {}, &error))
+    DebugLog("empty history file not created: " + std::string(std::strerror(error.code)));
 }
 
 }  // namespace
