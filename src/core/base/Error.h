@@ -2,9 +2,10 @@
 // The one shape of a failed file or system operation: what failed, in words
 // for the debug protocol and the user. Nothing is thrown for such a failure.
 //
-// An operation that succeeds or fails returns bool (or its status) and takes
-// `TError* error` last, which it fills only when it fails and which the
-// caller may leave out (nullptr) when the reason is of no use to it:
+// An operation that succeeds or fails returns bool (or its status, or what
+// it made: empty on failure) and takes `TError* error` last, which it fills
+// only when it fails and which the caller may leave out (nullptr) when the
+// reason is of no use to it:
 //
 //   TError error;
 //   if (!WriteFileSafely(file, bytes, &error)) DebugLog("not saved: " + error.message);
@@ -13,6 +14,10 @@
 // returns a struct that carries its failure as a `TError error` member. A
 // failed system call also leaves its error number in code, for a caller
 // that tells cases apart (EEXIST: the name is taken).
+//
+// An out-parameter rather than a type holding a value or an error: most
+// operations have no value to return beyond success, and a caller that has
+// no use for the reason passes nothing.
 
 #include <string>
 #include <utility>
@@ -27,7 +32,7 @@ struct TError {
 // Puts message into error when the caller asked for the reason; returns
 // false, so that a failing operation can end with `return Fail(error, ...)`.
 inline bool Fail(TError* error, std::string message) {
-  if (error != nullptr) error->message = std::move(message);
+  if (error != nullptr) *error = {std::move(message), 0};
   return false;
 }
 
