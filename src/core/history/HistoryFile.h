@@ -231,7 +231,12 @@ bool CheckHistoryFile();
 // Appends the finished game to "history.dat" (when doHistoryLog is set).
 // Crash-safe: the file is replaced through "history.tmp"; on any failure the
 // file stays as it was and the user is told. True when the game was written.
+// A game that could not be written is kept and written, in order, before the
+// next game, or by WriteKeptHistoryRecords at shut-down.
 bool AppendHistoryRecord();
+// Writes the kept games to "history.dat" (at shut-down); when that fails the
+// user is told they are lost. True when no game is left unwritten.
+bool WriteKeptHistoryRecords();
 // Appends the finished game to HistoryEntries (unless the list is full).
 void AppendHistoryEntry();
 // Rebuilds HistoryEntries and GamesPerMode from "history.dat"; recovers a
