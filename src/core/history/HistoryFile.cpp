@@ -251,6 +251,7 @@ bool CheckHistoryFile() {
 }
 
 namespace {
+
 // The file the records are appended to, after a leftover temporary file is
 // recovered and an unreadable file is moved aside (movedAside; the image is
 // then empty); nothing when that move fails (error says why).
@@ -262,9 +263,7 @@ std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside, std::string& 
   }
   movedAside = image.state == THistoryFileState::Unreadable;
   if (movedAside) {
-    if (!MoveUnreadableAside(image.error, AppendCorruptStem(), error)) {
-      return std::nullopt;
-    }
+    if (!MoveUnreadableAside(image.error, AppendCorruptStem(), error)) return std::nullopt;
     image = THistoryFileImage{};  // a new file with the markers and the games
   }
   return image;

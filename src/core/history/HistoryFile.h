@@ -240,7 +240,8 @@ bool WriteKeptHistoryRecords();
 // Appends the finished game to HistoryEntries (unless the list is full).
 void AppendHistoryEntry();
 // Rebuilds HistoryEntries and GamesPerMode from "history.dat"; recovers a
-// leftover "history.tmp", moves a corrupt file aside, leaves an unreadable one.
+// leftover "history.tmp" and moves a corrupt or unreadable file aside, under
+// the history lock (without it a valid file is listed, nothing repaired).
 // When the list is still what the file listed last time (the same file
 // version, no game added, nothing imported or cleared since), the file is not
 // read again: only GamesPerMode is set back to the file's counts.
