@@ -84,6 +84,21 @@ BENCHMARK(BM_LoadUnchangedFile)
     ->ArgName("games")
     ->Unit(benchmark::kMicrosecond);
 
+// Appending one won game to "history.dat" of range(0) games, as the win flow
+// does: the file read and checked, rewritten beside and renamed over, the
+// folder flushed. The file grows by one record per iteration.
+void BM_AppendRecord(benchmark::State& state) {
+  const auto games = static_cast<uint32_t>(state.range(0));
+  const bench::TBenchFolder folder("qvbench-");
+  if (!folder.Made()) return state.SkipWithError("no temporary folder");
+  Options.LastPath = folder.Path().string();
+  Options.doHistoryLog = true;
+  WriteFileSafely(folder.Path() / "history.dat", SyntheticHistoryFile(games, games));
+  for (auto _ : state)
+    if (!AppendHistoryRecord()) return state.SkipWithError("append failed");
+}
+BENCHMARK(BM_AppendRecord)->Arg(0)->Arg(100000)->ArgName("games")->Unit(benchmark::kMillisecond);
+
 // Every query over a full list, one benchmark each.
 template <typename Q>
 void BM_Query(benchmark::State& state, Q query) {

@@ -386,6 +386,7 @@ constexpr int kCapTheHistoryWasNotBacked = 390;
 constexpr int kCapTheHistoryWasNotRestored = 391;
 constexpr int kCapTheHistoryWasNotCleared = 392;
 constexpr int kCapTheStatisticsFileCouldNot = 393;
+constexpr int kCapHistoryFileCouldNotBe0394 = 394;
 // clang-format on
 
 }  // namespace qv

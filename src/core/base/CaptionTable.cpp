@@ -376,7 +376,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {377, "The formula is not finished: something is missing at its end."},
     {378, "Show Error"},
     {379, "Puts the caret where the formula stops being read"},
-    {380, "History file could not be written; the game is kept until the program closes:"},
+    {380, "History file could not be written; the games it lacks are kept and written with the next game won, or when the program closes:"},
     {381, "History file could not be read and could not be moved aside:"},
     {382, "History file could not be read; a new history file is used from now on. The unreadable file has been moved to:"},
     {383, "\"history.tmp\" in the program folder was not a file. So that the history can be written, it has been moved to:"},
@@ -390,6 +390,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {391, "The history was not restored:"},
     {392, "The history was not cleared:"},
     {393, "The statistics file could not be written:"},
+    {394, "History file could not be written as the program closed; the games it lacked are lost:"},
 };
 // clang-format on
 

@@ -10,6 +10,7 @@
 #include "base/Decimal.h"
 #include "base/SafeFile.h"
 #include "history/HistoryFile.h"
+#include "history/HistoryLock.h"
 
 namespace qv {
 namespace {
@@ -82,6 +83,8 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
   const THistoryFileImage image = ReadHistoryImage(chosen, true);
   if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, image.error, {}};
   NowLocalTime();
+  THistoryLock lock;
+  if (!lock.Held()) return Failed(lock.Error());
   // The chosen file is in memory: restoring "history.dat" itself works too.
   THistoryCommandResult result = KeepCopy(RestoreStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
@@ -93,6 +96,8 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
 
 THistoryCommandResult ClearHistory() {
   NowLocalTime();
+  THistoryLock lock;
+  if (!lock.Held()) return Failed(lock.Error());
   THistoryCommandResult result = KeepCopy(BackupStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
   if (!WriteFileSafely(HistoryFilePath(), std::string_view()))

@@ -14,6 +14,7 @@
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "history/HistoryLock.h"
 #include "history/HistoryScan.h"
 
 namespace qv {
@@ -37,24 +38,30 @@ std::string LoadCorruptStem() {
          "d" + Num(t.month) + "m" + Num(t.year) + "y";
 }
 
-void ReportWriteFailure(const TError& error) {
-  DebugLog("history file not written: " + error.message);
-  ShowInfo(Caption(kCapHistoryFileCouldNotBe0380) + " " + error.message);
+// Won games whose append failed, oldest first: written before the next game
+// and at shut-down.
+std::vector<THistoryFileRecord> KeptHistoryRecords;
+QV_SHARED(KeptHistoryRecords);
+
+// What the player is told when the history file could not be written: the
+// games not written yet are kept for the next try, or lost when the program
+// closes.
+std::string KeptGamesText(const std::string& error, bool closing) {
+  return Caption(closing ? kCapHistoryFileCouldNotBe0394 : kCapHistoryFileCouldNotBe0380) + " " + error;
 }
 
 // Moves a "history.dat" that cannot be read out of the way, under the
 // corrupt-copy name, and tells the player where it went. false when it
-// cannot be moved (it is then left as it is and reported).
-bool MoveUnreadableAside(const std::string& reason, const std::string& corruptStem) {
-  TError error;
+// cannot be moved: it is then left as it is, and error says why.
+bool MoveUnreadableAside(const std::string& reason, const std::string& corruptStem, TError* error) {
   std::filesystem::path moved;
-  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, &error)) {
-    DebugLog("unreadable history file left in place: " + error.message);
-    ShowInfo(Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + error.message);
-    return false;
+  TError moveError;
+  if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, &moveError)) {
+    DebugLog("unreadable history file left in place: " + moveError.message);
+    return Fail(error, Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + moveError.message);
   }
   DebugLog("unreadable history file moved to " + moved.filename().string() + ": " + reason);
-  ShowInfo(Caption(kCapHistoryFileCouldNotBe0382) + "\r\n\"" + moved.string() + "\"\r\n" + reason);
+  ShowHistoryInfo(Caption(kCapHistoryFileCouldNotBe0382) + "\r\n\"" + moved.string() + "\"\r\n" + reason);
   return true;
 }
 
@@ -67,7 +74,7 @@ void ReportCorruptMovedAside(const std::filesystem::path& moved) {
     text.replace(at, kPlaceholder.size(), moved.filename().string());
   else
     text += "\r\n" + moved.string();
-  ShowInfo(text);
+  ShowHistoryInfo(text);
 }
 
 // Moves a corrupt "history.dat" aside under the corrupt-copy name and tells
@@ -93,7 +100,7 @@ bool ClearTempName() {
     return false;
   }
   DebugLog("history.tmp was no file: moved to " + moved.filename().string());
-  ShowInfo(Caption(kCapHistoryTmpInTheProgram) + "\r\n\"" + moved.string() + "\"");
+  ShowHistoryInfo(Caption(kCapHistoryTmpInTheProgram) + "\r\n\"" + moved.string() + "\"");
   return true;
 }
 
@@ -165,16 +172,18 @@ void ForgetListedHistory() {
 QV_SHARED_RESET_OF(ForgetListedHistory, ListedHistory);
 
 // Makes a valid scanned file the list (read in when the list is first read)
-// and remembers what was listed.
-void CommitScan(THistoryScan&& scan) {
-  GamesPerMode = scan.counts.perMode;
+// and remembers what was listed. The counters are the file's counts, plus
+// the wins an earlier load carries over.
+void CommitScan(THistoryScan&& scan, const std::array<uint32_t, 3>& carried) {
+  for (size_t m = 0; m < 3; ++m) GamesPerMode[m] = scan.counts.perMode[m] + carried[m];
   LogHistoryDecodeCounts(scan.counts, "history.dat");
   const TFileStamp stamp = scan.stamp;
+  const std::array<uint32_t, 3> perMode = scan.counts.perMode;
   ListScanWhenRead(std::move(scan));
   NoteHistoryChanged();
   // A file changed twice within one step of its time stamps could keep its
   // stamp: such a file is read again next time.
-  ListedHistory = {!IsStampTooRecent(stamp), HistoryFilePath(), stamp, HistoryRevision, GamesPerMode};
+  ListedHistory = {!IsStampTooRecent(stamp), HistoryFilePath(), stamp, HistoryRevision, perMode};
 }
 
 // Whether the list is what loading the file again would give.
@@ -211,7 +220,7 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
   if (status == TReadStatus::Missing) return THistoryFileState::Missing;
   if (status != TReadStatus::Ok) return THistoryFileState::Unreadable;
   if (bytes.size() % kHistoryRecordSize != 0) {
-    if (reportWrongSize) ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    if (reportWrongSize) ShowHistoryInfo(Caption(kCapHistoryFileManualCorruptionDetected));
     return THistoryFileState::Corrupt;
   }
   for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize)
@@ -240,10 +249,10 @@ bool CheckHistoryFile() {
 
 namespace {
 
-// The file the record is appended to, after a leftover temporary file is
+// The file the records are appended to, after a leftover temporary file is
 // recovered and an unreadable file is moved aside (movedAside; the image is
-// then empty); nothing when that move fails.
-std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside) {
+// then empty); nothing when that move fails (error says why).
+std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside, TError* error) {
   THistoryFileImage image = ReadHistoryImage(HistoryFilePath(), true);
   if (image.state == THistoryFileState::Missing || image.state == THistoryFileState::Corrupt) {
     if (RecoverLeftoverTemp(image.state == THistoryFileState::Corrupt, AppendCorruptStem()))
@@ -251,44 +260,72 @@ std::optional<THistoryFileImage> ImageToAppendTo(bool& movedAside) {
   }
   movedAside = image.state == THistoryFileState::Unreadable;
   if (movedAside) {
-    if (!MoveUnreadableAside(image.error.message, AppendCorruptStem())) return std::nullopt;
-    image = THistoryFileImage{};  // a new file with the markers and the game
+    if (!MoveUnreadableAside(image.error.message, AppendCorruptStem(), error)) return std::nullopt;
+    image = THistoryFileImage{};  // a new file with the markers and the games
   }
   return image;
 }
 
 // Writes the bytes to "history.tmp", moves a corrupt file aside, then
 // renames the temporary file over the history file.
-bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt) {
-  TError error;
-  std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), &error);
+bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt, TError* error) {
+  std::optional<TPreparedFile> prepared = PrepareFileBeside(HistoryTempPath(), ByteView(bytes), error);
   // From here a crash leaves a valid "history.tmp" that the next load recovers.
-  bool written = prepared && ClearTempName() && prepared->PlaceReplacing(HistoryTempPath(), &error);
-  if (written && corrupt && !MoveCorruptAside(AppendCorruptStem(), &error)) {
+  bool written = prepared && ClearTempName() && prepared->PlaceReplacing(HistoryTempPath(), error);
+  if (written && corrupt && !MoveCorruptAside(AppendCorruptStem(), error)) {
     ::unlink(HistoryTempPath().c_str());
     written = false;
   }
-  written = written && RenameReplacing(HistoryTempPath(), HistoryFilePath(), &error);
-  if (!written) ReportWriteFailure(error);
-  return written;
+  return written && RenameReplacing(HistoryTempPath(), HistoryFilePath(), error);
+}
+
+// Appends the kept records to "history.dat" and forgets them; false (error
+// saying why) when the file is not written, the records still kept. The
+// whole read, rewrite and rename holds the history lock, so two instances
+// winning at once both reach the file.
+bool AppendKeptRecords(TError* error) {
+  THistoryLock lock;
+  if (!lock.Held()) return Fail(error, lock.Error());
+  bool movedAside = false;
+  std::optional<THistoryFileImage> image = ImageToAppendTo(movedAside, error);
+  if (!image) return false;
+  const bool valid = image->state == THistoryFileState::Valid;
+  std::vector<uint8_t> bytes = valid ? std::move(image->bytes) : MarkerHeader();
+  for (const THistoryFileRecord& r : KeptHistoryRecords) bytes.insert(bytes.end(), r.begin(), r.end());
+  if (!ReplaceHistoryFile(bytes, image->state == THistoryFileState::Corrupt, error)) return false;
+  if (image->state == THistoryFileState::Missing && !movedAside)
+    ShowHistoryInfo(Caption(kCapHistoryFileRecreated));
+  DebugLog("history file: " + Num(KeptHistoryRecords.size()) + " game(s) appended");
+  KeptHistoryRecords.clear();
+  return true;
 }
 
 }  // namespace
 
 bool AppendHistoryRecord() {
   if (!Options.doHistoryLog) return false;
+  // A load's games are read into the list before the file changes: should the
+  // file have changed in place since the load checked it, the load done again
+  // then must not find this game in the file and list it twice.
+  HistoryEntries.Listed();
   NowLocalTime();
-  const THistoryFileRecord record = EncodeHistoryRecord(CurrentGameEntry());
-  bool movedAside = false;
-  std::optional<THistoryFileImage> image = ImageToAppendTo(movedAside);
-  if (!image) return false;
-  const bool valid = image->state == THistoryFileState::Valid;
-  std::vector<uint8_t> bytes = valid ? std::move(image->bytes) : MarkerHeader();
-  bytes.insert(bytes.end(), record.begin(), record.end());
-  const bool corrupt = image->state == THistoryFileState::Corrupt;
-  if (!ReplaceHistoryFile(bytes, corrupt)) return false;
-  if (image->state == THistoryFileState::Missing && !movedAside) ShowInfo(Caption(kCapHistoryFileRecreated));
-  return true;
+  KeptHistoryRecords.push_back(EncodeHistoryRecord(CurrentGameEntry()));
+  TError error;
+  if (AppendKeptRecords(&error)) return true;
+  DebugLog("history file not written: " + error.message);
+  ShowInfo(KeptGamesText(error.message, false));
+  return false;
+}
+
+bool WriteKeptHistoryRecords() {
+  if (KeptHistoryRecords.empty()) return true;
+  TError error;
+  if (AppendKeptRecords(&error)) return true;
+  DebugLog("history file not written at shut-down: " + error.message + "; " + Num(KeptHistoryRecords.size()) +
+           " game(s) lost");
+  ShowInfo(KeptGamesText(error.message, true));
+  KeptHistoryRecords.clear();
+  return false;
 }
 
 void AppendHistoryEntry() {
@@ -304,9 +341,40 @@ void AppendHistoryEntry() {
   LastHistoryAppend = {HistoryRevision, i};
 }
 
-void LoadHistoryFile() {
+namespace {
+
+// The part of a load after the file was found not valid: a leftover
+// temporary file is recovered, an unreadable or corrupt file moved aside, and
+// an empty file created where none is. Runs under the history lock.
+void RepairHistoryFile(THistoryScan&& scan, const std::array<uint32_t, 3>& carried) {
+  NowLocalTime();
+  THistoryFileState state = scan.state;
+  TError error;
+  if (state == THistoryFileState::Unreadable) {
+    if (!MoveUnreadableAside(scan.error.message, LoadCorruptStem(), &error))
+      return ShowHistoryInfo(error.message);
+    state = THistoryFileState::Missing;
+  }
+  const bool exists = state == THistoryFileState::Corrupt;
+  if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
+    scan = ScanHistoryFile(HistoryFilePath());
+    if (scan.state == THistoryFileState::Valid) CommitScan(std::move(scan), carried);
+    return;
+  }
+  if (exists && !MoveCorruptAside(LoadCorruptStem(), &error)) {
+    DebugLog("corrupt history file left in place: " + error.message);
+    ShowHistoryInfo(Caption(kCapHistoryFileIsDamagedAnd) + " " + error.message);
+    return;
+  }
+  CreateEmptyHistoryFile();
+}
+
+// LoadHistoryFile, with wins counted since an earlier load added to the
+// file's counts (carried).
+void LoadHistory(const std::array<uint32_t, 3>& carried) {
+  THistoryLock lock;  // an append of another instance ends first
   if (ListStillMatchesFile()) {
-    RemoveStaleHistoryTemp();
+    if (lock.Held()) RemoveStaleHistoryTemp();
     GamesPerMode = ListedHistory.perMode;  // playback wins count until the next load
     DebugLog("history.dat unchanged since it was listed: not read again");
     return;
@@ -314,28 +382,30 @@ void LoadHistoryFile() {
   ListedHistory.known = false;
   THistoryScan scan = ScanHistoryFile(HistoryFilePath());
   if (scan.state == THistoryFileState::Valid) {
-    RemoveStaleHistoryTemp();
-    return CommitScan(std::move(scan));
+    if (lock.Held()) RemoveStaleHistoryTemp();
+    return CommitScan(std::move(scan), carried);
   }
-  NowLocalTime();
-  THistoryFileState state = scan.state;
-  if (state == THistoryFileState::Unreadable) {
-    if (!MoveUnreadableAside(scan.error.message, LoadCorruptStem())) return;
-    state = THistoryFileState::Missing;
-  }
-  const bool exists = state == THistoryFileState::Corrupt;
-  if (RecoverLeftoverTemp(exists, LoadCorruptStem())) {
-    scan = ScanHistoryFile(HistoryFilePath());
-    if (scan.state == THistoryFileState::Valid) CommitScan(std::move(scan));
-    return;
-  }
-  TError moveError;
-  if (exists && !MoveCorruptAside(LoadCorruptStem(), &moveError)) {
-    DebugLog("corrupt history file left in place: " + moveError.message);
-    ShowInfo(Caption(kCapHistoryFileIsDamagedAnd) + " " + moveError.message);
-    return;
-  }
-  CreateEmptyHistoryFile();
+  // Without the lock another instance may be writing: nothing is repaired.
+  if (!lock.Held()) return DebugLog("history file not repaired: " + lock.Error());
+  RepairHistoryFile(std::move(scan), carried);
+}
+
+}  // namespace
+
+void LoadHistoryFile() {
+  LoadHistory({});
+}
+
+void LoadChangedHistoryAgain(const std::array<uint32_t, 3>& counted, bool reload) {
+  // The list as before any load, and the counts without the games the load
+  // counted: only wins counted since stay.
+  ClearHistoryEntries();
+  std::array<uint32_t, 3> carried{};
+  for (size_t m = 0; m < 3; ++m) carried[m] = GamesPerMode[m] - std::min(GamesPerMode[m], counted[m]);
+  GamesPerMode = carried;
+  if (!reload) return DebugLog("history.dat keeps changing: the list stays empty");
+  DebugLog("history.dat changed after it was checked: loaded again");
+  LoadHistory(carried);
 }
 
 }  // namespace qv

@@ -233,11 +233,17 @@ bool CheckHistoryFile();
 // Appends the finished game to "history.dat" (when doHistoryLog is set).
 // Crash-safe: the file is replaced through "history.tmp"; on any failure the
 // file stays as it was and the user is told. True when the game was written.
+// A game that could not be written is kept and written, in order, before the
+// next game, or by WriteKeptHistoryRecords at shut-down.
 bool AppendHistoryRecord();
+// Writes the kept games to "history.dat" (at shut-down); when that fails the
+// user is told they are lost. True when no game is left unwritten.
+bool WriteKeptHistoryRecords();
 // Appends the finished game to HistoryEntries (unless the list is full).
 void AppendHistoryEntry();
 // Rebuilds HistoryEntries and GamesPerMode from "history.dat"; recovers a
-// leftover "history.tmp", moves a corrupt file aside, leaves an unreadable one.
+// leftover "history.tmp" and moves a corrupt or unreadable file aside, under
+// the history lock (without it a valid file is listed, nothing repaired).
 // When the list is still what the file listed last time (the same file
 // version, no game added, nothing imported or cleared since), the file is not
 // read again: only GamesPerMode is set back to the file's counts.

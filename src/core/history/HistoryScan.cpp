@@ -8,12 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/FData.h"
+#include "history/HistoryLock.h"
 
 namespace qv {
 namespace {
@@ -86,11 +88,12 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   uint64_t offset = 0;
   bool badChecksum = false;
   const TRecordsRead read = ReadRecords(scan.fd.get(), kMaxHistoryFileBytes + 1, [&](const uint8_t* r) {
-    offset += kHistoryRecordSize;
     if (!HasValidChecksum(r)) {
       badChecksum = true;
       return false;
     }
+    if (scan.digested && scan.listedBytes == 0) scan.listedDigest += HistoryRecordDigest(r, offset);
+    offset += kHistoryRecordSize;
     CountRecord(scan, r, offset);
     return true;
   });
@@ -103,7 +106,7 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   }
   if (badChecksum) return;
   if (read.bytes % kHistoryRecordSize != 0) {  // it changed size since it was opened
-    ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    ShowHistoryInfo(Caption(kCapHistoryFileManualCorruptionDetected));
     return;
   }
   if (scan.counts.listed < kHistoryCapacity) scan.listedBytes = read.bytes;
@@ -124,23 +127,43 @@ void PrepareListPages(uint64_t fileBytes) {
 }
 
 // What the reading of a valid scan's games needs: the checked file, still
-// open, and how much of it the list takes.
+// open, how much of it the list takes, and what the scan found there.
 struct TPendingGames {
   TFileHandle fd;
+  TFileStamp stamp;
   uint64_t listedBytes = 0;
+  bool digested = false;
+  uint64_t listedDigest = 0;
   uint32_t listed = 0;
+  std::array<uint32_t, 3> perMode{};
 };
 
+// Whether the open file still has the size and modification time the scan saw.
+bool KeepsItsStamp(const TPendingGames& scan) {
+  struct stat info {};
+  if (::fstat(scan.fd.get(), &info) != 0) return false;
+  const TFileStamp now = StampOf(info);
+  return now.size == scan.stamp.size && now.modifiedNs == scan.stamp.modifiedNs;
+}
+
 // Reads the games of a valid scan into the list's storage, the rest of the
-// list zeroed.
-void ReadScannedGames(const TPendingGames& scan) {
+// list zeroed. false when the bytes read are not the ones the scan checked.
+bool ReadScannedGames(const TPendingGames& scan) {
+  if (!KeepsItsStamp(scan)) {
+    DebugLog("history.dat changed after it was checked");
+    return false;
+  }
   THistoryList::TEntries& entries = HistoryEntries.Stored();
   PrepareListPages(scan.listedBytes);
   uint32_t n = 0;
-  bool changed = false;
+  uint64_t offset = 0;
+  uint64_t digest = 0;
+  bool badChecksum = false;
   const TRecordsRead read = ReadRecords(scan.fd.get(), scan.listedBytes, [&](const uint8_t* r) {
+    if (scan.digested) digest += HistoryRecordDigest(r, offset);
+    offset += kHistoryRecordSize;
     if (!HasValidChecksum(r)) {
-      changed = true;
+      badChecksum = true;
       return false;
     }
     if (IsHistoryMarker(r)) return true;
@@ -151,11 +174,16 @@ void ReadScannedGames(const TPendingGames& scan) {
     return n < kHistoryCapacity;
   });
   ZeroHistoryFrom(n);
-  if (read.failed || changed || n != scan.listed) {
-    DebugLog("history.dat changed while it was read: " + DecimalText(n) + " games listed");
-    NoteHistoryChanged();  // the list is not what the load counted: the next load reads the file again
-  }
+  if (!read.failed && !badChecksum && offset == scan.listedBytes && digest == scan.listedDigest &&
+      n == scan.listed)
+    return true;
+  DebugLog("history.dat changed after it was checked: " + DecimalText(n) + " of " + DecimalText(scan.listed) +
+           " games read as checked");
+  return false;
 }
+
+// Lists a changed file at most this often before the list stays empty.
+constexpr int kListAttempts = 3;
 
 // The scan whose games the list holds once it is read; no file when none.
 TPendingGames g_pendingScan;
@@ -187,10 +215,12 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   }
   scan.fd = std::move(file.fd);
   struct stat info {};
-  if (::fstat(scan.fd.get(), &info) == 0) scan.stamp = StampOf(info);
+  const bool stamped = ::fstat(scan.fd.get(), &info) == 0;
+  if (stamped) scan.stamp = StampOf(info);
+  scan.digested = !stamped || IsStampTooRecent(scan.stamp);
   scan.state = THistoryFileState::Corrupt;
   if (file.size % kHistoryRecordSize != 0) {
-    ShowInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    ShowHistoryInfo(Caption(kCapHistoryFileManualCorruptionDetected));
   } else {
     CheckRecords(scan, path);
   }
@@ -204,14 +234,20 @@ void ListScanWhenRead(THistoryScan&& scan) {
     ZeroHistoryFrom(0);
     return;
   }
-  g_pendingScan = {std::move(scan.fd), scan.listedBytes, scan.counts.listed};
+  g_pendingScan = {std::move(scan.fd), scan.stamp,         scan.listedBytes,   scan.digested,
+                   scan.listedDigest,  scan.counts.listed, scan.counts.perMode};
   HistoryEntries.SetPending(true);
 }
 
 void ListPendingHistory() {
-  HistoryEntries.SetPending(false);
-  if (g_pendingScan.fd.get() >= 0) ReadScannedGames(g_pendingScan);
-  g_pendingScan = {};
+  // The list shows only games the program checked: when the file changed in
+  // place since the load, the load is done again, which pends a new scan.
+  for (int attempt = 1; HistoryEntries.Pending(); ++attempt) {
+    HistoryEntries.SetPending(false);
+    const TPendingGames pending = std::exchange(g_pendingScan, {});
+    if (pending.fd.get() >= 0 && !ReadScannedGames(pending))
+      LoadChangedHistoryAgain(pending.perMode, attempt < kListAttempts);
+  }
 }
 
 void DropPendingHistory() {

@@ -324,6 +324,10 @@ void FormClose(IStartUpHost& host) {
     host.Terminate();
   }
   try {
+    WriteKeptHistoryRecords();  // games won while the history file could not be written
+  } catch (...) {
+  }
+  try {
     SaveShutDownProtocol();
   } catch (...) {
   }

@@ -129,7 +129,8 @@ struct TStartUpResult {
 TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host);
 
 // The main window's close work: frees the plug-in hosts, writes the
-// configuration file and saves the protocol to "_debug_protocol_last.txt".
+// configuration file and the games the history file still lacks, and saves
+// the protocol to "_debug_protocol_last.txt".
 // Never throws.
 void FormClose(IStartUpHost& host);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -13,6 +14,7 @@
 #include "core/history/HistoryTestSupport.h"
 #include "engine/GameState.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -368,6 +370,84 @@ TEST_F(HistoryFileTest, LoadedGamesAreReadInFromTheCheckedFileWhenFirstListed) {
   }
 }
 
+// A file changed in place after the load checked it (same inode, so the load's
+// open file sees the change) is loaded again when the list is first read,
+// whether it had been written long before the load or just before (then also
+// when the writer puts its modification time back as it was): the list
+// shows only checked games, a damaged file is moved aside and named,
+// and the counters agree with the list. The first listing comes from the
+// statistics window's load, from a read of the list, or from a win (counted,
+// then appended to the file and the list: listed once).
+TEST_F(HistoryFileTest, AFileChangedInPlaceBeforeTheFirstListingIsLoadedAgain) {
+  std::vector<uint8_t> loaded = Markers();
+  for (const THistoryEntry& e : {Game(0, 10, 0), Game(1, 50, 5), Game(2, 99, 9)})
+    Append(loaded, EncodeHistoryRecord(e));
+  const fs::path movedAside = home.path() / "history_corrupt_14h5h9s-3d7m2005y.dat";
+  struct Change {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    std::vector<THistoryEntry> listed;  // the games of the file as changed; none: damaged
+  };
+  const Change changes[] = {
+      {"a byte flipped", [](std::vector<uint8_t>& b) { b[b.size() - 20] ^= 0x10; }, {}},
+      {"a game rewritten as another level",
+       [](std::vector<uint8_t>& b) {
+         const THistoryFileRecord r = EncodeHistoryRecord(Game(2, 10, 0));
+         std::copy(r.begin(), r.end(), b.end() - 42);
+       },
+       {Game(2, 10, 0), Game(1, 50, 5), Game(2, 99, 9)}},
+      {"two games swapped",
+       [](std::vector<uint8_t>& b) { std::swap_ranges(b.end() - 28, b.end() - 14, b.end() - 14); },
+       {Game(0, 10, 0), Game(2, 99, 9), Game(1, 50, 5)}},
+  };
+  enum class TFirst { StatisticsLoad, ListRead, Win };
+  enum class TWritten { LongAgo, JustBefore, JustBeforeTimeKept };
+  std::vector<std::pair<TFirst, TWritten>> ways;
+  for (const TFirst first : {TFirst::StatisticsLoad, TFirst::ListRead, TFirst::Win})
+    for (const TWritten written : {TWritten::LongAgo, TWritten::JustBefore, TWritten::JustBeforeTimeKept})
+      ways.push_back({first, written});
+  for (const Change& c : changes) {
+    for (const auto& [first, written] : ways) {
+      SCOPED_TRACE(std::string(c.what) + ", first listing " + std::to_string(static_cast<int>(first)) +
+                   ", written " + std::to_string(static_cast<int>(written)));
+      fs::remove_all(home.path());
+      fs::create_directory(home.path());
+      view.infos.clear();
+      WriteBytes(Dat(), loaded);
+      if (written == TWritten::LongAgo)
+        fs::last_write_time(Dat(), fs::last_write_time(Dat()) - std::chrono::hours(24));
+      const fs::file_time_type checkedTime = fs::last_write_time(Dat());
+      LoadHistoryFile();
+      ASSERT_TRUE(HistoryEntries.Pending());
+      std::vector<uint8_t> bytes = loaded;
+      c.change(bytes);
+      std::ofstream(Dat(), std::ios::binary | std::ios::in | std::ios::out)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (written == TWritten::JustBeforeTimeKept) fs::last_write_time(Dat(), checkedTime);
+      std::vector<THistoryEntry> want = c.listed;
+      if (first == TFirst::StatisticsLoad) LoadHistoryFile();
+      if (first == TFirst::Win) {
+        ++GamesPerMode[GameMode];
+        EXPECT_TRUE(AppendHistoryRecord());
+        AppendHistoryEntry();
+        want.push_back(Game(0, 12, 47, 31));
+      }
+      const uint32_t n = HistoryEndIndex();
+      EXPECT_EQ(std::vector<THistoryEntry>(HistoryEntries.begin(), HistoryEntries.begin() + n), want);
+      std::array<uint32_t, 3> counts{};
+      for (const THistoryEntry& e : want) ++counts[e.Mode];
+      EXPECT_EQ(GamesPerMode, counts);
+      const bool damaged = c.listed.empty();
+      EXPECT_EQ(fs::exists(movedAside), damaged);
+      if (damaged) {
+        EXPECT_EQ(ReadBytes(movedAside), bytes);
+        EXPECT_EQ(view.infos, std::vector<std::string>{"History file corrupted. File has been renamed to "
+                                                       "\"history_corrupt_14h5h9s-3d7m2005y.dat\""});
+      }
+    }
+  }
+}
+
 TEST_F(HistoryFileTest, LoadOfMissingFileCreatesAnEmptyOneQuietly) {
   PlantSentinel();
   LoadHistoryFile();
@@ -375,7 +455,7 @@ TEST_F(HistoryFileTest, LoadOfMissingFileCreatesAnEmptyOneQuietly) {
   ASSERT_TRUE(fs::exists(Dat()));
   EXPECT_EQ(fs::file_size(Dat()), 0u);
   EXPECT_TRUE(view.infos.empty());
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"history.dat"});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.dat", "history.lock"}));
 }
 
 TEST_F(HistoryFileTest, LoadMovesACorruptFileAsideWithoutOverwritingEarlierCopies) {
@@ -515,7 +595,7 @@ TEST_F(HistoryFileTest, AppendCreatesExtendsAndReplacesTheFile) {
   Append(want, EncodeHistoryRecord(Game(2, 12, 47, 31, 3, 0)));
   EXPECT_EQ(ReadBytes(Dat()), want);
   EXPECT_EQ(view.infos.size(), 1u);
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"history.dat"});
+  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"history.dat", "history.lock"}));
 
   // A file without markers (as the load creates it) gets none.
   WriteBytes(Dat(), {});
@@ -580,6 +660,55 @@ TEST_F(HistoryFileTest, FailedAppendTellsTheUser) {
   EXPECT_FALSE(AppendHistoryRecord());
   EXPECT_EQ(view.infos.size(), 1u);
   EXPECT_EQ(ReadBytes(home.path() / "plain"), std::vector<uint8_t>{1});
+}
+
+// A game whose append failed (here: a full disk, which fails for the
+// superuser too) is kept and written, in order, before the next game that
+// can be written, or at shut-down; the player is told which. A shut-down
+// that cannot write them either says they are lost.
+TEST_F(HistoryFileTest, GamesThatCouldNotBeWrittenAreWrittenWithTheNextGameOrAtShutDown) {
+  std::vector<uint8_t> before = Markers();
+  Append(before, EncodeHistoryRecord(Game(1, 40, 0)));
+  const auto winAt = [](uint16_t seconds) {
+    GameClock = {seconds, 0};
+    return AppendHistoryRecord();
+  };
+  const std::string kept = Caption(kCapHistoryFileCouldNotBe0380) + " ";
+  for (const bool atShutDown : {false, true}) {
+    SCOPED_TRACE(atShutDown ? "at shut-down" : "with the next game");
+    WriteBytes(Dat(), before);
+    view.infos.clear();
+    {
+      test::TFileSizeLimit fullDisk(before.size() + 10);
+      EXPECT_FALSE(winAt(20));
+      EXPECT_FALSE(winAt(21));
+    }
+    EXPECT_EQ(ReadBytes(Dat()), before);
+    ASSERT_EQ(view.infos.size(), 2u);
+    EXPECT_TRUE(view.infos[0].starts_with(kept)) << view.infos[0];
+    EXPECT_TRUE(view.infos[1].starts_with(kept)) << view.infos[1];
+    std::vector<uint8_t> want = before;
+    for (const uint16_t seconds : {20, 21}) Append(want, EncodeHistoryRecord(Game(0, seconds, 0, 31)));
+    if (atShutDown) {
+      EXPECT_TRUE(WriteKeptHistoryRecords());
+    } else {
+      EXPECT_TRUE(winAt(22));
+      Append(want, EncodeHistoryRecord(Game(0, 22, 0, 31)));
+    }
+    EXPECT_EQ(ReadBytes(Dat()), want);
+    EXPECT_TRUE(WriteKeptHistoryRecords());  // nothing is written twice
+    EXPECT_EQ(ReadBytes(Dat()), want);
+    EXPECT_EQ(view.infos.size(), 2u);
+  }
+  {
+    test::TFileSizeLimit fullDisk(10);
+    EXPECT_FALSE(winAt(30));
+    EXPECT_FALSE(WriteKeptHistoryRecords());
+  }
+  EXPECT_TRUE(view.infos.back().starts_with(Caption(kCapHistoryFileCouldNotBe0394) + " "))
+      << view.infos.back();
+  EXPECT_TRUE(WriteKeptHistoryRecords());                      // forgotten once told
+  EXPECT_EQ(ReadBytes(Dat()).size(), before.size() + 2 * 14);  // the lost game is not written later
 }
 
 TEST_F(HistoryFileTest, AppendEntryFillsTheEndEntryUntilTheListIsFull) {

@@ -147,6 +147,13 @@ TEST_F(CaptionsTest, FileMessagesFollowTheLanguage) {
          folder(dir / "history.tmp");  // in the way, and it cannot be moved aside
          AppendHistoryRecord();
        }},
+      {kCapHistoryFileCouldNotBe0394, true,
+       [&](const fs::path& dir) {
+         put(dir / "history.dat");
+         folder(dir / "history.tmp");
+         AppendHistoryRecord();
+         WriteKeptHistoryRecords();  // at shut-down: the game is lost
+       }},
       {kCapHistoryFileCouldNotBe0381, true,
        [&](const fs::path& dir) {
          folder(dir / "history.dat");

@@ -16,6 +16,7 @@
 #include "history/HistoryFile.h"
 #include "shell/ConfigFile.h"
 #include "support/Fakes.h"
+#include "support/TestFiles.h"
 
 namespace qv {
 namespace {
@@ -317,6 +318,20 @@ TEST_F(StartUpTest, CloseWritesConfigurationAndLastProtocol) {
   // The line about the save itself comes after the save.
   EXPECT_EQ(saved.find("protocol save ok"), std::string::npos);
   EXPECT_EQ(NewestDebugLine(), "protocol save ok");
+}
+
+// A game the history file could not take while the disk was full reaches it
+// when the program closes.
+TEST_F(StartUpTest, CloseWritesTheGamesTheHistoryFileLacks) {
+  ASSERT_EQ(Start().end, TStartUpEnd::NoFile);
+  Options.doHistoryLog = true;
+  {
+    test::TFileSizeLimit fullDisk(0);
+    EXPECT_FALSE(AppendHistoryRecord());
+  }
+  ASSERT_EQ(fs::file_size(Program() / "history.dat"), 0u);
+  FormClose(host);
+  EXPECT_EQ(fs::file_size(Program() / "history.dat"), 14u);
 }
 
 TEST_F(StartUpTest, CloseWithoutProgramFolderWritesNothingAndSaysSo) {
