@@ -285,7 +285,7 @@ bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt, TError*
 // winning at once both reach the file.
 bool AppendKeptRecords(TError* error) {
   THistoryLock lock;
-  if (!lock.Held()) return Fail(error, lock.Error());
+  if (!lock.Held()) return Fail(error, lock.Error().message);
   bool movedAside = false;
   std::optional<THistoryFileImage> image = ImageToAppendTo(movedAside, error);
   if (!image) return false;
@@ -386,7 +386,7 @@ void LoadHistory(const std::array<uint32_t, 3>& carried) {
     return CommitScan(std::move(scan), carried);
   }
   // Without the lock another instance may be writing: nothing is repaired.
-  if (!lock.Held()) return DebugLog("history file not repaired: " + lock.Error());
+  if (!lock.Held()) return DebugLog("history file not repaired: " + lock.Error().message);
   RepairHistoryFile(std::move(scan), carried);
 }
 

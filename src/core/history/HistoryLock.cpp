@@ -44,18 +44,18 @@ QV_SHARED_RESET_OF(ForgetHeldLock, g_held);
 // Opens (or creates) the lock file. Read access is enough to lock a file,
 // so another user's lock file in a shared folder is used read-only. Only a
 // regular file serves; a link is not followed.
-TFileHandle OpenLockFile(std::string& error) {
+TFileHandle OpenLockFile(TError* error) {
   const std::filesystem::path path = HistoryLockPath();
   const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   TFileHandle fd(::open(path.c_str(), O_RDWR | flags, 0666));
   if (fd.get() < 0 && errno == EACCES) fd = TFileHandle(::open(path.c_str(), O_RDONLY | flags, 0666));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-    error = "cannot open " + path.string() + ": " + std::strerror(errno);
+    Fail(error, "cannot open " + path.string() + ": " + std::strerror(errno));
     return {};
   }
   if (!S_ISREG(info.st_mode)) {
-    error = path.string() + " is not a file";
+    Fail(error, path.string() + " is not a file");
     return {};
   }
   return fd;
@@ -63,21 +63,18 @@ TFileHandle OpenLockFile(std::string& error) {
 
 // Takes the lock of the open file, polling while another process holds it,
 // at most HistoryLockWait.
-bool WaitForLock(int fd, std::string& error) {
+bool WaitForLock(int fd, TError* error) {
   const auto deadline = std::chrono::steady_clock::now() + HistoryLockWait;
   auto pause = std::chrono::microseconds(250);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      error = "cannot lock " + HistoryLockPath().string() + ": " + std::strerror(errno);
-      return false;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      error = "another running instance kept " + HistoryLockPath().string() + " locked for more than " +
-              DecimalText(static_cast<uint64_t>(HistoryLockWait.count())) + " ms";
-      return false;
-    }
+    if (errno != EWOULDBLOCK)
+      return Fail(error, "cannot lock " + HistoryLockPath().string() + ": " + std::strerror(errno));
+    if (std::chrono::steady_clock::now() >= deadline)
+      return Fail(error, "another running instance kept " + HistoryLockPath().string() +
+                             " locked for more than " +
+                             DecimalText(static_cast<uint64_t>(HistoryLockWait.count())) + " ms");
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::microseconds(4000));
   }
@@ -95,9 +92,9 @@ THistoryLock::THistoryLock() {
     held_ = true;
     return;
   }
-  TFileHandle fd = OpenLockFile(error_);
-  if (fd.get() < 0 || !WaitForLock(fd.get(), error_)) {
-    DebugLog("history lock not taken: " + error_);
+  TFileHandle fd = OpenLockFile(&error_);
+  if (fd.get() < 0 || !WaitForLock(fd.get(), &error_)) {
+    DebugLog("history lock not taken: " + error_.message);
     return;
   }
   g_held.fd = std::move(fd);

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Error.h"
+
 namespace qv {
 
 // How long taking the lock waits for another process that holds it.
@@ -27,11 +29,11 @@ class THistoryLock {
   THistoryLock(const THistoryLock&) = delete;
   THistoryLock& operator=(const THistoryLock&) = delete;
   bool Held() const { return held_; }
-  const std::string& Error() const { return error_; }
+  const TError& Error() const { return error_; }
 
  private:
   bool held_ = false;
-  std::string error_;
+  TError error_;
 };
 
 // Shows a message to the player; while this process holds the history lock,
