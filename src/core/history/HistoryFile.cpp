@@ -15,6 +15,7 @@
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
+#include "history/HistoryRecordCheck.h"
 #include "history/HistoryScan.h"
 
 namespace qv {

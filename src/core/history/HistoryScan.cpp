@@ -14,6 +14,7 @@
 #include "base/Decimal.h"
 #include "base/FCap.h"
 #include "base/FData.h"
+#include "history/HistoryRecordCheck.h"
 
 namespace qv {
 namespace {
