@@ -75,8 +75,9 @@ bool ThreadLocalSection(std::string_view s) {
 // Variables the compiler, the sanitizers or the libraries we build on make
 // in our objects: the guards of function statics and the temporaries bound to
 // a variable's references (both follow their variable), standard library and
-// Qt template instantiations.
+// Qt template instantiations (Qt's names begin with Q and a capital).
 bool MadeForUs(std::string_view name) {
+  if (name.size() > 1 && name[0] == 'Q' && std::isupper(static_cast<unsigned char>(name[1]))) return true;
   for (std::string_view prefix : {"guard variable for ", "reference temporary #", "_ZGR", "DW.ref.",
                                   "std::", "__gnu_cxx::", "QtPrivate::", "qt_", "__asan", "___asan",
                                   "__odr_asan", "__ubsan", "__sancov"})
