@@ -35,9 +35,10 @@ std::string_view ContinuationCaption(std::string_view line) {
   return line.substr(1, line.find('|') - 1);
 }
 
-// Steps of the rendering's pool kept for each formula still to come, so
-// that one slow formula cannot leave the later ones nothing.
-constexpr uint64_t kStepsKeptPerFormula = kRenderingStepBudget / (2 * kMaxTemplateLines);
+// Steps of the rendering's pool kept for each formula still to come: the
+// steps of the deepest formula, so that no formula before it, however slow,
+// keeps it from its value. A formula may use what the ones before it left.
+constexpr uint64_t kStepsKeptPerFormula = kDeepestFormulaSteps;
 // Every line of a full template may be as deep as the language allows.
 static_assert(kRenderingStepBudget >= kMaxTemplateLines * kDeepestFormulaSteps);
 

@@ -16,16 +16,34 @@ namespace {
 struct TFunction {
   std::string_view name;
   bool unary;
-  // Steps a call takes beyond its factor: about what computing it costs.
+  // Steps a call takes beyond its factor, the call and its arguments: about
+  // what computing it costs.
   uint8_t steps;
 };
 
 constexpr std::array<TFunction, 22> kFunctions{{
-    {"INC", true, 1},  {"DEC", true, 1},    {"SQR", true, 1},    {"SGN", true, 1},    {"ABS", true, 1},
-    {"FAKT", true, 1}, {"SUM", false, 1},   {"MAX", false, 1},   {"MIN", false, 1},   {"SQRT", true, 3},
-    {"LN", true, 4},   {"LG", true, 4},     {"COS", true, 5},    {"SIN", true, 5},    {"TG", true, 5},
-    {"CTG", true, 5},  {"ARCTG", true, 5},  {"ARCSIN", true, 5}, {"ARCCOS", true, 5}, {"EXP", true, 6},
-    {"LOG", false, 6}, {"POWER", false, 3},
+    {"INC", true, 2},
+    {"DEC", true, 2},
+    {"SQR", true, 2},
+    {"SGN", true, 2},
+    {"ABS", true, 2},
+    {"FAKT", true, 1},
+    {"SUM", false, 1},
+    {"MAX", false, 1},
+    {"MIN", false, 1},
+    {"SQRT", true, 2},
+    {"LN", true, 8},
+    {"LG", true, 8},
+    {"EXP", true, 8},
+    {"ARCTG", true, 8},
+    {"ARCSIN", true, 8},
+    {"ARCCOS", true, 8},
+    {"LOG", false, 13},
+    {"POWER", false, 8},
+    {"COS", true, kCostliestCallSteps},
+    {"SIN", true, kCostliestCallSteps},
+    {"TG", true, kCostliestCallSteps},
+    {"CTG", true, kCostliestCallSteps},
 }};
 
 const TFunction* FindFunction(const std::string& name) {
@@ -38,8 +56,20 @@ const TFunction* FindFunction(const std::string& name) {
 constexpr long double kMaxFactorial = 1754;
 // Whole exponents up to this are multiplied out; beyond it powl does the work.
 constexpr long double kMaxPowerLoop = 65536;
-// What a power takes beyond its call when the exponent is not multiplied out.
-constexpr uint64_t kSlowPowerSteps = 6;
+// What a power takes beyond its call when the exponent is not multiplied
+// out: a logarithm and an exponential, or the library's power of a large
+// whole exponent.
+constexpr uint64_t kSlowPowerSteps = 10;
+constexpr uint64_t kLargeWholePowerSteps = 65;
+
+// A level of the costliest fixed-price call with a short decimal beside it
+// ("SIN(1.5*"), and one of a power with a fractional exponent
+// ("POWER(...,0.5)"), fit the steps the budget grants every level.
+constexpr uint64_t kShortDecimalSteps = kFactorSteps + kQuickLiteralSteps + kFactorSteps;
+static_assert(kFactorSteps + kCallSteps + kLevelSteps + kCostliestCallSteps + kShortDecimalSteps <=
+              kMostStepsPerLevel);
+static_assert(kFactorSteps + kCallSteps + 2 * kLevelSteps + 8 + kSlowPowerSteps + kShortDecimalSteps <=
+              kMostStepsPerLevel);
 
 long double Factorial(long double x) {
   if (x < 2) return 1;
@@ -58,7 +88,11 @@ long double Power(long double a, long double b) {
     if (n <= kMaxPowerLoop) {
       // An overflow stays infinite and an underflow stays 0 to the end: the
       // caller turns the first into an error.
-      for (int i = 0; i < static_cast<int>(n); ++i) r *= a;
+      // Four products a pass: the base is then loaded once for four of them.
+      const auto count = static_cast<int>(n);
+      int i = 0;
+      for (; i + 4 <= count; i += 4) r = r * a * a * a * a;
+      for (; i < count; ++i) r *= a;
     } else {
       r = std::pow(a, n);
     }
@@ -67,13 +101,21 @@ long double Power(long double a, long double b) {
   return std::exp(b * std::log(a));
 }
 
+// A whole exponent up to kMaxPowerLoop is multiplied out; a larger one is
+// the library's power, any other a logarithm and an exponential.
+uint64_t PowerSteps(long double b) {
+  if (b != std::trunc(b)) return kSlowPowerSteps;
+  if (std::fabs(b) <= kMaxPowerLoop) return static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep;
+  return std::fabs(b) <= 2147483647.0L ? kLargeWholePowerSteps : kSlowPowerSteps;
+}
+
 }  // namespace
 
 long double TParser::Function(const std::string& name, uint16_t depth) {
   const TFunction* function = FindFunction(name);
   if (function == nullptr)
     return Fail("unknown function " + LoggedName(name), static_cast<uint32_t>(Pos() - 1 - name.size()));
-  if (!Spend(function->steps)) return 0;
+  if (!Spend(kCallSteps + function->steps)) return 0;
   if (function->unary) {
     const long double x = Expression(depth);
     // A factorial beyond every number the evaluator holds fails like EXP or POWER.
@@ -146,11 +188,7 @@ long double TParser::TwoArguments(const std::string& name, uint16_t depth) {
   const long double a = Expression(depth);
   if (!ExpectComma()) return 0;
   const long double b = Expression(depth);
-  // A whole exponent is multiplied out; any other takes a logarithm and a power.
-  const bool multiplied = b == std::trunc(b) && std::fabs(b) <= kMaxPowerLoop;
-  if (name == "POWER" &&
-      !Spend(multiplied ? static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep : kSlowPowerSteps))
-    return 0;
+  if (name == "POWER" && !Spend(PowerSteps(b))) return 0;
   // A logarithm needs a positive base other than 1 and a positive number.
   const long double v = name != "LOG"              ? Power(a, b)
                         : a > 0 && a != 1 && b > 0 ? std::log(b) / std::log(a)

@@ -95,7 +95,7 @@ const TCase kCases[] = {
     {"SUM(2,2,7)", "7", ""},
     {"SUM(3,1,2)", "0", "#counters_formula_error: upper bound must be larger than bottom. pos=9"},
     {"SUM(1,100000,1)", "100000", ""},
-    {"SUM(1,2000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
+    {"SUM(1,20000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
     {"2+SUM(1,2000000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
     {"SUM(1E10,1,1)", "0", "#counters_formula_error: value out of the integer range"},
     {"SUM(1;2,3)", "0", "#counters_formula_error: waiting ','. pos=6"},
@@ -243,7 +243,7 @@ TEST_F(FMathTest, HostileFormulasStayBoundedAndLogLittle) {
   EXPECT_EQ(EvaluateFormulaText(std::string(999'999, '-') + "3"), -3);
   // Nested sums read their summand once, and every addition is paid for.
   EXPECT_EQ(CounterValueText("SUM(1,1000,SUM(1,1000,SUM(1,1000,1)))"), "1000000000");
-  EXPECT_EQ(CounterValueText("SUM(1,1000000,SUM(1,1000000,SUM(1,1000000,1)))"), "#limit");
+  EXPECT_EQ(CounterValueText("SUM(1,10000000,SUM(1,10000000,SUM(1,10000000,1)))"), "#limit");
   // A formula at the length bound has fewer factors than the budget; above
   // the bound it is not read at all.
   std::string many = "1";
