@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "counters/FMath.h"
@@ -35,9 +36,9 @@ constexpr std::array<TFunction, 22> kFunctions{{
     {"LN", true, 8},
     {"LG", true, 8},
     {"EXP", true, 8},
-    {"ARCTG", true, 8},
-    {"ARCSIN", true, 8},
-    {"ARCCOS", true, 8},
+    {"ARCTG", true, 10},
+    {"ARCSIN", true, 10},
+    {"ARCCOS", true, 10},
     {"LOG", false, 13},
     {"POWER", false, 8},
     {"COS", true, kCostliestCallSteps},
@@ -47,8 +48,8 @@ constexpr std::array<TFunction, 22> kFunctions{{
 }};
 
 const TFunction* FindFunction(const std::string& name) {
-  for (const TFunction& f : kFunctions)
-    if (f.name == name) return &f;
+  for (const TFunction& f : kFunctions)  // the first letter first: most names differ there
+    if (f.name[0] == name[0] && f.name == name) return &f;
   return nullptr;
 }
 
@@ -79,10 +80,27 @@ long double Factorial(long double x) {
   return r;
 }
 
+// Whether v is a whole number (an infinity counts, as trunc leaves it), read
+// from its bits: on the x87, trunc changes the rounding mode twice and costs
+// more than a whole POWER call besides.
+bool IsWhole(long double v) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) return v == std::trunc(v);
+  uint64_t mantissa = 0;
+  uint16_t signExponent = 0;
+  std::memcpy(&mantissa, &v, sizeof mantissa);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+  const int biased = signExponent & 0x7FFF;
+  if (biased == 0x7FFF) return (mantissa << 1) == 0;  // an infinity, not a NaN
+  const int exponent = biased - 16383;                // v = mantissa * 2^(exponent - 63)
+  if (exponent >= 63) return true;
+  if (exponent < 0) return mantissa == 0;
+  return (mantissa << (exponent + 1)) == 0;  // no bit below the point
+}
+
 long double Power(long double a, long double b) {
   if (b == 0) return 1;
   if (a == 0 && b > 0) return 0;
-  if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+  if (IsWhole(b) && std::fabs(b) <= 2147483647.0L) {
     const long double n = std::fabs(b);
     long double r = 1;
     if (n <= kMaxPowerLoop) {
@@ -104,7 +122,7 @@ long double Power(long double a, long double b) {
 // A whole exponent up to kMaxPowerLoop is multiplied out; a larger one is
 // the library's power, any other a logarithm and an exponential.
 uint64_t PowerSteps(long double b) {
-  if (b != std::trunc(b)) return kSlowPowerSteps;
+  if (!IsWhole(b)) return kSlowPowerSteps;
   if (std::fabs(b) <= kMaxPowerLoop) return static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep;
   return std::fabs(b) <= 2147483647.0L ? kLargeWholePowerSteps : kSlowPowerSteps;
 }

@@ -232,6 +232,23 @@ std::optional<TRounded> Rounded(const TDecimal& d) {
   return RoundProduct(d.digits / divisor, TU128{1} << 127, -127, d.exponent);
 }
 
+// Powers of ten that the extended format holds exactly.
+constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> table{};
+  table[0] = 1;
+  for (size_t n = 1; n < table.size(); ++n) table[n] = table[n - 1] * 10;
+  return table;
+}();
+
+// At most 19 digits and a power of ten the format holds exactly: one
+// product or quotient of exact numbers, rounded once, is the literal's value.
+std::optional<long double> ShortLiteralValue(const TDecimal& d) {
+  if (d.dropped || d.kept > 19 || d.exponent < -27 || d.exponent > 27) return std::nullopt;
+  const auto digits = static_cast<long double>(static_cast<uint64_t>(d.digits));
+  const long double power = kExactPowersOfTen[static_cast<size_t>(d.exponent < 0 ? -d.exponent : d.exponent)];
+  return d.exponent < 0 ? digits / power : digits * power;
+}
+
 // m * 2^e for a normal result: the extended format's bits set directly (far
 // quicker than ldexp).
 long double ExtendedValue(uint64_t mantissa, int64_t exponent) {
@@ -254,6 +271,8 @@ TLiteralValue QuickLiteralValue(std::string_view literal) {
   // than half the smallest one.
   if (d.kept - 1 + d.exponent >= kMaxPower + 1) return read(TLiteralKind::TooLarge);
   if (d.kept + d.exponent <= -4951) return read(TLiteralKind::TooSmall);
+  if (kExtendedFormat)
+    if (const std::optional<long double> v = ShortLiteralValue(d)) return read(TLiteralKind::Value, *v);
   const std::optional<TRounded> rounded = kExtendedFormat ? Rounded(d) : std::nullopt;
   if (!rounded) return read(TLiteralKind::Undecided);
   if (rounded->tiny) {
