@@ -182,7 +182,9 @@ BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 // Hostile templates: 40 lines that each would take far longer than a tick
 // unless bounded. Every part of a formula is charged its cost from the
 // rendering's one step pool, so the figure to read, the time of one rendering,
-// stays within about 5 ms whatever the lines hold. The lines as deep as the
+// stays within about the time of the costliest template that evaluates fully
+// (40 of the deepest nests of SIN or POWER, some 7 to 10 ms) whatever the
+// lines hold. The lines as deep as the
 // language allows, with fixed-price calls at every level (the "deepest" and
 // "nest" cases), show no "#limit" row: each formula keeps the steps of the
 // deepest one. An error costs no more than the work before it: the lines

@@ -22,10 +22,11 @@ extern uint8_t FormulaLimitReached;
 
 // Bounds that keep one evaluation short whatever the formula.
 inline constexpr uint16_t kFormulaMaxDepth = 999;
-// A step is a few nanoseconds of evaluation: every part of a formula is
-// charged what it costs (a factor and an operator one step each, a level of
-// brackets three, a decimal literal seven, a call of the costliest functions
-// 28: see the parser), so that a pool of steps bounds the time.
+// A step is about 5 to 9 nanoseconds of evaluation: every part of a formula
+// is charged what it costs (a factor and an operator one step each; a level
+// of brackets or an argument two more; a decimal literal five more and one
+// for every three bytes; a call three more, and up to 24 for what the
+// function computes: see the parser), so that a pool of steps bounds the time.
 // Steps one level of nesting takes at most when its call costs the same
 // whatever its arguments: a call of the costliest such function with a short
 // decimal beside it ("SIN(1.5*", "POWER(...,0.5)", "MAX(1.5,").
@@ -38,8 +39,9 @@ inline constexpr uint64_t kMostStepsPerLevel = 38;
 inline constexpr uint64_t kDeepestFormulaSteps = kFormulaMaxDepth * kMostStepsPerLevel + 1024;
 // Steps one rendering of the counters takes at most, over all its formulas:
 // each of the 40 formulas of a full template has the steps of the deepest
-// formula, and a hostile template still renders in a few milliseconds (see
-// the counters benchmark).
+// formula, and no template renders in more than about 10 ms (see the
+// counters benchmark: 40 of the deepest formulas of POWER or SIN take most
+// of that in the library's functions alone).
 inline constexpr uint64_t kRenderingStepBudget = 40 * kDeepestFormulaSteps;
 // Steps one evaluation may take when no rendering shares a pool.
 inline constexpr uint64_t kFormulaStepBudget = kRenderingStepBudget;
