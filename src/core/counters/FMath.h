@@ -37,6 +37,11 @@ inline constexpr uint64_t kMostStepsPerLevel = 38;
 // and made of costly calls, or asks for many additions or products (SUM,
 // FAKT, POWER with a large whole exponent).
 inline constexpr uint64_t kDeepestFormulaSteps = kFormulaMaxDepth * kMostStepsPerLevel + 1024;
+// Steps a formula of fixed-price parts takes at most for each of its bytes
+// (the end mark counted), beyond a few for the whole: the costliest opens a
+// level with a call in three bytes ("TG(").
+inline constexpr uint64_t kMostStepsPerByte = 12;
+inline constexpr uint64_t kFormulaBaseSteps = 16;
 // Steps one rendering of the counters takes at most, over all its formulas:
 // each of the 40 formulas of a full template has the steps of the deepest
 // formula, and no template renders in more than about 10 ms (see the

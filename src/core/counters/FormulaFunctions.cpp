@@ -71,6 +71,8 @@ static_assert(kFactorSteps + kCallSteps + kLevelSteps + kCostliestCallSteps + kS
               kMostStepsPerLevel);
 static_assert(kFactorSteps + kCallSteps + 2 * kLevelSteps + 8 + kSlowPowerSteps + kShortDecimalSteps <=
               kMostStepsPerLevel);
+// "TG(" takes no more than the steps kept for its three bytes.
+static_assert(kFactorSteps + kCallSteps + kCostliestCallSteps + kLevelSteps <= 3 * kMostStepsPerByte);
 
 long double Factorial(long double x) {
   if (x < 2) return 1;

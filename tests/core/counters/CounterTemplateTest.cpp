@@ -298,6 +298,20 @@ TEST_F(CounterTemplateTest, EachFormulaKeepsTheStepsOfTheDeepestOne) {
   EXPECT_EQ(grid.rows.back().value, "0");
 }
 
+// Short lines after a costly one keep only what they may need: the costly
+// one has the rest of the pool.
+TEST_F(CounterTemplateTest, ACostlyFormulaBeforeShortOnesHasTheRestOfThePool) {
+  GameClock = {12, 34};
+  std::vector<std::string> lines(kMaxTemplateLines, "B|TIME");
+  lines[0] = "A|SUM(1,4000000,1)";
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  const TCountersGrid& grid = CountersGrid();
+  ASSERT_EQ(grid.shownRows, kMaxTemplateLines);
+  EXPECT_EQ(grid.rows[0].value, "4000000");
+  for (int i = 1; i < kMaxTemplateLines; ++i) EXPECT_EQ(grid.rows[i].value, "12,34") << i;
+}
+
 TEST_F(CounterTemplateTest, SaveDropsEmptyLinesAndWritesCrLf) {
   SetCounterTemplateLines({"", "A|1", "", "  ", "B|2", ""});
   EXPECT_TRUE(SaveCountersTemplate());
