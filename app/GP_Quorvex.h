@@ -163,7 +163,6 @@ class TGP_Quorvex : public QObject, public IStartUpHost, public IClockHost, publ
   std::unique_ptr<THighScoreWindows> highScores_;
   TLazyWindow<TProgressBar> progressBar_;
   TLazyWindow<Tcustom_board_size> customBoard_;
-  // The core's views of the two windows above until they are built.
   TReplaySaving* replaySaving_ = nullptr;  // owned by the main window
   std::vector<std::string> creationOrder_;
   TStartUpResult startUp_;

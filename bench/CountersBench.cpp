@@ -179,17 +179,23 @@ void BM_ReferenceAfterWinWithRanks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 
-// Hostile templates: 40 lines that each would take far longer than a tick.
-// The rendering's one step pool bounds each of them; the figure to read is
-// the time of one rendering (the tick must not wait more than a millisecond
-// or two). An error costs no more than the work before it: the lines left
-// open (12, 14) render in at most twice the time of the same lines closed
-// (6, 13), and the lines within the nesting limit (6, 7, 13) show no
-// "#limit" row.
-std::string Nested(const std::string& open, int levels, const std::string& inner) {
+// Hostile templates: 40 lines that each would take far longer than a tick
+// unless bounded. Every part of a formula is charged its cost from the
+// rendering's one step pool, so the figure to read, the time of one rendering,
+// stays within about the time of the costliest template that evaluates fully
+// (40 of the deepest nests of SIN or POWER, some 7 to 10 ms) whatever the
+// lines hold. The lines as deep as the
+// language allows, with fixed-price calls at every level (the "deepest" and
+// "nest" cases), show no "#limit" row: each formula keeps the steps of the
+// deepest one. An error costs no more than the work before it: the lines
+// left open render in at most twice the time of the same lines closed.
+std::string Nested(const std::string& open, int levels, const std::string& inner,
+                   const std::string& close = ")") {
   std::string f;
   for (int i = 0; i < levels; ++i) f += open;
-  return f + inner + std::string(static_cast<size_t>(levels), ')');
+  f += inner;
+  for (int i = 0; i < levels; ++i) f += close;
+  return f;
 }
 
 // Repeats the part after the first one up to the formula length bound.
@@ -198,66 +204,58 @@ std::string Repeated(std::string line, const std::string& part) {
   return line;
 }
 
-std::vector<std::string> HostileTemplate(int kind) {
+// Opens levels without closing them.
+std::string Open(const std::string& open, int levels, const std::string& inner) {
+  std::string f;
+  for (int i = 0; i < levels; ++i) f += open;
+  return f + inner;
+}
+
+struct THostileCase {
+  const char* label;
   std::string line;
-  switch (kind) {
-    case 0:  // long sums of ones, each line at the formula length bound
-      line = Repeated("Sum|1", "+1");
-      break;
-    case 1:
-      line = "Sum|SUM(1,1000000000,1)";
-      break;
-    case 2:
-      line = "Fakt|FAKT(1754)+FAKT(1754)+FAKT(1754)+FAKT(1754)";
-      break;
-    case 3:
-      line = "Power|POWER(1.0001,65536)+POWER(1.0001,65536)+POWER(1.0001,65536)";
-      break;
-    case 4:  // functions of variables, many times over
-      line = Repeated("Mix|1", "+SQRT(TIMEEST*BBBV)+LN(INC(TIME))");
-      break;
-    case 5:  // rank variables over the full history
-      line = Repeated("Rank|1", "+RANKTIME+GLRANKBBBVS+GLOBRPI");
-      break;
-    case 6:  // the deepest brackets the language allows: every line evaluates
-      line = "Deep|" + Nested("(", 998, "TIME");
-      break;
-    case 7:  // the deepest calls of costly functions
-      line = "Arctg|" + Nested("ARCTG(", 998, "TIME");
-      break;
-    case 8:  // literals converted the slow way
-      line = Repeated("Real|1", "+2.5E1");
-      break;
-    case 9:  // one name as long as a formula may be
-      line = "Name|" + std::string(kMaxFormulaBytes - 1, 'Q');
-      break;
-    case 10:  // blanks to remove, then an error and a run of signs
-      line = Repeated("Blanks|1/0", " +");
-      break;
-    case 11:  // powers that take the slow path
-      line = Repeated("Pow|1", "+POWER(TIME,0.5)");
-      break;
-    case 12:  // the deepest brackets left open: an error at the innermost level
-      line = "Open|" + std::string(998, '(') + "TIME";
-      break;
-    case 13:  // the deepest calls that read several arguments at every level
-      line = "Calls|" + Nested("SUM(1,9,", 997, "TIME");
-      break;
-    default:  // the same calls left open
-      line = "OpenCalls|" + [] {
-        std::string f;
-        for (int i = 0; i < 997; ++i) f += "SUM(1,9,";
-        return f + "TIME";
-      }();
-      break;
-  }
-  return std::vector<std::string>(kMaxTemplateLines, line);
+};
+
+std::vector<THostileCase> HostileCases() {
+  return {
+      {"sum of ones", Repeated("Sum|1", "+1")},
+      {"SUM loop", "Sum|SUM(1,1000000000,1)"},
+      {"FAKT loops", "Fakt|FAKT(1754)+FAKT(1754)+FAKT(1754)+FAKT(1754)"},
+      {"POWER loops", "Power|POWER(1.0001,65536)+POWER(1.0001,65536)+POWER(1.0001,65536)"},
+      {"functions of variables", Repeated("Mix|1", "+SQRT(TIMEEST*BBBV)+LN(INC(TIME))")},
+      {"rank variables", Repeated("Rank|1", "+RANKTIME+GLRANKBBBVS+GLOBRPI")},
+      {"deepest brackets", "Deep|" + Nested("(", 998, "TIME")},
+      {"deepest ARCTG", "Arctg|" + Nested("ARCTG(", 998, "TIME")},
+      {"decimals 2.5E1", Repeated("Real|1", "+2.5E1")},
+      {"long name", "Name|" + std::string(kMaxFormulaBytes - 1, 'Q')},
+      {"blanks and signs", Repeated("Blanks|1/0", " +")},
+      {"POWER(TIME,0.5)", Repeated("Pow|1", "+POWER(TIME,0.5)")},
+      {"deepest brackets open", "Open|" + Open("(", 998, "TIME")},
+      {"deepest SUM(1,9,", "Calls|" + Nested("SUM(1,9,", 997, "TIME")},
+      {"deepest SUM(1,9, open", "OpenCalls|" + Open("SUM(1,9,", 997, "TIME")},
+      {"1E4000 literals", Repeated("Huge|1E4000", "+1E4000")},
+      {"1E-4930 literals", Repeated("Tiny|1E-4930", "+1E-4930")},
+      {"SIN(1E4000)", Repeated("Sin|SIN(1E4000)", "+SIN(1E4000)")},
+      {"nest (1.5+", "Sums|" + Nested("(1.5+", 997, "1.5")},
+      {"nest MAX(1.5,", "Max|" + Nested("MAX(1.5,", 997, "1.5")},
+      {"nest POWER(..,0.5)", "Roots|" + Nested("POWER(", 997, "TIME", ",0.5)")},
+      // The costliest level of fixed price: what the budget is sized by.
+      {"nest SIN(1.5*", "Sines|" + Nested("SIN(1.5*", 997, "TIME")},
+      {"TG(1) calls", Repeated("Tg|1", "+TG(1)")},
+      // Literals that only the exact conversion reads: a long one below the
+      // normal numbers, and ones a hair from the middle of two long doubles.
+      {"long tiny literal", "Long|0." + std::string(4950, '0') + std::string(11000, '7')},
+      {"near-halfway literals",
+       Repeated("Half|1", "+10424163843473132983.50000000000000000000000000000000000001")},
+      {"nest POWER(..,99999)", "PowN|" + Nested("POWER(", 997, "1", ",99999)")},
+  };
 }
 
 void BM_RenderHostileTemplate(benchmark::State& state) {
+  const THostileCase c = HostileCases()[static_cast<size_t>(state.range(0))];
   SetUpGame(true);
-  if (state.range(0) == 5) FillHistory();
-  SetCounterTemplateLines(HostileTemplate(static_cast<int>(state.range(0))));
+  if (std::string_view(c.label) == "rank variables") FillHistory();
+  SetCounterTemplateLines(std::vector<std::string>(kMaxTemplateLines, c.line));
   for (auto _ : state) {
     RenderCounters();
     benchmark::DoNotOptimize(CountersGrid().rows.data());
@@ -265,8 +263,9 @@ void BM_RenderHostileTemplate(benchmark::State& state) {
   int limited = 0;
   for (const TCounterRow& row : CountersGrid().rows) limited += row.value == kFormulaLimitText;
   state.counters["limit_rows"] = limited;
+  state.SetLabel(c.label);
 }
-BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 25)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

@@ -1,7 +1,5 @@
 #include "base/FData.h"
 
-#include "base/ZeroFill.h"
-
 namespace qv {
 namespace {
 
@@ -40,9 +38,9 @@ const std::vector<TSharedEntry>& SharedEntries() {
   return Entries();
 }
 
-bool shared_detail::RegisterZeroed(void* data, size_t size, const char* name) {
+bool shared_detail::RegisterZeroed(void* data, size_t size, const char* name, void (*reset)()) {
   TSharedEntry e{TSharedEntry::TKind::Variable, name, data, size};
-  e.reset = [data, size] { ZeroFillLazily(data, size); };
+  e.reset = reset;
   e.dirty = [data, size] {
     auto* bytes = static_cast<unsigned char*>(data);
     bytes[0] ^= 0xA5;

@@ -6,8 +6,8 @@
 //
 //   uint8_t GameOver = 0;
 //   QV_SHARED(GameOver);                  // restored to its initial value
-//   TReplayEvent ReplayEventBuffer[N];
-//   QV_SHARED_ZERO(ReplayEventBuffer);    // a large store, zeroed lazily
+//   QV_ZEROED TReplayEvent ReplayEventBuffer[N];
+//   QV_SHARED_ZERO(ReplayEventBuffer);    // a large store, zeroed lazily (base/ZeroFill.h)
 //   QV_SHARED_RESET(ResetDebugProtocol);  // state that needs a function
 //   QV_SHARED_PART_OF(ResetDebugProtocol, g_protocol);  // ... and what it resets
 //
@@ -143,8 +143,9 @@ bool RegisterVariable(T& var, const char* name) {
   return RegisterShared(std::move(e));
 }
 
-// A large store whose start value is all zero bytes.
-bool RegisterZeroed(void* data, size_t size, const char* name);
+// A large store whose start value is all zero bytes, and the function that
+// zeroes it (QV_SHARED_ZERO in base/ZeroFill.h).
+bool RegisterZeroed(void* data, size_t size, const char* name, void (*reset)());
 
 }  // namespace shared_detail
 
@@ -155,12 +156,6 @@ bool RegisterZeroed(void* data, size_t size, const char* name);
 #define QV_SHARED(var)                                                    \
   [[maybe_unused]] static const bool QV_SHARED_CAT(qvShared_, __LINE__) = \
       ::qv::shared_detail::RegisterVariable(var, #var)
-
-// Registers a large zero-initialised store (cleared without touching pages
-// that are still zero).
-#define QV_SHARED_ZERO(var)                                               \
-  [[maybe_unused]] static const bool QV_SHARED_CAT(qvShared_, __LINE__) = \
-      ::qv::shared_detail::RegisterZeroed(&(var), sizeof(var), #var)
 
 // Registers a function that resets state a plain value cannot describe.
 #define QV_SHARED_RESET(fn) \

@@ -1,5 +1,6 @@
 #include "counters/CountersWindow.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -35,28 +36,35 @@ std::string_view ContinuationCaption(std::string_view line) {
   return line.substr(1, line.find('|') - 1);
 }
 
-// Steps of the rendering's pool kept for each formula still to come, so
-// that one slow formula cannot leave the later ones nothing.
-constexpr uint64_t kStepsKeptPerFormula = kRenderingStepBudget / (2 * kMaxTemplateLines);
+// Steps of the rendering's pool kept for a formula still to come: what the
+// deepest formula takes, or less for a short one (a formula of fixed-price
+// parts takes at most kMostStepsPerByte a byte), so that no formula before
+// it, however slow, keeps it from its value. A formula may use what the ones
+// before it left.
+uint64_t StepsKeptFor(const std::string& line) {
+  const size_t bytes = line.size() - line.find('|');  // the formula and its end mark
+  return std::min(kDeepestFormulaSteps, kFormulaBaseSteps + kMostStepsPerByte * bytes);
+}
 // Every line of a full template may be as deep as the language allows.
 static_assert(kRenderingStepBudget >= kMaxTemplateLines * kDeepestFormulaSteps);
 
 void FillRows(TCountersGrid& grid) {
   // The lines one rendering reads: at most 40 counters and continuations.
   std::vector<const std::string*> lines;
-  int formulas = 0;
+  uint64_t kept = 0;  // the steps kept for the formulas to come
   for (const std::string& line : CounterTemplateLines()) {
     const TTemplateLineKind kind = TemplateLineKind(line);
     if (kind == TTemplateLineKind::Invalid || kind == TTemplateLineKind::Comment) continue;
     if (lines.size() >= static_cast<size_t>(kMaxTemplateLines)) break;
     lines.push_back(&line);
-    if (kind != TTemplateLineKind::TextContinuation) ++formulas;
+    if (kind != TTemplateLineKind::TextContinuation) kept += StepsKeptFor(line);
   }
   // One pool of steps for the whole rendering, so that no template can hold
   // up the clock's tick.
   TFormulaBudgetScope budget(kRenderingStepBudget);
   const auto valueOf = [&](const std::string& line) {
-    budget.Reserve(kStepsKeptPerFormula * static_cast<uint64_t>(--formulas));
+    kept -= StepsKeptFor(line);
+    budget.Reserve(kept);
     return CounterValueText(line);
   };
   for (const std::string* linePtr : lines) {
@@ -67,7 +75,7 @@ void FillRows(TCountersGrid& grid) {
       continue;
     }
     if (grid.shownRows == 0) {  // a continuation with nothing to continue
-      if (kind == TTemplateLineKind::FormulaContinuation) --formulas;
+      if (kind == TTemplateLineKind::FormulaContinuation) kept -= StepsKeptFor(line);
       continue;
     }
     TCounterRow& row = grid.rows.back();

@@ -22,21 +22,31 @@ extern uint8_t FormulaLimitReached;
 
 // Bounds that keep one evaluation short whatever the formula.
 inline constexpr uint16_t kFormulaMaxDepth = 999;
-// A step is about the time of one level of brackets: reading a factor takes
-// one, and names, long or decimal literals, variables and functions take
-// more after what they cost (see the parser).
-// Steps one level of nesting takes at most: a call of the costliest
-// function with its factor and a short whole second argument (LOG(2,...),
-// POWER(...,2), SUM(1,9,...)).
-inline constexpr uint64_t kMostStepsPerLevel = 8;
+// A step is about 5 to 9 nanoseconds of evaluation: every part of a formula
+// is charged what it costs (a factor and an operator one step each; a level
+// of brackets or an argument two more; a decimal literal five more and one
+// for every three bytes; a call three more, and up to 24 for what the
+// function computes: see the parser), so that a pool of steps bounds the time.
+// Steps one level of nesting takes at most when its call costs the same
+// whatever its arguments: a call of the costliest such function with a short
+// decimal beside it ("SIN(1.5*", "POWER(...,0.5)", "MAX(1.5,").
+inline constexpr uint64_t kMostStepsPerLevel = 38;
 // Steps the deepest formula the language allows takes: every level of
-// brackets or function arguments a call of any function, the innermost
-// factor, and some room.
+// brackets or function arguments such a call, the innermost factor, and some
+// room. Every formula evaluates within this many steps unless it is long
+// and made of costly calls, or asks for many additions or products (SUM,
+// FAKT, POWER with a large whole exponent).
 inline constexpr uint64_t kDeepestFormulaSteps = kFormulaMaxDepth * kMostStepsPerLevel + 1024;
+// Steps a formula of fixed-price parts takes at most for each of its bytes
+// (the end mark counted), beyond a few for the whole: the costliest opens a
+// level with a call in three bytes ("TG(").
+inline constexpr uint64_t kMostStepsPerByte = 12;
+inline constexpr uint64_t kFormulaBaseSteps = 16;
 // Steps one rendering of the counters takes at most, over all its formulas:
-// a full template of 40 formulas as deep as the language allows evaluates,
-// and a hostile one still renders in a few milliseconds (see the counters
-// benchmark).
+// each of the 40 formulas of a full template has the steps of the deepest
+// formula, and no template renders in more than about 10 ms (see the
+// counters benchmark: 40 of the deepest formulas of POWER or SIN take most
+// of that in the library's functions alone).
 inline constexpr uint64_t kRenderingStepBudget = 40 * kDeepestFormulaSteps;
 // Steps one evaluation may take when no rendering shares a pool.
 inline constexpr uint64_t kFormulaStepBudget = kRenderingStepBudget;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "counters/FMath.h"
@@ -16,21 +17,39 @@ namespace {
 struct TFunction {
   std::string_view name;
   bool unary;
-  // Steps a call takes beyond its factor: about what computing it costs.
+  // Steps a call takes beyond its factor, the call and its arguments: about
+  // what computing it costs.
   uint8_t steps;
 };
 
 constexpr std::array<TFunction, 22> kFunctions{{
-    {"INC", true, 1},  {"DEC", true, 1},    {"SQR", true, 1},    {"SGN", true, 1},    {"ABS", true, 1},
-    {"FAKT", true, 1}, {"SUM", false, 1},   {"MAX", false, 1},   {"MIN", false, 1},   {"SQRT", true, 3},
-    {"LN", true, 4},   {"LG", true, 4},     {"COS", true, 5},    {"SIN", true, 5},    {"TG", true, 5},
-    {"CTG", true, 5},  {"ARCTG", true, 5},  {"ARCSIN", true, 5}, {"ARCCOS", true, 5}, {"EXP", true, 6},
-    {"LOG", false, 6}, {"POWER", false, 3},
+    {"INC", true, 2},
+    {"DEC", true, 2},
+    {"SQR", true, 2},
+    {"SGN", true, 2},
+    {"ABS", true, 2},
+    {"FAKT", true, 1},
+    {"SUM", false, 1},
+    {"MAX", false, 1},
+    {"MIN", false, 1},
+    {"SQRT", true, 2},
+    {"LN", true, 8},
+    {"LG", true, 8},
+    {"EXP", true, 8},
+    {"ARCTG", true, 10},
+    {"ARCSIN", true, 10},
+    {"ARCCOS", true, 10},
+    {"LOG", false, 13},
+    {"POWER", false, 8},
+    {"COS", true, kCostliestCallSteps},
+    {"SIN", true, kCostliestCallSteps},
+    {"TG", true, kCostliestCallSteps},
+    {"CTG", true, kCostliestCallSteps},
 }};
 
 const TFunction* FindFunction(const std::string& name) {
-  for (const TFunction& f : kFunctions)
-    if (f.name == name) return &f;
+  for (const TFunction& f : kFunctions)  // the first letter first: most names differ there
+    if (f.name[0] == name[0] && f.name == name) return &f;
   return nullptr;
 }
 
@@ -38,8 +57,22 @@ const TFunction* FindFunction(const std::string& name) {
 constexpr long double kMaxFactorial = 1754;
 // Whole exponents up to this are multiplied out; beyond it powl does the work.
 constexpr long double kMaxPowerLoop = 65536;
-// What a power takes beyond its call when the exponent is not multiplied out.
-constexpr uint64_t kSlowPowerSteps = 6;
+// What a power takes beyond its call when the exponent is not multiplied
+// out: a logarithm and an exponential, or the library's power of a large
+// whole exponent.
+constexpr uint64_t kSlowPowerSteps = 10;
+constexpr uint64_t kLargeWholePowerSteps = 65;
+
+// A level of the costliest fixed-price call with a short decimal beside it
+// ("SIN(1.5*"), and one of a power with a fractional exponent
+// ("POWER(...,0.5)"), fit the steps the budget grants every level.
+constexpr uint64_t kShortDecimalSteps = kFactorSteps + kQuickLiteralSteps + kFactorSteps;
+static_assert(kFactorSteps + kCallSteps + kLevelSteps + kCostliestCallSteps + kShortDecimalSteps <=
+              kMostStepsPerLevel);
+static_assert(kFactorSteps + kCallSteps + 2 * kLevelSteps + 8 + kSlowPowerSteps + kShortDecimalSteps <=
+              kMostStepsPerLevel);
+// "TG(" takes no more than the steps kept for its three bytes.
+static_assert(kFactorSteps + kCallSteps + kCostliestCallSteps + kLevelSteps <= 3 * kMostStepsPerByte);
 
 long double Factorial(long double x) {
   if (x < 2) return 1;
@@ -49,16 +82,37 @@ long double Factorial(long double x) {
   return r;
 }
 
+// Whether v is a whole number (an infinity counts, as trunc leaves it), read
+// from its bits: on the x87, trunc changes the rounding mode twice and costs
+// more than a whole POWER call besides.
+bool IsWhole(long double v) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) return v == std::trunc(v);
+  uint64_t mantissa = 0;
+  uint16_t signExponent = 0;
+  std::memcpy(&mantissa, &v, sizeof mantissa);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+  const int biased = signExponent & 0x7FFF;
+  if (biased == 0x7FFF) return (mantissa << 1) == 0;  // an infinity, not a NaN
+  const int exponent = biased - 16383;                // v = mantissa * 2^(exponent - 63)
+  if (exponent >= 63) return true;
+  if (exponent < 0) return mantissa == 0;
+  return (mantissa << (exponent + 1)) == 0;  // no bit below the point
+}
+
 long double Power(long double a, long double b) {
   if (b == 0) return 1;
   if (a == 0 && b > 0) return 0;
-  if (b == std::trunc(b) && std::fabs(b) <= 2147483647.0L) {
+  if (IsWhole(b) && std::fabs(b) <= 2147483647.0L) {
     const long double n = std::fabs(b);
     long double r = 1;
     if (n <= kMaxPowerLoop) {
       // An overflow stays infinite and an underflow stays 0 to the end: the
       // caller turns the first into an error.
-      for (int i = 0; i < static_cast<int>(n); ++i) r *= a;
+      // Four products a pass: the base is then loaded once for four of them.
+      const auto count = static_cast<int>(n);
+      int i = 0;
+      for (; i + 4 <= count; i += 4) r = r * a * a * a * a;
+      for (; i < count; ++i) r *= a;
     } else {
       r = std::pow(a, n);
     }
@@ -67,13 +121,21 @@ long double Power(long double a, long double b) {
   return std::exp(b * std::log(a));
 }
 
+// A whole exponent up to kMaxPowerLoop is multiplied out; a larger one is
+// the library's power, any other a logarithm and an exponential.
+uint64_t PowerSteps(long double b) {
+  if (!IsWhole(b)) return kSlowPowerSteps;
+  if (std::fabs(b) <= kMaxPowerLoop) return static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep;
+  return std::fabs(b) <= 2147483647.0L ? kLargeWholePowerSteps : kSlowPowerSteps;
+}
+
 }  // namespace
 
 long double TParser::Function(const std::string& name, uint16_t depth) {
   const TFunction* function = FindFunction(name);
   if (function == nullptr)
     return Fail("unknown function " + LoggedName(name), static_cast<uint32_t>(Pos() - 1 - name.size()));
-  if (!Spend(function->steps)) return 0;
+  if (!Spend(kCallSteps + function->steps)) return 0;
   if (function->unary) {
     const long double x = Expression(depth);
     // A factorial beyond every number the evaluator holds fails like EXP or POWER.
@@ -146,11 +208,7 @@ long double TParser::TwoArguments(const std::string& name, uint16_t depth) {
   const long double a = Expression(depth);
   if (!ExpectComma()) return 0;
   const long double b = Expression(depth);
-  // A whole exponent is multiplied out; any other takes a logarithm and a power.
-  const bool multiplied = b == std::trunc(b) && std::fabs(b) <= kMaxPowerLoop;
-  if (name == "POWER" &&
-      !Spend(multiplied ? static_cast<uint64_t>(std::fabs(b)) / kCheapOperationsPerStep : kSlowPowerSteps))
-    return 0;
+  if (name == "POWER" && !Spend(PowerSteps(b))) return 0;
   // A logarithm needs a positive base other than 1 and a positive number.
   const long double v = name != "LOG"              ? Power(a, b)
                         : a > 0 && a != 1 && b > 0 ? std::log(b) / std::log(a)

@@ -8,6 +8,7 @@
 #include "base/Decimal.h"
 #include "base/Options.h"
 #include "counters/FMath.h"
+#include "counters/FormulaLiteral.h"
 #include "counters/FormulaVariables.h"
 
 namespace qv::formula {
@@ -16,46 +17,11 @@ namespace {
 constexpr std::string_view kErrorPrefix = "#counters_formula_error: ";
 constexpr std::string_view kClosingLine = "#counters_formula_error handled: closing stack";
 
-// What reading costs beyond the one step of each factor (see FMath.h).
-constexpr size_t kNameBytesPerStep = 8;
-constexpr size_t kLiteralBytesPerStep = 4;
-constexpr size_t kSignsPerStep = 64;
-// A literal with a point or an exponent is converted the slow way.
-constexpr uint64_t kDecimalLiteralSteps = 8;
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// Whether a decimal literal that from_chars found out of range is too large
-// (true) or too small (false): the position of its first significant digit
-// relative to the decimal point, plus its exponent.
-bool LiteralTooLarge(std::string_view lit) {
-  int64_t magnitude = 0;
-  bool seenPoint = false, seenDigit = false;
-  size_t i = 0;
-  for (; i < lit.size() && (IsDigit(lit[i]) || lit[i] == '.'); ++i) {
-    if (lit[i] == '.') {
-      seenPoint = true;
-    } else if (!seenPoint) {
-      if (seenDigit || lit[i] != '0') ++magnitude, seenDigit = true;
-    } else if (!seenDigit) {
-      if (lit[i] != '0')
-        seenDigit = true;
-      else
-        --magnitude;
-    }
-  }
-  if (!seenDigit) return false;
-  int64_t exponent = 0;
-  bool negative = false;
-  if (i < lit.size()) ++i;  // the E
-  if (i < lit.size() && (lit[i] == '+' || lit[i] == '-')) negative = lit[i++] == '-';
-  for (; i < lit.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (lit[i] - '0'), int64_t{1} << 40);
-  return magnitude + (negative ? -exponent : exponent) > 0;
 }
 
 }  // namespace
@@ -117,6 +83,7 @@ long double TParser::Expression(uint16_t depth) {
   if (Closing()) return 0;
   ++depth;
   if (depth > kFormulaMaxDepth) return FailAt("1000 iterations done. cycle detected", pos_ - 1);
+  if (!Spend(kLevelSteps)) return 0;
   long double value = Term(depth);
   while (At() == '+' || At() == '-') {
     if (Silenced()) {
@@ -126,7 +93,7 @@ long double TParser::Expression(uint16_t depth) {
     }
     const bool add = At() == '+';
     Advance();
-    if (!Spend(1)) return 0;  // an operator costs about a level of brackets
+    if (!Spend(kFactorSteps)) return 0;
     const long double next = Term(depth);
     value = add ? value + next : value - next;
     if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
@@ -141,7 +108,7 @@ long double TParser::Term(uint16_t depth) {
     if (Silenced()) return SkipFailedFactors(value);
     const bool multiply = At() == '*';
     Advance();
-    if (!Spend(1)) return 0;
+    if (!Spend(kFactorSteps)) return 0;
     const long double next = Factor(depth);
     if (multiply) {
       value *= next;
@@ -168,7 +135,7 @@ long double TParser::SkipFailedFactors(long double value) {
 
 long double TParser::Factor(uint16_t depth) {
   if (Closing()) return 0;
-  if (!Spend(1)) return 0;
+  if (!Spend(kFactorSteps)) return 0;
   const char c = At();
   if (IsDigit(c)) return Number();
   if (IsLetter(c)) return Identifier(depth);
@@ -241,16 +208,18 @@ long double TParser::Number() {
   }
   const std::string_view literal = text_.substr(start, i - start);
   pos_ = static_cast<uint32_t>(i + 1);
-  if (!Spend(kDecimalLiteralSteps) || !SpendBytes(literal.size(), kLiteralBytesPerStep)) return 0;
-  long double value = 0;
-  const auto r = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-  if (r.ec == std::errc::result_out_of_range) {
-    if (LiteralTooLarge(literal)) return FailAt("number out of range", static_cast<uint32_t>(start + 1));
-    return 0;
+  if (!Spend(kQuickLiteralSteps) || !SpendBytes(literal.size(), kLiteralBytesPerStep)) return 0;
+  TLiteralValue read = QuickLiteralValue(literal);
+  if (read.kind == TLiteralKind::Undecided) {
+    const auto magnitude = static_cast<uint64_t>(read.magnitude < 0 ? -read.magnitude : read.magnitude);
+    if (!Spend(kExactLiteralSteps + magnitude / kExactLiteralMagnitudePerStep +
+               kExactLiteralStepsPerByte * literal.size()))
+      return 0;
+    read = ExactLiteralValue(literal);
   }
-  if (r.ec != std::errc() || !std::isfinite(value))
+  if (read.kind == TLiteralKind::TooLarge)
     return FailAt("number out of range", static_cast<uint32_t>(start + 1));
-  return value;
+  return read.value;  // 0 for a number below the normal ones
 }
 
 long double TParser::Identifier(uint16_t depth) {

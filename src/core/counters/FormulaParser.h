@@ -13,6 +13,28 @@ class TFormulaBudgetScope;
 
 namespace qv::formula {
 
+// What reading costs, in steps of the evaluation's pool (FMath.h), after
+// what each part takes on the machines the program runs on.
+// Every factor and every operator.
+inline constexpr uint64_t kFactorSteps = 1;
+// Entering a level: brackets or a function's argument.
+inline constexpr uint64_t kLevelSteps = 2;
+// A literal that is not a short whole number (its bytes cost apart).
+inline constexpr uint64_t kQuickLiteralSteps = 5;
+inline constexpr size_t kLiteralBytesPerStep = 3;
+// The exact conversion of a literal that the quick one leaves undecided:
+// its time grows with the literal's decimal exponent and its length, up to
+// tens of microseconds for a large exponent and hundreds for 16 KiB.
+inline constexpr uint64_t kExactLiteralSteps = 16;
+inline constexpr uint64_t kExactLiteralMagnitudePerStep = 2;
+inline constexpr uint64_t kExactLiteralStepsPerByte = 3;
+inline constexpr size_t kNameBytesPerStep = 8;
+inline constexpr size_t kSignsPerStep = 64;
+// Any function call: finding the function, closing the call.
+inline constexpr uint64_t kCallSteps = 3;
+// The costliest function whose time does not depend on its arguments.
+inline constexpr uint64_t kCostliestCallSteps = 24;
+
 // At most the first bytes of a name that a log line quotes.
 std::string LoggedName(std::string_view name);
 

@@ -146,7 +146,7 @@ enum TVar {
 };
 
 // Reading steps: a field or two, or a rank (a history query, cached per rendering).
-constexpr uint8_t kFieldSteps = 2;
+constexpr uint8_t kFieldSteps = 3;
 constexpr uint8_t kRankSteps = 4;
 
 struct TVarName {

@@ -9,7 +9,7 @@
 
 namespace qv {
 
-TReplayEvent ReplayEventBuffer[kReplayEventSlots];
+QV_ZEROED TReplayEvent ReplayEventBuffer[kReplayEventSlots];
 QV_SHARED_ZERO(ReplayEventBuffer);
 uint32_t ReplayEventCount = 0;
 QV_SHARED(ReplayEventCount);
@@ -68,7 +68,7 @@ bool AtOrigin(const TReplayEvent& e) {
 
 void ClearReplayEvents() {
   ReplayEventCount = 0;
-  ZeroFillLazily(static_cast<void*>(ReplayEventBuffer), sizeof ReplayEventBuffer);
+  ZeroStaticStore<ReplayEventBuffer>();
 }
 
 void RecordLeftDown(int x, int y) {

@@ -15,6 +15,7 @@
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "history/HistoryLock.h"
+#include "history/HistoryRecordCheck.h"
 #include "history/HistoryScan.h"
 
 namespace qv {

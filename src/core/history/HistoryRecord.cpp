@@ -9,11 +9,12 @@
 #include "base/Decimal.h"
 #include "base/FData.h"
 #include "base/ZeroFill.h"
+#include "history/HistoryRecordCheck.h"
 #include "history/HistoryScan.h"
 
 namespace qv {
 
-THistoryList HistoryEntries;
+QV_ZEROED THistoryList HistoryEntries;
 std::array<uint32_t, 3> GamesPerMode{};
 uint64_t HistoryRevision = 0;
 QV_SHARED_ZERO(HistoryEntries);
@@ -96,8 +97,7 @@ uint32_t HistoryEndIndex() {
 
 void ClearHistoryEntries() {
   DropPendingHistory();
-  THistoryList::TEntries& entries = HistoryEntries.Stored();
-  ZeroFillLazily(static_cast<void*>(entries.data()), sizeof entries);
+  ZeroStaticStore<HistoryEntries>();
   NoteHistoryChanged();
 }
 

@@ -16,6 +16,7 @@
 #include "base/FCap.h"
 #include "base/FData.h"
 #include "history/HistoryLock.h"
+#include "history/HistoryRecordCheck.h"
 
 namespace qv {
 namespace {

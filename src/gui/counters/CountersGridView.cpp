@@ -15,36 +15,36 @@ const QColor kSilver(192, 192, 192);
 
 TCountersGridView::TCountersGridView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setRowCount(1);
+  SetRowCount(1);
 }
 
-void TCountersGridView::setRowCount(int rows) {
+void TCountersGridView::SetRowCount(int rows) {
   rows = std::max(rows, 0);
-  if (rows == rowCount()) return;
+  if (rows == RowCount()) return;
   rows_.resize(static_cast<size_t>(rows));
   update();
 }
 
-void TCountersGridView::setColumnWidth(int column, int width) {
+void TCountersGridView::SetColumnWidth(int column, int width) {
   int& held = columnWidths_[Column(column)];
   if (held == width) return;
   held = width;
   update();
 }
 
-void TCountersGridView::setRowHeight(int height) {
+void TCountersGridView::SetRowHeight(int height) {
   if (height == rowHeight_) return;
   rowHeight_ = height;
   update();
 }
 
-QString TCountersGridView::text(int row, int column) const {
-  if (row < 0 || row >= rowCount()) return {};
+QString TCountersGridView::Text(int row, int column) const {
+  if (row < 0 || row >= RowCount()) return {};
   return rows_[static_cast<size_t>(row)][Column(column)];
 }
 
-void TCountersGridView::setText(int row, int column, const QString& text) {
-  if (row < 0 || row >= rowCount()) return;
+void TCountersGridView::SetText(int row, int column, const QString& text) {
+  if (row < 0 || row >= RowCount()) return;
   QString& held = rows_[static_cast<size_t>(row)][Column(column)];
   if (held == text) return;
   held = text;
@@ -52,7 +52,7 @@ void TCountersGridView::setText(int row, int column, const QString& text) {
 }
 
 QRect TCountersGridView::CellRect(int row, int column) const {
-  return {ColumnLeft(column), row * rowHeight_, columnWidth(column) - 1, rowHeight_ - 1};
+  return {ColumnLeft(column), row * rowHeight_, ColumnWidth(column) - 1, rowHeight_ - 1};
 }
 
 // Each cell on the base colour with its text cut to the cell and ended with
@@ -65,7 +65,7 @@ void TCountersGridView::paintEvent(QPaintEvent* event) {
   painter.fillRect(dirty, palette().base());
   const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
   const int first = std::max(dirty.top() / std::max(rowHeight_, 1), 0);
-  const int last = std::min(dirty.bottom() / std::max(rowHeight_, 1), rowCount() - 1);
+  const int last = std::min(dirty.bottom() / std::max(rowHeight_, 1), RowCount() - 1);
   if (last < first) return;
   painter.setPen(palette().color(QPalette::Text));
   for (int row = first; row <= last; ++row)
@@ -83,7 +83,7 @@ void TCountersGridView::paintEvent(QPaintEvent* event) {
     painter.drawLine(0, y, columnWidths_[0] + columnWidths_[1] - 1, y);
   }
   for (int column = 0; column < 2; ++column) {
-    const int x = ColumnLeft(column) + columnWidth(column) - 1;
+    const int x = ColumnLeft(column) + ColumnWidth(column) - 1;
     painter.drawLine(x, first * rowHeight_, x, (last + 1) * rowHeight_ - 1);
   }
 }

@@ -18,16 +18,16 @@ class TCountersGridView : public QWidget {
  public:
   explicit TCountersGridView(QWidget* parent);
 
-  int rowCount() const { return static_cast<int>(rows_.size()); }
-  void setRowCount(int rows);
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  void SetRowCount(int rows);
   // A column's width in pixels, its grid line included.
-  int columnWidth(int column) const { return columnWidths_[Column(column)]; }
-  void setColumnWidth(int column, int width);
+  int ColumnWidth(int column) const { return columnWidths_[Column(column)]; }
+  void SetColumnWidth(int column, int width);
   // A row's height in pixels, its grid line included.
-  int rowHeight() const { return rowHeight_; }
-  void setRowHeight(int height);
-  QString text(int row, int column) const;
-  void setText(int row, int column, const QString& text);
+  int RowHeight() const { return rowHeight_; }
+  void SetRowHeight(int height);
+  QString Text(int row, int column) const;
+  void SetText(int row, int column, const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -87,7 +87,7 @@ void TCounters::BuildGrid() {
   sg = new TCountersGridView(this);
   sg->setObjectName("sg");
   sg->move(kCountersMargin, kCountersMargin);
-  sg->setRowHeight(kCountersRowHeight + 1);
+  sg->SetRowHeight(kCountersRowHeight + 1);
   sg->setCursor(Qt::SizeAllCursor);
   sg->installEventFilter(this);
   shown_.assign(1, TCounterRow{});
@@ -131,13 +131,13 @@ void TCounters::ApplyCaptions() {
 
 void TCounters::SetCell(int row, int column, const std::string& text, const std::string* old) {
   if (old && *old == text) return;
-  sg->setText(row, column, QText(text));
+  sg->SetText(row, column, QText(text));
   ++cellWrites_;
 }
 
 void TCounters::ShowGrid(const TCountersGrid& grid) {
   const int rows = static_cast<int>(grid.rows.size());
-  sg->setRowCount(rows);
+  sg->SetRowCount(rows);
   std::vector<TCounterRow> shown;
   shown.reserve(grid.rows.size());
   for (int r = 0; r < rows; ++r) {
@@ -150,8 +150,8 @@ void TCounters::ShowGrid(const TCountersGrid& grid) {
   }
   shown_ = std::move(shown);
   // A column holds its grid line; the columns' texts keep their widths.
-  sg->setColumnWidth(0, grid.column0Width + 1);
-  sg->setColumnWidth(1, grid.column1Width + 1);
+  sg->SetColumnWidth(0, grid.column0Width + 1);
+  sg->SetColumnWidth(1, grid.column1Width + 1);
   const QSize gridSize(grid.gridWidth, grid.gridHeight);
   if (sg->size() != gridSize) sg->resize(gridSize);
   sg->setVisible(grid.shownRows > 0);
@@ -184,7 +184,6 @@ void TCounters::Hide() {
 }
 
 void TCounters::SetGreen(bool green) {
-  green_ = green;
   QPalette p = QWidget::palette();
   p.setColor(QPalette::Window, green ? kGreen : QPalette().color(QPalette::Window));
   setPalette(p);

@@ -38,7 +38,6 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   void SetSaveReplayEnabled(bool enabled) override;
 
   TWindowRect FrameRect() const;
-  bool isGreen() const { return green_; }
   // Grid cells written since creation; a rendering writes only cells whose
   // shown text changed.
   int cellWrites() const { return cellWrites_; }
@@ -74,7 +73,6 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
 
   std::vector<TCounterRow> shown_;  // the cells' texts as held, cut to what they show
   bool titleBar_ = false;
-  bool green_ = false;
   int cellWrites_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include <QFont>
@@ -21,128 +22,144 @@ constexpr QRgb kRed = 0xffd52b1e, kWhite = 0xffffffff, kBlue = 0xff0039a6, kNavy
 enum class TLayout { Label, Horizontal, Vertical, Nordic, Plus, Cross };
 enum class TEmblem { None, Disc, Triangle, Canton, Ring };
 
+// The most stripes a flag has.
+constexpr size_t kMostStripes = 9;
+
 // One flag: stripes (with relative widths) in a direction, or a cross on a
 // field, plus an optional emblem; `code` labels the plate of a flag we do
 // not draw.
 struct TFlagDesign {
-  const char* code;
-  TLayout layout;
-  std::vector<QRgb> colours;
-  std::vector<int> weights;  // empty: equal stripes
+  const char* code = "";
+  TLayout layout = TLayout::Label;
+  std::array<QRgb, kMostStripes> colours{};
+  std::array<int, kMostStripes> weights{};  // all 0: equal stripes
+  size_t count = 0;                         // colours used
   TEmblem emblem = TEmblem::None;
   QRgb emblemColour = 0;
 };
 
-TFlagDesign L(const char* code) {
-  return {code, TLayout::Label, {}, {}};
+constexpr TFlagDesign L(const char* code) {
+  TFlagDesign f;
+  f.code = code;
+  return f;
 }
-TFlagDesign H(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
-  return {"", TLayout::Horizontal, c, w};
+constexpr TFlagDesign Coloured(TLayout layout, std::initializer_list<QRgb> c,
+                               std::initializer_list<int> w = {}) {
+  TFlagDesign f;
+  f.layout = layout;
+  for (const QRgb colour : c) f.colours[f.count++] = colour;
+  size_t i = 0;
+  for (const int weight : w) f.weights[i++] = weight;
+  return f;
 }
-TFlagDesign V(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
-  return {"", TLayout::Vertical, c, w};
+constexpr TFlagDesign H(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
+  return Coloured(TLayout::Horizontal, c, w);
 }
-TFlagDesign Nordic(QRgb field, QRgb cross, QRgb inner = 0) {
-  return {"", TLayout::Nordic, {field, cross, inner ? inner : cross}, {}};
+constexpr TFlagDesign V(std::initializer_list<QRgb> c, std::initializer_list<int> w = {}) {
+  return Coloured(TLayout::Vertical, c, w);
 }
-TFlagDesign With(TFlagDesign f, TEmblem emblem, QRgb colour) {
+constexpr TFlagDesign Crossed(TLayout layout, QRgb field, QRgb cross) {
+  return Coloured(layout, {field, cross});
+}
+constexpr TFlagDesign Nordic(QRgb field, QRgb cross, QRgb inner = 0) {
+  return Coloured(TLayout::Nordic, {field, cross, inner ? inner : cross});
+}
+constexpr TFlagDesign With(TFlagDesign f, TEmblem emblem, QRgb colour) {
   f.emblem = emblem;
   f.emblemColour = colour;
   return f;
 }
 
-// Index = country number; entry 0 (no country) is never drawn. Built at its
-// first use: a start-up without a country draws no flag.
-const std::vector<TFlagDesign>& Designs() {
-  static const std::vector<TFlagDesign> designs = {
-      L(""),                                                          // (N/A)
-      L("AU"),                                                        // Australia
-      H({kRed, kWhite, kRed}),                                        // Austria
-      V({kBlack, kYellow, kRed}),                                     // Belgium
-      L("BA"),                                                        // Bosnia
-      L("BR"),                                                        // Brazil
-      H({kWhite, kGreen, kRed}),                                      // Bulgaria
-      With(V({kRed, kWhite, kRed}, {1, 2, 1}), TEmblem::Disc, kRed),  // Canada
-      L("CN"),                                                        // China
-      Nordic(kRed, kWhite),                                           // Denmark
-      {"", TLayout::Cross, {kWhite, kRed}, {}},                       // England
-      Nordic(kWhite, kNavy),                                          // Finland
-      V({kNavy, kWhite, kRed}),                                       // France
-      H({kBlack, kRed, kGold}),                                       // Germany
-      With(H({kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Canton,
-           kBlue),                                                                        // Greece
-      L("HK"),                                                                            // Hong Kong
-      H({kRed, kWhite, kGreen}),                                                          // Hungary
-      Nordic(kBlue, kWhite, kRed),                                                        // Iceland
-      With(H({kSaffron, kWhite, kGreen}), TEmblem::Disc, kNavy),                          // India
-      H({kGreen, kWhite, kRed}),                                                          // Iran
-      V({kGreen, kWhite, kOrange}),                                                       // Ireland
-      L("IL"),                                                                            // Israel
-      V({kGreen, kWhite, kRed}),                                                          // Italy
-      L("KR"),                                                                            // Korea South
-      L("MY"),                                                                            // Malaysia
-      With(V({kGreen, kWhite, kRed}), TEmblem::Disc, kBrown),                             // Mexico
-      H({kRed, kWhite, kNavy}),                                                           // Netherlands
-      L("NZ"),                                                                            // New Zealand
-      Nordic(kRed, kWhite, kNavy),                                                        // Norway
-      H({kWhite, kRed}),                                                                  // Poland
-      V({kNavy, kYellow, kRed}),                                                          // Romania
-      H({kWhite, kBlue, kRed}),                                                           // Russia
-      H({kRed, kBlue, kWhite}),                                                           // Serbia
-      L("SG"),                                                                            // Singapore
-      H({kRed, kYellow, kRed}, {1, 2, 1}),                                                // Spain
-      Nordic(kBlue, kYellow),                                                             // Sweden
-      {"", TLayout::Plus, {kRed, kWhite}, {}},                                            // Switzerland
-      L("TW"),                                                                            // Taiwan
-      H({kRed, kWhite, kNavy, kWhite, kRed}, {1, 1, 2, 1, 1}),                            // Thailand
-      L("TR"),                                                                            // Turkey
-      H({kBlue, kYellow}),                                                                // Ukraine
-      With(H({kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed}), TEmblem::Canton, kNavy),  // USA
-      With(H({kRed}), TEmblem::Disc, kYellow),                                            // Vietnam
-      L("WL"),                                                                            // Wales
-      L("ME"),                                                                            // Montenegro
-      V({kBlack, kRed, kGreen}),                                                          // Afganistan
-      L("AL"),                                                                            // Albania
-      With(V({kGreen, kWhite}), TEmblem::Disc, kRed),                                     // Algeria
-      With(V({kBlue, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Andorra
-      With(H({kRed, kBlack}), TEmblem::Disc, kYellow),                                    // Angola
-      With(H({kSky, kWhite, kSky}), TEmblem::Disc, kGold),                                // Argentina
-      H({kRed, kBlue, kOrange}),                                                          // Armenia
-      H({kLightBlue, kRed, kGreen}),                                                      // Azerbaijan
-      With(H({kGreen}), TEmblem::Disc, kRed),                                             // Bangladesh
-      H({kRed, kGreen}, {2, 1}),                                                          // Belarus
-      L("BZ"),                                                                            // Belize
-      H({kNavy, kRed, kNavy}, {1, 2, 1}),                                                 // Cambodia
-      V({kNavy, kYellow, kRed}),                                                          // Chad
-      With(H({kWhite, kRed}), TEmblem::Canton, kNavy),                                    // Chile
-      H({kYellow, kBlue, kRed}, {2, 1, 1}),                                               // Colombia
-      With(H({kRed, kWhite, kNavy}), TEmblem::Disc, kRed),                                // Croatia
-      With(H({kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Triangle, kRed),            // Cuba
-      With(H({kWhite}), TEmblem::Disc, kOrange),                                          // Cyprus
-      With(H({kWhite, kRed}), TEmblem::Triangle, kNavy),                                  // Czech Republic
-      H({kRed, kWhite, kBlack}),                                                          // Egypt
-      H({kLightBlue, kBlack, kWhite}),                                                    // Estonia
-      With(H({kNavy}), TEmblem::Ring, kYellow),                                           // Euro Union
-      H({kRed, kWhite}),                                                                  // Indonesia
-      With(H({kRed, kWhite, kBlack}), TEmblem::Disc, kGreen),                             // Iraq
-      With(H({kWhite}), TEmblem::Disc, kRed),                                             // Japan
-      L("KP"),                                                                            // Korea North
-      H({kMaroon, kWhite, kMaroon}, {2, 1, 2}),                                           // Latvia
-      H({kNavy, kRed}),                                                                   // Liechtenstein
-      H({kRed, kWhite, kLightBlue}),                                                      // Luxembourg
-      With(V({kNavy, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Moldova
-      H({kRed, kWhite}),                                                                  // Monaco
-      With(H({kBlack, kWhite, kGreen}), TEmblem::Triangle, kRed),                         // Palestine
-      With(V({kGreen, kRed}, {2, 3}), TEmblem::Disc, kYellow),                            // Portugal
-      V({kWhite, kMaroon}, {1, 3}),                                                       // Qatar
-      With(H({kWhite, kBlue, kRed}), TEmblem::Disc, kRed),                                // Slovakia
-      H({kWhite, kBlue, kRed}),                                                           // Slovenia
-      L("ZA"),                                                                            // South Africa
-      L("AE"),                                                                            // UAE
-      H({kBlue, kWhite, kRed}),                                                           // Yugoslavia
-  };
-  return designs;
-}
+// Index = country number; entry 0 (no country) is never drawn. A constant
+// table: nothing of it is built at start-up.
+constexpr TFlagDesign kDesigns[] = {
+    L(""),                                                          // (N/A)
+    L("AU"),                                                        // Australia
+    H({kRed, kWhite, kRed}),                                        // Austria
+    V({kBlack, kYellow, kRed}),                                     // Belgium
+    L("BA"),                                                        // Bosnia
+    L("BR"),                                                        // Brazil
+    H({kWhite, kGreen, kRed}),                                      // Bulgaria
+    With(V({kRed, kWhite, kRed}, {1, 2, 1}), TEmblem::Disc, kRed),  // Canada
+    L("CN"),                                                        // China
+    Nordic(kRed, kWhite),                                           // Denmark
+    Crossed(TLayout::Cross, kWhite, kRed),                          // England
+    Nordic(kWhite, kNavy),                                          // Finland
+    V({kNavy, kWhite, kRed}),                                       // France
+    H({kBlack, kRed, kGold}),                                       // Germany
+    With(H({kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Canton,
+         kBlue),                                                                        // Greece
+    L("HK"),                                                                            // Hong Kong
+    H({kRed, kWhite, kGreen}),                                                          // Hungary
+    Nordic(kBlue, kWhite, kRed),                                                        // Iceland
+    With(H({kSaffron, kWhite, kGreen}), TEmblem::Disc, kNavy),                          // India
+    H({kGreen, kWhite, kRed}),                                                          // Iran
+    V({kGreen, kWhite, kOrange}),                                                       // Ireland
+    L("IL"),                                                                            // Israel
+    V({kGreen, kWhite, kRed}),                                                          // Italy
+    L("KR"),                                                                            // Korea South
+    L("MY"),                                                                            // Malaysia
+    With(V({kGreen, kWhite, kRed}), TEmblem::Disc, kBrown),                             // Mexico
+    H({kRed, kWhite, kNavy}),                                                           // Netherlands
+    L("NZ"),                                                                            // New Zealand
+    Nordic(kRed, kWhite, kNavy),                                                        // Norway
+    H({kWhite, kRed}),                                                                  // Poland
+    V({kNavy, kYellow, kRed}),                                                          // Romania
+    H({kWhite, kBlue, kRed}),                                                           // Russia
+    H({kRed, kBlue, kWhite}),                                                           // Serbia
+    L("SG"),                                                                            // Singapore
+    H({kRed, kYellow, kRed}, {1, 2, 1}),                                                // Spain
+    Nordic(kBlue, kYellow),                                                             // Sweden
+    Crossed(TLayout::Plus, kRed, kWhite),                                               // Switzerland
+    L("TW"),                                                                            // Taiwan
+    H({kRed, kWhite, kNavy, kWhite, kRed}, {1, 1, 2, 1, 1}),                            // Thailand
+    L("TR"),                                                                            // Turkey
+    H({kBlue, kYellow}),                                                                // Ukraine
+    With(H({kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed}), TEmblem::Canton, kNavy),  // USA
+    With(H({kRed}), TEmblem::Disc, kYellow),                                            // Vietnam
+    L("WL"),                                                                            // Wales
+    L("ME"),                                                                            // Montenegro
+    V({kBlack, kRed, kGreen}),                                                          // Afganistan
+    L("AL"),                                                                            // Albania
+    With(V({kGreen, kWhite}), TEmblem::Disc, kRed),                                     // Algeria
+    With(V({kBlue, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Andorra
+    With(H({kRed, kBlack}), TEmblem::Disc, kYellow),                                    // Angola
+    With(H({kSky, kWhite, kSky}), TEmblem::Disc, kGold),                                // Argentina
+    H({kRed, kBlue, kOrange}),                                                          // Armenia
+    H({kLightBlue, kRed, kGreen}),                                                      // Azerbaijan
+    With(H({kGreen}), TEmblem::Disc, kRed),                                             // Bangladesh
+    H({kRed, kGreen}, {2, 1}),                                                          // Belarus
+    L("BZ"),                                                                            // Belize
+    H({kNavy, kRed, kNavy}, {1, 2, 1}),                                                 // Cambodia
+    V({kNavy, kYellow, kRed}),                                                          // Chad
+    With(H({kWhite, kRed}), TEmblem::Canton, kNavy),                                    // Chile
+    H({kYellow, kBlue, kRed}, {2, 1, 1}),                                               // Colombia
+    With(H({kRed, kWhite, kNavy}), TEmblem::Disc, kRed),                                // Croatia
+    With(H({kBlue, kWhite, kBlue, kWhite, kBlue}), TEmblem::Triangle, kRed),            // Cuba
+    With(H({kWhite}), TEmblem::Disc, kOrange),                                          // Cyprus
+    With(H({kWhite, kRed}), TEmblem::Triangle, kNavy),                                  // Czech Republic
+    H({kRed, kWhite, kBlack}),                                                          // Egypt
+    H({kLightBlue, kBlack, kWhite}),                                                    // Estonia
+    With(H({kNavy}), TEmblem::Ring, kYellow),                                           // Euro Union
+    H({kRed, kWhite}),                                                                  // Indonesia
+    With(H({kRed, kWhite, kBlack}), TEmblem::Disc, kGreen),                             // Iraq
+    With(H({kWhite}), TEmblem::Disc, kRed),                                             // Japan
+    L("KP"),                                                                            // Korea North
+    H({kMaroon, kWhite, kMaroon}, {2, 1, 2}),                                           // Latvia
+    H({kNavy, kRed}),                                                                   // Liechtenstein
+    H({kRed, kWhite, kLightBlue}),                                                      // Luxembourg
+    With(V({kNavy, kYellow, kRed}), TEmblem::Disc, kBrown),                             // Moldova
+    H({kRed, kWhite}),                                                                  // Monaco
+    With(H({kBlack, kWhite, kGreen}), TEmblem::Triangle, kRed),                         // Palestine
+    With(V({kGreen, kRed}, {2, 3}), TEmblem::Disc, kYellow),                            // Portugal
+    V({kWhite, kMaroon}, {1, 3}),                                                       // Qatar
+    With(H({kWhite, kBlue, kRed}), TEmblem::Disc, kRed),                                // Slovakia
+    H({kWhite, kBlue, kRed}),                                                           // Slovenia
+    L("ZA"),                                                                            // South Africa
+    L("AE"),                                                                            // UAE
+    H({kBlue, kWhite, kRed}),                                                           // Yugoslavia
+};
+static_assert(std::size(kDesigns) == kCountryCount, "one design per country");
 
 void FillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
   for (int y = y0; y < y1; ++y)
@@ -150,13 +167,13 @@ void FillRect(QImage& image, int x0, int y0, int x1, int y1, QRgb colour) {
 }
 
 void DrawStripes(QImage& image, const TFlagDesign& f, bool horizontal) {
-  const int n = static_cast<int>(f.colours.size());
+  const int n = static_cast<int>(f.count);
   int total = 0;
-  for (int i = 0; i < n; ++i) total += f.weights.empty() ? 1 : f.weights[i];
+  for (int i = 0; i < n; ++i) total += f.weights[0] == 0 ? 1 : f.weights[i];
   const int length = horizontal ? kFlagHeight : kFlagWidth;
   int done = 0, start = 0;
   for (int i = 0; i < n; ++i) {
-    done += f.weights.empty() ? 1 : f.weights[i];
+    done += f.weights[0] == 0 ? 1 : f.weights[i];
     const int end = (done * length + total / 2) / total;
     if (horizontal)
       FillRect(image, 0, start, kFlagWidth, end, f.colours[i]);
@@ -254,12 +271,11 @@ const QImage& FlagPicture(int country) {
   static const QImage none;
   if (country <= 0 || country >= kCountryCount) return none;
   const auto at = static_cast<size_t>(country);
-  return DrawnOnce(flags, at, [at] { return MakeFlag(Designs()[at]); });
+  return DrawnOnce(flags, at, [at] { return MakeFlag(kDesigns[at]); });
 }
 
 bool FlagIsLabelled(int country) {
-  return country > 0 && country < kCountryCount &&
-         Designs()[static_cast<size_t>(country)].layout == TLayout::Label;
+  return country > 0 && country < kCountryCount && kDesigns[country].layout == TLayout::Label;
 }
 
 }  // namespace qv

@@ -62,7 +62,6 @@ class TPreferencesPage : public QWidget {
   // The title, the fields in table order and the page's extras; called once,
   // right after construction (the extras come from the derived page).
   void Build();
-  TOptionsPage Kind() const { return page_; }
 
   // Spin fields of the record brought into their ranges.
   void ClampSpins(tOptionsSet& record) const;

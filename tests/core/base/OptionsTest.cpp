@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -94,22 +95,85 @@ TEST_F(OptionsTest, StatisticsWindowDefaultFollowsTheScreen) {
   }
 }
 
-TEST_F(OptionsTest, TableFollowsTheRecordInDeclarationOrder) {
-  const auto table = OptionDescriptors();
-  ASSERT_EQ(table.size(), kOptionFieldCount);
-  tOptionsSet o;
-  const auto* base = reinterpret_cast<const char*>(&o);
-  std::ptrdiff_t previous = -1;
+// Where a field lies in its record.
+struct TFieldPlace {
+  size_t offset, size, align;
+};
+
+template <class R, class T>
+TFieldPlace PlaceOf(const R& r, T R::*member) {
+  const auto offset = reinterpret_cast<const char*>(&(r.*member)) - reinterpret_cast<const char*>(&r);
+  return {static_cast<size_t>(offset), sizeof(T), alignof(T)};
+}
+
+// Whether the described fields, in order, are the whole record R: as many as
+// its braces take, each at the first offset its alignment allows after the
+// one before, and after the last only the record's own padding. A field
+// without a descriptor adds to the count, shifts a later field or makes the
+// record larger, whatever its type (an array too).
+template <class R>
+bool DescribesTheWholeRecord(const std::vector<TFieldPlace>& fields) {
+  if (fields.size() != detail::FieldCount<R>()) return false;
+  size_t end = 0;
+  for (const TFieldPlace& f : fields) {
+    if (f.offset != (end + f.align - 1) / f.align * f.align) return false;
+    end = f.offset + f.size;
+  }
+  return (end + alignof(R) - 1) / alignof(R) * alignof(R) == sizeof(R);
+}
+
+TEST_F(OptionsTest, TheTableDescribesEveryFieldOfTheRecordInOrder) {
+  const tOptionsSet o;
+  std::vector<TFieldPlace> places;
   std::set<std::string_view> names;
-  for (const TOptionDescriptor& d : table) {
-    const std::ptrdiff_t offset =
-        std::visit([&](auto m) { return reinterpret_cast<const char*>(&(o.*m)) - base; }, d.member);
-    EXPECT_GT(offset, previous) << d.name;
-    previous = offset;
+  for (const TOptionDescriptor& d : OptionDescriptors()) {
+    places.push_back(std::visit([&](auto m) { return PlaceOf(o, m); }, d.member));
     EXPECT_TRUE(names.insert(d.name).second) << d.name;
   }
-  EXPECT_EQ(table.front().name, "cbIRCColor1");
-  EXPECT_EQ(table.back().name, "mpDColor");
+  EXPECT_TRUE(DescribesTheWholeRecord<tOptionsSet>(places));
+}
+
+// The check above, on small records: a field planted without a descriptor
+// fails it wherever it sits and whatever its type.
+struct TSound {
+  int32_t a;
+  uint8_t b;
+  std::string c;
+};
+struct TPlantedInPadding {
+  int32_t a;
+  uint8_t b;
+  uint8_t planted;
+  std::string c;
+};
+struct TPlantedFirst {
+  uint16_t planted;
+  int32_t a;
+  uint8_t b;
+  std::string c;
+};
+struct TPlantedArrayLast {
+  int32_t a;
+  uint8_t b;
+  std::string c;
+  uint8_t planted[3];
+};
+
+template <class R>
+std::vector<TFieldPlace> PlacesOfABC() {
+  const R r{};
+  return {PlaceOf(r, &R::a), PlaceOf(r, &R::b), PlaceOf(r, &R::c)};
+}
+
+TEST_F(OptionsTest, AFieldWithoutDescriptorFailsTheRecordCheck) {
+  EXPECT_TRUE(DescribesTheWholeRecord<TSound>(PlacesOfABC<TSound>()));
+  EXPECT_FALSE(DescribesTheWholeRecord<TPlantedInPadding>(PlacesOfABC<TPlantedInPadding>()));
+  EXPECT_FALSE(DescribesTheWholeRecord<TPlantedFirst>(PlacesOfABC<TPlantedFirst>()));
+  EXPECT_FALSE(DescribesTheWholeRecord<TPlantedArrayLast>(PlacesOfABC<TPlantedArrayLast>()));
+  // Described out of order.
+  const TSound r{};
+  EXPECT_FALSE(DescribesTheWholeRecord<TSound>(
+      {PlaceOf(r, &TSound::b), PlaceOf(r, &TSound::a), PlaceOf(r, &TSound::c)}));
 }
 
 TEST_F(OptionsTest, LookupAndNumberAccess) {

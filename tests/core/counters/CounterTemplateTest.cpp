@@ -238,7 +238,8 @@ TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestFormulasEvaluates) {
   }
 }
 
-// The same with calls of every kind at every level.
+// The same with calls of every kind at every level, the costliest with a
+// short decimal beside them.
 TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestCallsEvaluates) {
   const struct {
     const char* open;
@@ -255,6 +256,15 @@ TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestCallsEvaluates) {
       {"ARCTG(", "0", ")", 998, "0"},
       {"-(", "1", ")", 998, "1"},
       {"[", "1", "]", 998, "1"},
+      {"(1.5+", "1.5", ")", 997, "1497"},
+      {"MAX(1.5,", "1.5", ")", 997, "1,50"},
+      {"POWER(", "2", ",0.5)", 997, "1"},
+      {"SIN(1.5*", "0", ")", 997, "0"},
+      {"COS(0*", "1", ")", 997, "1"},
+      {"EXP(0*", "1", ")", 997, "1"},
+      {"LN(1+0*", "1", ")", 997, "0"},
+      {"LOG(10,10+0*", "1", ")", 997, "1"},
+      {"MAX(1E4000,", "1", ")", 997, "1E4000"},
   };
   for (const auto& c : cases) {
     std::string formula;
@@ -266,6 +276,40 @@ TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestCallsEvaluates) {
     ASSERT_EQ(CountersGrid().shownRows, kMaxTemplateLines) << c.open;
     for (const TCounterRow& row : CountersGrid().rows) EXPECT_EQ(row.value, c.value) << c.open;
   }
+}
+
+// Lines before it that ask for more than their steps cannot take the steps
+// of the last one.
+TEST_F(CounterTemplateTest, EachFormulaKeepsTheStepsOfTheDeepestOne) {
+  const auto nested = [](const std::string& open, const std::string& inner, const std::string& close) {
+    std::string f;
+    for (int i = 0; i < 997; ++i) f += open;
+    f += inner;
+    for (int i = 0; i < 997; ++i) f += close;
+    return f;
+  };
+  std::vector<std::string> lines(kMaxTemplateLines - 1, "Pow|" + nested("POWER(", "1", ",99999)"));
+  lines.push_back("Sin|" + nested("SIN(1.5*", "0", ")"));
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  const TCountersGrid& grid = CountersGrid();
+  ASSERT_EQ(grid.shownRows, kMaxTemplateLines);
+  for (int i = 0; i + 1 < kMaxTemplateLines; ++i) EXPECT_EQ(grid.rows[i].value, "#limit") << i;
+  EXPECT_EQ(grid.rows.back().value, "0");
+}
+
+// Short lines after a costly one keep only what they may need: the costly
+// one has the rest of the pool.
+TEST_F(CounterTemplateTest, ACostlyFormulaBeforeShortOnesHasTheRestOfThePool) {
+  GameClock = {12, 34};
+  std::vector<std::string> lines(kMaxTemplateLines, "B|TIME");
+  lines[0] = "A|SUM(1,4000000,1)";
+  SetCounterTemplateLines(lines);
+  RenderCounters();
+  const TCountersGrid& grid = CountersGrid();
+  ASSERT_EQ(grid.shownRows, kMaxTemplateLines);
+  EXPECT_EQ(grid.rows[0].value, "4000000");
+  for (int i = 1; i < kMaxTemplateLines; ++i) EXPECT_EQ(grid.rows[i].value, "12,34") << i;
 }
 
 TEST_F(CounterTemplateTest, SaveDropsEmptyLinesAndWritesCrLf) {

@@ -1,6 +1,9 @@
 #include "counters/FMath.h"
 
+#include <cfloat>
 #include <clocale>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "base/DebugProtocol.h"
@@ -95,7 +98,7 @@ const TCase kCases[] = {
     {"SUM(2,2,7)", "7", ""},
     {"SUM(3,1,2)", "0", "#counters_formula_error: upper bound must be larger than bottom. pos=9"},
     {"SUM(1,100000,1)", "100000", ""},
-    {"SUM(1,2000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
+    {"SUM(1,20000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
     {"2+SUM(1,2000000000,1)", "#limit", "#counters_formula_error: step budget exceeded"},
     {"SUM(1E10,1,1)", "0", "#counters_formula_error: value out of the integer range"},
     {"SUM(1;2,3)", "0", "#counters_formula_error: waiting ','. pos=6"},
@@ -238,12 +241,67 @@ TEST_F(FMathTest, NestingLimit) {
   EXPECT_TRUE(DebugLogContains("#counters_formula_error: 1000 iterations done. cycle detected. pos=999"));
 }
 
+// Literals at the ends of the range read to the value the compiler gives the
+// same text (rounded to nearest, ties to even); beyond the largest number a
+// literal is a formula error, below the smallest it reads as 0.
+TEST_F(FMathTest, HugeAndTinyLiteralsReadToTheirValues) {
+  const struct {
+    const char* formula;
+    long double value;
+    bool failed;
+  } cases[] = {
+      {"1E4000", 1E4000L, false},
+      {"1E-4930", 1E-4930L, false},
+      {"SIN(1E4000)", std::sin(1E4000L), false},
+      {"1E4000/1E3999", 1E4000L / 1E3999L, false},
+      {"0.000000000000000000000000000000000000000000001E4950", 1E4905L, false},
+      {"1.18973149535723176502E4932", LDBL_MAX, false},
+      {"1.18973149535723176505E4932", LDBL_MAX, false},  // below the middle to the next power of two
+      {"3.36210314311209350626267781732175260E-4932", LDBL_MIN, false},
+      {"3.36210314311209350626E-4932", LDBL_MIN, false},           // rounds up to the smallest normal number
+      {"10424163843473132983.5", 10424163843473132983.5L, false},  // a tie: to the even neighbour
+      {"10424163843473132984.5", 10424163843473132984.5L, false},
+      {"123456789012345678901234567890123456789012345678901234567890",
+       123456789012345678901234567890123456789012345678901234567890.0L, false},
+      {"1E-4940", 0, false},
+      {"1E-99999999999999999999", 0, false},
+      {"1.18973149535723176509E4932", 0, true},
+      {"1E4933", 0, true},
+      {"1E99999999999999999999", 0, true},
+  };
+  for (const auto& c : cases) {
+    ResetDebugProtocol();
+    const long double v = EvaluateFormulaText(c.formula);
+    EXPECT_EQ(std::memcmp(&v, &c.value, 10), 0) << c.formula << " read as " << FormulaValueText(v);
+    EXPECT_EQ(FormulaError, c.failed) << c.formula;
+    if (c.failed) {
+      EXPECT_TRUE(DebugLogContains("#counters_formula_error: number out of range. pos=1")) << c.formula;
+    }
+  }
+}
+
+// A whole exponent is multiplied out one product after the other, as plain
+// repeated multiplication rounds.
+TEST_F(FMathTest, PowerMultipliesOutInOrder) {
+  for (const char* base : {"1.0001", "0.9999", "2.5", "-1.0000003"}) {
+    const long double a = EvaluateFormulaText(base);
+    for (const int n : {1, 3, 4, 7, 65535, 65536}) {
+      volatile long double expected = 1;
+      for (int i = 0; i < n; ++i) expected = expected * a;
+      const long double v = EvaluateFormulaText("POWER(" + std::string(base) + "," + std::to_string(n) + ")");
+      if (!std::isfinite(expected)) continue;
+      const long double e = expected;
+      EXPECT_EQ(std::memcmp(&v, &e, 10), 0) << base << "^" << n;
+    }
+  }
+}
+
 TEST_F(FMathTest, HostileFormulasStayBoundedAndLogLittle) {
   EXPECT_EQ(EvaluateFormulaText(std::string(1'000'000, '-') + "3"), 3);
   EXPECT_EQ(EvaluateFormulaText(std::string(999'999, '-') + "3"), -3);
   // Nested sums read their summand once, and every addition is paid for.
   EXPECT_EQ(CounterValueText("SUM(1,1000,SUM(1,1000,SUM(1,1000,1)))"), "1000000000");
-  EXPECT_EQ(CounterValueText("SUM(1,1000000,SUM(1,1000000,SUM(1,1000000,1)))"), "#limit");
+  EXPECT_EQ(CounterValueText("SUM(1,10000000,SUM(1,10000000,SUM(1,10000000,1)))"), "#limit");
   // A formula at the length bound has fewer factors than the budget; above
   // the bound it is not read at all.
   std::string many = "1";

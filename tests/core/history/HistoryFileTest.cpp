@@ -13,6 +13,7 @@
 #include "base/SafeFile.h"
 #include "core/history/HistoryTestSupport.h"
 #include "engine/GameState.h"
+#include "history/HistoryRecordCheck.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +40,7 @@
 #include "shell/DebugCommands.h"
 #include "shell/PluginHost.h"
 #include "shell/StartUp.h"
+#include "support/BaseSharedStateScan.h"
 #include "support/Fakes.h"
 
 // The test's own variables live in qv::test, apart from the core's.
@@ -107,91 +104,16 @@ TEST_F(FDataTest, EveryRegisteredVariableCanBeDirtied) {
   }
 }
 
-// A variable of the core as this test program's symbol table names it.
-struct TDataSymbol {
-  uintptr_t address = 0;
-  std::string name;
-};
-
-// The last part of a qualified name, without an ABI tag: "g_grid" of
-// "qv::(anonymous namespace)::g_grid".
-std::string ShortName(std::string name) {
-  if (const size_t tag = name.find("[abi:"); tag != std::string::npos) name.erase(tag);
-  const size_t colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-std::string WithoutAbiTags(std::string name) {
-  for (size_t tag = name.find("[abi:"); tag != std::string::npos; tag = name.find("[abi:", tag))
-    name.erase(tag, name.find(']', tag) + 1 - tag);
-  return name;
-}
-
-// The fields of one line of "nm -f sysv": name|value|class|type|size|line|section.
-std::vector<std::string> SysvFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t bar = line.find('|'); bar != std::string::npos; bar = line.find('|', start)) {
-    fields.push_back(line.substr(start, bar - start));
-    start = bar + 1;
-  }
-  fields.push_back(line.substr(start));
-  for (std::string& f : fields) {
-    while (!f.empty() && std::isspace(static_cast<unsigned char>(f.back()))) f.pop_back();
-    while (!f.empty() && std::isspace(static_cast<unsigned char>(f.front()))) f.erase(0, 1);
-  }
-  return fields;
-}
-
-// The writable variables of qv (sections .data and .bss): at namespace
-// scope, in an anonymous namespace and a function's own statics, whatever
-// their names; a constant is not writable, so it is not among them.
-std::vector<TDataSymbol> CoreVariables() {
-  std::vector<TDataSymbol> found;
-  const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-  FILE* nm = popen(("nm -C -f sysv --defined-only '" + program + "'").c_str(), "r");
-  if (nm == nullptr) return found;
-  char line[4096];
-  while (fgets(line, sizeof line, nm) != nullptr) {
-    const std::vector<std::string> f = SysvFields(line);
-    if (f.size() != 7 || (f[6] != ".data" && f[6] != ".bss")) continue;
-    const std::string& name = f[0];
-    if (name.rfind("qv::", 0) != 0 || name.rfind("qv::test::", 0) == 0) continue;
-    if (ShortName(name).rfind("qvShared_", 0) == 0) continue;  // the registrations themselves
-    found.push_back({static_cast<uintptr_t>(std::stoull(f[1], nullptr, 16)), WithoutAbiTags(name)});
-  }
-  pclose(nm);
-  return found;
-}
-
-// Whether some registered entry holds the byte at address.
-bool Registered(uintptr_t address) {
-  for (const TSharedEntry& e : SharedEntries()) {
-    const auto start = reinterpret_cast<uintptr_t>(e.address);
-    if (e.address != nullptr && address >= start && address < start + e.size) return true;
-  }
-  return false;
-}
-
 // Every variable of the core linked into this program, found by its symbol,
 // is registered: nothing a test changes can survive the reset unseen.
 TEST_F(FDataTest, EveryVariableOfTheCoreIsRegisteredBySymbol) {
-  const std::vector<TDataSymbol> variables = CoreVariables();
+  const std::vector<TLibraryVariable> variables = LibraryVariables(QV_CHECKED_LIBRARIES);
   ASSERT_GT(variables.size(), 50u) << "nm could not read this program";
-  // The distance between the symbol table's addresses and the loaded ones.
-  const auto gameOver = std::find_if(variables.begin(), variables.end(),
-                                     [](const TDataSymbol& s) { return s.name == "qv::GameOver"; });
-  ASSERT_NE(gameOver, variables.end());
-  const uintptr_t bias = reinterpret_cast<uintptr_t>(&GameOver) - gameOver->address;
-  std::set<std::string> listedAndFound;
-  for (const TDataSymbol& s : variables) {
-    if (IsNotState(s.name))
-      listedAndFound.insert(s.name);
-    else
-      EXPECT_TRUE(Registered(s.address + bias)) << s.name;
-  }
+  EXPECT_EQ(StrayVariables(variables, IsNotState), std::vector<std::string>{});
   // The list names only what exists, so no name on it can cover a new variable.
-  for (const std::string& name : kNotState) EXPECT_TRUE(listedAndFound.count(name)) << name << " is gone";
+  std::set<std::string> found;
+  for (const TLibraryVariable& v : variables) found.insert(v.name);
+  for (const std::string& name : kNotState) EXPECT_TRUE(found.count(name)) << name << " is gone";
 }
 
 TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {

@@ -68,9 +68,9 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
   EXPECT_TRUE(CountersFormCreated());
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->size(), QSize(306, 17 * 2 + 4));
-  EXPECT_EQ(W<TCountersGridView>("sg")->rowCount(), 2);
-  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 0), "Time");
-  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), "0");
+  EXPECT_EQ(W<TCountersGridView>("sg")->RowCount(), 2);
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 0), "Time");
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), "0");
   EXPECT_EQ(window->x(), 1024 - window->width());
   EXPECT_EQ(window->y(), 0);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);  // only with "Always on Top"
@@ -81,7 +81,7 @@ TEST_F(FCountersTest, CreationShowsTheRenderedGrid) {
 TEST_F(FCountersTest, GridLinesAreSilverBetweenCellsAndRows) {
   TCountersGridView* grid = W<TCountersGridView>("sg");
   const QImage picture = grid->grab().toImage();
-  const int columnEdge = grid->columnWidth(0) - 1, rowEdge = grid->rowHeight() - 1;
+  const int columnEdge = grid->ColumnWidth(0) - 1, rowEdge = grid->RowHeight() - 1;
   const QRgb silver = qRgb(192, 192, 192);
   EXPECT_EQ(picture.pixel(columnEdge, rowEdge / 2), silver);
   EXPECT_EQ(picture.pixel(columnEdge / 2, rowEdge), silver);
@@ -95,7 +95,7 @@ TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
   GameClock = {3, 50};
   RenderCounters();
   EXPECT_EQ(window->cellWrites(), before + 1);
-  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), "3,50");
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), "3,50");
   SetCounterTemplateLines({});
   RenderCounters();
   EXPECT_EQ(window->size(), QSize(306, 4));
@@ -111,27 +111,27 @@ TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
   RenderCounters();
   const size_t cap = 2 * 150;  // characters a pixel, times the column width
   for (const auto& [r, c] : {std::pair{0, 0}, {0, 1}, {1, 1}}) {
-    const QString text = W<TCountersGridView>("sg")->text(r, c);
+    const QString text = W<TCountersGridView>("sg")->Text(r, c);
     EXPECT_EQ(static_cast<size_t>(text.size()), cap + 1) << r << "," << c;
     EXPECT_TRUE(text.endsWith(QChar(0x2026))) << r << "," << c;
   }
-  EXPECT_EQ(W<TCountersGridView>("sg")->text(1, 0), "Tail");
-  EXPECT_TRUE(W<TCountersGridView>("sg")->text(0, 1).startsWith("0xxx"));
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(1, 0), "Tail");
+  EXPECT_TRUE(W<TCountersGridView>("sg")->Text(0, 1).startsWith("0xxx"));
   const int before = window->cellWrites();
   GameClock = {3, 50};
   RenderCounters();
   EXPECT_EQ(window->cellWrites(), before + 1) << "the tail's change lies beyond what its cell shows";
-  EXPECT_TRUE(W<TCountersGridView>("sg")->text(0, 1).startsWith("3,50xxx"));
+  EXPECT_TRUE(W<TCountersGridView>("sg")->Text(0, 1).startsWith("3,50xxx"));
   // Characters are counted, not bytes: a text of as many characters as the
   // cell holds is shown whole, one more is cut.
   std::string accents;
   for (size_t i = 0; i + 1 < cap; ++i) accents += "\xC3\xA9";
   SetCounterTemplateLines({"Speed|1", "#|" + accents});
   RenderCounters();
-  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), QString::fromUtf8("1" + accents));
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), QString::fromUtf8("1" + accents));
   SetCounterTemplateLines({"Speed|1", "#|" + accents + "\xC3\xA9"});
   RenderCounters();
-  EXPECT_EQ(W<TCountersGridView>("sg")->text(0, 1), QString::fromUtf8("1" + accents) + QChar(0x2026));
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), QString::fromUtf8("1" + accents) + QChar(0x2026));
 }
 
 TEST_F(FCountersTest, TitleBarAndColour) {

@@ -1,0 +1,33 @@
+#pragma once
+// Finds the process-wide variables of our libraries, so that a test can
+// check that ResetSharedState() reaches each of them: every writable variable
+// the libraries define, at any scope and in any namespace or none (a
+// function's own statics included), and every thread_local one. The caller
+// links the libraries whole (--whole-archive, --no-gc-sections), so each of
+// their variables is in the program even when nothing uses it.
+
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+// One variable of the libraries, as this program holds it.
+struct TLibraryVariable {
+  std::string name;          // demangled, without ABI tags
+  bool threadLocal = false;  // a reset on one thread cannot reach the others' copies
+  bool registered = false;   // some shared entry holds its first byte
+};
+
+// The variables of the static libraries at the given paths (separated by
+// ':', as in PATH) that this program holds. Names the compiler or the libraries we
+// build on make (guard variables, standard library and Qt instantiations) are
+// left out.
+std::vector<TLibraryVariable> LibraryVariables(const std::string& libraries);
+
+// The variables that hold state ResetSharedState() misses: those that are
+// neither registered nor named by isNotState. A thread_local variable counts
+// as never registered: the reset runs on one thread only.
+std::vector<std::string> StrayVariables(const std::vector<TLibraryVariable>& variables,
+                                        bool (*isNotState)(const std::string& name));
+
+}  // namespace qv::test
