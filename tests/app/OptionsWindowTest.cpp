@@ -631,7 +631,7 @@ TEST_F(OptionsWindowTest, TheTemplateEditorKeepsToTheTemplateFilesBound) {
   window->Open(TOptionsPage::Counters);
   auto* editor = C<TMemo>("mtemplate");
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->maxStoredBytes(), kMaxCounterTemplateBytes);
+  EXPECT_EQ(editor->MaxStoredBytes(), kMaxCounterTemplateBytes);
   EXPECT_NE(C<TMemo>("mCntExcludeList"), nullptr);
   // Ten pasted lines of 120 KB: refused whole, with a note.
   const QString line = QString(120'000, 'x') + "|1\n";

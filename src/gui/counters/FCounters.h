@@ -40,7 +40,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   TWindowRect FrameRect() const;
   // Grid cells written since creation; a rendering writes only cells whose
   // shown text changed.
-  int cellWrites() const { return cellWrites_; }
+  int CellWrites() const { return cellWrites_; }
 
  signals:
   // The window manager's close box (a window manager may offer one): the

@@ -26,7 +26,7 @@ class TMemo : public QPlainTextEdit {
   explicit TMemo(QWidget* parent = nullptr, uint64_t maxStoredBytes = kDefaultMemoBytes);
 
   // The most bytes the text may take as StoredTextBytes counts them.
-  uint64_t maxStoredBytes() const { return maxStoredBytes_; }
+  uint64_t MaxStoredBytes() const { return maxStoredBytes_; }
 
  signals:
   // A paste or drop was refused whole: the text would have gone past the bound.

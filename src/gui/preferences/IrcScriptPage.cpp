@@ -88,9 +88,9 @@ void TIrcScriptPage::sbflushlistClick() {
       captions << QText(grid.rows[i].caption);
     // The list is filled whole or not at all, within the box's bound.
     const QString text = captions.join('\n');
-    if (StoredTextBytes(text) > mCntExcludeList->maxStoredBytes()) {
+    if (StoredTextBytes(text) > mCntExcludeList->MaxStoredBytes()) {
       Host().ShowNote("The list was not filled: the captions of the counters window take more than " +
-                      DecimalText(mCntExcludeList->maxStoredBytes()) + " bytes, more than the list keeps.");
+                      DecimalText(mCntExcludeList->MaxStoredBytes()) + " bytes, more than the list keeps.");
       return;
     }
     mCntExcludeList->setPlainText(text);

@@ -65,7 +65,7 @@ int SpinValue(const QSpinBox& spin) {
 
 std::string PasteRefusedText(const TMemo& memo) {
   return "The text was not inserted: it would make this text longer than " +
-         DecimalText(memo.maxStoredBytes()) + " bytes, more than the program keeps.";
+         DecimalText(memo.MaxStoredBytes()) + " bytes, more than the program keeps.";
 }
 
 std::string SaveRulesNote() {

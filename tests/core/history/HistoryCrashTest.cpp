@@ -11,6 +11,7 @@
 
 #include "base/Options.h"
 #include "base/SafeFile.h"
+#include "core/history/HistoryTestSupport.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "support/Fakes.h"
@@ -31,12 +32,10 @@ using Game = std::pair<uint16_t, uint16_t>;  // (run, game number) as (3BV, cloc
   _exit(0);
 }
 
-class HistoryCrashTest : public test::CoreTest {
+class HistoryCrashTest : public test::HistoryFolderTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
-    Options.LastPath = home.path().string();
-    Options.doHistoryLog = true;
+    HistoryFolderTest::SetUp();
     GameMode = gmIntermediate;
     RightClicks = 1;
   }

@@ -30,12 +30,10 @@ using test::WriteBytes;
 const std::vector<uint8_t> kExample = {0x35, 0xD5, 0xA8, 0x00, 0x0E, 0x84, 0x0C,
                                        0x07, 0x1F, 0x84, 0x00, 0x88, 0x03, 0xAD};
 
-class HistoryFileTest : public test::CoreTest {
+class HistoryFileTest : public test::HistoryFolderTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
-    Options.LastPath = home.path().string();
-    Options.doHistoryLog = true;
+    HistoryFolderTest::SetUp();
     localTime.now = {2005, 7, 3, 0, 14, 5, 9, 0};
     GameMode = gmBeginner;
     GameClock = {12, 47};

@@ -47,12 +47,10 @@ int WaitBounded(pid_t pid, std::chrono::seconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class HistoryLockTest : public test::CoreTest {
+class HistoryLockTest : public test::HistoryFolderTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
-    Options.LastPath = home.path().string();
-    Options.doHistoryLog = true;
+    HistoryFolderTest::SetUp();
     GameMode = gmIntermediate;
     RightClicks = 1;
   }

@@ -7,9 +7,22 @@
 #include <iterator>
 #include <vector>
 
+#include "base/Options.h"
 #include "history/HistoryFile.h"
+#include "support/Fakes.h"
 
 namespace qv::test {
+
+// A test that writes the history: the test's own folder is the program
+// folder, and won games go to the history.
+class HistoryFolderTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    Options.LastPath = home.path().string();
+    Options.doHistoryLog = true;
+  }
+};
 
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

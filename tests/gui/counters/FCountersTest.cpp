@@ -89,12 +89,12 @@ TEST_F(FCountersTest, GridLinesAreSilverBetweenCellsAndRows) {
 }
 
 TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
-  const int before = window->cellWrites();
+  const int before = window->CellWrites();
   RenderCounters();
-  EXPECT_EQ(window->cellWrites(), before);
+  EXPECT_EQ(window->CellWrites(), before);
   GameClock = {3, 50};
   RenderCounters();
-  EXPECT_EQ(window->cellWrites(), before + 1);
+  EXPECT_EQ(window->CellWrites(), before + 1);
   EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), "3,50");
   SetCounterTemplateLines({});
   RenderCounters();
@@ -117,10 +117,10 @@ TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
   }
   EXPECT_EQ(W<TCountersGridView>("sg")->Text(1, 0), "Tail");
   EXPECT_TRUE(W<TCountersGridView>("sg")->Text(0, 1).startsWith("0xxx"));
-  const int before = window->cellWrites();
+  const int before = window->CellWrites();
   GameClock = {3, 50};
   RenderCounters();
-  EXPECT_EQ(window->cellWrites(), before + 1) << "the tail's change lies beyond what its cell shows";
+  EXPECT_EQ(window->CellWrites(), before + 1) << "the tail's change lies beyond what its cell shows";
   EXPECT_TRUE(W<TCountersGridView>("sg")->Text(0, 1).startsWith("3,50xxx"));
   // Characters are counted, not bytes: a text of as many characters as the
   // cell holds is shown whole, one more is cut.
