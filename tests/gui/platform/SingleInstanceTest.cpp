@@ -375,11 +375,14 @@ TEST_F(SingleInstanceTest, AnotherUsersInstanceIsNeitherBelievedNorObeyed) {
   fs::create_directories(shared);
   fs::permissions(shared, fs::perms::all, fs::perm_options::replace);
   const std::string theirs = (shared / "sock").string();
-  // The other user listens, lets everyone connect, and answers nobody.
+  // The other user listens, lets everyone connect, and answers nobody. The
+  // socket gets its name only once it listens, so the test never connects
+  // between the bind and the listen.
+  const std::string staging = (shared / "sock.new").string();
   const pid_t other = AsOtherUser([&] {
-    const int fd = BindAt(theirs, true);
-    if (fd < 0 || !fs::is_socket(theirs)) ::_exit(1);
-    ::chmod(theirs.c_str(), 0777);
+    const int fd = BindAt(staging, true);
+    if (fd < 0 || !fs::is_socket(staging)) ::_exit(1);
+    if (::chmod(staging.c_str(), 0777) != 0 || ::rename(staging.c_str(), theirs.c_str()) != 0) ::_exit(2);
     ::pause();
     ::close(fd);
   });
