@@ -147,4 +147,14 @@ std::vector<std::string> StrayVariables(const std::vector<TLibraryVariable>& var
   return stray;
 }
 
+std::vector<std::string> NamesGone(const std::vector<TLibraryVariable>& variables,
+                                   const std::set<std::string>& listed) {
+  std::set<std::string> found;
+  for (const TLibraryVariable& v : variables) found.insert(v.name);
+  std::vector<std::string> gone;
+  for (const std::string& name : listed)
+    if (!found.count(name)) gone.push_back(name);
+  return gone;
+}
+
 }  // namespace qv::test

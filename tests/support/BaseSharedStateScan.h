@@ -6,6 +6,7 @@
 // links the libraries whole (--whole-archive, --no-gc-sections), so each of
 // their variables is in the program even when nothing uses it.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,11 @@ std::vector<TLibraryVariable> LibraryVariables(const std::string& libraries);
 // as never registered: the reset runs on one thread only.
 std::vector<std::string> StrayVariables(const std::vector<TLibraryVariable>& variables,
                                         bool (*isNotState)(const std::string& name));
+
+// The names of a list of storage without state that no variable bears any
+// more: the list names only what exists, so no name on it can cover a new
+// variable.
+std::vector<std::string> NamesGone(const std::vector<TLibraryVariable>& variables,
+                                   const std::set<std::string>& listed);
 
 }  // namespace qv::test

@@ -110,10 +110,7 @@ TEST_F(FDataTest, EveryVariableOfTheCoreIsRegisteredBySymbol) {
   const std::vector<TLibraryVariable> variables = LibraryVariables(QV_CHECKED_LIBRARIES);
   ASSERT_GT(variables.size(), 50u) << "nm could not read this program";
   EXPECT_EQ(StrayVariables(variables, IsNotState), std::vector<std::string>{});
-  // The list names only what exists, so no name on it can cover a new variable.
-  std::set<std::string> found;
-  for (const TLibraryVariable& v : variables) found.insert(v.name);
-  for (const std::string& name : kNotState) EXPECT_TRUE(found.count(name)) << name << " is gone";
+  EXPECT_EQ(NamesGone(variables, kNotState), std::vector<std::string>{});
 }
 
 TEST_F(FDataTest, TheResetRestoresEverySeamAndVariable) {
