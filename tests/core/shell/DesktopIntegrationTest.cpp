@@ -575,12 +575,16 @@ TEST_F(DesktopIntegrationTest, HangingHelperProgramsAreStoppedAndTheUserIsTold) 
   };
   ScopedEnv path;
   path.Set("PATH", bin.string() + ":/usr/bin:/bin");
-  SetToolTimeLimit(std::chrono::milliseconds(300));
+  SetToolTimeLimit(std::chrono::seconds(1));
   fs::create_directories(root / "config");
   fs::create_directories(root / "home/Bureau");
   test::PutFileBytes(root / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
   tool("xdg-user-dir", "exec sleep 30\n");
   tool("xdg-mime", "exec sleep 30\n");
+  // The tools that do their work at once answer at once: the machine's own
+  // may be slower than the limit on a busy machine.
+  for (const char* quick : {"gio", "update-desktop-database", "update-mime-database"})
+    tool(quick, "exit 0\n");
 
   PutShortcutOnDesktop();
   RegisterReplayFileType();

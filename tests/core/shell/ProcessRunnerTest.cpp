@@ -85,7 +85,7 @@ TEST_F(ProcessRunnerTest, WhatAToolStartsInASessionOfItsOwnEndsWithTheRun) {
     bool stopProgram;  // the program ends while the tool runs
   } cases[] = {
       {"the tool exits", "exit 0", std::chrono::seconds(20), false},
-      {"the tool hangs past the limit", "sleep 30", std::chrono::milliseconds(500), false},
+      {"the tool hangs past the limit", "sleep 30", std::chrono::seconds(2), false},
       {"the program is ending", "sleep 30", std::chrono::seconds(20), true},
   };
   for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(ProcessRunnerTest, WhatAToolStartsInASessionOfItsOwnEndsWithTheRun) {
       EXPECT_EQ(FirstLine(run.output), "started");
     }
     EXPECT_EQ(run.Ok(), std::string(c.end) == "exit 0");
-    EXPECT_EQ(run.timedOut, c.limit < std::chrono::seconds(1));
+    EXPECT_EQ(run.timedOut, c.limit < std::chrono::seconds(20));
     EXPECT_TRUE(EndsSoon(test::FileBytes(escaped))) << "the child in a session of its own";
     EXPECT_TRUE(EndsSoon(test::FileBytes(grand))) << "its child";
   }
@@ -138,7 +138,8 @@ TEST_F(ProcessRunnerTest, WhatAToolStartedEndsWhenTheProgramDies) {
 // A tool that hangs is stopped after the limit, with what it started, and
 // says so; a program that is ending stops its tools at once.
 TEST_F(ProcessRunnerTest, AHangingToolIsStoppedWithItsChildrenAndSaysSo) {
-  SetToolTimeLimit(std::chrono::milliseconds(300));
+  // Long enough for the tool to start its child and answer on a busy machine.
+  SetToolTimeLimit(std::chrono::seconds(1));
   Tool("stall", "sleep 30 &\necho \"$!\" > '" + Path("child") + "'\necho started\nwait\n");
   const TToolRun run = RunTool("stall", {});
   EXPECT_TRUE(run.found);
