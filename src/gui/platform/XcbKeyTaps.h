@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+struct xcb_connection_t;
+
 namespace qv {
 
 class TXcbKeyTaps : public QAbstractNativeEventFilter {
@@ -19,6 +21,8 @@ class TXcbKeyTaps : public QAbstractNativeEventFilter {
   // Watches the application's X11 connection, installed on the application;
   // the raw key and button presses of the whole display are asked for on the
   // root windows when the server has the input extension. Null off X11.
+  // Nothing waits for the server here: the extension's answer is read when
+  // the first event comes, once the program runs, not while it starts.
   static std::unique_ptr<TXcbKeyTaps> ForApplication();
 
   // Watches the events handed to nativeEventFilter; `inputOpcode` is the
@@ -34,8 +38,11 @@ class TXcbKeyTaps : public QAbstractNativeEventFilter {
 
  private:
   void OnInputEvent(const uint8_t* event);
+  void SelectRawPressesOnceAnswered();
 
   uint8_t inputOpcode_;
+  xcb_connection_t* connection_ = nullptr;  // set while the extension's answer is awaited
+  unsigned int extensionQuery_ = 0;
   uint8_t candidate_ = 0;  // the key whose press may still become a tap
   uint8_t tapKey_ = 0;     // the last tap: its key and the time of its release
   uint32_t tapTime_ = 0;
