@@ -248,6 +248,18 @@ std::vector<THostileCase> HostileCases() {
       {"near-halfway literals",
        Repeated("Half|1", "+10424163843473132983.50000000000000000000000000000000000001")},
       {"nest POWER(..,99999)", "PowN|" + Nested("POWER(", 997, "1", ",99999)")},
+      // Values below the normal range of long double, which the x87 unit
+      // computes some fifty times slower than others.
+      {"SUM of a tiny value", "Slow|SUM(1,6000000,1E-4930/1E9)"},
+      {"POWER of a tiny value",
+       "Power|POWER(1E-4930/1E9,65536)+POWER(1E-4930/1E9,65536)+POWER(1E-4930/1E9,65536)"},
+      {"1E-4930/1E10*1", Repeated("Tiny|1E-4930/1E10*1", "+1E-4930/1E10*1")},
+      {"SIN(1E-4930/1E10)", Repeated("Sin|SIN(1E-4930/1E10)", "+SIN(1E-4930/1E10)")},
+      {"3.4E-4932/3", Repeated("Third|3.4E-4932/3", "+3.4E-4932/3")},
+      // Infinities, which it also computes on a slow path: loops that pass
+      // the largest value.
+      {"SUM to infinity", "Inf|SUM(1,6000000,1E4932)"},
+      {"POWER to infinity", "Inf|POWER(1E4000,65536)+POWER(1E4000,65536)+POWER(1E4000,65536)"},
   };
 }
 
@@ -265,7 +277,7 @@ void BM_RenderHostileTemplate(benchmark::State& state) {
   state.counters["limit_rows"] = limited;
   state.SetLabel(c.label);
 }
-BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "counters/FMath.h"
@@ -61,6 +60,8 @@ constexpr long double kMaxPowerLoop = 65536;
 // out: a logarithm and an exponential, or the library's power of a large
 // whole exponent.
 constexpr uint64_t kSlowPowerSteps = 10;
+// SUM additions between two readings of the clock.
+constexpr int64_t kSumRun = static_cast<int64_t>(kStepsPerClockReading * kCheapOperationsPerStep);
 constexpr uint64_t kLargeWholePowerSteps = 65;
 
 // A level of the costliest fixed-price call with a short decimal beside it
@@ -86,12 +87,10 @@ long double Factorial(long double x) {
 // from its bits: on the x87, trunc changes the rounding mode twice and costs
 // more than a whole POWER call besides.
 bool IsWhole(long double v) {
-  if constexpr (std::numeric_limits<long double>::digits != 64) return v == std::trunc(v);
-  uint64_t mantissa = 0;
-  uint16_t signExponent = 0;
-  std::memcpy(&mantissa, &v, sizeof mantissa);
-  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
-  const int biased = signExponent & 0x7FFF;
+  if constexpr (!kExtendedLongDouble) return v == std::trunc(v);
+  const TExtendedBits bits = ExtendedBits(v);
+  const uint64_t mantissa = bits.mantissa;
+  const int biased = bits.BiasedExponent();
   if (biased == 0x7FFF) return (mantissa << 1) == 0;  // an infinity, not a NaN
   const int exponent = biased - 16383;                // v = mantissa * 2^(exponent - 63)
   if (exponent >= 63) return true;
@@ -106,13 +105,14 @@ long double Power(long double a, long double b) {
     const long double n = std::fabs(b);
     long double r = 1;
     if (n <= kMaxPowerLoop) {
-      // An overflow stays infinite and an underflow stays 0 to the end: the
-      // caller turns the first into an error.
+      // An overflow stays infinite (the caller turns it into an error), and
+      // the x87 unit multiplies an infinity on a slow path: the loop ends
+      // at the first. An underflow stays 0 to the end.
       // Four products a pass: the base is then loaded once for four of them.
       const auto count = static_cast<int>(n);
       int i = 0;
-      for (; i + 4 <= count; i += 4) r = r * a * a * a * a;
-      for (; i < count; ++i) r *= a;
+      for (; i + 4 <= count && !std::isinf(r); i += 4) r = r * a * a * a * a;
+      for (; i < count && !std::isinf(r); ++i) r *= a;
     } else {
       r = std::pow(a, n);
     }
@@ -229,8 +229,16 @@ long double TParser::Sum(uint16_t depth) {
   const long double x = Expression(depth);
   if (!failedBefore && FormulaError && !Silenced())
     for (int64_t i = 1; i < count && i <= kFormulaMaxLogLines; ++i) Closing();
+  // Added in runs of one clock reading's steps, each counted toward the
+  // rendering's time; a sum past the largest value stays infinite (on the
+  // slow path of the x87 unit), so the additions end there.
   long double sum = 0;
-  for (int64_t i = 0; i < count; ++i) sum += x;
+  for (int64_t done = 0; done < count && !std::isinf(sum);) {
+    const int64_t run = std::min(count - done, kSumRun);
+    for (int64_t i = 0; i < run; ++i) sum += x;
+    done += run;
+    if (done < count && !Worked(static_cast<uint64_t>(run) / kCheapOperationsPerStep)) return 0;
+  }
   return CloseCall(Checked(sum, "SUM"));
 }
 

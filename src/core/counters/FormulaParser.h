@@ -3,7 +3,10 @@
 // the evaluator (FMath); the functions of the language live in
 // FormulaFunctions.cpp.
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,37 @@ inline constexpr size_t kSignsPerStep = 64;
 inline constexpr uint64_t kCallSteps = 3;
 // The costliest function whose time does not depend on its arguments.
 inline constexpr uint64_t kCostliestCallSteps = 24;
+
+// The fields of an 80-bit extended value (where long double is one):
+// v = mantissa * 2^(biased exponent - 16383 - 63), the sign apart.
+struct TExtendedBits {
+  uint64_t mantissa = 0;
+  uint16_t signExponent = 0;  // the sign in the top bit, then the biased exponent
+  int BiasedExponent() const { return signExponent & 0x7FFF; }
+};
+inline constexpr bool kExtendedLongDouble = std::numeric_limits<long double>::digits == 64;
+
+inline TExtendedBits ExtendedBits(long double v) {
+  TExtendedBits bits;
+  std::memcpy(&bits.mantissa, &v, sizeof bits.mantissa);
+  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&v) + sizeof bits.mantissa,
+              sizeof bits.signExponent);
+  return bits;
+}
+
+// A value below the normal range of long double (a subnormal) is 0, as a
+// literal that small reads: the x87 unit computes with such values some fifty
+// times slower than with others, and no formula of the counters needs them.
+// The zero keeps the value's sign, as every zero of the arithmetic does. The
+// test reads the exponent's bits: comparing a subnormal would itself take
+// the slow path.
+inline long double ZeroBelowNormal(long double v) {
+  if constexpr (!kExtendedLongDouble)
+    return std::fabs(v) < std::numeric_limits<long double>::min() ? std::copysign(0.0L, v) : v;
+  const TExtendedBits bits = ExtendedBits(v);
+  if (bits.BiasedExponent() != 0) return v;  // normal, infinite or not a number
+  return (bits.signExponent & 0x8000) != 0 ? -0.0L : 0.0L;
+}
 
 // At most the first bytes of a name that a log line quotes.
 std::string LoggedName(std::string_view name);
@@ -79,12 +113,17 @@ class TParser {
   // Logs a line when the debug switch is set, at most kFormulaMaxLogLines a formula.
   void Log(std::string_view line);
   // Takes steps from the pool; when it is spent, fails with "step budget
-  // exceeded" (a bound: FormulaLimitReached) and gives false.
+  // exceeded", and once the rendering's time is up with "time limit
+  // reached" (both bounds: FormulaLimitReached), and gives false.
   bool Spend(uint64_t steps);
+  // Steps of a loop taken before, as they are done: fails like Spend once
+  // the time is up.
+  bool Worked(uint64_t steps);
   // Pays for reading bytes of a name, a literal or a chain of signs: one
   // step per `perStep` bytes.
   bool SpendBytes(size_t bytes, size_t perStep) { return Spend(bytes / perStep); }
-  // A value that is not finite fails with "invalid argument of <name>".
+  // A value that is not finite fails with "invalid argument of <name>"; one
+  // below the normal range is 0.
   long double Checked(long double v, std::string_view name);
 
   // The first error of the evaluation: its log line and the 1-based
@@ -102,6 +141,7 @@ class TParser {
   long double CloseCall(long double value);
   long double SkipFailedFactors(long double value);
   bool Truncate(long double v, int64_t& out);
+  void FailOverBound();
 
   std::string_view text_;
   uint32_t pos_ = 1;
