@@ -184,7 +184,9 @@ BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 // rendering's one step pool, so the figure to read, the time of one rendering,
 // stays within about the time of the costliest template that evaluates fully
 // (40 of the deepest nests of SIN or POWER, some 7 to 10 ms) whatever the
-// lines hold. The lines as deep as the
+// lines hold; what the prices cannot foresee (the slow paths of the x87 unit
+// for tiny values and infinities) ends at the rendering's deadline of 12 ms
+// of processor time. The lines as deep as the
 // language allows, with fixed-price calls at every level (the "deepest" and
 // "nest" cases), show no "#limit" row: each formula keeps the steps of the
 // deepest one. An error costs no more than the work before it: the lines

@@ -53,10 +53,11 @@ inline constexpr uint64_t kFormulaStepBudget = kRenderingStepBudget;
 // Processor time one rendering (or one evaluation outside a rendering) may
 // take, whatever values its formulas reach. The steps price the ordinary
 // parts; this bounds what no price foresees, such as the slow paths of the
-// hardware for infinities and for results below the normal range. It is
-// above the time of the costliest template the steps let evaluate fully
-// (40 of the deepest nests of SIN), so such a template keeps all its values.
-inline constexpr int64_t kRenderingTimeLimitNs = 10'000'000;
+// hardware for infinities and for results below the normal range. It lies
+// a fifth above the time of the costliest template the steps let evaluate
+// fully (40 of the deepest nests of SIN, 8 to 10 ms on a busy machine), so
+// that such a template keeps all its values.
+inline constexpr int64_t kRenderingTimeLimitNs = 12'000'000;
 // The clock is read every this many steps (a reading takes about as long as
 // 30 steps): a rendering ends at most this many steps after its deadline.
 inline constexpr uint64_t kStepsPerClockReading = 2048;

@@ -107,12 +107,14 @@ long double Power(long double a, long double b) {
     if (n <= kMaxPowerLoop) {
       // An overflow stays infinite (the caller turns it into an error), and
       // the x87 unit multiplies an infinity on a slow path: the loop ends
-      // at the first. An underflow stays 0 to the end.
+      // at the first, with the sign the remaining products would give it.
+      // An underflow stays 0 to the end.
       // Four products a pass: the base is then loaded once for four of them.
       const auto count = static_cast<int>(n);
       int i = 0;
       for (; i + 4 <= count && !std::isinf(r); i += 4) r = r * a * a * a * a;
       for (; i < count && !std::isinf(r); ++i) r *= a;
+      if (std::isinf(r)) r = std::copysign(r, a < 0 && count % 2 != 0 ? -1.0L : 1.0L);
     } else {
       r = std::pow(a, n);
     }
