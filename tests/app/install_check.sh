@@ -117,9 +117,23 @@ expect_gone() {
   [ ! -e "$1" ] && [ ! -L "$1" ] || fail "left: $(find "$1")"
 }
 
+# The manual pages' folder a link to a folder outside before the
+# installation, as some systems keep it: the installation went through it,
+# so the uninstall step does too; the link and the other pages stay.
+before_man_link() {
+  mkdir -p "$outside/man/man1" "$1/share"
+  echo "other" >"$outside/man/man1/other.1"
+  ln -s "$outside/man" "$1/share/man"
+}
+expect_man_link() {
+  [ "$(cd "$outside" && find . | LC_ALL=C sort)" = "$(printf '%s\n' . ./man ./man/man1 ./man/man1/other.1)" ] ||
+    fail "outside: $(find "$outside")"
+  [ "$(listing "$1")" = "$(printf '%s\n' ./share ./share/man)" ] && [ -L "$1/share/man" ] || fail "left: $(listing "$1")"
+}
+
 # Installed twice into the same place: the second installation knows the folders the first made.
 change_twice() {
-  cmake --install "$build" --prefix "$1" >"$WORK/case.log" || fail "second install: $(cat "$WORK/case.log")"
+  cmake --install "$build" --prefix "$1" >"$WORK/case.log" 2>&1 || fail "second install: $(cat "$WORK/case.log")"
 }
 
 # A package built between the installation and the uninstall step: the
@@ -134,12 +148,12 @@ while IFS='|' read -r name leaf change expect; do
   case_prefix="$WORK/cases/$leaf/prefix"
   rm -rf "$outside"
   mkdir -p "$WORK/cases/$leaf"
-  [ "$change" = own_files ] && before_own_files "$case_prefix"
-  cmake --install "$build" --prefix "$case_prefix" >"$WORK/case.log" ||
+  if declare -F "before_$change" >/dev/null; then "before_$change" "$case_prefix"; fi
+  cmake --install "$build" --prefix "$case_prefix" >"$WORK/case.log" 2>&1 ||
     fail "$name: cmake --install: $(cat "$WORK/case.log")"
   [ -x "$case_prefix/games/gridprowler-quorvex" ] && [ -s "$case_prefix/share/applications/$APP_ID.desktop" ] ||
     fail "$name: not installed"
-  [ "$change" = none ] || "change_$change" "$case_prefix"
+  if declare -F "change_$change" >/dev/null; then "change_$change" "$case_prefix"; fi
   status="$(uninstall "$WORK/case-uninstall.log")"
   [ "$status" = 0 ] || fail "$name: uninstall exit $status: $(cat "$WORK/case-uninstall.log")"
   [ ! -e "$QV_INSTALL_RECORD" ] || fail "$name: the record is kept"
@@ -149,6 +163,7 @@ brackets|pre[fix]|own_files|own_files
 semicolon|a;b|none|gone
 patterns|sp ace*?|linked_folder|linked_folder
 bracket|un[balanced|linked_file|linked_file
+man_link|li;nk[ed]|man_link|man_link
 twice|tw]ice|twice|gone
 package|pack;[age]|package|gone
 EOF
@@ -158,9 +173,10 @@ EOF
 # rest and keeps the record; once the folder is writable, a second run
 # finishes. Without user namespaces (a locked-down container) the case is skipped.
 if unshare -rm true 2>/dev/null; then
+  echo "case read-only"
   case_prefix="$WORK/cases/read-only/prefix"
   doc="$case_prefix/share/doc/gridprowler-quorvex"
-  cmake --install "$build" --prefix "$case_prefix" >"$WORK/case.log" || fail "read-only: $(cat "$WORK/case.log")"
+  cmake --install "$build" --prefix "$case_prefix" >"$WORK/case.log" 2>&1 || fail "read-only: $(cat "$WORK/case.log")"
   status=0
   unshare -rm sh -c 'mount --bind -o ro "$1" "$1" && exec cmake -P "$2/uninstall.cmake"' sh "$doc" "$build" \
     >"$WORK/case-uninstall.log" 2>&1 || status=$?
