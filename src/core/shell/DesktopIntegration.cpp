@@ -186,7 +186,8 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
   }
   const std::optional<std::string> program = DesktopExecArgument(target.string());
   const std::string name = linkName.stem().string();
-  if (!program || !IsValidUtf8(name) || HasControl(name) || HasControl(arguments) || !IsValidUtf8(arguments)) {
+  if (!program || !IsValidUtf8(name) || HasControl(name) || HasControl(arguments) ||
+      !IsValidUtf8(arguments)) {
     result.error.message = "the names cannot be written into a launcher";
     return result;
   }

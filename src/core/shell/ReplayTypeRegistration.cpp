@@ -175,9 +175,10 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
       DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
   if (!entry) {
     const std::string refusal = ExecProgramRefusal(program.exe);
-    result.error.message = refusal.empty() ? "the shipped desktop entry has no Exec line that splits into words"
-                                           : "the program path " + program.exe.string() +
-                                                 " cannot be written into a desktop entry: " + refusal;
+    result.error.message = refusal.empty()
+                               ? "the shipped desktop entry has no Exec line that splits into words"
+                               : "the program path " + program.exe.string() +
+                                     " cannot be written into a desktop entry: " + refusal;
     result.tellReason = !refusal.empty();
     return result;
   }
