@@ -6,7 +6,7 @@
 # names CMake could take for lists or patterns and in trees changed after the
 # installation. A staged installation leaves the databases alone.
 set -euo pipefail
-build="$1"
+build="$(cd "$1" && pwd)"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 . "$(dirname "$0")/install_common.sh"
@@ -189,6 +189,15 @@ if unshare -rm true 2>/dev/null; then
 else
   echo "case read-only: skipped, no user namespaces"
 fi
+
+# A prefix the desktop entry could not name the program under (a launcher
+# would look for it with its "%" doubled; a relative path) is refused before
+# anything is put in place.
+for bad in "$WORK/refused/100%" refused/relative; do
+  (cd "$WORK" && cmake --install "$build" --prefix "$bad") >"$WORK/case.log" 2>&1 && fail "installed into $bad"
+  grep -q "The prefix $bad" "$WORK/case.log" || fail "$bad: $(cat "$WORK/case.log")"
+  [ ! -e "$WORK/refused" ] || fail "$bad: put in place: $(find "$WORK/refused")"
+done
 
 # Staged under DESTDIR, as a package build does: no database is made there,
 # and the manifest names the files as the installed system will see them.
