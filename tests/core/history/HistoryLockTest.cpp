@@ -1,12 +1,12 @@
 // The history lock between processes: instances that win at the same moment
 // both reach the file, an instance waits for another's append and gives up
-// on a holder that never lets go, and no message box is open while the lock
-// is held.
+// on a holder that never lets go (waiting for it once), a lock file that
+// cannot be used loses no game, and no message box is open while the lock is
+// held.
 #include "history/HistoryLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
