@@ -1,7 +1,8 @@
 #pragma once
 // The injected seams of the core: randomness, the monotonic clock, the
-// processor time of the thread and the local time. Production implementations are installed by default; tests
-// install their own with the Set* functions (nullptr restores production).
+// processor time of the thread and the local time. Production implementations
+// are installed by default; tests install their own with the Set* functions
+// (nullptr restores production).
 // TSeam is the one holder every seam of the program uses.
 
 #include <cstdint>

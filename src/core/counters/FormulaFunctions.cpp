@@ -60,9 +60,9 @@ constexpr long double kMaxPowerLoop = 65536;
 // out: a logarithm and an exponential, or the library's power of a large
 // whole exponent.
 constexpr uint64_t kSlowPowerSteps = 10;
+constexpr uint64_t kLargeWholePowerSteps = 65;
 // SUM additions between two readings of the clock.
 constexpr int64_t kSumRun = static_cast<int64_t>(kStepsPerClockReading * kCheapOperationsPerStep);
-constexpr uint64_t kLargeWholePowerSteps = 65;
 
 // A level of the costliest fixed-price call with a short decimal beside it
 // ("SIN(1.5*"), and one of a power with a fractional exponent

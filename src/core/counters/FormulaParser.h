@@ -113,8 +113,8 @@ class TParser {
   // Logs a line when the debug switch is set, at most kFormulaMaxLogLines a formula.
   void Log(std::string_view line);
   // Takes steps from the pool; when it is spent, fails with "step budget
-  // exceeded", and once the rendering's time is up with "time limit
-  // reached" (both bounds: FormulaLimitReached), and gives false.
+  // exceeded", and once the pool's time is up with "time limit reached"
+  // (both bounds: FormulaLimitReached), and gives false.
   bool Spend(uint64_t steps);
   // Steps of a loop taken before, as they are done: fails like Spend once
   // the time is up.

@@ -166,8 +166,9 @@ bool TCounters::Shown() {
   return isVisible();
 }
 
-// However the window comes back (the boss key, a window flag that hid it),
-// it shows the values of now, not those of the last rendering before it hid.
+// However the window comes back (Show Counters, or a change of its window
+// flags, which hides and shows it), it shows the values of now, not those of
+// the last rendering before it hid.
 void TCounters::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   CatchUpCounters();
