@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "counters/FMath.h"
@@ -88,9 +89,11 @@ long double Factorial(long double x) {
 // more than a whole POWER call besides.
 bool IsWhole(long double v) {
   if constexpr (!kExtendedLongDouble) return v == std::trunc(v);
-  const TExtendedBits bits = ExtendedBits(v);
-  const uint64_t mantissa = bits.mantissa;
-  const int biased = bits.BiasedExponent();
+  uint64_t mantissa = 0;
+  uint16_t signExponent = 0;
+  std::memcpy(&mantissa, &v, sizeof mantissa);
+  std::memcpy(&signExponent, reinterpret_cast<const char*>(&v) + sizeof mantissa, sizeof signExponent);
+  const int biased = signExponent & 0x7FFF;
   if (biased == 0x7FFF) return (mantissa << 1) == 0;  // an infinity, not a NaN
   const int exponent = biased - 16383;                // v = mantissa * 2^(exponent - 63)
   if (exponent >= 63) return true;

@@ -64,21 +64,10 @@ bool TParser::Silenced() const {
   return FormulaError && (quiet_ || !debugShowMathModuleErrors || logLines_ > kFormulaMaxLogLines);
 }
 
-void TParser::FailOverBound() {
-  if (FormulaError) return;
+bool TParser::Refused() {
+  if (FormulaError) return false;
   FailAt(budget_.Overdue() ? "time limit reached" : "step budget exceeded", pos_);
   FormulaLimitReached = 1;
-}
-
-bool TParser::Spend(uint64_t steps) {
-  if (budget_.Take(steps)) return true;
-  FailOverBound();
-  return false;
-}
-
-bool TParser::Worked(uint64_t steps) {
-  if (budget_.Worked(steps)) return true;
-  FailOverBound();
   return false;
 }
 

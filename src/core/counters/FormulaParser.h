@@ -5,14 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
-namespace qv {
-class TFormulaBudgetScope;
-}
+#include "counters/FMath.h"
 
 namespace qv::formula {
 
@@ -38,35 +35,30 @@ inline constexpr uint64_t kCallSteps = 3;
 // The costliest function whose time does not depend on its arguments.
 inline constexpr uint64_t kCostliestCallSteps = 24;
 
-// The fields of an 80-bit extended value (where long double is one):
-// v = mantissa * 2^(biased exponent - 16383 - 63), the sign apart.
-struct TExtendedBits {
-  uint64_t mantissa = 0;
-  uint16_t signExponent = 0;  // the sign in the top bit, then the biased exponent
-  int BiasedExponent() const { return signExponent & 0x7FFF; }
-};
+// Whether long double is the 80-bit extended format of the x87 unit.
 inline constexpr bool kExtendedLongDouble = std::numeric_limits<long double>::digits == 64;
 
-inline TExtendedBits ExtendedBits(long double v) {
-  TExtendedBits bits;
-  std::memcpy(&bits.mantissa, &v, sizeof bits.mantissa);
-  std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&v) + sizeof bits.mantissa,
-              sizeof bits.signExponent);
-  return bits;
+// Whether v lies below the normal range of long double (a subnormal). On the
+// x87 unit the unit's own classification (fxam) tells it: a comparison, or
+// reading the value's bits back from memory, would take a slow path of its
+// own, for such values or for every value.
+inline bool IsSubnormal(long double v) {
+#if defined(__x86_64__) || defined(__i386__)
+  if constexpr (kExtendedLongDouble) {
+    uint16_t status = 0;
+    __asm__("fxam\n\tfnstsw %0" : "=a"(status) : "t"(v));
+    return (status & 0x4500) == 0x4400;  // C3 and C2 set, C0 clear
+  }
+#endif
+  return std::fpclassify(v) == FP_SUBNORMAL;
 }
 
-// A value below the normal range of long double (a subnormal) is 0, as a
-// literal that small reads: the x87 unit computes with such values some fifty
-// times slower than with others, and no formula of the counters needs them.
-// The zero keeps the value's sign, as every zero of the arithmetic does. The
-// test reads the exponent's bits: comparing a subnormal would itself take
-// the slow path.
+// A value below the normal range of long double is 0, as a literal that
+// small reads: the x87 unit computes with such values some fifty times
+// slower than with others, and no formula of the counters needs them. The
+// zero keeps the value's sign, as every zero of the arithmetic does.
 inline long double ZeroBelowNormal(long double v) {
-  if constexpr (!kExtendedLongDouble)
-    return std::fabs(v) < std::numeric_limits<long double>::min() ? std::copysign(0.0L, v) : v;
-  const TExtendedBits bits = ExtendedBits(v);
-  if (bits.BiasedExponent() != 0) return v;  // normal, infinite or not a number
-  return (bits.signExponent & 0x8000) != 0 ? -0.0L : 0.0L;
+  return IsSubnormal(v) ? std::copysign(0.0L, v) : v;
 }
 
 // At most the first bytes of a name that a log line quotes.
@@ -115,10 +107,10 @@ class TParser {
   // Takes steps from the pool; when it is spent, fails with "step budget
   // exceeded", and once the pool's time is up with "time limit reached"
   // (both bounds: FormulaLimitReached), and gives false.
-  bool Spend(uint64_t steps);
+  bool Spend(uint64_t steps) { return budget_.Take(steps) || Refused(); }
   // Steps of a loop taken before, as they are done: fails like Spend once
   // the time is up.
-  bool Worked(uint64_t steps);
+  bool Worked(uint64_t steps) { return budget_.Worked(steps) || Refused(); }
   // Pays for reading bytes of a name, a literal or a chain of signs: one
   // step per `perStep` bytes.
   bool SpendBytes(size_t bytes, size_t perStep) { return Spend(bytes / perStep); }
@@ -141,7 +133,8 @@ class TParser {
   long double CloseCall(long double value);
   long double SkipFailedFactors(long double value);
   bool Truncate(long double v, int64_t& out);
-  void FailOverBound();
+  // Fails with the bound that refused steps (unless an error came first); gives false.
+  bool Refused();
 
   std::string_view text_;
   uint32_t pos_ = 1;
