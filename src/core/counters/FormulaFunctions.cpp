@@ -236,9 +236,10 @@ long double TParser::Sum(uint16_t depth) {
     for (int64_t i = 1; i < count && i <= kFormulaMaxLogLines; ++i) Closing();
   // Added in runs of one clock reading's steps, each counted toward the
   // rendering's time; a sum past the largest value stays infinite (on the
-  // slow path of the x87 unit), so the additions end there.
+  // slow path of the x87 unit), so the additions end there, and a sum of
+  // zeros stays 0 (the steps are paid all the same).
   long double sum = 0;
-  for (int64_t done = 0; done < count && !std::isinf(sum);) {
+  for (int64_t done = 0; done < count && x != 0 && !std::isinf(sum);) {
     const int64_t run = std::min(count - done, kSumRun);
     for (int64_t i = 0; i < run; ++i) sum += x;
     done += run;
