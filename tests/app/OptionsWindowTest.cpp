@@ -773,6 +773,12 @@ TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType)
   EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Bob ");
   EXPECT_EQ(NewestDebugLine(), "mouse_type: G5");
   EXPECT_TRUE(test::Child<QLabel>(*main, "imFlag")->pixmap().isNull()) << "playback leaves the flag";
+  // The replay's own text forges no protocol line.
+  ReplayPlayerName = "Bob <mouse>G5\r\n09:00:00:000 forged\xe2\x80\xa8line";
+  const size_t lines = DebugProtocolLineCount();
+  main->RefreshPlayerPanel();
+  EXPECT_EQ(NewestDebugLine(), "mouse_type: G509:00:00:000 forgedline");
+  EXPECT_EQ(DebugProtocolLineCount(), lines + 1);
   ReplayPlayerName = "Bob";
   main->RefreshPlayerPanel();
   EXPECT_EQ(NewestDebugLine(), "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");

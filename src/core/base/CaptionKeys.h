@@ -387,6 +387,7 @@ constexpr int kCapTheHistoryWasNotRestored = 391;
 constexpr int kCapTheHistoryWasNotCleared = 392;
 constexpr int kCapTheStatisticsFileCouldNot = 393;
 constexpr int kCapHistoryFileCouldNotBe0394 = 394;
+constexpr int kCapAnEntryThatWasNo = 395;
 // clang-format on
 
 }  // namespace qv

@@ -391,6 +391,7 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {392, "The history was not cleared:"},
     {393, "The statistics file could not be written:"},
     {394, "History file could not be written as the program closed; the games it lacked are lost:"},
+    {395, "An entry that was no file stood in the program folder where the program keeps a file of its own. So that the program can work, it has been moved to:"},
 };
 // clang-format on
 

@@ -9,9 +9,9 @@
 
 namespace qv {
 
-constexpr int kCaptionCount = 385;       // entries of the table
-constexpr int kKeyedCaptionCount = 382;  // entries a language file can change
-constexpr int kMaxCaptionKey = 394;      // keys run from 0 to 394, with gaps
+constexpr int kCaptionCount = 386;       // entries of the table
+constexpr int kKeyedCaptionCount = 383;  // entries a language file can change
+constexpr int kMaxCaptionKey = 395;      // keys run from 0 to 395, with gaps
 constexpr int kNoCaptionKey = -1;
 
 // One entry of the built-in English table (generated into CaptionTable.cpp).

@@ -84,7 +84,7 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
   if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, image.error, {}};
   NowLocalTime();
   THistoryLock lock;
-  if (!lock.Held()) return Failed(lock.Error().message);
+  if (lock.HeldElsewhere()) return Failed(lock.Error().message);
   // The chosen file is in memory: restoring "history.dat" itself works too.
   THistoryCommandResult result = KeepCopy(RestoreStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
@@ -97,7 +97,7 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
 THistoryCommandResult ClearHistory() {
   NowLocalTime();
   THistoryLock lock;
-  if (!lock.Held()) return Failed(lock.Error().message);
+  if (lock.HeldElsewhere()) return Failed(lock.Error().message);
   THistoryCommandResult result = KeepCopy(BackupStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
   if (!WriteFileSafely(HistoryFilePath(), std::string_view()))

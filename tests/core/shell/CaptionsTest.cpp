@@ -170,6 +170,16 @@ TEST_F(CaptionsTest, FileMessagesFollowTheLanguage) {
          folder(dir / "history.tmp");
          AppendHistoryRecord();
        }},
+      {kCapAnEntryThatWasNo, false,
+       [&](const fs::path& dir) {
+         folder(dir / "history.lock");
+         AppendHistoryRecord();
+       }},
+      {kCapThePreferencesCouldNotBe, false,
+       [&](const fs::path& dir) {
+         folder(dir / "quorvex.dat");  // in the way of the file written at the close
+         SaveOptionsAtClose();
+       }},
       {kCapHistoryFileIsDamagedAnd, true,
        [&](const fs::path& dir) {
          put(dir / "history.dat", "abc");

@@ -43,6 +43,7 @@
 #include "support/HistoryWindowFakes.h"
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
+#include "support/TestFiles.h"
 #include "support/Widgets.h"
 
 namespace qv {
@@ -319,7 +320,7 @@ std::vector<std::string> PageTexts(const QTableView* grid, const TPieChart* pie)
 // reading the file, and every page shows what it showed; a file another
 // program changed in place (same size) is read again.
 TEST_F(HistoryWindowTest, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
-  fs::last_write_time(home.path() / "history.dat", fs::file_time_type::clock::now() - std::chrono::hours(24));
+  test::WrittenLongAgo(home.path() / "history.dat");
   const auto allPages = [this] {
     std::vector<std::vector<std::string>> pages;
     for (int node = 1; node <= kStatPageCount; ++node) {
