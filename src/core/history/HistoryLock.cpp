@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -51,7 +50,8 @@ TFileHandle OpenLockFile(TError* error) {
   if (fd.get() < 0 && errno == EACCES) fd = TFileHandle(::open(path.c_str(), O_RDONLY | flags, 0666));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-    Fail(error, "cannot open " + path.string() + ": " + std::strerror(errno));
+    const int code = errno;
+    FailErrno(error, "cannot open " + path.string(), code);
     return {};
   }
   if (!S_ISREG(info.st_mode)) {
@@ -68,9 +68,9 @@ bool WaitForLock(int fd, TError* error) {
   auto pause = std::chrono::microseconds(250);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK)
-      return Fail(error, "cannot lock " + HistoryLockPath().string() + ": " + std::strerror(errno));
+    const int code = errno;
+    if (code == EINTR) continue;
+    if (code != EWOULDBLOCK) return FailErrno(error, "cannot lock " + HistoryLockPath().string(), code);
     if (std::chrono::steady_clock::now() >= deadline)
       return Fail(error, "another running instance kept " + HistoryLockPath().string() +
                              " locked for more than " +

@@ -19,15 +19,16 @@ std::optional<QString> ChooseFileToWrite(TFileChoice choice) {
   return path;
 }
 
-bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&)>& write) {
+bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&, TError*)>& write) {
   const std::optional<QString> path = ChooseFileToWrite({.owner = owner,
                                                          .title = QText(Caption(kCapStatistics0056)),
                                                          .folder = QText(Options.LastPath),
                                                          .filter = "HTML Files|*.htm *.html|Any File|*",
                                                          .defaultSuffix = "html"});
   if (!path) return false;
-  if (!write(std::filesystem::path(StdText(*path))))
-    ShowInfo(Caption(kCapTheStatisticsFileCouldNot) + " \"" + StdText(*path) + "\"");
+  TError error;
+  if (!write(FilePath(*path), &error))
+    ShowInfo(Caption(kCapTheStatisticsFileCouldNot) + " \"" + StdText(*path) + "\"\r\n" + error.message);
   return true;
 }
 

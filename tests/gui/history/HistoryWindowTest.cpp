@@ -17,7 +17,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -470,15 +472,17 @@ TEST_F(HistoryWindowTest, CommandFailuresAreToldInTheCurrentLanguage) {
   test::Append(other, EncodeHistoryRecord(test::Game(2, 50, 0, 140)));
   test::WriteBytes(home.path() / "other.dat", other);
   const fs::path gone = home.path() / "gone";
+  const std::string noFolder = std::strerror(ENOENT);
   struct Case {
     int key;
     const char* button;
     fs::path chosen;
+    std::string reason;
   } cases[] = {
-      {kCapTheHistoryWasNotBacked, "BackupBtn", gone / "backup.dat"},
-      {kCapTheHistoryWasNotRestored, "RestoreBtn", home.path() / "other.dat"},
-      {kCapTheHistoryWasNotCleared, "ClearBtn", {}},
-      {kCapTheStatisticsFileCouldNot, "savestatnodebugBtn", gone / "all.html"},
+      {kCapTheHistoryWasNotBacked, "BackupBtn", gone / "backup.dat", "is not a regular file"},
+      {kCapTheHistoryWasNotRestored, "RestoreBtn", home.path() / "other.dat", "is not a regular file"},
+      {kCapTheHistoryWasNotCleared, "ClearBtn", {}, "is not a regular file"},
+      {kCapTheStatisticsFileCouldNot, "savestatnodebugBtn", gone / "all.html", noFolder},
   };
   answer = true;
   for (const Case& c : cases) {
@@ -489,6 +493,7 @@ TEST_F(HistoryWindowTest, CommandFailuresAreToldInTheCurrentLanguage) {
     Click(W<QPushButton>(c.button));
     ASSERT_EQ(view.infos.size(), 1u);
     EXPECT_TRUE(view.infos[0].starts_with("Fehler " + std::to_string(c.key) + ": ")) << view.infos[0];
+    EXPECT_NE(view.infos[0].find(c.reason), std::string::npos) << view.infos[0];
   }
   EXPECT_TRUE(window->isVisible());
 }
