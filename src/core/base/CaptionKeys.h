@@ -387,6 +387,16 @@ constexpr int kCapTheHistoryWasNotRestored = 391;
 constexpr int kCapTheHistoryWasNotCleared = 392;
 constexpr int kCapTheStatisticsFileCouldNot = 393;
 constexpr int kCapHistoryFileCouldNotBe0394 = 394;
+constexpr int kCapFileAlreadyExistsReplaceIt = 395;
+constexpr int kCapTheListWasNotFilled = 396;
+constexpr int kCapTheTextWasNotInserted = 397;
+constexpr int kCapTheCountersTemplateIsLonger = 398;
+constexpr int kCapTheCountersTemplateWasNot = 399;
+constexpr int kCapTheFileIsLeftAs = 400;
+constexpr int kCapCannotBeOpenedAsA = 401;
+constexpr int kCapGridprowlerQuorvexCannotStartIts = 402;
+constexpr int kCapSetQuorvexHomeToA = 403;
+constexpr int kCapIsTooLongTheConfiguration = 404;
 // clang-format on
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
@@ -344,12 +345,12 @@ std::string NotAReplayFileMessage(const std::string& path) {
 }
 
 std::string NotAFileMessage(const std::string& path, const std::string& reason) {
-  return "File \"" + path + "\"\r\n\r\ncannot be opened as a file: " + reason;
+  return "File \"" + path + "\"\r\n\r\n" + Caption(kCapCannotBeOpenedAsA, {reason});
 }
 
 std::string NoProgramFolderMessage(const std::string& problem) {
-  return "Gridprowler Quorvex cannot start: its program folder " + problem +
-         ".\r\n\r\nSet QUORVEX_HOME to a folder, or leave it unset.";
+  return Caption(kCapGridprowlerQuorvexCannotStartIts, {problem}) + "\r\n\r\n" +
+         Caption(kCapSetQuorvexHomeToA);
 }
 
 std::string RunningInstanceWarning() {

@@ -121,7 +121,7 @@ void THistory::ClearBtnClick() {
 void THistory::LoadExternalFileBtnClick() {
   const std::optional<QString> path = Dialogs().ChooseOpenFile(
       {.owner = this,
-       .title = "Load External History File",
+       .title = QText(Caption(kCapLoadExternalHistoryFileDAT)),
        .folder = QText(Options.LastPath),
        .filter = "Quorvex History Files (DAT)|*.dat *.DAT|Clone History Files (INF)|*.inf *.INF|Any History "
                  "File (DAT, INF)|*.dat *.DAT *.inf *.INF",

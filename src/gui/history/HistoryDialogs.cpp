@@ -14,7 +14,7 @@ std::optional<QString> ChooseFileToWrite(TFileChoice choice) {
   const std::optional<QString> path = Dialogs().ChooseSaveFile(choice);
   if (!path || path->isEmpty()) return std::nullopt;
   if (QFileInfo::exists(*path) &&
-      !AskHistoryWarning(choice.owner, "File \"" + *path + "\" already exists. Replace it?"))
+      !AskHistoryWarning(choice.owner, QText(Caption(kCapFileAlreadyExistsReplaceIt, {StdText(*path)}))))
     return std::nullopt;
   return path;
 }

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "gui/history/StatGridModel.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
+#include "shell/LanguageFile.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/HistoryWindowFakes.h"
@@ -526,6 +528,34 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
   // Cancelled: nothing is written.
   Click(W<QPushButton>("sbSaveGrid"));
   EXPECT_EQ(offered.size(), 4u);
+}
+
+// The window's own question and chooser title come from the caption table:
+// a language file's words are shown, the file name where its mark stands.
+TEST_F(HistoryWindowTest, OwnTextsFollowTheLanguage) {
+  const fs::path existing = home.path() / "all.html";
+  test::WriteBytes(existing, {'x'});
+  ASSERT_EQ(ApplyLanguageBytes("0395=%1 gibt es schon. Ersetzen?\r\n0280=Fremde Historie laden\r\n").applied,
+            2);
+  OpenWindow();
+  ClickNode(kSetupPage);
+  struct Case {
+    const char* button;
+    std::function<std::string()> shown;
+    std::string expected;
+  } cases[] = {
+      {"savestatnodebugBtn", [&] { return questions.back(); },
+       existing.string() + " gibt es schon. Ersetzen?"},
+      {"LoadExternalFileBtn", [&] { return offered.back().title.toStdString(); }, "Fremde Historie laden"},
+  };
+  answer = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    chosen = {QString::fromStdString(existing.string())};
+    Click(W<QPushButton>(c.button));
+    EXPECT_EQ(c.shown(), c.expected);
+  }
+  EXPECT_EQ(test::ReadBytes(existing), std::vector<uint8_t>{'x'}) << "not replaced";
 }
 
 TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {
