@@ -14,6 +14,7 @@
 #include "gui/platform/QuitSignals.h"
 #include "shell/CommandLine.h"
 #include "shell/DesktopIntegration.h"
+#include "shell/StartUp.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void ChooseDefaultPlatform() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qv::KeepRunningPastFileSizeLimit();
   // Help, the version and a refused option need no display: answered before the toolkit starts.
   if (const std::optional<qv::TCommandLineAnswer> answer =
           qv::CommandLineAnswer(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {

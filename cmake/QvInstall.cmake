@@ -48,6 +48,21 @@ add_custom_target(qv_packed_docs ALL DEPENDS ${QV_PACKED})
 
 set(QV_SHARE ${CMAKE_INSTALL_DATADIR}/${QV_APP_NAME})
 set(QV_DOC ${CMAKE_INSTALL_DATADIR}/doc/${QV_APP_NAME})
+# The folders the files below go into, relative to the prefix: the first step
+# notes which of them (and of the folders above them) do not exist yet, so
+# that the uninstall step removes those this installation made.
+set(QV_DATABASE_FOLDERS ${CMAKE_INSTALL_DATADIR}/mime ${CMAKE_INSTALL_DATADIR}/applications)
+set(QV_INSTALL_FOLDERS ${QV_INSTALL_BINDIR} ${QV_SHARE}/help ${CMAKE_INSTALL_MANDIR}/man6
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_DATADIR}/mime/packages ${QV_DOC} ${QV_DATABASE_FOLDERS})
+foreach(icon IN LISTS QV_ICON_FILES)
+  file(RELATIVE_PATH icon ${CMAKE_BINARY_DIR}/icons ${icon})
+  get_filename_component(folder ${icon} DIRECTORY)
+  list(APPEND QV_INSTALL_FOLDERS ${CMAKE_INSTALL_DATADIR}/icons/${folder})
+endforeach()
+set(QV_INSTALL_RECORD ${CMAKE_BINARY_DIR}/installed_files.txt)
+install(CODE "set(QV_INSTALL_RECORD \"${QV_INSTALL_RECORD}\")
+  set(QV_INSTALL_FOLDERS \"${QV_INSTALL_FOLDERS}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/QvInstallBegin.cmake)
 install(PROGRAMS $<TARGET_FILE:quorvex> DESTINATION ${QV_INSTALL_BINDIR} RENAME ${QV_APP_NAME})
 # Stripped on request (cmake --install --strip, and the package) as Debian
 # strips programs: also without the compiler's comment and note sections.
@@ -80,12 +95,10 @@ install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/QvUpdateDesktopDatabases.cmake)
 # recorded by its last step, and refreshes the databases it rebuilt. The
 # script runs without the build tool, so running it as root leaves no file of
 # root's in the build tree.
-set(QV_INSTALL_RECORD ${CMAKE_BINARY_DIR}/installed_files.txt)
-install(CODE "set(QV_INSTALL_RECORD \"${QV_INSTALL_RECORD}\")")
+install(CODE "set(QV_DATABASE_FOLDERS \"${QV_DATABASE_FOLDERS}\")")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/QvInstallRecord.cmake)
 file(WRITE ${CMAKE_BINARY_DIR}/uninstall.cmake
      "set(QV_INSTALL_RECORD \"${QV_INSTALL_RECORD}\")\n"
-     "set(QV_OWN_FOLDERS \"${QV_SHARE};${QV_DOC}\")\n"
      "include(\"${PROJECT_SOURCE_DIR}/cmake/QvUninstall.cmake\")\n")
 add_custom_target(
   uninstall
@@ -109,6 +122,9 @@ formulas and game reports for chat programs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The install step sees the final prefix and the staging folder as DESTDIR.
 set(CPACK_SET_DESTDIR ON)
+# Read by cpack before it stages the package's files: the install steps then
+# record no installation.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/QvPackageBuild.cmake)
 set(CPACK_INSTALL_PREFIX ${CPACK_PACKAGING_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -6,8 +6,8 @@
 set(program "${CMAKE_INSTALL_PREFIX}/${QV_PROGRAM}")
 # In a desktop file's string values a backslash is written twice.
 string(REPLACE "\\" "\\\\" program_string "${program}")
-# Exec quotes a path holding a reserved character, with ", `, $ and \ escaped inside the quotes,
-# and "%" doubled (a single one starts a field code).
+# Exec quotes a path holding a reserved character, with ", `, $ and \ escaped
+# inside the quotes. The first step refused a prefix with a "%".
 if(program MATCHES "^[A-Za-z0-9/._+-]+$")
   set(program_exec "${program}")
 else()
@@ -15,7 +15,6 @@ else()
   foreach(c "\"" "`" "$")
     string(REPLACE "${c}" "\\${c}" quoted "${quoted}")
   endforeach()
-  string(REPLACE "%" "%%" quoted "${quoted}")
   string(REPLACE "\\" "\\\\" program_exec "\"${quoted}\"")
 endif()
 

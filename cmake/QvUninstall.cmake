@@ -1,72 +1,180 @@
-# Uninstall step (cmake -P <build>/uninstall.cmake): removes the files
-# that the last installation from this build tree put in place, as its record
-# lists them, under the staging folder it used (none for a live prefix), and
-# the program's own folders once they are empty. In a live prefix the MIME
-# database and the desktop entries' cache of each data folder it took the
-# replay type or the desktop entry from are rebuilt, so the desktop no longer
-# offers a program that is gone. Set by the caller: QV_INSTALL_RECORD, and
-# QV_OWN_FOLDERS (the program's own folders, relative to the prefix).
+# Uninstall step (cmake -P <build>/uninstall.cmake): removes what the last
+# installation from this build tree put in place, as its record lists it
+# (QvInstallRecordFormat.cmake): its files, then the folders it made once they
+# are empty. A path is used only as the installation reached it: a folder
+# below the prefix that is now a link the installation did not go through is
+# not followed, and a link is removed as the link. In a live prefix (no
+# staging folder) the MIME database and the desktop entries' cache of each
+# data folder the replay type or the desktop entry was removed from are
+# rebuilt where their folder is still there, so the desktop no longer offers
+# a program that is gone. A file that stays where it should have gone ends
+# the step with an error, and the record is kept for the next try. Set by the
+# caller: QV_INSTALL_RECORD (the build tree's record).
+cmake_policy(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/QvInstallRecordFormat.cmake")
 
-if(NOT EXISTS "${QV_INSTALL_RECORD}")
-  message(FATAL_ERROR "Nothing to uninstall: ${QV_INSTALL_RECORD} does not exist (cmake --install writes it)")
+qv_record_file("${QV_INSTALL_RECORD}" record)
+if(NOT EXISTS "${record}")
+  message(FATAL_ERROR "Nothing to uninstall: ${record} does not exist (cmake --install writes it)")
 endif()
-file(STRINGS "${QV_INSTALL_RECORD}" installed)
-list(POP_FRONT installed destdir)
-if(NOT destdir MATCHES "^destdir:")
-  message(FATAL_ERROR "${QV_INSTALL_RECORD} is no record of an installation")
+file(READ "${record}" text)
+qv_pop_line(text header)
+qv_pop_line(text destdir)
+qv_pop_line(text prefix)
+if(NOT header STREQUAL QV_RECORD_HEADER OR NOT destdir MATCHES "^destdir=(.*)$")
+  message(FATAL_ERROR "${record} is no record of an installation by this version: install again "
+                      "(cmake --install) and then uninstall")
 endif()
-string(SUBSTRING "${destdir}" 8 -1 destdir)
-# The databases are rebuilt only where the installation rebuilt them.
-set(ENV{DESTDIR} "${destdir}")
+set(destdir "${CMAKE_MATCH_1}")
+if(NOT prefix MATCHES "^prefix=(/.*)$")
+  message(FATAL_ERROR "${record} names no prefix")
+endif()
+set(root "${destdir}${CMAKE_MATCH_1}")
 
-set(own_folders)
-set(share_folders)
-foreach(file IN LISTS installed)
-  set(path "${destdir}${file}")
-  if(IS_SYMLINK "${path}" OR (EXISTS "${path}" AND NOT IS_DIRECTORY "${path}"))
-    message(STATUS "Removing: ${path}")
-    file(REMOVE "${path}")
-    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
-      message(FATAL_ERROR "Cannot remove ${path}")
+# A link and its target as one line: the link's length first, so that no
+# other pair reads the same.
+function(qv_link_line link target out)
+  string(LENGTH "${link}" length)
+  set(${out} "${length}:${link}${target}" PARENT_SCOPE)
+endfunction()
+
+# The entries, each checked to lie where the installation put things: the
+# files and links below the prefix, the folders it made there or above it.
+set(files "")
+set(made "")
+set(links "")
+set(link "")
+while(NOT text STREQUAL "")
+  qv_pop_line(text line)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^(file|made|link|to)=(.+)$")
+    message(FATAL_ERROR "${record} holds a line that is no entry: ${line}")
+  endif()
+  set(key "${CMAKE_MATCH_1}")
+  set(path "${CMAKE_MATCH_2}")
+  if(key STREQUAL "to")
+    qv_link_line("${link}" "${path}" pair)
+    string(APPEND links "${pair}\n")
+    continue()
+  endif()
+  qv_is_below("${path}" "${root}" below)
+  qv_is_below("${root}" "${path}" above)
+  if(NOT below AND NOT (key STREQUAL "made" AND (above OR path STREQUAL root)))
+    message(FATAL_ERROR "${record} names ${path} outside ${root}: nothing is removed")
+  endif()
+  if(key STREQUAL "file")
+    string(APPEND files "${path}\n")
+  elseif(key STREQUAL "made")
+    string(APPEND made "${path}\n")
+  else()
+    set(link "${path}")
+  endif()
+endwhile()
+
+# Whether the path is reached below the prefix only through real folders and
+# the links the installation went through, with the targets they had then.
+function(qv_reached_as_installed path out)
+  set(${out} TRUE PARENT_SCOPE)
+  qv_parent("${path}" folder)
+  qv_is_below("${folder}" "${root}" below)
+  while(below)
+    if(IS_SYMLINK "${folder}")
+      file(READ_SYMLINK "${folder}" target)
+      qv_link_line("${folder}" "${target}" pair)
+      qv_has_line(links "${pair}" went_through)
+      if(NOT went_through)
+        message(STATUS "Left: ${path} (${folder} is a link the installation did not go through)")
+        set(${out} FALSE PARENT_SCOPE)
+        return()
+      endif()
     endif()
+    qv_parent("${folder}" folder)
+    qv_is_below("${folder}" "${root}" below)
+  endwhile()
+endfunction()
+
+# The files. A folder that now stands where a file was is no longer the installation's.
+set(failed "")
+set(share_folders "")
+set(rest "${files}")
+while(NOT rest STREQUAL "")
+  qv_pop_line(rest file)
+  qv_present("${file}" present)
+  if(NOT present)
+    continue()
+  endif()
+  qv_reached_as_installed("${file}" reached)
+  if(NOT reached)
+    continue()
+  endif()
+  if(IS_DIRECTORY "${file}" AND NOT IS_SYMLINK "${file}")
+    message(STATUS "Left: ${file} (a folder stands where the installation put a file)")
+    continue()
+  endif()
+  message(STATUS "Removing: ${file}")
+  file(REMOVE "${file}")
+  qv_present("${file}" present)
+  if(present)
+    string(APPEND failed "  ${file}\n")
   endif()
   # The data folders whose databases name what was removed.
   if(file MATCHES "^(.+)/(applications/[^/]+\\.desktop|mime/packages/[^/]+\\.xml)$")
-    list(APPEND share_folders "${CMAKE_MATCH_1}")
+    qv_add_line(share_folders "${CMAKE_MATCH_1}")
   endif()
-  # The program's own folders (its shared files with their help, its
-  # documentation), from the file's folder up to that folder.
-  foreach(own IN LISTS QV_OWN_FOLDERS)
-    string(FIND "${path}" "/${own}/" at REVERSE)
-    if(at GREATER_EQUAL 0)
-      string(LENGTH "/${own}" length)
-      math(EXPR length "${at} + ${length}")
-      string(SUBSTRING "${path}" 0 ${length} top)
-      get_filename_component(folder "${path}" DIRECTORY)
-      while(NOT folder STREQUAL top)
-        list(APPEND own_folders "${folder}")
-        get_filename_component(folder "${folder}" DIRECTORY)
-      endwhile()
-      list(APPEND own_folders "${top}")
+endwhile()
+
+# The folders the installation made, the deepest first, each once it is
+# empty; one below the prefix that is now a link is removed as the link.
+set(deepest 0)
+set(rest "${made}")
+while(NOT rest STREQUAL "")
+  qv_pop_line(rest folder)
+  qv_depth("${folder}" depth)
+  if(depth GREATER deepest)
+    set(deepest ${depth})
+  endif()
+endwhile()
+set(depth ${deepest})
+while(depth GREATER 0)
+  set(rest "${made}")
+  while(NOT rest STREQUAL "")
+    qv_pop_line(rest folder)
+    qv_depth("${folder}" folder_depth)
+    if(NOT folder_depth EQUAL depth)
+      continue()
     endif()
-  endforeach()
-endforeach()
+    qv_reached_as_installed("${folder}" reached)
+    qv_is_below("${folder}" "${root}" below)
+    if(NOT reached)
+      continue()
+    elseif(IS_SYMLINK "${folder}")
+      if(below)
+        message(STATUS "Removing the link: ${folder}")
+        file(REMOVE "${folder}")
+      endif()
+    elseif(IS_DIRECTORY "${folder}")
+      execute_process(COMMAND rmdir -- "${folder}" RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+      if(result EQUAL 0)
+        message(STATUS "Removing the empty folder: ${folder}")
+      endif()
+    endif()
+  endwhile()
+  math(EXPR depth "${depth} - 1")
+endwhile()
 
-# Deepest first, so that a folder is empty once its subfolders are gone.
-list(REMOVE_DUPLICATES own_folders)
-list(SORT own_folders ORDER DESCENDING)
-foreach(folder IN LISTS own_folders)
-  file(GLOB left LIST_DIRECTORIES true "${folder}/*")
-  if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}" AND left STREQUAL "")
-    message(STATUS "Removing: ${folder}")
-    file(REMOVE_RECURSE "${folder}")
-  endif()
-endforeach()
-
-list(REMOVE_DUPLICATES share_folders)
-foreach(QV_SHARE IN LISTS share_folders)
+# The databases are rebuilt only where the installation rebuilt them.
+set(ENV{DESTDIR} "${destdir}")
+set(rest "${share_folders}")
+while(NOT rest STREQUAL "")
+  qv_pop_line(rest QV_SHARE)
   include("${CMAKE_CURRENT_LIST_DIR}/QvUpdateDesktopDatabases.cmake")
-endforeach()
+endwhile()
 
+if(NOT failed STREQUAL "")
+  message(FATAL_ERROR "These files could not be removed (the record ${record} is kept for another try):\n"
+                      "${failed}")
+endif()
 # Undone: a second uninstall has nothing left to remove.
-file(REMOVE "${QV_INSTALL_RECORD}")
+file(REMOVE "${record}")

@@ -751,8 +751,9 @@ TEST_F(OptionsWindowTest, NoFillOrApplyWritesAFileTheProgramWouldRefuse) {
 // The window's own notes come from the caption table: a language file's
 // words are shown, with the bound where its mark stands.
 TEST_F(OptionsWindowTest, OwnNotesFollowTheLanguage) {
-  ASSERT_EQ(ApplyLanguageBytes("0396=Liste nicht gefüllt (%1)\r\n0397=Nicht eingefügt (%1)\r\n"
-                               "0398=Vorlage zu lang (%1)\r\n")
+  ASSERT_EQ(ApplyLanguageBytes(test::LanguageLine(kCapTheListWasNotFilled, "Liste nicht gefüllt (%1)") +
+                               test::LanguageLine(kCapTheTextWasNotInserted, "Nicht eingefügt (%1)") +
+                               test::LanguageLine(kCapTheCountersTemplateIsLonger, "Vorlage zu lang (%1)"))
                 .applied,
             3);
   const std::string bound = std::to_string(kMaxCounterTemplateBytes);
@@ -829,6 +830,12 @@ TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType)
   EXPECT_EQ(test::Child<QLabel>(*main, "NameLabel")->text(), "Bob ");
   EXPECT_EQ(NewestDebugLine(), "mouse_type: G5");
   EXPECT_TRUE(test::Child<QLabel>(*main, "imFlag")->pixmap().isNull()) << "playback leaves the flag";
+  // The replay's own text forges no protocol line.
+  ReplayPlayerName = "Bob <mouse>G5\r\n09:00:00:000 forged\xe2\x80\xa8line";
+  const size_t lines = DebugProtocolLineCount();
+  main->RefreshPlayerPanel();
+  EXPECT_EQ(NewestDebugLine(), "mouse_type: G509:00:00:000 forgedline");
+  EXPECT_EQ(DebugProtocolLineCount(), lines + 1);
   ReplayPlayerName = "Bob";
   main->RefreshPlayerPanel();
   EXPECT_EQ(NewestDebugLine(), "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");

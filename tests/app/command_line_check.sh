@@ -38,6 +38,18 @@ for option in --help --version; do
   grep -qF 'cannot write to the standard output' "$WORK/err" || fail "$option into a full device: $(cat "$WORK/err")"
 done
 
+# A file-size limit (ulimit -f) makes the write fail as a full disk does: the
+# program says so and ends with its own status, not killed by SIGXFSZ.
+# (The error output goes through a pipe, which no file-size limit stops.)
+err="$(
+  ulimit -f 0
+  exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QUORVEX_HOME HOME="$WORK" \
+    "$program" --version 2>&1 >"$WORK/limited"
+)"
+status=$?
+[ "$status" = 1 ] || fail "--version past a file-size limit ended with $status"
+[[ "$err" == *'cannot write to the standard output'* ]] || fail "--version past a file-size limit: $err"
+
 answer --no-such-option
 [ "$status" = 2 ] || fail "an unknown option ended with $status"
 grep -qF 'unknown option "--no-such-option"' "$WORK/err" || fail "no clear message: $err"

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace qv::test {
 
@@ -22,6 +24,15 @@ inline std::string FileBytes(const std::filesystem::path& file) {
 // Creates or replaces the file with the bytes.
 inline void PutFileBytes(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Makes the file look written a day ago: its modification time is put back
+// (a reader then takes it for a file no later write can leave with the same
+// time), and the change time that this sets is left to grow older than the
+// steps of the kernel's clock.
+inline void WrittenLongAgo(const std::filesystem::path& file) {
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(24));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
 // Entries (files and folders) directly in the folder.

@@ -387,16 +387,17 @@ constexpr int kCapTheHistoryWasNotRestored = 391;
 constexpr int kCapTheHistoryWasNotCleared = 392;
 constexpr int kCapTheStatisticsFileCouldNot = 393;
 constexpr int kCapHistoryFileCouldNotBe0394 = 394;
-constexpr int kCapFileAlreadyExistsReplaceIt = 395;
-constexpr int kCapTheListWasNotFilled = 396;
-constexpr int kCapTheTextWasNotInserted = 397;
-constexpr int kCapTheCountersTemplateIsLonger = 398;
-constexpr int kCapTheCountersTemplateWasNot = 399;
-constexpr int kCapTheFileIsLeftAs = 400;
-constexpr int kCapCannotBeOpenedAsA = 401;
-constexpr int kCapGridprowlerQuorvexCannotStartIts = 402;
-constexpr int kCapSetQuorvexHomeToA = 403;
-constexpr int kCapIsTooLongTheConfiguration = 404;
+constexpr int kCapAnEntryThatWasNo = 395;
+constexpr int kCapFileAlreadyExistsReplaceIt = 396;
+constexpr int kCapTheListWasNotFilled = 397;
+constexpr int kCapTheTextWasNotInserted = 398;
+constexpr int kCapTheCountersTemplateIsLonger = 399;
+constexpr int kCapTheCountersTemplateWasNot = 400;
+constexpr int kCapTheFileIsLeftAs = 401;
+constexpr int kCapCannotBeOpenedAsA = 402;
+constexpr int kCapGridprowlerQuorvexCannotStartIts = 403;
+constexpr int kCapSetQuorvexHomeToA = 404;
+constexpr int kCapIsTooLongTheConfiguration = 405;
 // clang-format on
 
 }  // namespace qv

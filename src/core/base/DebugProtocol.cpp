@@ -9,6 +9,7 @@
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "base/Seams.h"
+#include "base/TextDecoding.h"
 
 namespace qv {
 
@@ -115,6 +116,14 @@ void DebugLog(std::string_view text) {
     return;
   }
   NotifyView();
+}
+
+void DebugLogOutside(std::string_view prefix, std::string_view outside) {
+  if (DebugFormCreated == 0) return;
+  try {
+    DebugLog(std::string(prefix) + ShownName(outside));
+  } catch (...) {
+  }
 }
 
 void DebugLogWhenRecording(std::string_view text) {

@@ -33,6 +33,11 @@ inline constexpr size_t kDebugProtocolMaxLines = 3000;
 // Adds a time-stamped line on top of the protocol. A text holding CR LF line
 // breaks occupies as many protocol lines. Never fails towards its caller.
 void DebugLog(std::string_view text);
+// Logs the prefix and then a text from outside the program (a field of a
+// file, a name typed elsewhere) cleaned as a shown name is (ShownName): no
+// line break, control character or direction mark, so it never forges a
+// protocol line.
+void DebugLogOutside(std::string_view prefix, std::string_view outside);
 // Logs the text at once while the protocol records; before the debug window
 // exists (when DebugLog drops lines) it is held until LogHeldDebugLines.
 void DebugLogWhenRecording(std::string_view text);

@@ -10,9 +10,9 @@
 
 namespace qv {
 
-constexpr int kCaptionCount = 395;       // entries of the table
-constexpr int kKeyedCaptionCount = 392;  // entries a language file can change
-constexpr int kMaxCaptionKey = 404;      // keys run from 0 to 404, with gaps
+constexpr int kCaptionCount = 396;       // entries of the table
+constexpr int kKeyedCaptionCount = 393;  // entries a language file can change
+constexpr int kMaxCaptionKey = 405;      // keys run from 0 to 405, with gaps
 constexpr int kNoCaptionKey = -1;
 
 // One entry of the built-in English table (generated into CaptionTable.cpp).

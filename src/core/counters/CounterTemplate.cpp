@@ -25,6 +25,11 @@ QV_SHARED(g_revision);
 // is not overwritten until the template is changed.
 std::optional<uint64_t> g_refusedAtRevision;
 QV_SHARED(g_refusedAtRevision);
+// Set when there was no file to load: while the template stays as that left
+// it (empty), there is nothing to write, and the shipped template can still
+// be installed at the next start (an empty file would keep it out for good).
+std::optional<uint64_t> g_missingAtRevision;
+QV_SHARED(g_missingAtRevision);
 
 constexpr std::string_view kLoadError = "#error loading counters template. applying default";
 constexpr std::string_view kSaveError = "#error savining counters template";
@@ -107,10 +112,12 @@ std::filesystem::path CounterTemplatePath() {
 
 bool LoadCountersTemplate() {
   const auto file = ReadWholeFile<std::string>(CounterTemplatePath(), kMaxCounterTemplateBytes);
+  g_missingAtRevision.reset();
   if (file.status == TReadStatus::Missing) {
     g_refusedAtRevision.reset();
     DebugLog(kLoadError);
     ClearCountersTemplateEditor();
+    g_missingAtRevision = g_revision;
     return false;
   }
   if (file.status != TReadStatus::Ok) {
@@ -130,6 +137,10 @@ bool LoadCountersTemplate() {
 bool SaveCountersTemplate() {
   if (g_refusedAtRevision == g_revision) {
     DebugLog("counters template file left as it is: it was refused and the template is unchanged");
+    return true;
+  }
+  if (g_missingAtRevision == g_revision) {
+    DebugLog("counters template file not written: there was none and the template is unchanged");
     return true;
   }
   std::vector<std::string> lines = g_lines;

@@ -67,7 +67,9 @@ bool LoadCountersTemplate();
 // temporary file in the same folder (flushed, then renamed over the old
 // one). A failure, or a template too long for the file, logs "#error
 // savining counters template" and leaves the old file and the model as they
-// were. Returns whether the file holds the template.
+// were. A template unchanged since its file was found missing is not
+// written: no empty file takes the place of the shipped one. Returns whether
+// the file holds the template (or, missing, nothing was to be written).
 bool SaveCountersTemplate();
 // Removes every exactly empty line (a line of blanks stays); when n > 0 lines
 // went, logs "<n> empty lines in counters template deleted". Returns n.

@@ -91,7 +91,7 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
   if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, image.error, {}};
   NowLocalTime();
   THistoryLock lock;
-  if (!lock.Held()) return Failed(lock.Error().message, lock.Error().code);
+  if (lock.HeldElsewhere()) return Failed(lock.Error().message, lock.Error().code);
   // The chosen file is in memory: restoring "history.dat" itself works too.
   THistoryCommandResult result = KeepCopy(RestoreStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
@@ -105,7 +105,7 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
 THistoryCommandResult ClearHistory() {
   NowLocalTime();
   THistoryLock lock;
-  if (!lock.Held()) return Failed(lock.Error().message, lock.Error().code);
+  if (lock.HeldElsewhere()) return Failed(lock.Error().message, lock.Error().code);
   THistoryCommandResult result = KeepCopy(BackupStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
   TError written;

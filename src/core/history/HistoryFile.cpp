@@ -63,7 +63,8 @@ bool MoveUnreadableAside(const std::string& reason, const std::string& corruptSt
                 moveError.code);
   }
   DebugLog("unreadable history file moved to " + moved.filename().string() + ": " + reason);
-  ShowHistoryInfo(Caption(kCapHistoryFileCouldNotBe0382) + "\r\n\"" + moved.string() + "\"\r\n" + reason);
+  ShowInfoOutsideLocks(Caption(kCapHistoryFileCouldNotBe0382) + "\r\n\"" + moved.string() + "\"\r\n" +
+                       reason);
   return true;
 }
 
@@ -76,7 +77,7 @@ void ReportCorruptMovedAside(const std::filesystem::path& moved) {
     text.replace(at, kPlaceholder.size(), moved.filename().string());
   else
     text += "\r\n" + moved.string();
-  ShowHistoryInfo(text);
+  ShowInfoOutsideLocks(text);
 }
 
 // Moves a corrupt "history.dat" aside under the corrupt-copy name and tells
@@ -102,7 +103,7 @@ bool ClearTempName() {
     return false;
   }
   DebugLog("history.tmp was no file: moved to " + moved.filename().string());
-  ShowHistoryInfo(Caption(kCapHistoryTmpInTheProgram) + "\r\n\"" + moved.string() + "\"");
+  ShowInfoOutsideLocks(Caption(kCapHistoryTmpInTheProgram) + "\r\n\"" + moved.string() + "\"");
   return true;
 }
 
@@ -222,7 +223,7 @@ THistoryFileState CheckHistoryBytes(TReadStatus status, std::span<const uint8_t>
   if (status == TReadStatus::Missing) return THistoryFileState::Missing;
   if (status != TReadStatus::Ok) return THistoryFileState::Unreadable;
   if (bytes.size() % kHistoryRecordSize != 0) {
-    if (reportWrongSize) ShowHistoryInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    if (reportWrongSize) ShowInfoOutsideLocks(Caption(kCapHistoryFileManualCorruptionDetected));
     return THistoryFileState::Corrupt;
   }
   for (size_t at = 0; at < bytes.size(); at += kHistoryRecordSize)
@@ -285,9 +286,9 @@ bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt, TError*
 // saying why) when the file is not written, the records still kept. The
 // whole read, rewrite and rename holds the history lock, so two instances
 // winning at once both reach the file.
-bool AppendKeptRecords(TError* error) {
-  THistoryLock lock;
-  if (!lock.Held()) return Fail(error, lock.Error().message, lock.Error().code);
+bool AppendKeptRecords(TLockWait wait, TError* error) {
+  THistoryLock lock(wait);
+  if (lock.HeldElsewhere()) return Fail(error, lock.Error().message, lock.Error().code);
   bool movedAside = false;
   std::optional<THistoryFileImage> image = ImageToAppendTo(movedAside, error);
   if (!image) return false;
@@ -296,7 +297,7 @@ bool AppendKeptRecords(TError* error) {
   for (const THistoryFileRecord& r : KeptHistoryRecords) bytes.insert(bytes.end(), r.begin(), r.end());
   if (!ReplaceHistoryFile(bytes, image->state == THistoryFileState::Corrupt, error)) return false;
   if (image->state == THistoryFileState::Missing && !movedAside)
-    ShowHistoryInfo(Caption(kCapHistoryFileRecreated));
+    ShowInfoOutsideLocks(Caption(kCapHistoryFileRecreated));
   DebugLog("history file: " + Num(KeptHistoryRecords.size()) + " game(s) appended");
   KeptHistoryRecords.clear();
   return true;
@@ -313,7 +314,7 @@ bool AppendHistoryRecord() {
   NowLocalTime();
   KeptHistoryRecords.push_back(EncodeHistoryRecord(CurrentGameEntry()));
   TError error;
-  if (AppendKeptRecords(&error)) return true;
+  if (AppendKeptRecords(TLockWait::UnlessStuck, &error)) return true;
   DebugLog("history file not written: " + error.message);
   ShowInfo(KeptGamesText(error.message, false));
   return false;
@@ -322,7 +323,8 @@ bool AppendHistoryRecord() {
 bool WriteKeptHistoryRecords() {
   if (KeptHistoryRecords.empty()) return true;
   TError error;
-  if (AppendKeptRecords(&error)) return true;
+  // The last chance: a holder that was stuck before is waited for again.
+  if (AppendKeptRecords(TLockWait::Whole, &error)) return true;
   DebugLog("history file not written at shut-down: " + error.message + "; " + Num(KeptHistoryRecords.size()) +
            " game(s) lost");
   ShowInfo(KeptGamesText(error.message, true));
@@ -354,7 +356,7 @@ void RepairHistoryFile(THistoryScan&& scan, const std::array<uint32_t, 3>& carri
   TError error;
   if (state == THistoryFileState::Unreadable) {
     if (!MoveUnreadableAside(scan.error.message, LoadCorruptStem(), &error))
-      return ShowHistoryInfo(error.message);
+      return ShowInfoOutsideLocks(error.message);
     state = THistoryFileState::Missing;
   }
   const bool exists = state == THistoryFileState::Corrupt;
@@ -365,7 +367,7 @@ void RepairHistoryFile(THistoryScan&& scan, const std::array<uint32_t, 3>& carri
   }
   if (exists && !MoveCorruptAside(LoadCorruptStem(), &error)) {
     DebugLog("corrupt history file left in place: " + error.message);
-    ShowHistoryInfo(Caption(kCapHistoryFileIsDamagedAnd) + " " + error.message);
+    ShowInfoOutsideLocks(Caption(kCapHistoryFileIsDamagedAnd) + " " + error.message);
     return;
   }
   CreateEmptyHistoryFile();
@@ -387,8 +389,8 @@ void LoadHistory(const std::array<uint32_t, 3>& carried) {
     if (lock.Held()) RemoveStaleHistoryTemp();
     return CommitScan(std::move(scan), carried);
   }
-  // Without the lock another instance may be writing: nothing is repaired.
-  if (!lock.Held()) return DebugLog("history file not repaired: " + lock.Error().message);
+  // While another instance holds the lock it may be writing: nothing is repaired.
+  if (lock.HeldElsewhere()) return DebugLog("history file not repaired: " + lock.Error().message);
   RepairHistoryFile(std::move(scan), carried);
 }
 

@@ -29,6 +29,9 @@ constexpr size_t kChunkBytes = 4096 * kHistoryRecordSize;
 // time (file systems store times in steps of up to two seconds). A write
 // later than that always changes it.
 constexpr int64_t kStampStepNs = 2'000'000'000;
+// The same for the change time, which the kernel takes from a clock that
+// moves in steps of at most 10 ms.
+constexpr int64_t kChangeStepNs = 50'000'000;
 
 int64_t Nanoseconds(const timespec& t) {
   return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
@@ -110,7 +113,7 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   }
   if (badChecksum) return;
   if (read.bytes % kHistoryRecordSize != 0) {  // it changed size since it was opened
-    ShowHistoryInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    ShowInfoOutsideLocks(Caption(kCapHistoryFileManualCorruptionDetected));
     return;
   }
   if (scan.counts.listed < kHistoryCapacity) scan.listedBytes = read.bytes;
@@ -142,12 +145,17 @@ struct TPendingGames {
   std::array<uint32_t, 3> perMode{};
 };
 
-// Whether the open file still has the size and modification time the scan saw.
+// Whether the open file still has the size and the times the scan saw. A
+// write in place with the modification time put back still changes the
+// change time, which no user can set. A file replaced or removed since (no
+// name left) changed that time with its lost name, not with its bytes: it is
+// still the version the scan checked.
 bool KeepsItsStamp(const TPendingGames& scan) {
   struct stat info {};
   if (::fstat(scan.fd.get(), &info) != 0) return false;
   const TFileStamp now = StampOf(info);
-  return now.size == scan.stamp.size && now.modifiedNs == scan.stamp.modifiedNs;
+  return now.size == scan.stamp.size && now.modifiedNs == scan.stamp.modifiedNs &&
+         (now.changedNs == scan.stamp.changedNs || info.st_nlink == 0);
 }
 
 // Reads the games of a valid scan into the list's storage, the rest of the
@@ -205,7 +213,10 @@ std::optional<TFileStamp> StampOfFile(const std::filesystem::path& path) {
 bool IsStampTooRecent(const TFileStamp& stamp) {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return Nanoseconds(now) - stamp.modifiedNs < kStampStepNs;
+  // The change time follows every write, also one whose modification time
+  // was put back.
+  return Nanoseconds(now) - stamp.modifiedNs < kStampStepNs ||
+         Nanoseconds(now) - stamp.changedNs < kChangeStepNs;
 }
 
 THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
@@ -224,7 +235,7 @@ THistoryScan ScanHistoryFile(const std::filesystem::path& path) {
   scan.digested = !stamped || IsStampTooRecent(scan.stamp);
   scan.state = THistoryFileState::Corrupt;
   if (file.size % kHistoryRecordSize != 0) {
-    ShowHistoryInfo(Caption(kCapHistoryFileManualCorruptionDetected));
+    ShowInfoOutsideLocks(Caption(kCapHistoryFileManualCorruptionDetected));
   } else {
     CheckRecords(scan, path);
   }

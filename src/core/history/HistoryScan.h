@@ -34,8 +34,8 @@ struct TFileStamp {
 // The stamp of the file at path; nothing when it cannot be examined.
 std::optional<TFileStamp> StampOfFile(const std::filesystem::path& path);
 // Whether a later write of the file could keep this stamp: its modification
-// time is too close to now for the file system's clock to tell two writes
-// apart.
+// or its change time is too close to now for the clock it was taken from to
+// tell two writes apart.
 bool IsStampTooRecent(const TFileStamp& stamp);
 
 // A history file opened and checked by the first pass.

@@ -10,6 +10,7 @@
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/FCap.h"
+#include "base/InstanceLock.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "engine/GameState.h"
@@ -59,6 +60,16 @@ bool RemoveEntry(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
   return !ec;
+}
+
+// A name beside slot 1 the rotation does not go on from: a file (or a link)
+// is a rotation's leftover and is removed; anything else (a folder, a named
+// pipe) is the player's and is moved aside, the player told where.
+bool ClearStrayName(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (type == fs::file_type::regular || type == fs::file_type::symlink) return RemoveEntry(path);
+  return ClearOwnFileName(path);
 }
 
 // Moves from's replay to to's place, where from's board has just been
@@ -146,7 +157,7 @@ std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::strin
   const TRotationStage stage = InterruptedStage(slots);
   std::vector<TRotationStep> steps;
   for (const fs::path& stray : StrayRotationFiles(slots, stage))
-    steps.push_back([=] { return RemoveEntry(stray); });
+    steps.push_back([=] { return ClearStrayName(stray); });
   // Each stage is marked by the new board's name before the moves that
   // could not be told from a finished rotation: the replay of slot 2 is
   // moved only under the pending name, that of slot 1 only under the shifted
@@ -169,8 +180,16 @@ std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::strin
   return steps;
 }
 
+fs::path RotationLockPath(const TRotationSlots& slots) {
+  return slots[0].board.parent_path() / "last_games.lock";
+}
+
 bool RotateSlots(const TRotationSlots& slots, std::string_view board,
                  std::optional<std::string_view> replay) {
+  // Another instance's rotation ends before this one reads the slots. A lock
+  // that cannot be had keeps no game from its slot: the rotation then goes
+  // ahead without it.
+  const TInstanceLock lock(RotationLockPath(slots));
   const std::vector<TRotationStep> steps = RotationSteps(slots, board, replay);
   if (steps.empty()) return false;
   for (const TRotationStep& step : steps)

@@ -42,12 +42,16 @@ using TRotationStep = std::function<bool()>;
 // board waits beside slot 1 under the two pending names below; the next
 // rotation goes on from there, so no file is shifted twice, when the slots
 // are at the stage the name stands for. A name they do not match is removed
-// (as are the names older versions left beside slot 1's replay). Empty when
-// the new files cannot be written.
+// (as are the names older versions left beside slot 1's replay), or moved
+// aside when it is no file. Empty when the new files cannot be written.
 std::vector<TRotationStep> RotationSteps(const TRotationSlots& slots, std::string_view board,
                                          std::optional<std::string_view> replay);
-// Runs every step; false at the first that fails.
+// Runs every step, holding the rotation lock (RotationLockPath), so the
+// rotations of two instances ending a game at once run one after the other;
+// false at the first step that fails.
 bool RotateSlots(const TRotationSlots& slots, std::string_view board, std::optional<std::string_view> replay);
+// "last_games.lock" in the slots' folder.
+std::filesystem::path RotationLockPath(const TRotationSlots& slots);
 
 // The new board of a rotation in progress: while the first exists, slot 3
 // holds slot 2's board; while the second exists, slot 2 also holds slot 1's

@@ -232,7 +232,7 @@ bool ReadVerified(const std::filesystem::path& file, TParsedReplay& r, bool deco
   } else {
     check.Step = 1;
   }
-  if (r.InfoRead) DebugLog(r.Info);
+  if (r.InfoRead) DebugLogOutside("", r.Info);
   if (check.Verdict == TReplayVerdict::Accepted) return true;
   DebugLog(ReplayVerdictLine(check));
   return false;

@@ -443,17 +443,34 @@ bool PlaceConfigFile(const fs::path& file, const std::string& text, TError* erro
   return false;
 }
 
-}  // namespace
+enum class TSaveOutcome : uint8_t { Saved, KeptAsItIs, Failed };
 
-bool SaveOptions(TError* error) {
+// SaveOptions, telling a file kept as it is on purpose from a failure.
+TSaveOutcome WriteOptions(TError* error) {
   const fs::path file = ConfigPath();
-  if (KeepsConfigFile(file, error)) return false;
+  if (KeepsConfigFile(file, error)) return TSaveOutcome::KeptAsItIs;
   SaveCountersTemplate();
   NowLocalTime();
   const std::string text =
       ConfigFileText(WithWindowPositions(Options), debugShowMathModuleErrors,
                      ExpandFileNameTemplate("<DDD>, <DD> <MMM> <YYYY> at <HH>_<MIN>_<SEC>"));
-  return ConfigTextFits(text, error) && PlaceConfigFile(file, text, error);
+  return ConfigTextFits(text, error) && PlaceConfigFile(file, text, error) ? TSaveOutcome::Saved
+                                                                           : TSaveOutcome::Failed;
+}
+
+}  // namespace
+
+bool SaveOptions(TError* error) {
+  return WriteOptions(error) == TSaveOutcome::Saved;
+}
+
+void SaveOptionsAtClose() {
+  TError error;
+  if (WriteOptions(&error) == TSaveOutcome::Failed) ShowInfo(UnsavedOptionsNote(error.message));
+}
+
+std::string UnsavedOptionsNote(const std::string& reason) {
+  return Caption(kCapThePreferencesCouldNotBe) + "\r\n" + ConfigPath().string() + "\r\n\r\n" + reason;
 }
 
 namespace {

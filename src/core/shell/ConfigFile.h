@@ -72,6 +72,13 @@ const std::filesystem::path& RefusedConfigBackup();
 // left as it is, and so is a refused file that could not be moved aside;
 // error, when given, gets why a failure happened in words for the player.
 bool SaveOptions(TError* error = nullptr);
+// SaveOptions at the program's close: a file that could not be written is
+// reported to the player (the note below), as Apply reports it; a file kept
+// as it is on purpose (read-only, or refused and not moved aside) is not.
+void SaveOptionsAtClose();
+// The note telling the player that the configuration file could not be
+// written, and why.
+std::string UnsavedOptionsNote(const std::string& reason);
 // The writer the flows save the options through (SetConfigurationFile): SaveOptions.
 IConfigurationFile& ConfigurationFile();
 // Reads the file, or applies the defaults; never fails towards its caller.

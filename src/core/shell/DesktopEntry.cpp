@@ -181,9 +181,19 @@ std::optional<std::string> DesktopExecArgument(std::string_view argument) {
   return EscapedString(word);
 }
 
-std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry, const fs::path& exe) {
+std::string ExecProgramRefusal(const fs::path& exe) {
   const std::string path = exe.string();
-  if (!IsValidUtf8(path)) return std::nullopt;
+  if (path.empty()) return "it is empty";
+  if (!IsValidUtf8(path)) return "it is not UTF-8";
+  if (HasControl(path)) return "it holds a line break or another control character";
+  if (path.find('%') != std::string::npos)
+    return "it holds a \"%\", with which a desktop's launcher cannot find the program";
+  return {};
+}
+
+std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry, const fs::path& exe) {
+  if (!ExecProgramRefusal(exe).empty()) return std::nullopt;
+  const std::string path = exe.string();
   const std::optional<std::string> program = DesktopExecArgument(path);
   if (!program) return std::nullopt;
   const std::string_view text = shippedEntry.empty() ? kFallbackEntry : shippedEntry;

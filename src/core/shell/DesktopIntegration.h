@@ -66,7 +66,7 @@ struct TRegistrationResult {
   std::filesystem::path entryFile;  // the entry that opens replays
   TError error;                     // why it failed
   std::vector<std::string> notes;   // tools that were not found, and what that means
-  bool toolStopped = false;         // the failure is a tool that hung: the user is told it
+  bool tellReason = false;          // the user is told why: a tool hung, or no entry can run the program
 };
 // The installed desktop entry ("<ID>.desktop" in the applications folder of
 // the user's data folder, else of one of the system's data folders: the first
@@ -89,8 +89,9 @@ TRegistrationResult RegisterReplayFileTypeIn(const TXdgFolders& folders, const T
 // The System page's command: registers for this user, the helper programs
 // running away from the windows, then tells the user "QVF extension
 // registration done" (with the notes: tools missing, failing or stopped
-// after the time limit) or "Registry Access Failure"; the debug protocol
-// gets the reason of a failure.
+// after the time limit) or "Registry Access Failure" (with the reason when
+// a tool was stopped or the program's path cannot be run from an entry); the
+// debug protocol gets the reason of a failure.
 void RegisterReplayFileType();
 
 // The user's desktop folder: what `xdg-user-dir DESKTOP` prints on its

@@ -228,7 +228,7 @@ TLanguageLoadResult LoadLanguageFile() {
   TLanguageLoadResult result;
   const std::string name = LanguageFileBaseName(Options.langFileName);
   if (name == "." || name == "..") {
-    DebugLog("#language file name refused: " + Options.langFileName);
+    DebugLogOutside("#language file name refused: ", Options.langFileName);
     result.status = TLanguageLoadStatus::Refused;
     return result;
   }

@@ -1,7 +1,5 @@
 #include "shell/PreferencesFlow.h"
 
-#include <filesystem>
-
 #include "base/CaptionBindings.h"
 #include "base/CaptionKeys.h"
 #include "base/DebugProtocol.h"
@@ -25,13 +23,6 @@ void StoreCountersTemplate(const std::vector<std::string>& lines) {
   SaveCountersTemplate();
 }
 
-// The note shown when Apply could not write the configuration file.
-std::string UnsavedPreferencesNote(const std::string& reason) {
-  return Caption(kCapThePreferencesCouldNotBe) + "\r\n" +
-         (std::filesystem::path(Options.LastPath) / kConfigFileName).string() + "\r\n\r\n" + reason + "\r\n" +
-         Caption(kCapTheChangesHoldUntilThe);
-}
-
 // The file is read back at once; when it could not be written the applied
 // record stays (reading the old file would silently undo the Apply).
 void SaveAppliedOptions(IPreferencesWindow& window) {
@@ -40,7 +31,7 @@ void SaveAppliedOptions(IPreferencesWindow& window) {
     LoadOptions();
     return;
   }
-  window.ShowNote(UnsavedPreferencesNote(error.message));
+  window.ShowNote(UnsavedOptionsNote(error.message) + "\r\n" + Caption(kCapTheChangesHoldUntilThe));
 }
 
 // The chosen values become the record, and what shows them follows.

@@ -177,8 +177,12 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
   const std::optional<std::string> entry =
       DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
   if (!entry) {
-    result.error.message =
-        "the program path " + program.exe.string() + " cannot be written into a desktop entry";
+    const std::string refusal = ExecProgramRefusal(program.exe);
+    result.error.message = refusal.empty()
+                               ? "the shipped desktop entry has no Exec line that splits into words"
+                               : "the program path " + program.exe.string() +
+                                     " cannot be written into a desktop entry: " + refusal;
+    result.tellReason = !refusal.empty();
     return result;
   }
   if (!WriteUserFile(result.mimeFile,
@@ -195,7 +199,7 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
         "database is updated (install shared-mime-info).");
   } else if (!mime.Ok()) {
     result.error.message = ToolFailure("update-mime-database", mime);
-    result.toolStopped = mime.timedOut;
+    result.tellReason = mime.timedOut;
     return result;
   }
   UpdateDesktopDatabase(folders, applications, result);
@@ -255,7 +259,7 @@ void ReportRegistration(const TRegistrationResult& result) {
   if (!result.ok) {
     DebugLog("#replay file type registration failed: " + result.error.message);
     MainView().ShowInfo(Caption(kCapRegistryAccessFailure) +
-                        (result.toolStopped ? "\r\n\r\n" + result.error.message : ""));
+                        (result.tellReason ? "\r\n\r\n" + result.error.message : ""));
     return;
   }
   DebugLog("replay file type registered: " + result.entryFile.string());

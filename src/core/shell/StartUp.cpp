@@ -1,6 +1,8 @@
 #include "shell/StartUp.h"
 
+#include <signal.h>
 #include <unistd.h>
+
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -276,6 +278,22 @@ void ReportFailedStep() {
 
 }  // namespace
 
+namespace {
+
+void OnFileSizeLimit(int) {}
+
+}  // namespace
+
+void KeepRunningPastFileSizeLimit() {
+  // A handler that does nothing rather than an ignored signal: a program
+  // started from here gets the default action back when it is executed.
+  struct sigaction action {};
+  action.sa_handler = OnFileSizeLimit;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 void NextStartupStep() {
   ++StartupStep;
 }
@@ -317,7 +335,7 @@ TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) 
 void FormClose(IStartUpHost& host) {
   try {
     host.FreePluginHosts();
-    if (!Options.LastPath.empty()) SaveOptions();
+    if (!Options.LastPath.empty()) SaveOptionsAtClose();
   } catch (...) {
     SaveDebugProtocol();
     host.Terminate();

@@ -123,6 +123,12 @@ struct TStartUpResult {
   bool terminate = false;  // the application was told to terminate
 };
 
+// Makes a write past the file-size limit (ulimit -f) fail with EFBIG, as a
+// write to a full disk fails, instead of ending the program with SIGXFSZ: the
+// game being written is then kept and the player told. main calls it before
+// anything is written.
+void KeepRunningPastFileSizeLimit();
+
 // The main window's creation work: seeds, text defaults, the state reset,
 // the program folder, the configuration, the single-instance test, the
 // stores, the title, the level and layout, the history and the command

@@ -196,8 +196,10 @@ void TMain::RefreshPlayerPanel() {
   if (!ReplayPlayerName.empty()) {
     auto [name, mouse] = SplitMouseType(ReplayPlayerName);
     shown = ShownName(name);
-    DebugLog(mouse ? "mouse_type: " + *mouse
-                   : "mouse_type: none - type <mouse>[mouse_type] in the User ID Text");
+    if (mouse)
+      DebugLogOutside("mouse_type: ", *mouse);
+    else
+      DebugLog("mouse_type: none - type <mouse>[mouse_type] in the User ID Text");
   } else {
     shown = SplitMouseType(Options.UserIDText).first;
     const QImage& flag = FlagPicture(Options.CountryNumber);

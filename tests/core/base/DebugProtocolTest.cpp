@@ -55,6 +55,37 @@ TEST_F(DebugProtocolTest, StampsEachLineAndPutsTheNewestOnTop) {
   EXPECT_EQ(DebugProtocolText().substr(0, 13 + 6 + 2 + 13 + 4), "12:30:10:100 newest\r\n12:30:10:100 line");
 }
 
+// A text from outside is logged cleaned as a shown name is: it breaks no
+// line and carries no control character or direction mark; 8-bit text
+// reads as Windows-1252. The program's own texts keep their line breaks.
+TEST_F(DebugProtocolTest, OutsideTextIsLoggedOnOneLine) {
+  const struct {
+    const char* outside;
+    const char* logged;
+  } cases[] = {
+      {"G5", "name: G5"},
+      {"a\r\n12:00:00:000 forged", "name: a12:00:00:000 forged"},
+      {"a\nb\rc", "name: abc"},
+      {"a\xe2\x80\xa8"
+       "b\xe2\x80\xa9"
+       "c\xc2\x85"
+       "d",
+       "name: abcd"},
+      {"\x1b[2Ja\x7f\tb", "name: [2Jab"},
+      {"\xe2\x80\xae"
+       "evil",
+       "name: evil"},
+      {"caf\xe9", "name: caf\xc3\xa9"},
+  };
+  for (const auto& c : cases) {
+    DebugLogOutside("name: ", c.outside);
+    EXPECT_EQ(NewestDebugLine(), c.logged) << c.outside;
+  }
+  EXPECT_EQ(DebugProtocolLineCount(), std::size(cases));
+  DebugLog("own\r\ntwo lines");
+  EXPECT_EQ(DebugProtocolLineCount(), std::size(cases) + 2);
+}
+
 TEST_F(DebugProtocolTest, RecordsNothingBeforeTheWindowExists) {
   DebugFormCreated = 0;
   DebugLog("lost");

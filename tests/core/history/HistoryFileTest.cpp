@@ -99,7 +99,7 @@ TEST_F(HistoryFileTest, LoadAgainSkipsOnlyAnUnchangedFileUnderAnUntouchedList) {
     std::vector<uint8_t> bytes;
     for (const THistoryEntry& e : list) Append(bytes, EncodeHistoryRecord(e));
     ASSERT_TRUE(WriteFileSafely(Dat(), ByteView(bytes)));
-    fs::last_write_time(Dat(), fs::last_write_time(Dat()) - std::chrono::hours(24));
+    test::WrittenLongAgo(Dat());
   };
   struct Case {
     const char* what;
@@ -371,8 +371,8 @@ TEST_F(HistoryFileTest, LoadedGamesAreReadInFromTheCheckedFileWhenFirstListed) {
 
 // A file changed in place after the load checked it (same inode, so the load's
 // open file sees the change) is loaded again when the list is first read,
-// whether it had been written long before the load or just before (then also
-// when the writer puts its modification time back as it was): the list
+// whether it had been written long before the load or just before, also
+// when the writer puts its modification time back as it was: the list
 // shows only checked games, a damaged file is moved aside and named,
 // and the counters agree with the list. The first listing comes from the
 // statistics window's load, from a read of the list, or from a win (counted,
@@ -400,10 +400,11 @@ TEST_F(HistoryFileTest, AFileChangedInPlaceBeforeTheFirstListingIsLoadedAgain) {
        {Game(0, 10, 0), Game(2, 99, 9), Game(1, 50, 5)}},
   };
   enum class TFirst { StatisticsLoad, ListRead, Win };
-  enum class TWritten { LongAgo, JustBefore, JustBeforeTimeKept };
+  enum class TWritten { LongAgo, LongAgoTimeKept, JustBefore, JustBeforeTimeKept };
   std::vector<std::pair<TFirst, TWritten>> ways;
   for (const TFirst first : {TFirst::StatisticsLoad, TFirst::ListRead, TFirst::Win})
-    for (const TWritten written : {TWritten::LongAgo, TWritten::JustBefore, TWritten::JustBeforeTimeKept})
+    for (const TWritten written :
+         {TWritten::LongAgo, TWritten::LongAgoTimeKept, TWritten::JustBefore, TWritten::JustBeforeTimeKept})
       ways.push_back({first, written});
   for (const Change& c : changes) {
     for (const auto& [first, written] : ways) {
@@ -413,8 +414,7 @@ TEST_F(HistoryFileTest, AFileChangedInPlaceBeforeTheFirstListingIsLoadedAgain) {
       fs::create_directory(home.path());
       view.infos.clear();
       WriteBytes(Dat(), loaded);
-      if (written == TWritten::LongAgo)
-        fs::last_write_time(Dat(), fs::last_write_time(Dat()) - std::chrono::hours(24));
+      if (written == TWritten::LongAgo || written == TWritten::LongAgoTimeKept) test::WrittenLongAgo(Dat());
       const fs::file_time_type checkedTime = fs::last_write_time(Dat());
       LoadHistoryFile();
       ASSERT_TRUE(HistoryEntries.Pending());
@@ -422,7 +422,8 @@ TEST_F(HistoryFileTest, AFileChangedInPlaceBeforeTheFirstListingIsLoadedAgain) {
       c.change(bytes);
       std::ofstream(Dat(), std::ios::binary | std::ios::in | std::ios::out)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      if (written == TWritten::JustBeforeTimeKept) fs::last_write_time(Dat(), checkedTime);
+      if (written == TWritten::LongAgoTimeKept || written == TWritten::JustBeforeTimeKept)
+        fs::last_write_time(Dat(), checkedTime);
       std::vector<THistoryEntry> want = c.listed;
       if (first == TFirst::StatisticsLoad) LoadHistoryFile();
       if (first == TFirst::Win) {

@@ -1,17 +1,19 @@
 // The history lock between processes: instances that win at the same moment
 // both reach the file, an instance waits for another's append and gives up
-// on a holder that never lets go, and no message box is open while the lock
-// is held.
+// on a holder that never lets go (waiting for it once), a lock file that
+// cannot be used loses no game, and no message box is open while the lock is
+// held.
 #include "history/HistoryLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <set>
 
+#include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "base/MainView.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
@@ -19,6 +21,7 @@
 #include "engine/GameState.h"
 #include "history/HistoryBackup.h"
 #include "history/HistoryFile.h"
+#include "support/ChildProcesses.h"
 #include "support/Fakes.h"
 #include "support/HostileFiles.h"
 
@@ -30,21 +33,19 @@ using namespace std::chrono_literals;
 using test::Append;
 using test::Game;
 using test::ReadBytes;
+using test::WaitBounded;
 using test::WriteBytes;
 
-// Waits for a child at most `limit`, then kills it; its exit status.
-int WaitBounded(pid_t pid, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    usleep(2000);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The clock seconds of the games of a history file that begins with the
+// markers; nothing when it does not.
+std::vector<uint16_t> WrittenClocks(const fs::path& file) {
+  const std::vector<uint8_t> bytes = ReadBytes(file);
+  const std::vector<uint8_t> markers = test::Markers();
+  if (bytes.size() < markers.size() || !std::equal(markers.begin(), markers.end(), bytes.begin())) return {};
+  std::vector<uint16_t> clocks;
+  for (size_t at = markers.size(); at + kHistoryRecordSize <= bytes.size(); at += kHistoryRecordSize)
+    clocks.push_back(DecodeHistoryRecord(bytes.data() + at).Seconds);
+  return clocks;
 }
 
 class HistoryLockTest : public test::HistoryFolderTest {
@@ -128,7 +129,7 @@ TEST_F(HistoryLockTest, WaitsForAnotherInstanceAndGivesUpOnAStuckOne) {
   EXPECT_GE(std::chrono::steady_clock::now() - before, 100ms);
   EXPECT_EQ(WaitBounded(pid, 10s), 0);
 
-  HistoryLockWait = 50ms;
+  InstanceLockWait = 50ms;
   const std::vector<uint8_t> written = ReadBytes(Dat());
   {
     TFileHandle stuck = HoldLock();
@@ -148,20 +149,130 @@ TEST_F(HistoryLockTest, WaitsForAnotherInstanceAndGivesUpOnAStuckOne) {
   EXPECT_EQ(ReadBytes(Dat()).size(), 12 * 14u);  // markers and the game over the corrupt file
 }
 
-// Whatever stands where the lock file should be, nothing hangs: an entry
-// that is no regular file fails the append (the game kept) and stays as it
-// was; a large sparse file serves as a lock file.
-TEST_F(HistoryLockTest, AHostileLockEntryFailsTheAppendQuickly) {
-  for (const test::THostile kind : test::AllHostileKinds()) {
-    SCOPED_TRACE(test::HostileName(kind));
+// Two games won after something unusable was put where the lock file
+// should be: both reach the file. An entry that is no file is moved aside
+// (the player told where), and a large sparse file serves as a lock file.
+TEST_F(HistoryLockTest, AnUnusableLockEntryLosesNoGame) {
+  const fs::path elsewhere = home.path().parent_path() / (home.path().filename().string() + "-lock");
+  struct Case {
+    const char* what;
+    std::function<bool(const fs::path&)> make;
+    bool movedAside;
+  };
+  const auto hostile = [](test::THostile kind) {
+    return [kind](const fs::path& p) { return test::MakeHostile(kind, p); };
+  };
+  const Case cases[] = {
+      {"named pipe", hostile(test::THostile::Pipe), true},
+      {"folder with a file in it",
+       [](const fs::path& p) { return fs::create_directory(p) && (WriteBytes(p / "kept", {7}), true); },
+       true},
+      {"link to a file elsewhere",
+       [&](const fs::path& p) {
+         WriteBytes(elsewhere, {});
+         fs::create_symlink(elsewhere, p);
+         return true;
+       },
+       true},
+      {"dangling link",
+       [](const fs::path& p) {
+         fs::create_symlink("nowhere", p);
+         return true;
+       },
+       true},
+      {"link loop", hostile(test::THostile::LinkLoop), true},
+      {"link to /dev/zero", hostile(test::THostile::EndlessDevice), true},
+      {"2 GB sparse file", hostile(test::THostile::Sparse2GB), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fs::remove_all(home.path());
     fs::create_directory(home.path());
-    ASSERT_TRUE(test::MakeHostile(kind, HistoryLockPath()));
+    view.infos.clear();
+    ASSERT_TRUE(c.make(HistoryLockPath()));
     const std::string fingerprint = test::HostileFingerprint(HistoryLockPath());
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(AppendHistoryRecord(), kind == test::THostile::Sparse2GB);
+    for (const uint16_t seconds : {20, 21}) {
+      GameClock = {seconds, 0};
+      EXPECT_TRUE(AppendHistoryRecord());
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
-    EXPECT_EQ(test::HostileFingerprint(HistoryLockPath()), fingerprint);
+    EXPECT_EQ(WrittenClocks(Dat()), (std::vector<uint16_t>{20, 21}));
+    const fs::path moved = home.path() / "history.lock_moved";
+    if (c.movedAside) {
+      EXPECT_EQ(test::HostileFingerprint(moved), fingerprint);
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(HistoryLockPath())));
+      ASSERT_EQ(view.infos.size(), 2u);  // moved aside, and "History file recreated"
+      EXPECT_EQ(view.infos[0], Caption(kCapAnEntryThatWasNo) + "\r\n\"" + moved.string() + "\"");
+    } else {
+      EXPECT_EQ(test::HostileFingerprint(HistoryLockPath()), fingerprint);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(moved)));
+    }
+  }
+  fs::remove(elsewhere);
+}
+
+// Another user's private lock file in a shared program folder cannot be
+// opened: the games are written without the lock, as before instances
+// locked, and the protocol says so without naming another instance.
+TEST_F(HistoryLockTest, AnotherUsersPrivateLockFileLosesNoGame) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as a second user";
+  test::TSharedFolder shared;
+  ASSERT_FALSE(shared.path().empty());
+  Options.LastPath = shared.path().string();
+  {
+    TFileHandle theirs(::open(HistoryLockPath().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_GE(theirs.get(), 0);
+  }
+  const std::string fingerprint = test::HostileFingerprint(HistoryLockPath());
+  const pid_t player = test::AsOtherUser([] {
+    bool written = true;
+    for (const uint16_t seconds : {20, 21}) {
+      GameClock = {seconds, 0};
+      written = AppendHistoryRecord() && written;
+    }
+    const bool said = DebugLogContains("history.lock not used, going ahead without it: cannot open");
+    ::_exit(written && said && !DebugLogContains("another running instance") ? 0 : 1);
+  });
+  EXPECT_EQ(WaitBounded(player, 10s), 0);
+  EXPECT_EQ(WrittenClocks(shared.path() / "history.dat"), (std::vector<uint16_t>{20, 21}));
+  EXPECT_EQ(test::HostileFingerprint(HistoryLockPath()), fingerprint);
+}
+
+// A holder that keeps the lock past a whole wait is waited for once: the
+// statistics window's load of a file changed in place (loaded again when
+// listed) waits once, and so does each later command only once the holder
+// let go and took the lock again. The shut-down's write waits again.
+TEST_F(HistoryLockTest, AStuckHolderIsWaitedForOnce) {
+  std::vector<uint8_t> bytes;
+  for (uint16_t i = 0; i < 3; ++i) Append(bytes, EncodeHistoryRecord(Game(0, 10 + i, 0)));
+  WriteBytes(Dat(), bytes);
+  InstanceLockWait = 300ms;
+  const auto waits = [] {
+    int n = 0;
+    for (const std::string& entry : DebugProtocolEntries())
+      n += entry.find("history.lock not taken: another running instance kept") != std::string::npos;
+    return n;
+  };
+  {
+    TFileHandle stuck = HoldLock();
+    LoadHistoryFile();
+    bytes[bytes.size() - 3] ^= 1;  // damaged in place before the list is read
+    WriteBytes(Dat(), bytes);
+    EXPECT_EQ(HistoryEndIndex(), 0u);  // the damaged file is not listed
+    EXPECT_EQ(waits(), 1);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(AppendHistoryRecord());  // kept
+    EXPECT_LT(std::chrono::steady_clock::now() - before, InstanceLockWait);
+    EXPECT_EQ(waits(), 1);
+  }
+  EXPECT_TRUE(AppendHistoryRecord());  // taken again: the kept game and this one are written
+  {
+    TFileHandle stuck = HoldLock();
+    EXPECT_FALSE(AppendHistoryRecord());
+    EXPECT_EQ(waits(), 2);
+    EXPECT_FALSE(WriteKeptHistoryRecords());
+    EXPECT_EQ(waits(), 3);
   }
 }
 

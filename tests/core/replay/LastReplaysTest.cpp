@@ -5,11 +5,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ReplayFixtures.h"
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "replay/ReplayReader.h"
+#include "support/ChildProcesses.h"
 #include "support/RotationCrash.h"
 #include "support/TestFiles.h"
 
@@ -52,7 +54,7 @@ TEST_F(LastReplaysTest, KeepsTheLastThreeOfEachResultNewestFirst) {
   EXPECT_EQ(ReplaySecond("_last_1_replay.qvf"), 5);
   EXPECT_EQ(ReplaySecond("_last_3_replay.qvf"), 3);
   EXPECT_EQ(ReplaySecond("_#last_1_replay.qvf"), 10);
-  EXPECT_EQ(test::EntryCount(home.path()), 8u);  // no temporary file stays
+  EXPECT_EQ(test::EntryCount(home.path()), 9u);  // and the rotation lock: no temporary file stays
   EXPECT_TRUE(DebugLogContains("last finished replay automatically saved"));
   EXPECT_TRUE(DebugLogContains("last blasted replay automatically saved"));
   EXPECT_TRUE(DebugLogContains("last blasted board automatically saved"));
@@ -78,7 +80,7 @@ TEST_F(LastReplaysTest, RepeatedBoardsStayPairedWithTheirReplays) {
       EXPECT_EQ(At(slot + "board.qbf"), "board " + c.want.substr(k - 1, 1)) << k;
       EXPECT_EQ(ReplaySecond(slot + "replay.qvf"), 1 + n + 1 - k) << k;  // game n + 1 - k
     }
-    EXPECT_EQ(test::EntryCount(home.path()), 6u);
+    EXPECT_EQ(test::EntryCount(home.path()), 7u);  // and the rotation lock
   }
 }
 
@@ -129,7 +131,7 @@ void ExpectFinished(const TRotationSlots& slots, const TPlayedGames& games, cons
     }
     files += replay ? 2 : 1;
   }
-  EXPECT_EQ(test::EntryCount(slots[0].board.parent_path()), files) << what;
+  EXPECT_EQ(test::EntryCount(slots[0].board.parent_path()), files + 1) << what;  // and the rotation lock
 }
 
 // Game sequences of games with a replay ('R') and aid games without ('a'),
@@ -196,22 +198,78 @@ TEST_F(LastReplaysTest, KilledRotationsKeepEverySlotPaired) {
 // A new board's waiting name that the slots do not match (slots 1 to 3 hold
 // whole games, as after a finished rotation) was left by no rotation in
 // progress: the next rotation shifts every game with its own replay and
-// removes it, as it removes the names older versions left beside slot 1.
+// removes it, as it removes the names older versions left beside slot 1. A
+// folder of that name (with files in it) is no leftover: it is moved aside
+// and the player told where.
 TEST_F(LastReplaysTest, AWaitingNameTheSlotsDoNotMatchIsRemovedNotFollowed) {
   const TRotationSlots slots = SlotsIn(home.path());
-  for (const char* stray : {"_last_1_board.qbf.next", "_last_1_board.qbf.shifted", "_last_1_replay.qvf.next",
-                            "_last_1_replay.qvf.shifted"}) {
-    SCOPED_TRACE(stray);
-    test::ClearFolder(home.path());
-    for (const char* g : {"1", "2", "3"})
-      ASSERT_TRUE(RotateSlots(slots, std::string("b") + g, std::string("r") + g));
-    WriteBytes(home.path() / stray, "b9");
-    ASSERT_TRUE(RotateSlots(slots, "b4", "r4"));
-    for (size_t k = 0; k < 3; ++k) {
-      EXPECT_EQ(ReadBytes(slots[k].board), "b" + std::to_string(4 - k)) << k;
-      EXPECT_EQ(ReadBytes(slots[k].replay), "r" + std::to_string(4 - k)) << k;
+  for (const bool folder : {false, true}) {
+    for (const char* stray : {"_last_1_board.qbf.next", "_last_1_board.qbf.shifted",
+                              "_last_1_replay.qvf.next", "_last_1_replay.qvf.shifted"}) {
+      SCOPED_TRACE(std::string(stray) + (folder ? ", a folder" : ", a file"));
+      test::ClearFolder(home.path());
+      view.infos.clear();
+      for (const char* g : {"1", "2", "3"})
+        ASSERT_TRUE(RotateSlots(slots, std::string("b") + g, std::string("r") + g));
+      if (folder) {
+        fs::create_directory(home.path() / stray);
+        WriteBytes(home.path() / stray / "kept", "k");
+      } else {
+        WriteBytes(home.path() / stray, "b9");
+      }
+      for (const char* g : {"4", "5"})
+        ASSERT_TRUE(RotateSlots(slots, std::string("b") + g, std::string("r") + g));
+      for (size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(ReadBytes(slots[k].board), "b" + std::to_string(5 - k)) << k;
+        EXPECT_EQ(ReadBytes(slots[k].replay), "r" + std::to_string(5 - k)) << k;
+      }
+      const fs::path moved = home.path() / (std::string(stray) + "_moved");
+      EXPECT_EQ(ReadBytes(moved / "kept"), folder ? "k" : "");
+      EXPECT_EQ(view.infos.size(), folder ? 1u : 0u);
+      EXPECT_EQ(test::EntryCount(home.path()), folder ? 8u : 7u);  // and the rotation lock
     }
-    EXPECT_EQ(test::EntryCount(home.path()), 6u);
+  }
+}
+
+// Two instances ending a game at the same moment rotate one after the other:
+// both games end in slots 1 and 2, each replay beside its own board, and the
+// game before them in slot 3. Many trials, the second instance starting a
+// little later each time.
+TEST_F(LastReplaysTest, TwoInstancesRotatingAtOnceKeepBothGamesPaired) {
+  // In memory where the machine has such a folder: flushing is not tested here.
+  const TScopedFolder memory("/dev/shm");
+  const fs::path folder = memory.path.empty() ? home.path() : memory.path;
+  const TRotationSlots slots = SlotsIn(folder);
+  for (int trial = 0; trial < 150 && !HasFailure(); ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    test::ClearFolder(folder);
+    ASSERT_TRUE(RotateSlots(slots, "b0", "r0"));
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t children[2];
+    for (int g = 1; g <= 2; ++g) {
+      children[g - 1] = ::fork();
+      if (children[g - 1] != 0) continue;
+      ::close(start[1]);
+      char go = 0;
+      if (::read(start[0], &go, 1) != 0) ::_exit(2);  // both start when the pipe closes
+      if (g == 2) ::usleep(static_cast<useconds_t>(trial % 6 * 150));
+      const std::string n = std::to_string(g);
+      ::_exit(RotateSlots(slots, "b" + n, "r" + n) ? 0 : 1);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t child : children) EXPECT_EQ(test::WaitBounded(child, std::chrono::seconds(20)), 0);
+    std::set<std::string> newest;
+    for (size_t k = 0; k < 2; ++k) {
+      const std::string board = ReadBytes(slots[k].board);
+      EXPECT_EQ(ReadBytes(slots[k].replay), "r" + board.substr(std::min<size_t>(1, board.size())))
+          << "slot " << k + 1;
+      newest.insert(board);
+    }
+    EXPECT_EQ(newest, (std::set<std::string>{"b1", "b2"}));
+    EXPECT_EQ(ReadBytes(slots[2].board), "b0");
+    EXPECT_EQ(ReadBytes(slots[2].replay), "r0");
   }
 }
 
@@ -242,7 +300,7 @@ TEST_F(LastReplaysTest, FailedRotationLogsAndDeletesNothing) {
   EXPECT_EQ(At("_last_1_replay.qvf"), one);
   EXPECT_EQ(At("_last_2_replay.qvf"), two);
   EXPECT_EQ(At("_last_1_board.qbf"), "board 2");  // the rotation ended
-  EXPECT_EQ(test::EntryCount(home.path()), 5u);
+  EXPECT_EQ(test::EntryCount(home.path()), 6u);   // and the rotation lock
 
   // A missing program folder fails the same way.
   Options.LastPath = (home.path() / "gone").string();

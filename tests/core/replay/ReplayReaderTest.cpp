@@ -107,6 +107,19 @@ TEST_F(ReplayReaderTest, WrittenFileIsReadBackWhole) {
   EXPECT_TRUE(DebugLogContains("[S 15.03.2024 14:30:15.250|E 15.03.2024 14:30:27.500|B5/7T12,34]"));
 }
 
+// A replay's stamps are its own text: logged, they stay one protocol line,
+// however the file breaks them (CR LF, a lone LF, the Unicode line and
+// paragraph separators) to forge lines of the protocol.
+TEST_F(ReplayReaderTest, StampsThatBreakTheirLineForgeNoProtocolLine) {
+  SetCustomGoldenGame();
+  GameStartStamp = "S 1\r\n09:00:00:000 forged\n09:00:00:001 forged\xe2\x80\xa8two\xe2\x80\xa9three";
+  GameEndStamp = "E\r2\x1b[2J";
+  const fs::path p = Put(BuildReplayFile(ReplayInfoText()));
+  ASSERT_TRUE(AcceptReplayFile(p));
+  EXPECT_TRUE(DebugLogContains("[S 109:00:00:000 forged09:00:00:001 forgedtwothree|E2[2J|B5/7T12,34]"));
+  EXPECT_EQ(DebugProtocolLineCount(), DebugProtocolEntries().size());
+}
+
 TEST_F(ReplayReaderTest, AcceptanceDropsTheClosingRecordsAndKeepsTheLastEvent) {
   const fs::path p = Put(WriteCustom());
   ASSERT_TRUE(AcceptReplayFile(p));

@@ -172,6 +172,16 @@ TEST_F(CaptionsTest, FileMessagesFollowTheLanguage) {
          folder(dir / "history.tmp");
          AppendHistoryRecord();
        }},
+      {kCapAnEntryThatWasNo, false,
+       [&](const fs::path& dir) {
+         folder(dir / "history.lock");
+         AppendHistoryRecord();
+       }},
+      {kCapThePreferencesCouldNotBe, false,
+       [&](const fs::path& dir) {
+         folder(dir / "quorvex.dat");  // in the way of the file written at the close
+         SaveOptionsAtClose();
+       }},
       {kCapHistoryFileIsDamagedAnd, true,
        [&](const fs::path& dir) {
          put(dir / "history.dat", "abc");
@@ -254,20 +264,25 @@ TEST_F(CaptionsTest, OwnMessagesFollowTheLanguage) {
     std::string english;
     std::string translated;
   } cases[] = {
-      {"0399=[%1] nicht geladen\r\n0400=Datei bleibt\r\n", [] { return RefusedTemplateMessage("why"); },
+      {test::LanguageLine(kCapTheCountersTemplateWasNot, "[%1] nicht geladen") +
+           test::LanguageLine(kCapTheFileIsLeftAs, "Datei bleibt"),
+       [] { return RefusedTemplateMessage("why"); },
        "The counters template was not loaded: why.\r\n\r\nThe file is left as it is; the counters keep the "
        "template in use until another one is applied in the preferences.",
        "[why] nicht geladen\r\n\r\nDatei bleibt"},
-      {"0401=nicht als Datei zu öffnen: %1\r\n", [] { return NotAFileMessage("/x/y.qvf", "why"); },
+      {test::LanguageLine(kCapCannotBeOpenedAsA, "nicht als Datei zu öffnen: %1"),
+       [] { return NotAFileMessage("/x/y.qvf", "why"); },
        "File \"/x/y.qvf\"\r\n\r\ncannot be opened as a file: why",
        "File \"/x/y.qvf\"\r\n\r\nnicht als Datei zu öffnen: why"},
-      {"0402=Kein Programmordner: %1\r\n0403=QUORVEX_HOME setzen\r\n",
+      {test::LanguageLine(kCapGridprowlerQuorvexCannotStartIts, "Kein Programmordner: %1") +
+           test::LanguageLine(kCapSetQuorvexHomeToA, "QUORVEX_HOME setzen"),
        [] { return NoProgramFolderMessage("why"); },
        "Gridprowler Quorvex cannot start: its program folder why.\r\n\r\nSet QUORVEX_HOME to a folder, or "
        "leave it "
        "unset.",
        "Kein Programmordner: why\r\n\r\nQUORVEX_HOME setzen"},
-      {"0404=Zu lang: \"%1\"\r\n", [] { return ConfigFieldTooLongText("Rule1"); },
+      {test::LanguageLine(kCapIsTooLongTheConfiguration, "Zu lang: \"%1\""),
+       [] { return ConfigFieldTooLongText("Rule1"); },
        "\"Rule1\" is too long: the configuration file would be larger than 1 MiB, and the program could not "
        "read it back. Please shorten it; nothing was changed.",
        "Zu lang: \"Rule1\""},

@@ -308,6 +308,45 @@ TEST_F(DesktopIntegrationTest, AFailureIsReportedAsRegistryAccessFailure) {
   EXPECT_TRUE(DebugLogContains("#replay file type registration failed: cannot create"));
 }
 
+// A program path no desktop entry can run is refused by both commands before
+// anything is written, and the player is told why: a launcher looks for the
+// program by its path as written, so a "%" (written "%%") is never found, and
+// a line break would end the Exec value.
+TEST_F(DesktopIntegrationTest, AProgramPathNoEntryCanRunIsRefusedAndNothingIsWritten) {
+  const fs::path desktop = root / "home/Desktop";
+  fs::create_directories(desktop);
+  struct Case {
+    const char* folder;
+    const char* reason;
+  } cases[] = {
+      {"100% sure", "it holds a \"%\", with which a desktop's launcher cannot find the program"},
+      {"50%", "it holds a \"%\", with which a desktop's launcher cannot find the program"},
+      {"two\nlines", "it holds a line break or another control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const fs::path program = root / c.folder / "quorvex";
+    PutFile(program, "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    SetDesktopProgram({program, {test::SourceDir() / "data"}});
+    view.infos.clear();
+    RegisterReplayFileType();
+    PutShortcutOnDesktop();
+    const std::string path = program.string();
+    EXPECT_EQ(view.infos,
+              (std::vector<std::string>{"Registry Access Failure\r\n\r\nthe program path " + path +
+                                            " cannot be written into a desktop entry: " + c.reason,
+                                        "The shortcut could not be put on the desktop:\r\nthe program path " +
+                                            path + " cannot be written into a launcher: " + c.reason}));
+    EXPECT_TRUE(DebugLogContains("#replay file type registration failed: the program path " + path));
+    EXPECT_TRUE(DebugLogContains("desktop shortcut creation fail"));
+    EXPECT_FALSE(fs::exists(Data())) << "nothing of the type or the entry";
+    EXPECT_FALSE(fs::exists(root / "config/mimeapps.list")) << "no default handler";
+    EXPECT_EQ(test::EntryCount(desktop), 0u) << "no launcher";
+  }
+  EXPECT_EQ(DesktopEntryForProgram("[Desktop Entry]\nExec=q %f\n", "/opt/100%/q"), std::nullopt);
+}
+
 TEST_F(DesktopIntegrationTest, ExecLinesQuoteWhatTheyMust) {
   struct Case {
     const char* argument;

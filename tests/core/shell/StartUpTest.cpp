@@ -3,19 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
 #include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "base/FData.h"
 #include "base/Options.h"
+#include "core/history/HistoryTestSupport.h"
+#include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "shell/ConfigFile.h"
 #include "support/Fakes.h"
+#include "support/FullFolder.h"
 #include "support/TestFiles.h"
 
 namespace qv {
@@ -332,6 +339,76 @@ TEST_F(StartUpTest, CloseWritesTheGamesTheHistoryFileLacks) {
   ASSERT_EQ(fs::file_size(Program() / "history.dat"), 0u);
   FormClose(host);
   EXPECT_EQ(fs::file_size(Program() / "history.dat"), 14u);
+}
+
+// Under a file-size limit (ulimit -f) a write past it fails as a write to a
+// full disk fails, and the program goes on: the start-up leaves out the
+// shipped file it cannot copy, and a won game the history file cannot take
+// is kept and the player told. (The limit's signal would end the program.)
+TEST_F(StartUpTest, AFileSizeLimitFailsWritesInsteadOfEndingTheProgram) {
+  std::vector<uint8_t> history;
+  for (uint16_t i = 0; i < 400; ++i) {
+    const THistoryFileRecord r = EncodeHistoryRecord(test::Game(0, 10 + i % 100, 0));
+    history.insert(history.end(), r.begin(), r.end());
+  }
+  fs::create_directories(Program());
+  test::WriteBytes(Program() / "history.dat", history);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    KeepRunningPastFileSizeLimit();
+    const bool started = Start().end == TStartUpEnd::NoFile;
+    const bool leftOut =
+        !fs::exists(Program() / "_english.lng") && fs::exists(Program() / "_counter_template.txt");
+    Options.doHistoryLog = true;
+    const bool kept = !AppendHistoryRecord() && view.infos.size() == 1;
+    ::_exit(started && leftOut && kept ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(test::ReadBytes(Program() / "history.dat"), history);
+}
+
+// A first start on a full disk: nothing can be copied or saved, and no file
+// is left empty or cut (an empty counters template would keep the shipped one
+// out for good); the player is told at the close that the preferences could
+// not be saved. Once there is room, the next start installs the shipped files.
+TEST_F(StartUpTest, AFirstStartOnAFullDiskLeavesNoEmptyOrCutFile) {
+  test::TFullFolder disk(home.path() / "disk");
+  settings.folders.quorvexHome = (disk.path() / "program").string();
+  const fs::path program = disk.path() / "program";
+  ASSERT_EQ(Start().end, TStartUpEnd::NoFile);
+  LoadCountersTemplate();  // as the windows do once they exist
+  FormClose(host);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(program)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  // An empty history and the lock file are what they should be when empty.
+  EXPECT_EQ(names, (std::vector<std::string>{"history.dat", "history.lock"})) << disk.Mounted();
+  ASSERT_EQ(view.infos.size(), 1u);
+  EXPECT_TRUE(view.infos[0].starts_with(Caption(kCapThePreferencesCouldNotBe) + "\r\n" +
+                                        (program / kConfigFileName).string()))
+      << view.infos[0];
+
+  disk.Free();
+  ASSERT_EQ(Start().end, TStartUpEnd::NoFile);
+  EXPECT_EQ(ReadFile(program / "_counter_template.txt"),
+            ReadFile(test::SourceDir() / "data" / "_counter_template.txt"));
+  EXPECT_EQ(ReadFile(program / "_english.lng"), ReadFile(test::SourceDir() / "data" / "_english.lng"));
+}
+
+// A configuration file kept as it is on purpose (read-only) is not written
+// at the close, and the player hears nothing of it.
+TEST_F(StartUpTest, CloseLeavesAReadOnlyConfigurationFileQuietly) {
+  ASSERT_EQ(Start().end, TStartUpEnd::NoFile);
+  WriteFile(Program() / kConfigFileName, "kept");
+  fs::permissions(Program() / kConfigFileName, fs::perms::owner_read, fs::perm_options::replace);
+  FormClose(host);
+  EXPECT_EQ(ReadFile(Program() / kConfigFileName), "kept");
+  EXPECT_TRUE(view.infos.empty());
 }
 
 TEST_F(StartUpTest, CloseWithoutProgramFolderWritesNothingAndSaysSo) {

@@ -47,6 +47,7 @@
 #include "support/HistoryWindowFakes.h"
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
+#include "support/TestFiles.h"
 #include "support/Widgets.h"
 
 namespace qv {
@@ -323,7 +324,7 @@ std::vector<std::string> PageTexts(const QTableView* grid, const TPieChart* pie)
 // reading the file, and every page shows what it showed; a file another
 // program changed in place (same size) is read again.
 TEST_F(HistoryWindowTest, AnUnchangedFileIsNotReadAgainAndAChangedOneIs) {
-  fs::last_write_time(home.path() / "history.dat", fs::file_time_type::clock::now() - std::chrono::hours(24));
+  test::WrittenLongAgo(home.path() / "history.dat");
   const auto allPages = [this] {
     std::vector<std::vector<std::string>> pages;
     for (int node = 1; node <= kStatPageCount; ++node) {
@@ -535,8 +536,11 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
 TEST_F(HistoryWindowTest, OwnTextsFollowTheLanguage) {
   const fs::path existing = home.path() / "all.html";
   test::WriteBytes(existing, {'x'});
-  ASSERT_EQ(ApplyLanguageBytes("0395=%1 gibt es schon. Ersetzen?\r\n0280=Fremde Historie laden\r\n").applied,
-            2);
+  ASSERT_EQ(
+      ApplyLanguageBytes(test::LanguageLine(kCapFileAlreadyExistsReplaceIt, "%1 gibt es schon. Ersetzen?") +
+                         test::LanguageLine(kCapLoadExternalHistoryFileDAT, "Fremde Historie laden"))
+          .applied,
+      2);
   OpenWindow();
   ClickNode(kSetupPage);
   struct Case {

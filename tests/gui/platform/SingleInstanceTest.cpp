@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include <grp.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -22,6 +20,7 @@
 #include "base/DebugProtocol.h"
 #include "base/FData.h"
 #include "gui/platform/SingleInstance.h"
+#include "support/ChildProcesses.h"
 #include "support/Fakes.h"
 #include "support/QtApp.h"
 #include "support/ScopedEnv.h"
@@ -33,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[maybe_unused]] ::testing::Environment* const kQtApp = test::AddQtApp<QApplication>();
+using test::AsOtherUser;
 using test::WaitFor;
 
 // A client socket connected to the path, or -1.
@@ -67,24 +67,6 @@ int BindAt(const std::string& path, bool listen) {
   EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
   if (listen) ::listen(fd, 4);
   return fd;
-}
-
-// Runs body in a child process of the second user (uid and gid 65534, no
-// supplementary groups); the child's id. The child ends with the test
-// program, so a test that fails while it waits leaves nothing behind that
-// holds the runner's output open.
-pid_t AsOtherUser(const std::function<void()>& body) {
-  const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(126);
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-        ::setresuid(65534, 65534, 65534) != 0)
-      ::_exit(127);
-    body();
-    ::_exit(0);
-  }
-  return child;
 }
 
 // Every test gets its own private runtime folder and temporary folder.
