@@ -115,8 +115,9 @@ void ZeroStaticStore(size_t from = 0, size_t to = sizeof(store)) {
 // Zeroes `store` (or its bytes from..to: QV_ZERO_STATIC_STORE(store, from,
 // to)), a QV_ZEROED store of static storage duration, without touching its
 // untouched pages.
-#define QV_ZERO_STATIC_STORE(store, ...) \
-  ::qv::zero_detail::ZeroStaticStore<store, ::qv::zero_detail::KnownZeroed<QV_ZEROED_KNOWN(store)>()>(__VA_ARGS__)
+#define QV_ZERO_STATIC_STORE(store, ...)                                                               \
+  ::qv::zero_detail::ZeroStaticStore<store, ::qv::zero_detail::KnownZeroed<QV_ZEROED_KNOWN(store)>()>( \
+      __VA_ARGS__)
 
 // g++ takes a section from a declaration after the definition, so the
 // registration itself places the store: a store registered here cannot start
