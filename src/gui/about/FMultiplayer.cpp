@@ -21,9 +21,6 @@
 namespace qv {
 namespace {
 
-// The chat log command's name, on its menu item and on the file chooser it opens.
-constexpr char kSaveChatLog[] = "Save Chat Log";
-
 QLineEdit* Field(QWidget* parent, const char* name, const char* text, int maxLength) {
   auto* field = new QLineEdit(text, parent);
   field->setObjectName(name);
@@ -84,7 +81,7 @@ void TMult::BuildControls() {
   Memo->setObjectName("Memo");
   Memo->setReadOnly(true);
   Memo->setContextMenuPolicy(Qt::ActionsContextMenu);
-  SaveBtn = new QAction(kSaveChatLog, Memo);
+  SaveBtn = new QAction("Save Chat Log", Memo);
   SaveBtn->setObjectName("SaveBtn");
   Memo->addAction(SaveBtn);
   connect(SaveBtn, &QAction::triggered, this, [this] { SaveBtnClick(); });
@@ -116,7 +113,7 @@ bool TMult::SaveChatLog(const std::filesystem::path& file) const {
 void TMult::SaveBtnClick() {
   const std::optional<QString> name =
       Dialogs().ChooseSaveFile({.owner = this,
-                                .title = kSaveChatLog,
+                                .title = "Save chat log",
                                 .folder = QText(Options.LastPath),
                                 .filter = "Text Files|*.TXT *.txt|Any File|*"});
   if (!name) return;
