@@ -28,6 +28,7 @@
 #include "gui/history/HighScoreWindows.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/PlainText.h"
+#include "gui/kit/QtText.h"
 #include "gui/kit/WindowPlacement.h"
 #include "gui/main/BossKeyUi.h"
 #include "gui/main/FMain.h"
@@ -57,7 +58,7 @@ void ShowWarningBox(const QString& text) {
 
 TAppConfig AppConfigFromProcess(const std::vector<std::string>& arguments) {
   TAppConfig config;
-  const fs::path exe = QCoreApplication::applicationFilePath().toStdString();
+  const fs::path exe = FilePath(QCoreApplication::applicationFilePath());
   const fs::path exeFolder = exe.parent_path();
   config.startUp.arguments = arguments;
   config.startUp.exePath = exe;

@@ -43,6 +43,8 @@ LNG_HEADER = """\
 ; Key 0021 is the title of the About window; the program's name is added
 ; after the text, so a translation of it reads for example:
 ;0021=About
+; In some texts the program puts a file name, a reason or a number where
+; "%1" (and "%2", ...) stands: keep those marks, anywhere in the text.
 """
 
 
@@ -108,7 +110,7 @@ def key_names(entries):
     names = {}
     for key, text in entries:
         if key:
-            words = re.findall(r"[A-Za-z0-9]+", text.replace("'", ""))[:NAME_WORDS]
+            words = re.findall(r"[A-Za-z0-9]+", re.sub(r"%[1-9]", "", text.replace("'", "")))[:NAME_WORDS]
             names[key] = "kCap" + "".join(name_word(w) for w in words)
     count = {}
     for name in names.values():

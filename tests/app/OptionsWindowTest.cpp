@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@
 #include "gui/preferences/FOptions.h"
 #include "gui/preferences/OptionsLayout.h"
 #include "shell/ConfigFile.h"
+#include "shell/LanguageFile.h"
 #include "support/Fakes.h"
 #include "support/MessageBoxes.h"
 #include "support/QtApp.h"
@@ -744,6 +746,61 @@ TEST_F(OptionsWindowTest, NoFillOrApplyWritesAFileTheProgramWouldRefuse) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(Options.UserIDText, "Kate");
   EXPECT_EQ(test::FileBytes(home.path() / "quorvex.dat"), before);
+}
+
+// The window's own notes come from the caption table: a language file's
+// words are shown, with the bound where its mark stands.
+TEST_F(OptionsWindowTest, OwnNotesFollowTheLanguage) {
+  ASSERT_EQ(ApplyLanguageBytes(test::LanguageLine(kCapTheListWasNotFilled, "Liste nicht gefüllt (%1)") +
+                               test::LanguageLine(kCapTheTextWasNotInserted, "Nicht eingefügt (%1)") +
+                               test::LanguageLine(kCapTheCountersTemplateIsLonger, "Vorlage zu lang (%1)"))
+                .applied,
+            3);
+  const std::string bound = std::to_string(kMaxCounterTemplateBytes);
+  struct Case {
+    const char* what;
+    std::function<void()> provoke;
+    std::string note;
+  } cases[] = {
+      {"a paste past the template's bound",
+       [&] {
+         window->Open(TOptionsPage::Counters);
+         QGuiApplication::clipboard()->setText(
+             QString(static_cast<qsizetype>(kMaxCounterTemplateBytes), 'x'));
+         C<TMemo>("mtemplate")->paste();
+       },
+       "Nicht eingefügt (" + bound + ")"},
+      {"a template read past its bound",
+       [&] {
+         // An 8-bit file grows past the bound when it is read as UTF-8.
+         test::PutFileBytes(home.path() / kCounterTemplateFileName,
+                            "A|" + std::string(600'000, '\xE9') + "\r\n");
+         window->Open(TOptionsPage::Counters);
+         saveAs = Chosen(home.path() / "mine.txt");
+         Click(W<QPushButton>("sbSaveCnt"), QPoint(5, 5));
+       },
+       "Vorlage zu lang (" + bound + ")"},
+      {"a fill past the list's bound",
+       [&] {
+         std::vector<std::string> lines;
+         for (int i = 0; i < 40; ++i)
+           lines.push_back(std::string(26'000, static_cast<char>('a' + i % 26)) + "|1");
+         SetCounterTemplateLines(lines);
+         RenderCounters();
+         Options.cbCountersExcludeList = true;
+         window->Open(TOptionsPage::IrcScript);
+         Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
+       },
+       "Liste nicht gefüllt (" + std::to_string(kDefaultMemoBytes) + ")"},
+  };
+  answer = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    infos.clear();
+    c.provoke();
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), c.note);
+  }
 }
 
 TEST_F(OptionsWindowTest, ThePlayerPanelShowsNameFlagAndLogsTheReplaysMouseType) {

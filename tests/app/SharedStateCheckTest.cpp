@@ -20,10 +20,14 @@ TEST(SharedStateCheckTest, EachPlantedVariableIsReported) {
   std::vector<std::string> stray = StrayVariables(variables, NothingListed);
   std::sort(stray.begin(), stray.end());
   EXPECT_EQ(stray, (std::vector<std::string>{
+                       "QPlantedOutside",                            // a name like Qt's, yet ours
                        "g_plantedOutside",                           // outside the namespace
                        "qv::(anonymous namespace)::g_plantedTitle",  // window-layer state
+                       "qv::FallbackObject()::fallback",             // a seam's name, not a seam's
                        "qv::PlantedCounter()::count",                // a function's own static
-                       "qv::g_plantedPerThread (thread_local)",      // one copy per thread
+                       // a seam's default object that keeps state
+                       "qv::TSeam<qv::IPlantedSink, qv::PlantedMemory>::FallbackObject()::fallback",
+                       "qv::g_plantedPerThread (thread_local)",  // one copy per thread
                    }));
   const auto registered = std::find_if(variables.begin(), variables.end(), [](const TLibraryVariable& v) {
     return v.name == "qv::g_plantedRegistered";

@@ -38,7 +38,7 @@ const std::set<std::string> kNotState = {
 };
 
 bool IsNotState(const std::string& name) {
-  return kNotState.count(name) != 0 || name.ends_with("::FallbackObject()::fallback");
+  return kNotState.count(name) != 0;
 }
 
 TEST(WindowStateTest, EveryVariableOfTheWindowsIsRegisteredBySymbol) {

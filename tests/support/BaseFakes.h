@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/MainView.h"
@@ -84,6 +86,13 @@ class FakeMainView : public IMainView {
 // The source tree (data files, golden files).
 inline std::filesystem::path SourceDir() {
   return QV_SOURCE_DIR;
+}
+
+// The line of a language file that gives the caption with the key the text:
+// "0046=text" and a line break.
+inline std::string LanguageLine(int key, std::string_view text) {
+  const std::string digits = std::to_string(key);
+  return std::string(4 - std::min<size_t>(4, digits.size()), '0') + digits + "=" + std::string(text) + "\r\n";
 }
 
 // A temporary folder removed when the object dies.

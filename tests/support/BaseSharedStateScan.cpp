@@ -1,10 +1,12 @@
 #include "support/BaseSharedStateScan.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string_view>
 
 #include "base/FData.h"
@@ -20,7 +22,9 @@ constexpr std::string_view kLoadAnchor = "qv::test::(anonymous namespace)::g_loa
 struct TSymbol {
   std::string name;
   uintptr_t value = 0;
+  uintptr_t size = 0;
   std::string section;
+  std::string declaredIn;  // the file of its declaration, from the debug information; "" when unknown
 };
 
 // The fields of one line of "nm -f sysv": name|value|class|type|size|line|section.
@@ -45,16 +49,32 @@ std::string WithoutAbiTags(std::string name) {
   return name;
 }
 
-// The defined symbols of an object, library or program, with their sections.
-std::vector<TSymbol> DefinedSymbols(const std::string& file) {
+uintptr_t Hex(const std::string& text) {
+  return text.empty() ? 0 : static_cast<uintptr_t>(std::stoull(text, nullptr, 16));
+}
+
+// The file of a "file:line" place that nm read from the debug information.
+std::string FileOfPlace(std::string_view place) {
+  const size_t colon = place.rfind(':');
+  return std::string(colon == std::string_view::npos ? place : place.substr(0, colon));
+}
+
+// The defined symbols of an object, library or program, with their sections
+// and, when asked (it takes longer), the files they are declared in.
+std::vector<TSymbol> DefinedSymbols(const std::string& file, bool withPlaces) {
   std::vector<TSymbol> symbols;
-  FILE* nm = popen(("nm -C -f sysv --defined-only '" + file + "' 2>/dev/null").c_str(), "r");
+  const std::string options = withPlaces ? "-C -l" : "-C";
+  FILE* nm = popen(("nm " + options + " -f sysv --defined-only '" + file + "' 2>/dev/null").c_str(), "r");
   if (nm == nullptr) return symbols;
   char line[8192];
   while (fgets(line, sizeof line, nm) != nullptr) {
-    const std::vector<std::string> f = SysvFields(line);
+    std::vector<std::string> f = SysvFields(line);
     if (f.size() != 7 || f[1].empty() || !std::isxdigit(static_cast<unsigned char>(f[1][0]))) continue;
-    symbols.push_back({WithoutAbiTags(f[0]), static_cast<uintptr_t>(std::stoull(f[1], nullptr, 16)), f[6]});
+    // With -l the section is followed by a tab and the place of the declaration.
+    const size_t tab = f[6].find('\t');
+    const std::string place = tab == std::string::npos ? std::string() : f[6].substr(tab + 1);
+    if (tab != std::string::npos) f[6].erase(tab);
+    symbols.push_back({WithoutAbiTags(f[0]), Hex(f[1]), Hex(f[4]), f[6], FileOfPlace(place)});
   }
   pclose(nm);
   return symbols;
@@ -72,17 +92,40 @@ bool ThreadLocalSection(std::string_view s) {
   return StartsWith(s, ".tdata") || StartsWith(s, ".tbss");
 }
 
-// Variables the compiler, the sanitizers or the libraries we build on make
-// in our objects: the guards of function statics and the temporaries bound to
-// a variable's references (both follow their variable), standard library and
-// Qt template instantiations (Qt's names begin with Q and a capital).
-bool MadeForUs(std::string_view name) {
-  if (name.size() > 1 && name[0] == 'Q' && std::isupper(static_cast<unsigned char>(name[1]))) return true;
-  for (std::string_view prefix : {"guard variable for ", "reference temporary #", "_ZGR", "DW.ref.",
-                                  "std::", "__gnu_cxx::", "QtPrivate::", "qt_", "__asan", "___asan",
-                                  "__odr_asan", "__ubsan", "__sancov"})
+// Variables the compiler and the sanitizers make in our objects, under names
+// reserved to them: the guards of function statics and the temporaries bound
+// to a variable's references (both follow their variable), the personality
+// routine's reference and the sanitizers' bookkeeping.
+bool MadeByTheCompiler(std::string_view name) {
+  for (std::string_view prefix : {"guard variable for ", "reference temporary #", "_ZGR", "DW.ref.", "__asan",
+                                  "___asan", "__odr_asan", "__ubsan", "__sancov"})
     if (StartsWith(name, prefix)) return true;
   return false;
+}
+
+// Whether a file is one of ours: in the source tree or the build tree (the
+// generated sources). Each file is looked up once.
+bool OurFile(const std::string& file) {
+  static const std::filesystem::path source = std::filesystem::weakly_canonical(QV_SOURCE_DIR);
+  static const std::filesystem::path build = std::filesystem::weakly_canonical(QV_BUILD_DIR);
+  static std::map<std::string, bool> known;
+  const auto found = known.find(file);
+  if (found != known.end()) return found->second;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::weakly_canonical(file, ec);
+  const auto inside = [&](const std::filesystem::path& folder) {
+    const auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return f == folder.end();
+  };
+  return known[file] = !ec && (inside(source) || inside(build));
+}
+
+// Whether a library we build on (the standard library, Qt) made the variable
+// in our objects, as an instantiation of its templates: its declaration is in
+// that library's headers. A variable whose declaration is not known counts
+// as ours.
+bool DeclaredByALibrary(const TSymbol& s) {
+  return !s.declaredIn.empty() && !OurFile(s.declaredIn);
 }
 
 // The flags that QV_SHARED and its siblings define to register a variable.
@@ -100,37 +143,55 @@ bool Registered(uintptr_t address) {
   return false;
 }
 
-// The libraries' variables by name: whether each is thread_local.
-std::map<std::string, bool> VariablesOf(const std::string& libraries) {
-  std::map<std::string, bool> names;
+// The libraries' own variables by name, and where each is declared. A name
+// that a library we build on declares in one object and our code in another
+// is ours.
+std::map<std::string, TSymbol> VariablesOf(const std::string& libraries) {
+  std::map<std::string, TSymbol> names;
+  std::set<std::string> ofOurs;
   size_t start = 0;
   while (start <= libraries.size()) {
     size_t end = libraries.find(':', start);
     if (end == std::string::npos) end = libraries.size();
-    for (const TSymbol& s : DefinedSymbols(libraries.substr(start, end - start))) {
-      const bool tls = ThreadLocalSection(s.section);
-      if ((tls || WritableSection(s.section)) && !MadeForUs(s.name) && !Registration(s.name))
-        names[s.name] = tls;
+    for (const TSymbol& s : DefinedSymbols(libraries.substr(start, end - start), true)) {
+      if (!(ThreadLocalSection(s.section) || WritableSection(s.section)) || MadeByTheCompiler(s.name) ||
+          Registration(s.name))
+        continue;
+      if (!DeclaredByALibrary(s)) ofOurs.insert(s.name);
+      names.emplace(s.name, s);
     }
     start = end + 1;
   }
+  std::erase_if(names, [&](const auto& entry) { return !ofOurs.count(entry.first); });
   return names;
+}
+
+// The default object of a seam (TSeam::FallbackObject in base/Seams.h) that
+// holds nothing but its table of virtual functions: the seam's reset leaves
+// it as it was, and there is nothing in it to keep. One that holds data is
+// state like any other.
+bool StatelessSeamFallback(const TSymbol& s) {
+  static const std::filesystem::path seams =
+      std::filesystem::weakly_canonical(std::filesystem::path(QV_SOURCE_DIR) / "src/core/base/Seams.h");
+  std::error_code ec;
+  return !s.declaredIn.empty() && std::filesystem::weakly_canonical(s.declaredIn, ec) == seams &&
+         s.size <= sizeof(void*);
 }
 
 }  // namespace
 
 std::vector<TLibraryVariable> LibraryVariables(const std::string& libraries) {
-  const std::map<std::string, bool> ofLibraries = VariablesOf(libraries);
+  const std::map<std::string, TSymbol> ofLibraries = VariablesOf(libraries);
   const std::vector<TSymbol> program =
-      DefinedSymbols(std::filesystem::read_symlink("/proc/self/exe").string());
+      DefinedSymbols(std::filesystem::read_symlink("/proc/self/exe").string(), false);
   uintptr_t bias = 0;
   for (const TSymbol& s : program)
     if (s.name == kLoadAnchor) bias = reinterpret_cast<uintptr_t>(&g_loadAnchor) - s.value;
   std::vector<TLibraryVariable> found;
   for (const TSymbol& s : program) {
     const auto library = ofLibraries.find(s.name);
-    if (library == ofLibraries.end()) continue;
-    if (library->second)
+    if (library == ofLibraries.end() || StatelessSeamFallback(library->second)) continue;
+    if (ThreadLocalSection(library->second.section))
       found.push_back({s.name, true, false});
     else if (WritableSection(s.section) && bias != 0)
       found.push_back({s.name, false, Registered(s.value + bias)});

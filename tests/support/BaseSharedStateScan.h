@@ -20,9 +20,11 @@ struct TLibraryVariable {
 };
 
 // The variables of the static libraries at the given paths (separated by
-// ':', as in PATH) that this program holds. Names the compiler or the libraries we
-// build on make (guard variables, standard library and Qt instantiations) are
-// left out.
+// ':', as in PATH) that this program holds. Left out by where they come from:
+// what the compiler makes under its reserved names (guard variables), what
+// the libraries we build on declare in their headers (standard library and Qt
+// template instantiations; the debug information says where a variable is
+// declared), and the default objects of seams that hold no data.
 std::vector<TLibraryVariable> LibraryVariables(const std::string& libraries);
 
 // The variables that hold state ResetSharedState() misses: those that are

@@ -51,14 +51,16 @@ class FakeStatisticsWindow : public IStatisticsWindow {
   TCallLog& log_;
 };
 
-// Logs "ShowHighScores <beginner time> <beginner name>" and "ShowHighScoresWindow".
-class FakeHighScoresWindow : public IHighScoresWindow {
+// Logs "ShowHighScores <beginner time> <beginner name>", "ShowHighScoresWindow"
+// and "LeaveToMainWindow".
+class FakeHighScoresWindow : public IHighScoresWindow, public IWindowOverMain {
  public:
   explicit FakeHighScoresWindow(TCallLog& log) : log_(log) {}
   void ShowHighScores(const THighScoreTable& table) override {
     log_.push_back("ShowHighScores " + table[0].time + " " + table[0].name);
   }
   void ShowHighScoresWindow() override { log_.push_back("ShowHighScoresWindow"); }
+  void LeaveToMainWindow() override { log_.push_back("LeaveToMainWindow"); }
 
  private:
   TCallLog& log_;

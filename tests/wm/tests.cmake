@@ -1,9 +1,13 @@
 # The window behaviour under a real window manager: the real program under
 # Xvfb with openbox, driven by xdotool, checked through the window manager's
-# properties. Its own display, program folder and temporary folder.
+# properties. Each suite has its own display, program folders and temporary
+# folder: wm_behaviour (stacking, the keyboard, boxes, menus, the boss key)
+# and wm_minimise (minimising with the main window, the choosers' places).
 if(QV_BUILD_GUI AND NOT QV_SANITIZE)
-  add_test(NAME wm_behaviour
-           COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/wm_behaviour.py $<TARGET_FILE:quorvex>)
-  # It runs alone: timing waits for a window manager are fair only on an idle machine.
-  set_tests_properties(wm_behaviour PROPERTIES LABELS wm TIMEOUT 120 RUN_SERIAL TRUE)
+  foreach(suite wm_behaviour wm_minimise)
+    add_test(NAME ${suite}
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${suite}.py $<TARGET_FILE:quorvex>)
+    # It runs alone: timing waits for a window manager are fair only on an idle machine.
+    set_tests_properties(${suite} PROPERTIES LABELS wm TIMEOUT 120 RUN_SERIAL TRUE)
+  endforeach()
 endif()

@@ -641,14 +641,9 @@ def title_box(window, from_right):
 
 
 def counters_close_box(main, counters):
-    """The window manager offers the counters window a close and a minimise
-    box. Its minimise leaves the main window and it as they were; its close
-    is the Show Counters command: one C shows it again."""
-    x, y = title_box(counters, 2)
-    run("xdotool", "mousemove", str(x), str(y), "click", "1")
-    time.sleep(1.0)
-    check("HIDDEN" not in prop(main, "_NET_WM_STATE") and find_shown(counters) == counters,
-          "the counters window's minimise box leaves it and the main window shown")
+    """The window manager offers the counters window a close box (its
+    minimise, which it has not, is checked by wm_minimise.py): its close is
+    the Show Counters command, so one C shows it again."""
     x, y = title_box(counters, 0)
     run("xdotool", "mousemove", str(x), str(y), "click", "1")
     check(wait_for("closed", lambda: find_shown(counters) == 0, 2) is True,
@@ -773,7 +768,9 @@ def stop(process):
         process.wait()
 
 
-def main():
+def run_suite(runs):
+    """Starts a display of its own with openbox, hands `runs` a fresh work
+    folder, then ends what it started; returns the exit status."""
     for tool in ("Xvfb", "openbox", "xdotool", "xprop"):
         if shutil.which(tool) is None:
             print(f"{tool} is missing: run scripts/setup.sh")
@@ -784,19 +781,7 @@ def main():
         start_display(started)
         started.append(start(["openbox"]))
         wait_for("window manager", lambda: root_windows("_NET_SUPPORTING_WM_CHECK"), 5)
-        REPLAY[0] = long_replay(work)
-        with_program(work, "nohelp", program_copy(work, False), scenarios)
-        helped = program_copy(work, True)
-        with_program(work, "help", helped, help_scenarios)
-        with_program(work, "owners", helped, owner_scenarios)
-        with_program(work, "replay", helped, command_line_replay, (REPLAY[0],))
-        with_program(work, "menus", helped, menu_keys)
-        with_program(work, "alt-taps", helped, alt_taps)
-        with_program(work, "boss-key-off", helped, boss_key_off,
-                     config=["[SYSTEM]", "doEnableBossKey=0", "[OTHER PARAMS]", "posHistW=300", "posHistH=200"])
-        statistics = program_copy(work, False, "program-statistics")
-        with_program(work, "statistics", statistics, statistics_moved_off_screen)
-        with_program(work, "statistics-again", statistics, statistics_opened_on_screen, folder="statistics")
+        runs(work)
     finally:
         for p in reversed(started):
             stop(p)
@@ -805,5 +790,21 @@ def main():
     return 1 if FAILURES else 0
 
 
+def behaviour_runs(work):
+    REPLAY[0] = long_replay(work)
+    with_program(work, "nohelp", program_copy(work, False), scenarios)
+    helped = program_copy(work, True)
+    with_program(work, "help", helped, help_scenarios)
+    with_program(work, "owners", helped, owner_scenarios)
+    with_program(work, "replay", helped, command_line_replay, (REPLAY[0],))
+    with_program(work, "menus", helped, menu_keys)
+    with_program(work, "alt-taps", helped, alt_taps)
+    with_program(work, "boss-key-off", helped, boss_key_off,
+                 config=["[SYSTEM]", "doEnableBossKey=0", "[OTHER PARAMS]", "posHistW=300", "posHistH=200"])
+    statistics = program_copy(work, False, "program-statistics")
+    with_program(work, "statistics", statistics, statistics_moved_off_screen)
+    with_program(work, "statistics-again", statistics, statistics_opened_on_screen, folder="statistics")
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_suite(behaviour_runs))

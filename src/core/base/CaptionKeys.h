@@ -388,6 +388,16 @@ constexpr int kCapTheHistoryWasNotCleared = 392;
 constexpr int kCapTheStatisticsFileCouldNot = 393;
 constexpr int kCapHistoryFileCouldNotBe0394 = 394;
 constexpr int kCapAnEntryThatWasNo = 395;
+constexpr int kCapFileAlreadyExistsReplaceIt = 396;
+constexpr int kCapTheListWasNotFilled = 397;
+constexpr int kCapTheTextWasNotInserted = 398;
+constexpr int kCapTheCountersTemplateIsLonger = 399;
+constexpr int kCapTheCountersTemplateWasNot = 400;
+constexpr int kCapTheFileIsLeftAs = 401;
+constexpr int kCapCannotBeOpenedAsA = 402;
+constexpr int kCapGridprowlerQuorvexCannotStartIts = 403;
+constexpr int kCapSetQuorvexHomeToA = 404;
+constexpr int kCapIsTooLongTheConfiguration = 405;
 // clang-format on
 
 }  // namespace qv

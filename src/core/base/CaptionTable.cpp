@@ -392,6 +392,16 @@ const TCaptionDef kCaptionTable[kCaptionCount] = {
     {393, "The statistics file could not be written:"},
     {394, "History file could not be written as the program closed; the games it lacked are lost:"},
     {395, "An entry that was no file stood in the program folder where the program keeps a file of its own. So that the program can work, it has been moved to:"},
+    {396, "File \"%1\" already exists. Replace it?"},
+    {397, "The list was not filled: the captions of the counters window take more than %1 bytes, more than the list keeps."},
+    {398, "The text was not inserted: it would make this text longer than %1 bytes, more than the program keeps."},
+    {399, "The counters template is longer than %1 bytes, more than the program can read back. Shorten it and apply again."},
+    {400, "The counters template was not loaded: %1."},
+    {401, "The file is left as it is; the counters keep the template in use until another one is applied in the preferences."},
+    {402, "cannot be opened as a file: %1"},
+    {403, "Gridprowler Quorvex cannot start: its program folder %1."},
+    {404, "Set QUORVEX_HOME to a folder, or leave it unset."},
+    {405, "\"%1\" is too long: the configuration file would be larger than 1 MiB, and the program could not read it back. Please shorten it; nothing was changed."},
 };
 // clang-format on
 

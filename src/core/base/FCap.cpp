@@ -47,6 +47,23 @@ const std::string& Caption(int key) {
   return store.texts[store.indexOfKey[key]];
 }
 
+std::string Caption(int key, std::initializer_list<std::string_view> values) {
+  const std::string& text = Caption(key);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    const size_t value = next >= '1' && next <= '9' ? static_cast<size_t>(next - '1') : values.size();
+    if (text[i] == '%' && value < values.size()) {
+      out += values.begin()[value];
+      ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 const std::string& FormulaQuestion(TFormulaQuestion question) {
   TCaptionStore& store = Store();
   const int q = question >= 0 && question < 3 ? question : 0;

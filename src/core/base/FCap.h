@@ -2,6 +2,7 @@
 // The caption table: every user-visible text, English by default, replaced
 // entry by entry by a language file.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,9 @@
 
 namespace qv {
 
-constexpr int kCaptionCount = 386;       // entries of the table
-constexpr int kKeyedCaptionCount = 383;  // entries a language file can change
-constexpr int kMaxCaptionKey = 395;      // keys run from 0 to 395, with gaps
+constexpr int kCaptionCount = 396;       // entries of the table
+constexpr int kKeyedCaptionCount = 393;  // entries a language file can change
+constexpr int kMaxCaptionKey = 405;      // keys run from 0 to 405, with gaps
 constexpr int kNoCaptionKey = -1;
 
 // One entry of the built-in English table (generated into CaptionTable.cpp).
@@ -29,6 +30,11 @@ const std::string& FormulaQuestion(TFormulaQuestion question);
 // The current text of the caption with the given four-digit key (108 for
 // "0108"); an empty text for a number that is no key.
 const std::string& Caption(int key);
+
+// The same with values put in: "%1" stands for the first value, "%2" for
+// the second, ... (up to "%9"); a mark without a value stays as it is. A
+// language file may move the marks, so a value can be anywhere in the text.
+std::string Caption(int key, std::initializer_list<std::string_view> values);
 
 // Whether the number is one of the table's keys.
 bool IsCaptionKey(int key);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -68,13 +67,6 @@ void MarkStuck(const fs::path& file, bool stuck) {
   if (stuck) g_locks.stuck.push_back(file);
 }
 
-// Fails with the error number of the system call that just failed.
-bool FailWithErrno(TError* error, const std::string& what) {
-  const int code = errno;
-  if (error != nullptr) *error = {what + ": " + std::strerror(code), code};
-  return false;
-}
-
 // Opens (or creates) the lock file, once its name is cleared of an entry
 // that is no file. Read access is enough to lock a file, so another user's
 // lock file in a shared folder is used read-only. Only a regular file serves;
@@ -86,7 +78,8 @@ TFileHandle OpenLockFile(const fs::path& path, TError* error) {
   if (fd.get() < 0 && errno == EACCES) fd = TFileHandle(::open(path.c_str(), O_RDONLY | flags, 0666));
   struct stat info {};
   if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-    FailWithErrno(error, "cannot open " + path.string());
+    const int code = errno;
+    FailErrno(error, "cannot open " + path.string(), code);
     return {};
   }
   if (!S_ISREG(info.st_mode)) {
@@ -105,9 +98,10 @@ TLockTry WaitForLock(int fd, const fs::path& path, std::chrono::milliseconds wai
   auto pause = std::chrono::microseconds(250);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return TLockTry::Taken;
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      FailWithErrno(error, "cannot lock " + path.string());
+    const int code = errno;
+    if (code == EINTR) continue;
+    if (code != EWOULDBLOCK) {
+      FailErrno(error, "cannot lock " + path.string(), code);
       return TLockTry::Failed;
     }
     if (std::chrono::steady_clock::now() >= deadline) {

@@ -23,12 +23,10 @@ constexpr std::string_view kTempPrefix = ".qv-";
 constexpr std::string_view kTempSuffix = ".tmp";
 constexpr size_t kTempRandomChars = 6;
 
-// Fails with the system call's error number; errno keeps it.
-bool FailErrno(TError* error, const char* what, const fs::path& path) {
+// Fails with the error number of the system call that failed on path.
+bool FailOn(TError* error, const char* what, const fs::path& path) {
   const int code = errno;
-  if (error != nullptr) *error = {std::string(what) + " " + path.string() + ": " + std::strerror(code), code};
-  errno = code;
-  return false;
+  return FailErrno(error, std::string(what) + " " + path.string(), code);
 }
 
 const char* KindOf(mode_t mode) {
@@ -67,13 +65,13 @@ TReadStatus ReadBounded(const fs::path& path, uint64_t maxBytes, bool whole, Byt
   bytes.clear();
   TOpenedFile file = OpenForReading(path, whole ? maxBytes : std::numeric_limits<uint64_t>::max());
   if (file.status != TReadStatus::Ok) {
-    Fail(error, std::move(file.error.message));
+    if (error != nullptr) *error = std::move(file.error);
     return file.status;
   }
   // A whole read asks for one byte more than allowed, to see a file that grew.
   const uint64_t limit = whole && maxBytes < std::numeric_limits<uint64_t>::max() ? maxBytes + 1 : maxBytes;
   if (!ReadUpTo(file.fd.get(), std::min(file.size, maxBytes), limit, bytes)) {
-    FailErrno(error, "cannot read", path);
+    FailOn(error, "cannot read", path);
     bytes.clear();
     return TReadStatus::Failed;
   }
@@ -181,13 +179,13 @@ TOpenedFile OpenForReading(const fs::path& path, uint64_t maxBytes, TOpenPlace p
   file.fd = TFileHandle(::openat(place.folderFd < 0 ? AT_FDCWD : place.folderFd, path.c_str(), flags));
   if (file.fd.get() < 0) {
     file.status = errno == ENOENT ? TReadStatus::Missing : TReadStatus::Failed;
-    FailErrno(&file.error, "cannot open", path);
+    FailOn(&file.error, "cannot open", path);
     return file;
   }
   struct stat info {};
   if (::fstat(file.fd.get(), &info) != 0) {
     file.status = TReadStatus::Failed;
-    FailErrno(&file.error, "cannot examine", path);
+    FailOn(&file.error, "cannot examine", path);
     file.fd.Close();
     return file;
   }
@@ -280,10 +278,10 @@ bool TPreparedFile::PlaceReplacing(const fs::path& target, TError* error) {
   if (tempName_.empty()) {
     // Replacing needs a name to rename; it exists only for this instant.
     tempName_ = LinkUnderTemporaryName();
-    if (tempName_.empty()) return FailErrno(error, "cannot name the new file for", target);
+    if (tempName_.empty()) return FailOn(error, "cannot name the new file for", target);
   }
   // On failure the destructor removes the temporary name.
-  if (::rename(tempName_.c_str(), target.c_str()) != 0) return FailErrno(error, "cannot rename over", target);
+  if (::rename(tempName_.c_str(), target.c_str()) != 0) return FailOn(error, "cannot rename over", target);
   tempName_.clear();
   fd_.Close();
   SyncFolder(FolderOf(target));
@@ -295,7 +293,7 @@ bool TPreparedFile::PlaceNew(const fs::path& target, TError* error) {
   if (tempName_.empty()) {
     // Linking fails with EEXIST when the name is taken, a dangling link included.
     if (::linkat(AT_FDCWD, ProcFdPath(fd_.get()).c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      return FailErrno(error, "cannot name", target);
+      return FailOn(error, "cannot name", target);
   } else {
     if (!RenameNoReplace(tempName_, target, error)) return false;
     tempName_.clear();
@@ -317,7 +315,7 @@ std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::stri
     std::string name = (folder / ".qv-XXXXXX.tmp").string();
     fd = TFileHandle(::mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
     if (fd.get() < 0) {
-      FailErrno(error, "cannot create a file in", folder);
+      FailOn(error, "cannot create a file in", folder);
       return std::nullopt;
     }
     tempName = name;
@@ -328,24 +326,24 @@ std::optional<TPreparedFile> PrepareFileBeside(const fs::path& target, std::stri
   ::flock(fd.get(), LOCK_EX);
   TPreparedFile file(std::move(fd), folder, std::move(tempName));
   if (!WriteAll(file.fd_.get(), bytes) || ::fsync(file.fd_.get()) != 0) {
-    FailErrno(error, "cannot write", target);
+    FailOn(error, "cannot write", target);
     return std::nullopt;
   }
   return file;
 }
 
 bool RenameReplacing(const fs::path& from, const fs::path& to, TError* error) {
-  if (::rename(from.c_str(), to.c_str()) != 0) return FailErrno(error, "cannot rename", from);
+  if (::rename(from.c_str(), to.c_str()) != 0) return FailOn(error, "cannot rename", from);
   SyncFolder(FolderOf(to));
   return true;
 }
 
 bool RenameNoReplace(const fs::path& from, const fs::path& to, TError* error) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno != EINVAL && errno != ENOSYS) return FailErrno(error, "cannot rename", from);
+    if (errno != EINVAL && errno != ENOSYS) return FailOn(error, "cannot rename", from);
     // The file system cannot rename without replacing: a hard link fails
     // when the name is taken, then the old name is dropped.
-    if (::link(from.c_str(), to.c_str()) != 0) return FailErrno(error, "cannot rename", from);
+    if (::link(from.c_str(), to.c_str()) != 0) return FailOn(error, "cannot rename", from);
     ::unlink(from.c_str());
   }
   SyncFolder(FolderOf(to));
@@ -369,7 +367,7 @@ bool MoveAsideUnique(const fs::path& path, const std::string& stem, const std::s
     moved = folder / (n == 1 ? stem + ext : stem + "_" + DecimalText(n) + ext);
     TError renamed;
     if (RenameNoReplace(path, moved, &renamed)) return true;
-    if (renamed.code != EEXIST) return FailErrno(error, "cannot move aside", path);
+    if (renamed.code != EEXIST) return FailErrno(error, "cannot move aside " + path.string(), renamed.code);
   }
   return Fail(error, "no free name for " + path.string());
 }

@@ -7,6 +7,7 @@
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/FCap.h"
 #include "base/FData.h"
 #include "base/Options.h"
 #include "base/SafeFile.h"
@@ -163,9 +164,7 @@ bool SaveCountersTemplate() {
 }
 
 std::string RefusedTemplateMessage(const std::string& reason) {
-  return "The counters template was not loaded: " + reason +
-         ".\r\n\r\nThe file is left as it is; the counters keep the template in use until "
-         "another one is applied in the preferences.";
+  return Caption(kCapTheCountersTemplateWasNot, {reason}) + "\r\n\r\n" + Caption(kCapTheFileIsLeftAs);
 }
 
 int DeleteEmptyTemplateLines(std::vector<std::string>& lines) {

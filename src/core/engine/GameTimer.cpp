@@ -21,13 +21,15 @@ class StateOnlyTimer : public IGameTimer {
   uint16_t interval_ = 10;
 };
 
-TSeam<IGameTimer, StateOnlyTimer> g_timer("Timer");
+using TTimerSeam = TSeam<IGameTimer, StateOnlyTimer>;
+TTimerSeam g_timer("Timer");
 
 // The timer state kept while no timer is installed starts over with the seam.
 void ResetStateOnlyTimer() {
-  TSeam<IGameTimer, StateOnlyTimer>::FallbackObject().Reset();
+  TTimerSeam::FallbackObject().Reset();
 }
 QV_SHARED_RESET(ResetStateOnlyTimer);
+QV_SHARED_PART_OF(ResetStateOnlyTimer, TTimerSeam::FallbackObject());
 
 }  // namespace
 

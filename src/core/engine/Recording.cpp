@@ -68,7 +68,7 @@ bool AtOrigin(const TReplayEvent& e) {
 
 void ClearReplayEvents() {
   ReplayEventCount = 0;
-  ZeroStaticStore<ReplayEventBuffer>();
+  QV_ZERO_STATIC_STORE(ReplayEventBuffer);
 }
 
 void RecordLeftDown(int x, int y) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/ZeroFill.h"
+
 namespace qv {
 
 // One recorded event. An event with no flag set is a pointer move or a sample.
@@ -34,7 +36,7 @@ constexpr uint32_t kReplayMoveLimit = kReplayMaxRecorded - 2000;
 constexpr uint32_t kReplaySampleLimit = kReplayMaxRecorded - 1000;
 
 // Every slot at or above ReplayEventCount is all zero while a game is recorded.
-extern TReplayEvent ReplayEventBuffer[kReplayEventSlots];
+extern QV_ZEROED TReplayEvent ReplayEventBuffer[kReplayEventSlots];
 // While recording: the number of events (the next free slot). After a replay
 // was loaded or prepared for preview: the index of the last event.
 extern uint32_t ReplayEventCount;

@@ -63,6 +63,11 @@ void HighScoresBtnClick(IHighScoresWindow& window) {
   window.ShowHighScoresWindow();
 }
 
+void HighScoresOkBtnClick(IWindowOverMain& window) {
+  GameFlow().StopGame();
+  window.LeaveToMainWindow();
+}
+
 void NewRecordConfirmed(std::string_view name, INewRecordWindow& dialog, IHighScoresWindow* table) {
   ClearPendingRecord();
   const bool stored = StoreNewRecord(name);

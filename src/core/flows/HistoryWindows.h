@@ -1,14 +1,15 @@
 #pragma once
 // The game side of the history's windows: the statistics window's opening
 // and closing (the game stopped, the history reloaded from its file, the
-// note on an empty history), the local high scores window's opening, and the
-// new-record dialog's confirmation (the record stored, the configuration
+// note on an empty history), the local high scores window's opening and OK,
+// and the new-record dialog's confirmation (the record stored, the configuration
 // file written, the high scores shown). The windows implement the
 // interfaces and call these with what the player did.
 
 #include <string_view>
 
 #include "base/WindowGeometry.h"
+#include "flows/WindowFlows.h"
 #include "history/HighScores.h"
 
 namespace qv {
@@ -67,6 +68,9 @@ class IHighScoresWindow : public IHighScoresView {
 // The Local High Scores command: the game stopped, the counters window
 // hidden, the twelve texts shown, the window shown over the main window.
 void HighScoresBtnClick(IHighScoresWindow& window);
+// The high scores window's OK (and its Escape): the game stopped, the window
+// left to the main window, the counters window shown or hidden by its option.
+void HighScoresOkBtnClick(IWindowOverMain& window);
 
 // The new-record dialog as its confirmation sees it.
 class INewRecordWindow {

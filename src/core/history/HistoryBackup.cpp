@@ -33,9 +33,14 @@ std::string RestoreStem(const TSystemTime& t) {
          "-" + Num(t.month) + "-" + Num(t.year);
 }
 
-THistoryCommandResult Failed(std::string error) {
-  DebugLog("history file command failed: " + error);
-  return {THistoryCommandState::Failed, {std::move(error)}, {}};
+THistoryCommandResult Failed(std::string message, int code = 0) {
+  DebugLog("history file command failed: " + message);
+  return {THistoryCommandState::Failed, {std::move(message), code}, {}};
+}
+
+// A failure passed on with its error number.
+THistoryCommandResult Failed(const std::string& what, const TError& why) {
+  return Failed(what + why.message, why.code);
 }
 
 // Copies "history.dat" beside itself under stem + ".dat" (or "_2", "_3",
@@ -43,10 +48,10 @@ THistoryCommandResult Failed(std::string error) {
 THistoryCommandResult KeepCopy(const std::string& stem) {
   const auto file = ReadWholeFile<std::vector<uint8_t>>(HistoryFilePath(), kMaxHistoryBytes);
   if (file.status == TReadStatus::Missing) return {};
-  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error.message);
+  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: ", file.error);
   TError error;
   std::optional<TPreparedFile> copy = PrepareFileBeside(HistoryFilePath(), ByteView(file.bytes), &error);
-  if (!copy) return Failed("the backup copy of history.dat could not be written: " + error.message);
+  if (!copy) return Failed("the backup copy of history.dat could not be written: ", error);
   THistoryCommandResult result;
   const fs::path folder = HistoryFilePath().parent_path();
   for (int n = 1;; ++n) {
@@ -54,7 +59,7 @@ THistoryCommandResult KeepCopy(const std::string& stem) {
     result.kept = folder / (n == 1 ? stem + ".dat" : stem + "_" + DecimalText(n) + ".dat");
     TError named;
     if (copy->PlaceNew(result.kept, &named)) break;
-    if (named.code != EEXIST) return Failed("the backup copy of history.dat could not be named");
+    if (named.code != EEXIST) return Failed("the backup copy of history.dat could not be named", named.code);
   }
   DebugLog("history file kept as " + result.kept.filename().string());
   return result;
@@ -73,8 +78,10 @@ std::string RestoreBackupName(const TSystemTime& t) {
 THistoryCommandResult BackupHistoryTo(const fs::path& target) {
   const auto file = ReadWholeFile<std::string>(HistoryFilePath(), kMaxHistoryBytes);
   if (file.status == TReadStatus::Missing) return Failed("there is no history.dat");
-  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: " + file.error.message);
-  if (!WriteFileSafely(target, file.bytes)) return Failed("\"" + target.string() + "\" could not be written");
+  if (file.status != TReadStatus::Ok) return Failed("history.dat could not be read: ", file.error);
+  TError written;
+  if (!WriteFileSafely(target, file.bytes, &written))
+    return Failed("\"" + target.string() + "\" could not be written: ", written);
   return {};
 }
 
@@ -84,12 +91,13 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
   if (image.state != THistoryFileState::Valid) return {THistoryCommandState::Refused, image.error, {}};
   NowLocalTime();
   THistoryLock lock;
-  if (lock.HeldElsewhere()) return Failed(lock.Error().message);
+  if (lock.HeldElsewhere()) return Failed(lock.Error().message, lock.Error().code);
   // The chosen file is in memory: restoring "history.dat" itself works too.
   THistoryCommandResult result = KeepCopy(RestoreStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
-  if (!WriteFileSafely(HistoryFilePath(), ByteView(image.bytes)))
-    return Failed("history.dat could not be replaced");
+  TError written;
+  if (!WriteFileSafely(HistoryFilePath(), ByteView(image.bytes), &written))
+    return Failed("history.dat could not be replaced: ", written);
   DebugLog("history file restored from " + chosen.filename().string());
   return result;
 }
@@ -97,11 +105,12 @@ THistoryCommandResult RestoreHistoryFrom(const fs::path& chosen) {
 THistoryCommandResult ClearHistory() {
   NowLocalTime();
   THistoryLock lock;
-  if (lock.HeldElsewhere()) return Failed(lock.Error().message);
+  if (lock.HeldElsewhere()) return Failed(lock.Error().message, lock.Error().code);
   THistoryCommandResult result = KeepCopy(BackupStem(LocalNow));
   if (result.state != THistoryCommandState::Done) return result;
-  if (!WriteFileSafely(HistoryFilePath(), std::string_view()))
-    return Failed("history.dat could not be emptied");
+  TError written;
+  if (!WriteFileSafely(HistoryFilePath(), std::string_view(), &written))
+    return Failed("history.dat could not be emptied: ", written);
   ClearHistoryEntries();
   DebugLog("history cleared");
   return result;

@@ -59,7 +59,8 @@ bool MoveUnreadableAside(const std::string& reason, const std::string& corruptSt
   TError moveError;
   if (!MoveAsideUnique(HistoryFilePath(), corruptStem, ".dat", moved, &moveError)) {
     DebugLog("unreadable history file left in place: " + moveError.message);
-    return Fail(error, Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + moveError.message);
+    return Fail(error, Caption(kCapHistoryFileCouldNotBe0381) + " " + reason + "\r\n" + moveError.message,
+                moveError.code);
   }
   DebugLog("unreadable history file moved to " + moved.filename().string() + ": " + reason);
   ShowInfoOutsideLocks(Caption(kCapHistoryFileCouldNotBe0382) + "\r\n\"" + moved.string() + "\"\r\n" +
@@ -287,7 +288,7 @@ bool ReplaceHistoryFile(const std::vector<uint8_t>& bytes, bool corrupt, TError*
 // winning at once both reach the file.
 bool AppendKeptRecords(TLockWait wait, TError* error) {
   THistoryLock lock(wait);
-  if (lock.HeldElsewhere()) return Fail(error, lock.Error().message);
+  if (lock.HeldElsewhere()) return Fail(error, lock.Error().message, lock.Error().code);
   bool movedAside = false;
   std::optional<THistoryFileImage> image = ImageToAppendTo(movedAside, error);
   if (!image) return false;

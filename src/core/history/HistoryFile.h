@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/ZeroFill.h"
 
 namespace qv {
 
@@ -72,7 +73,7 @@ class THistoryList {
   TEntries entries_{};
   bool pending_ = false;
 };
-extern THistoryList HistoryEntries;
+extern QV_ZEROED THistoryList HistoryEntries;
 // Won games per level (beginner, intermediate, expert).
 extern std::array<uint32_t, 3> GamesPerMode;
 // Bumped by every writer of HistoryEntries; the top-list index watches it.

@@ -97,7 +97,7 @@ uint32_t HistoryEndIndex() {
 
 void ClearHistoryEntries() {
   DropPendingHistory();
-  ZeroStaticStore<HistoryEntries>();
+  QV_ZERO_STATIC_STORE(HistoryEntries);
   NoteHistoryChanged();
 }
 

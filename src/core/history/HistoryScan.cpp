@@ -43,6 +43,7 @@ TFileStamp StampOf(const struct stat& info) {
 
 struct TRecordsRead {
   bool failed = false;  // a read error
+  int error = 0;        // its error number
   uint64_t bytes = 0;   // bytes read
 };
 
@@ -63,6 +64,7 @@ TRecordsRead ReadRecords(int fd, uint64_t limit, Visit&& visit) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       read.failed = true;
+      read.error = errno;
       break;
     }
     if (got == 0) break;
@@ -103,9 +105,10 @@ void CheckRecords(THistoryScan& scan, const std::filesystem::path& path) {
   });
   if (read.failed || read.bytes > kMaxHistoryFileBytes) {
     scan.state = THistoryFileState::Unreadable;
-    scan.error.message =
-        read.failed ? "cannot read " + path.string() + ": " + std::strerror(errno)
-                    : path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes";
+    scan.error =
+        read.failed
+            ? SystemError("cannot read " + path.string(), read.error)
+            : TError{path.string() + " is larger than " + DecimalText(kMaxHistoryFileBytes) + " bytes"};
     return;
   }
   if (badChecksum) return;

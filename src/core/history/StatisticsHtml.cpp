@@ -66,10 +66,11 @@ std::string Num(Int v) {
   return DecimalText(v);
 }
 
-bool WriteHtml(const std::filesystem::path& file, const std::string& text) {
-  if (WriteFileSafely(file, text)) return true;
-  DebugLog("cannot write the statistics file \"" + file.string() + "\"");
-  return false;
+bool WriteHtml(const std::filesystem::path& file, const std::string& text, TError* error) {
+  TError written;
+  if (WriteFileSafely(file, text, &written)) return true;
+  DebugLog("cannot write the statistics file \"" + file.string() + "\": " + written.message);
+  return Fail(error, std::move(written.message), written.code);
 }
 
 }  // namespace
@@ -166,21 +167,22 @@ std::string StatisticsHtml(bool withEntire) {
   return out;
 }
 
-bool ExportGridHtml(const std::filesystem::path& file, const std::string& title, const TStatGrid& grid) {
-  return WriteHtml(file, GridHtml(title, grid));
+bool ExportGridHtml(const std::filesystem::path& file, const std::string& title, const TStatGrid& grid,
+                    TError* error) {
+  return WriteHtml(file, GridHtml(title, grid), error);
 }
 
 bool ExportSearchHtml(const std::filesystem::path& file, const TSearchCriteria& criteria,
-                      const TStatGrid& results) {
-  return WriteHtml(file, SearchHtml(criteria, results));
+                      const TStatGrid& results, TError* error) {
+  return WriteHtml(file, SearchHtml(criteria, results), error);
 }
 
-bool ExportStatisticsHtml(const std::filesystem::path& file) {
-  return WriteHtml(file, StatisticsHtml(true));
+bool ExportStatisticsHtml(const std::filesystem::path& file, TError* error) {
+  return WriteHtml(file, StatisticsHtml(true), error);
 }
 
-bool ExportStatisticsHtmlNoDebug(const std::filesystem::path& file) {
-  return WriteHtml(file, StatisticsHtml(false));
+bool ExportStatisticsHtmlNoDebug(const std::filesystem::path& file, TError* error) {
+  return WriteHtml(file, StatisticsHtml(false), error);
 }
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
 #include "history/StatisticsSearch.h"
 
 namespace qv {
@@ -27,11 +28,12 @@ std::string SearchHtml(const TSearchCriteria& criteria, const TStatGrid& results
 std::string StatisticsHtml(bool withEntire);
 
 // Write the texts above to a file, replacing it safely. A failure is logged
-// and gives false; the caller tells the user.
-bool ExportGridHtml(const std::filesystem::path& file, const std::string& title, const TStatGrid& grid);
+// with its reason and gives false, error saying why; the caller tells the user.
+bool ExportGridHtml(const std::filesystem::path& file, const std::string& title, const TStatGrid& grid,
+                    TError* error = nullptr);
 bool ExportSearchHtml(const std::filesystem::path& file, const TSearchCriteria& criteria,
-                      const TStatGrid& results);
-bool ExportStatisticsHtml(const std::filesystem::path& file);
-bool ExportStatisticsHtmlNoDebug(const std::filesystem::path& file);
+                      const TStatGrid& results, TError* error = nullptr);
+bool ExportStatisticsHtml(const std::filesystem::path& file, TError* error = nullptr);
+bool ExportStatisticsHtmlNoDebug(const std::filesystem::path& file, TError* error = nullptr);
 
 }  // namespace qv

@@ -200,7 +200,7 @@ void CommitGame(const TParsedReplay& r) {
 // Empty slots from the given one up to the end of the array; pages never
 // written stay untouched.
 void ClearEventsFrom(size_t slot) {
-  ZeroStaticStore<ReplayEventBuffer>(slot * sizeof(TReplayEvent));
+  QV_ZERO_STATIC_STORE(ReplayEventBuffer, slot * sizeof(TReplayEvent));
 }
 
 // The file's bytes; kept between loads, so a replay loaded again is only

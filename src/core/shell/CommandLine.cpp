@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
+
+#include "base/Error.h"
 
 namespace qv {
 namespace {
@@ -70,11 +71,15 @@ const TToolkitOption* ToolkitOption(std::string_view argument) {
   return nullptr;
 }
 
-// Writes the text whole and flushes it; errno tells why not.
-bool WriteWhole(std::FILE* stream, const std::string& text) {
+// Writes the text whole and flushes it; false when not, and then error is
+// `what` with the system's reason when it gave one.
+bool WriteWhole(std::FILE* stream, const std::string& text, std::string_view what = {},
+                TError* error = nullptr) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  return std::fflush(stream) == 0 && written && std::ferror(stream) == 0;
+  if (std::fflush(stream) == 0 && written && std::ferror(stream) == 0) return true;
+  const int code = errno;
+  return code != 0 ? FailErrno(error, what, code) : Fail(error, std::string(what));
 }
 
 }  // namespace
@@ -100,10 +105,9 @@ std::optional<TCommandLineAnswer> CommandLineAnswer(const std::vector<std::strin
 }
 
 int WriteCommandLineAnswer(const TCommandLineAnswer& answer, std::FILE* out, std::FILE* err) {
-  if (!WriteWhole(out, answer.out)) {
-    const int error = errno;
-    WriteWhole(err, std::string(kProgram) + ": cannot write to the standard output" +
-                        (error != 0 ? ": " + std::string(std::strerror(error)) : std::string()) + "\n");
+  TError unwritten;
+  if (!WriteWhole(out, answer.out, "cannot write to the standard output", &unwritten)) {
+    WriteWhole(err, std::string(kProgram) + ": " + unwritten.message + "\n");
     return kCommandLineUnwritten;
   }
   if (!answer.err.empty() && !WriteWhole(err, answer.err) && answer.status == 0) return kCommandLineUnwritten;

@@ -540,8 +540,7 @@ const TOptionDescriptor* ConfigFieldTooLong(const tOptionsSet& options) {
 }
 
 std::string ConfigFieldTooLongText(std::string_view fieldName) {
-  return "\"" + std::string(fieldName) + "\" is too long: the configuration file would be larger than " +
-         "1 MiB, and the program could not read it back. Please shorten it; nothing was changed.";
+  return Caption(kCapIsTooLongTheConfiguration, {fieldName});
 }
 
 const fs::path& RefusedConfigBackup() {

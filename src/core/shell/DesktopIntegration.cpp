@@ -103,8 +103,10 @@ bool MayWriteDesktopFiles(const TXdgFolders& folders, TError* error) {
   for (const fs::path& folder : {folders.home, folders.dataHome, folders.configHome}) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
-      if (errno == ENOENT && folder != folders.home) continue;
-      return Fail(error, "the folder " + folder.string() + " cannot be examined as root: nothing is written");
+      const int code = errno;
+      if (code == ENOENT && folder != folders.home) continue;
+      return Fail(error, "the folder " + folder.string() + " cannot be examined as root: nothing is written",
+                  code);
     }
     if (info.st_uid != 0)
       return Fail(error, "running as root for " + folder.string() +
@@ -198,8 +200,9 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
           std::string(kWindowClass) + "\n";
   TError written;
   if (!WriteFileSafely(result.file, text, &written)) {
-    result.error.message =
-        "cannot write " + result.file.string() + (written.message.empty() ? "" : ": " + written.message);
+    Fail(&result.error,
+         "cannot write " + result.file.string() + (written.message.empty() ? "" : ": " + written.message),
+         written.code);
     return result;
   }
   std::error_code ec;
@@ -208,7 +211,7 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
                       fs::perms::others_read | fs::perms::others_exec,
                   ec);
   if (ec) {
-    result.error.message = "cannot make " + result.file.string() + " executable: " + ec.message();
+    FailErrno(&result.error, "cannot make " + result.file.string() + " executable", ec.value());
     return result;
   }
   // Desktops that run launchers from the desktop folder only when they are trusted read this mark.

@@ -66,7 +66,10 @@ bool Inside(const std::filesystem::path& inner, const std::filesystem::path& fol
 // whoever may write it may put a library in it.
 bool MaySearchFolder(int folderFd, TError* error) {
   struct stat info {};
-  if (::fstat(folderFd, &info) != 0) return Fail(error, "cannot be examined");
+  if (::fstat(folderFd, &info) != 0) {
+    const int code = errno;
+    return Fail(error, "cannot be examined", code);
+  }
   if (info.st_uid != ::getuid() && info.st_uid != 0) return Fail(error, "folder owned by another user");
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return Fail(error, "folder writable by its group or others");
   return true;
@@ -101,13 +104,14 @@ bool OpenPlugin(const std::filesystem::path& file, const std::filesystem::path& 
   TOpenPlace place{folderFd, false};
   if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
     target = std::filesystem::canonical(file, ec);
-    if (ec) return Fail(error, "link that cannot be followed: " + ec.message());
+    if (ec) return FailErrno(error, "link that cannot be followed", ec.value());
     const std::filesystem::path folder = std::filesystem::canonical(plugins, ec);
     if (ec || !Inside(target, folder)) return Fail(error, "link leading outside the plugins folder");
     place.folderFd = -1;  // the canonical path names the file itself
   }
   opened = OpenForReading(target, kMaxPluginBytes, place);
-  if (opened.status != TReadStatus::Ok) return Fail(error, std::move(opened.error.message));
+  if (opened.status != TReadStatus::Ok)
+    return Fail(error, std::move(opened.error.message), opened.error.code);
   if (opened.owner != ::getuid() && opened.owner != 0) return Fail(error, "owned by another user");
   if ((opened.mode & (S_IWGRP | S_IWOTH)) != 0) return Fail(error, "writable by its group or others");
   return true;
@@ -162,7 +166,7 @@ void LoadOne(const std::filesystem::path& file, const std::filesystem::path& plu
 
 // The failure of a search of the plugins folder.
 bool SearchFailed(const std::filesystem::path& plugins, const std::error_code& ec, TError* error) {
-  return Fail(error, "plugins " + plugins.string() + ": " + ec.message());
+  return FailErrno(error, "plugins " + plugins.string(), ec.value());
 }
 
 // Loads the plug-ins of the plugins folder, which may be missing; a folder

@@ -169,13 +169,13 @@ TToolRun RunTool(std::string_view name, const std::vector<std::string>& argument
   ::fcntl(failed[0], F_SETFL, O_NONBLOCK);
   const TToolLaunch launch{
       program->c_str(), argv.data(), envp.data(), out[1], errors == TToolErrors::WithOutput, failed[1]};
-  const pid_t keeper = StartToolKeeper(launch);
-  const int started = errno;
+  TError notStarted;
+  const pid_t keeper = StartToolKeeper(launch, &notStarted);
   ::close(out[1]);
   ::close(failed[1]);
   std::optional<int> status;
   if (keeper < 0)
-    run.output = std::strerror(started);
+    run.output = std::strerror(notStarted.code);
   else
     status = Collect(keeper, out[0], run);
   int error = 0;

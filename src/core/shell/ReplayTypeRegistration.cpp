@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -68,8 +67,9 @@ fs::path ThroughLinks(fs::path path) {
 // to is rewritten). A missing file may when the path is no link.
 bool MayReplace(const fs::path& path, const fs::path& file, struct stat& info, TError* error) {
   if (::lstat(file.c_str(), &info) != 0) {
-    if (errno == ENOENT && file == path) return true;
-    return Fail(error, file.string() + " cannot be examined: " + std::strerror(errno));
+    const int code = errno;
+    if (code == ENOENT && file == path) return true;
+    return FailErrno(error, file.string() + " cannot be examined", code);
   }
   if (!S_ISREG(info.st_mode)) return Fail(error, file.string() + " is not a regular file");
   if (info.st_uid != ::geteuid()) return Fail(error, file.string() + " belongs to another user");
@@ -83,7 +83,7 @@ bool MayWriteDefaultHandler(const TXdgFolders& folders, fs::path& list, struct s
   list = ThroughLinks(path);
   TError refusal;
   if (!MayReplace(path, list, info, &refusal))
-    return Fail(error, "mimeapps.list left alone: " + refusal.message);
+    return Fail(error, "mimeapps.list left alone: " + refusal.message, refusal.code);
   return true;
 }
 
@@ -98,7 +98,7 @@ bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName,
   if (!MayWriteDefaultHandler(folders, list, info, error)) return false;
   const auto old = ReadWholeFile<std::string>(list, 1 << 20);
   if (old.status != TReadStatus::Ok && old.status != TReadStatus::Missing)
-    return Fail(error, "cannot read " + list.string() + ": " + old.error.message);
+    return Fail(error, "cannot read " + list.string() + ": " + old.error.message, old.error.code);
   const std::string text = WithIniValue(old.status == TReadStatus::Ok ? old.bytes : std::string(),
                                         "Default Applications", kReplayMimeType, entryName);
   TError written;
@@ -106,15 +106,18 @@ bool WriteDefaultHandler(const TXdgFolders& folders, std::string_view entryName,
   if (!file || (old.status == TReadStatus::Ok && !file->SetMode(info.st_mode)) ||
       !file->PlaceReplacing(list, &written))
     return Fail(error,
-                "cannot write " + list.string() + (written.message.empty() ? "" : ": " + written.message));
+                "cannot write " + list.string() + (written.message.empty() ? "" : ": " + written.message),
+                written.code);
   return true;
 }
 
 bool WriteUserFile(const fs::path& file, std::string_view text, TError* error) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (ec) return Fail(error, "cannot create " + file.parent_path().string() + ": " + ec.message());
-  if (!WriteFileSafely(file, text)) return Fail(error, "cannot write " + file.string());
+  if (ec) return FailErrno(error, "cannot create " + file.parent_path().string(), ec.value());
+  TError written;
+  if (!WriteFileSafely(file, text, &written))
+    return Fail(error, "cannot write " + file.string(), written.code);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "base/AsciiText.h"
 #include "base/DateTime.h"
 #include "base/DebugProtocol.h"
+#include "base/FCap.h"
 #include "base/FData.h"
 #include "base/MainView.h"
 #include "base/Options.h"
@@ -73,18 +74,16 @@ bool HoldsPortableLayout(const fs::path& folder) {
 }
 
 // The folder, created when missing; nothing when it cannot be made a
-// folder, and then the reason in problem.
-std::optional<fs::path> Ensured(const fs::path& folder, std::string* problem) {
+// folder, and then error says why.
+std::optional<fs::path> Ensured(const fs::path& folder, TError* error) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   std::error_code statError;
   if (fs::is_directory(folder, statError)) return folder;
-  if (problem != nullptr) {
-    if (fs::exists(fs::symlink_status(folder, statError)))
-      *problem = "\"" + folder.string() + "\" is not a folder";
-    else
-      *problem = "\"" + folder.string() + "\" cannot be created: " + (ec ? ec : statError).message();
-  }
+  if (fs::exists(fs::symlink_status(folder, statError)))
+    Fail(error, "\"" + folder.string() + "\" is not a folder");
+  else
+    FailErrno(error, "\"" + folder.string() + "\" cannot be created", (ec ? ec : statError).value());
   return std::nullopt;
 }
 
@@ -117,12 +116,12 @@ void InstallShipped(const TStartUpSettings& settings, const fs::path& folder) {
 }
 
 std::optional<TStartUpEnd> ChooseFolderStep(TRun& run) {
-  std::string problem;
+  TError problem;
   const std::optional<fs::path> folder = ChooseProgramFolder(run.settings.folders, &problem);
   if (!folder) {
     // Nothing can be read or kept without a program folder: say why and end.
-    DebugLog("no program folder: " + problem);
-    ShowInfo(NoProgramFolderMessage(problem));
+    DebugLog("no program folder: " + problem.message);
+    ShowInfo(NoProgramFolderMessage(problem.message));
     run.host.Terminate();
     run.terminate = true;
     return TStartUpEnd::NoProgramFolder;
@@ -303,18 +302,18 @@ TProgramFolderSources ProgramFolderSourcesFromEnvironment(const fs::path& exeFol
   return {Env("QUORVEX_HOME"), exeFolder, Env("XDG_DATA_HOME"), Env("HOME")};
 }
 
-std::optional<fs::path> ChooseProgramFolder(const TProgramFolderSources& sources, std::string* problem) {
+std::optional<fs::path> ChooseProgramFolder(const TProgramFolderSources& sources, TError* error) {
   if (sources.quorvexHome && !sources.quorvexHome->empty())
-    return Ensured(fs::path(*sources.quorvexHome), problem);
+    return Ensured(fs::path(*sources.quorvexHome), error);
   if (!sources.exeFolder.empty() && IsWritableFolder(sources.exeFolder) &&
       HoldsPortableLayout(sources.exeFolder))
     return sources.exeFolder;
   const std::optional<fs::path> data = UserDataFolder(sources);
   if (!data) {
-    if (problem != nullptr) *problem = "neither QUORVEX_HOME nor HOME names a folder";
+    Fail(error, "neither QUORVEX_HOME nor HOME names a folder");
     return std::nullopt;
   }
-  return Ensured(*data / std::string(kDataFolderName), problem);
+  return Ensured(*data / std::string(kDataFolderName), error);
 }
 
 TStartUpResult FormCreate(const TStartUpSettings& settings, IStartUpHost& host) {
@@ -364,12 +363,12 @@ std::string NotAReplayFileMessage(const std::string& path) {
 }
 
 std::string NotAFileMessage(const std::string& path, const std::string& reason) {
-  return "File \"" + path + "\"\r\n\r\ncannot be opened as a file: " + reason;
+  return "File \"" + path + "\"\r\n\r\n" + Caption(kCapCannotBeOpenedAsA, {reason});
 }
 
 std::string NoProgramFolderMessage(const std::string& problem) {
-  return "Gridprowler Quorvex cannot start: its program folder " + problem +
-         ".\r\n\r\nSet QUORVEX_HOME to a folder, or leave it unset.";
+  return Caption(kCapGridprowlerQuorvexCannotStartIts, {problem}) + "\r\n\r\n" +
+         Caption(kCapSetQuorvexHomeToA);
 }
 
 std::string RunningInstanceWarning() {

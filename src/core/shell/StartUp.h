@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Error.h"
+
 namespace qv {
 
 // Created flags of the secondary windows: 1 exactly while the window
@@ -62,9 +64,9 @@ TProgramFolderSources ProgramFolderSourcesFromEnvironment(const std::filesystem:
 // when it is writable and holds the configuration file or the portable
 // marker; else the user's data folder (XDG_DATA_HOME, by default
 // ~/.local/share) with kDataFolderName. A missing folder is created.
-// Nothing when no folder could be found or created, with the reason in problem.
+// Nothing when no folder could be found or created, and then error says why.
 std::optional<std::filesystem::path> ChooseProgramFolder(const TProgramFolderSources& sources,
-                                                         std::string* problem = nullptr);
+                                                         TError* error = nullptr);
 
 // The main-menu commands the start-up names: the ones a game's end enables.
 enum class TEndOfGameCommand : uint8_t { sbSavereplay, btnSaveBoard, btnPreviewReplay };

@@ -181,10 +181,11 @@ bool WaitForProgram(pid_t program, pid_t parent, const sigset_t& waited, int& st
 
 }  // namespace
 
-pid_t StartToolKeeper(const TToolLaunch& launch) {
+pid_t StartToolKeeper(const TToolLaunch& launch, TError* error) {
   const pid_t parent = ::getpid();
   const pid_t keeper = ::fork();
   if (keeper == 0) RunKeeper(launch, parent);
+  if (keeper < 0) FailErrno(error, "cannot start a process");
   return keeper;
 }
 

@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include "base/Error.h"
+
 namespace qv {
 
 // What the program is run with, prepared before the keeper starts: after the
@@ -27,7 +29,7 @@ struct TToolLaunch {
 // a process group of its own. The keeper ends with the program's exit status,
 // or by a signal when the program did not exit normally. SIGTERM to the keeper
 // stops the program: the keeper ends every process below it, then itself.
-// Returns the keeper's process id, or -1 (errno tells why).
-pid_t StartToolKeeper(const TToolLaunch& launch);
+// Returns the keeper's process id, or -1 (error says why).
+pid_t StartToolKeeper(const TToolLaunch& launch, TError* error = nullptr);
 
 }  // namespace qv

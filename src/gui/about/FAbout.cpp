@@ -90,7 +90,6 @@ std::vector<std::string> AboutMemoLines(uint32_t start) {
 }
 
 TAbout::TAbout() : TToolWindow(static_cast<QWidget&>(*this)) {
-  RefuseMinimise();
   SetUpWindow();
   BuildPictures();
   BuildTexts();

@@ -57,7 +57,6 @@ TCounters::TCounters()
     : QWidget(nullptr, FlagsFor(false, AlwaysOnTopFlag())), TToolWindow(static_cast<QWidget&>(*this)) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
-  RefuseMinimise();
   setCursor(Qt::SizeAllCursor);
   setAutoFillBackground(true);
   BuildGrid();

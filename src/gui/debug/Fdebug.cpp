@@ -160,11 +160,11 @@ void Tdebug::SaveAsBtnClick() {
   const std::optional<QString> chosen =
       Dialogs().ChooseSaveFile({.owner = this,
                                 .folder = QText(Options.LastPath),
-                                .fileName = QText(proposed.string()),
+                                .fileName = PathText(proposed),
                                 .filter = "Text Files|*.txt *.diz*|Any File|*",
                                 .defaultSuffix = "txt"});
   if (!chosen) return;
-  const bool ok = WriteDebugProtocolFile(std::filesystem::path(StdText(*chosen)));
+  const bool ok = WriteDebugProtocolFile(FilePath(*chosen));
   DebugLog(Caption(ok ? kCapProtocolSaveOk : kCapProtocolSaveError));
 }
 

@@ -22,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path PathOf(const QString& path) {
-  return fs::path(StdText(path));
-}
-
 const char* const kHistoryFilter = "Gridprowler Quorvex History|*.dat *.DAT";
 
 }  // namespace
@@ -61,8 +57,8 @@ QWidget* THistory::BuildSetupPanel() {
 }
 
 void THistory::sbSaveGridClick() {
-  ExportHtmlFile(this, [this](const fs::path& file) {
-    return ExportGridHtml(file, StdText(lGridName->text()), sgModel->Grid());
+  ExportHtmlFile(this, [this](const fs::path& file, TError* error) {
+    return ExportGridHtml(file, StdText(lGridName->text()), sgModel->Grid(), error);
   });
 }
 
@@ -83,12 +79,12 @@ void THistory::BackupBtnClick() {
                                                          .filter = kHistoryFilter,
                                                          .defaultSuffix = "dat"});
   if (!path) return;
-  const THistoryCommandResult result = BackupHistoryTo(PathOf(*path));
+  const THistoryCommandResult result = BackupHistoryTo(FilePath(*path));
   if (result.state != THistoryCommandState::Done) {
     ShowInfo(Caption(kCapTheHistoryWasNotBacked) + " " + result.error.message);
     return;
   }
-  ShowInfo(Caption(kCapBackupFile) + " \"" + path->toStdString() + "\"");
+  ShowInfo(Caption(kCapBackupFile) + " \"" + StdText(*path) + "\"");
 }
 
 void THistory::RestoreBtnClick() {
@@ -99,7 +95,7 @@ void THistory::RestoreBtnClick() {
                                                                 .filter = kHistoryFilter,
                                                                 .defaultSuffix = "dat"});
   if (!path || path->isEmpty()) return;
-  const THistoryCommandResult result = RestoreHistoryFrom(PathOf(*path));
+  const THistoryCommandResult result = RestoreHistoryFrom(FilePath(*path));
   if (result.state == THistoryCommandState::Refused) {
     ShowInfo(Caption(kCapNotHistoryFileFileCorrupted));
     return;
@@ -125,13 +121,13 @@ void THistory::ClearBtnClick() {
 void THistory::LoadExternalFileBtnClick() {
   const std::optional<QString> path = Dialogs().ChooseOpenFile(
       {.owner = this,
-       .title = "Load External History File",
+       .title = QText(Caption(kCapLoadExternalHistoryFileDAT)),
        .folder = QText(Options.LastPath),
        .filter = "Quorvex History Files (DAT)|*.dat *.DAT|Clone History Files (INF)|*.inf *.INF|Any History "
                  "File (DAT, INF)|*.dat *.DAT *.inf *.INF",
        .defaultSuffix = "dat"});
   if (!path || path->isEmpty()) return;
-  ImportExternalHistoryFile(PathOf(*path));
+  ImportExternalHistoryFile(FilePath(*path));
 }
 
 }  // namespace qv

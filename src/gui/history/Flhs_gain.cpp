@@ -24,7 +24,6 @@ Tlhs_gain::Tlhs_gain()
                            Qt::MSWindowsFixedSizeDialogHint | AlwaysOnTopFlag()),
       TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("lhs_gain");
-  RefuseMinimise();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 4, 8, 8);
   layout->setSpacing(4);

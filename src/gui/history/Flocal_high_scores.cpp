@@ -15,7 +15,6 @@
 #include "base/FCap.h"
 #include "base/Options.h"
 #include "base/Screen.h"
-#include "engine/GameFlow.h"
 #include "gui/kit/Dialogs.h"
 #include "gui/kit/Pictures.h"
 #include "gui/kit/QtText.h"
@@ -180,8 +179,7 @@ void TLocal_High_Scores::ShowHighScoresWindow() {
 }
 
 void TLocal_High_Scores::OkBtnClick() {
-  GameFlow().StopGame();
-  LeaveToMainWindow();
+  HighScoresOkBtnClick(*this);
 }
 
 void TLocal_High_Scores::ExitBtnClick() {

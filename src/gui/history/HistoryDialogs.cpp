@@ -14,20 +14,21 @@ std::optional<QString> ChooseFileToWrite(TFileChoice choice) {
   const std::optional<QString> path = Dialogs().ChooseSaveFile(choice);
   if (!path || path->isEmpty()) return std::nullopt;
   if (QFileInfo::exists(*path) &&
-      !AskHistoryWarning(choice.owner, "File \"" + *path + "\" already exists. Replace it?"))
+      !AskHistoryWarning(choice.owner, QText(Caption(kCapFileAlreadyExistsReplaceIt, {StdText(*path)}))))
     return std::nullopt;
   return path;
 }
 
-bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&)>& write) {
+bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&, TError*)>& write) {
   const std::optional<QString> path = ChooseFileToWrite({.owner = owner,
                                                          .title = QText(Caption(kCapStatistics0056)),
                                                          .folder = QText(Options.LastPath),
                                                          .filter = "HTML Files|*.htm *.html|Any File|*",
                                                          .defaultSuffix = "html"});
   if (!path) return false;
-  if (!write(std::filesystem::path(StdText(*path))))
-    ShowInfo(Caption(kCapTheStatisticsFileCouldNot) + " \"" + StdText(*path) + "\"");
+  TError error;
+  if (!write(FilePath(*path), &error))
+    ShowInfo(Caption(kCapTheStatisticsFileCouldNot) + " \"" + StdText(*path) + "\"\r\n" + error.message);
   return true;
 }
 

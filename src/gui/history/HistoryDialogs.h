@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/Error.h"
 #include "gui/kit/Dialogs.h"
 
 class QWidget;
@@ -19,8 +20,8 @@ namespace qv {
 std::optional<QString> ChooseFileToWrite(TFileChoice choice);
 
 // An HTML export: asks for the file to write, writes it with `write` and
-// reports a failed write. False when the player cancelled.
-bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&)>& write);
+// reports a failed write with its reason. False when the player cancelled.
+bool ExportHtmlFile(QWidget* owner, const std::function<bool(const std::filesystem::path&, TError*)>& write);
 
 // A warning with Yes and No, No pressed by Enter; true for Yes.
 bool AskHistoryWarning(QWidget* owner, const QString& text);

@@ -363,8 +363,8 @@ void THistorySearchPage::SpeedButton4Click() {
 }
 
 void THistorySearchPage::sbSavegrid2Click() {
-  ExportHtmlFile(this, [this](const std::filesystem::path& file) {
-    return ExportSearchHtml(file, Criteria(), sgsModel->Grid());
+  ExportHtmlFile(this, [this](const std::filesystem::path& file, TError* error) {
+    return ExportSearchHtml(file, Criteria(), sgsModel->Grid(), error);
   });
 }
 

@@ -12,6 +12,18 @@
 namespace qv {
 namespace {
 
+// A box or chooser opens centred over the window it belongs to, by outer
+// sizes and kept on the screen, as every other window of the program does.
+// The toolkit's own centring works out where the frame's corner should go
+// (over the owner's client area, with the frame guessed from another window)
+// but moves the window before the window manager has framed it, when a move
+// places the client area's corner: the box would stand a title bar's height
+// (and a border's width) above and left of that place.
+int RunOver(QDialog& box, QWidget* owner) {
+  if (owner != nullptr) PlaceOver(&box, owner->window());
+  return box.exec();
+}
+
 std::optional<QString> RunFileDialog(const TFileChoice& c, QFileDialog::AcceptMode accept,
                                      QFileDialog::FileMode mode) {
   QFileDialog dialog(c.owner, c.title, c.folder, DialogFilter(c.filter));
@@ -21,18 +33,10 @@ std::optional<QString> RunFileDialog(const TFileChoice& c, QFileDialog::AcceptMo
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !c.askReplace);
   dialog.setDefaultSuffix(c.defaultSuffix);
   if (!c.fileName.isEmpty()) dialog.selectFile(c.fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (RunOver(dialog, c.owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().front();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen;
-}
-
-// A box opens centred over the window it belongs to, by outer sizes and kept
-// on the screen, as every other window of the program does (the toolkit's own
-// centring goes by the owner's client area and a guessed frame).
-int RunOver(QDialog& box, QWidget* owner) {
-  if (owner != nullptr) PlaceOver(&box, owner->window());
-  return box.exec();
 }
 
 // Runs each box as the toolkit's modal message box.
@@ -68,7 +72,7 @@ class TMessageBoxes final : public IDialogs {
   }
   std::optional<QFont> ChooseFont(QWidget* owner, const QFont& current) override {
     TFontDialog dialog(current, owner);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunOver(dialog, owner) != QDialog::Accepted) return std::nullopt;
     return dialog.ChosenFont();
   }
 };

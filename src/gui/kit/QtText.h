@@ -1,8 +1,10 @@
 #pragma once
-// Between the program's UTF-8 texts and Qt's strings.
+// Between the program's UTF-8 texts and file paths and Qt's strings.
 
+#include <QFile>
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,15 @@ inline QString QCaptionText(std::string_view s) {
 inline std::string StdText(const QString& s) {
   const QByteArray bytes = s.toUtf8();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// A file name as a window shows it or a chooser gives it, and the path the
+// system knows it by: the name in the system's encoding of file names.
+inline std::filesystem::path FilePath(const QString& name) {
+  return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+inline QString PathText(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
 }  // namespace qv

@@ -4,7 +4,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
@@ -24,6 +23,10 @@ constexpr const char* kHadKeyboard = "qvHadKeyboard";
 // How often and how long a window waits for its owner to reach the screen.
 constexpr int kOwnerWaitMs = 20;
 constexpr int kOwnerWaits = 100;
+// How long the window manager may take to finish what a click or a request
+// started: the minimise or restore of a window and of the windows that
+// belong to it, one after another.
+constexpr int kSettleMs = 100;
 
 // Whether the window had the keyboard when it was last in use: a window that
 // hides loses the keyboard on the way, so the loss is not counted then.
@@ -34,6 +37,15 @@ void NoteKeyboard(QWidget& window, QEvent::Type type) {
 
 bool HadKeyboard(const QWidget& window) {
   return QApplication::activeWindow() == &window || window.property(kHadKeyboard).toBool();
+}
+
+bool HasMinimiseBox(const QWidget& window) {
+  return window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+}
+
+bool MinimisedOrRestored(const QWidget& window, const QEvent& stateChange) {
+  const auto& change = static_cast<const QWindowStateChangeEvent&>(stateChange);
+  return change.oldState().testFlag(Qt::WindowMinimized) != window.isMinimized();
 }
 
 class TWindowManners : public QObject {
@@ -116,9 +128,22 @@ class TWindowManners : public QObject {
     const QPointer<QWidget> previous = lastActive_;
     lastActive_ = &window;
     if (window.isEnabled() || window.windowHandle() == nullptr) return;
-    if (previous != nullptr && StandsAbove(*previous, window)) return ActivateSoon(previous);
+    QWidget* above = previous != nullptr && StandsAbove(*previous, window) ? previous.data() : nullptr;
     for (QWidget* other : QApplication::topLevelWidgets())
-      if (StandsAbove(*other, window)) return ActivateSoon(other);
+      if (above == nullptr && StandsAbove(*other, window)) above = other;
+    if (above != nullptr) PassKeyboardWhenSettled(&window, above);
+  }
+  // Once the window manager is done with what activated the window: a click
+  // on its frame may go on to minimise it, and the windows above it with it
+  // (its minimise box), and activating one of those would bring them all
+  // back. So the keyboard moves when no button is held any more and the
+  // window still has the keyboard a moment later.
+  static void PassKeyboardWhenSettled(const QPointer<QWidget>& window, const QPointer<QWidget>& above) {
+    QTimer::singleShot(kSettleMs, above, [window, above] {
+      if (window == nullptr || above == nullptr) return;
+      if (PointerButtonHeld()) return PassKeyboardWhenSettled(window, above);
+      if (QApplication::activeWindow() == window && !window->isMinimized()) ActivateSoon(above);
+    });
   }
   static bool StandsAbove(const QWidget& upper, const QWidget& owner) {
     const QWindow* handle = upper.windowHandle();
@@ -177,6 +202,7 @@ bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &tool_.window_) {
     NoteKeyboard(tool_.window_, event->type());
     if (event->type() == QEvent::Show) {
+      if (!HasMinimiseBox(tool_.window_)) OfferNoMinimise(tool_.window_);
       tool_.KeepAboveOwner();
       // A plain window (the statistics window) has its WM_TRANSIENT_FOR
       // taken away by the toolkit as it maps: it is named again right after.
@@ -184,12 +210,14 @@ bool TToolWindow::TShowWatch::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
     }
     if (event->type() == QEvent::Hide) tool_.GiveFocusBack();
-    if (event->type() == QEvent::WindowStateChange && tool_.refuseMinimise_ && tool_.MinimisedHere())
-      QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->UndoMinimise(); });
-  } else if (watched == tool_.Owner() &&
-             (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)) {
+    if (event->type() == QEvent::WindowStateChange)
+      QTimer::singleShot(kSettleMs, &tool_.window_, [tool = &tool_] { tool->RefuseMinimiseAlone(); });
+  } else if (watched == tool_.Owner()) {
     // After the owner's own mapping, which the window manager handles first.
-    QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
+    if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+      QTimer::singleShot(0, &tool_.window_, [tool = &tool_] { tool->OwnerShownAgain(kOwnerWaits); });
+    if (event->type() == QEvent::WindowStateChange && MinimisedOrRestored(*tool_.Owner(), *event))
+      QTimer::singleShot(kSettleMs, &tool_.window_, [tool = &tool_] { tool->FollowOwner(); });
   }
   return false;
 }
@@ -247,15 +275,24 @@ void TToolWindow::GiveFocusBack() {
   ActivateSoon(owner != nullptr && owner->isVisible() ? owner : mainWindow_.data());
 }
 
-// The window itself was minimised, not the main window with it: the player
-// pressed its minimise box, and the pointer is still on its frame.
-bool TToolWindow::MinimisedHere() const {
-  return window_.isMinimized() && window_.frameGeometry().contains(QCursor::pos());
+// The window goes down and comes back with the window it belongs to,
+// whichever way that one was minimised or restored (its box, the window
+// manager's menu, a taskbar): most window managers do so by themselves, and
+// one that leaves the window as it was is asked to.
+void TToolWindow::FollowOwner() {
+  const QWidget* owner = Owner();
+  if (owner == nullptr || !window_.isVisible() || window_.isMinimized() == owner->isMinimized()) return;
+  window_.setWindowState(window_.windowState() ^ Qt::WindowMinimized);
 }
 
-void TToolWindow::UndoMinimise() {
-  for (QWidget* w : {Owner(), mainWindow_.data(), &window_})
-    if (w != nullptr && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+// A window without a minimise box of its own never stays down alone: a
+// window manager that ignores the hints and minimised it without its owner
+// has it brought back. With its owner it stays down, as whatever minimised
+// the owner took it along, and it comes back with the owner.
+void TToolWindow::RefuseMinimiseAlone() {
+  const QWidget* owner = Owner();
+  if (HasMinimiseBox(window_) || !window_.isMinimized() || (owner != nullptr && owner->isMinimized())) return;
+  window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
 }
 
 void TToolWindow::DisableMainWindow() {

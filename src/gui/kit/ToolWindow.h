@@ -2,9 +2,12 @@
 // What the secondary (tool) windows share: the window they belong to (the
 // main window unless another owns them), kept above it by the window manager
 // at every moment (no Qt parent, so disabling the main window never reaches
-// them) and shown normally, never mapped minimised; the main window disabled
-// while one of them is in use and enabled and shown again when it is left,
-// and the keyboard given back to the owner when the window closes.
+// them) and shown normally, never mapped minimised; minimised and brought
+// back with their owner, and never left minimised alone when they have no
+// minimise box of their own (the window manager is told they have none); the
+// main window disabled while one of them is in use and enabled and shown
+// again when it is left, and the keyboard given back to the owner when the
+// window closes.
 //
 // A second base next to the window's Qt class (QWidget, QDialog or
 // QMainWindow), so that each window keeps its own Qt base and event handlers.
@@ -43,12 +46,6 @@ class TToolWindow : public IWindowOverMain {
   // shown, this window hidden and the counters window shown or hidden as the
   // player chose.
   void LeaveToMainWindow() override;
-  // For a window without a minimise box of its own. A window manager that
-  // offers one all the same minimises the window's owners with it; the
-  // player's minimise of this window is undone, and the window and the
-  // windows it belongs to come back as they were. A minimise of the main
-  // window, which takes this window along, stays.
-  void RefuseMinimise() { refuseMinimise_ = true; }
 
  private:
   // Watches the window (its owner is set each time it shows, as its native
@@ -68,14 +65,13 @@ class TToolWindow : public IWindowOverMain {
   // Waits (at most `waits` short steps) until the owner is on the screen.
   void OwnerShownAgain(int waits);
   void GiveFocusBack();
-  bool MinimisedHere() const;
-  void UndoMinimise();
+  void FollowOwner();
+  void RefuseMinimiseAlone();
 
   QWidget& window_;
   QPointer<QWidget> mainWindow_;
   QPointer<QWidget> owner_;
   TShowWatch showWatch_;
-  bool refuseMinimise_ = false;
 };
 
 // The stay-on-top hint when the player chose "Always on Top", else none: it

@@ -43,8 +43,7 @@ bool IsPrivateFolder(const struct stat& info, TError* error) {
 
 bool IsPrivateFolder(const std::filesystem::path& folder, TError* error) {
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0)
-    return Fail(error, std::string("cannot be examined: ") + std::strerror(errno));
+  if (::lstat(folder.c_str(), &info) != 0) return FailErrno(error, "cannot be examined");
   return IsPrivateFolder(info, error);
 }
 
@@ -89,26 +88,30 @@ class TSocketAddress {
   bool ok_ = false;
 };
 
-// A connected client socket, or -1. The socket does not block: a listening
-// socket whose queue is full refuses at once (errno EAGAIN).
-int ConnectTo(const std::string& path) {
+using TSocketCall = int (*)(int, const sockaddr*, socklen_t);
+
+// A socket that does not block, on which `call` (connect or bind) with the
+// path's address succeeded; -1 otherwise, error saying what failed as
+// `what` and the path, with its error number.
+int SocketAt(const std::string& path, TSocketCall call, const char* what, TError* error) {
   const TSocketAddress address(path);
-  if (!address.Ok()) {
-    errno = ENAMETOOLONG;
-    return -1;
+  int rc = -1;
+  const int fd = address.Ok() ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) : -1;
+  if (fd >= 0) {
+    do rc = call(fd, address.Get(), TSocketAddress::kSize);
+    while (rc != 0 && errno == EINTR);
   }
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
-  int rc;
-  do rc = ::connect(fd, address.Get(), TSocketAddress::kSize);
-  while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
+  if (rc == 0) return fd;
+  const int code = address.Ok() ? errno : ENAMETOOLONG;
+  if (fd >= 0) ::close(fd);
+  FailErrno(error, what + path, code);
+  return -1;
+}
+
+// A connected client socket, or -1. A listening socket whose queue is full
+// refuses at once (code EAGAIN).
+int ConnectTo(const std::string& path, TError* error) {
+  return SocketAt(path, ::connect, "cannot connect to ", error);
 }
 
 // Whether the process at the other end of a connected socket runs as this user.
@@ -119,26 +122,18 @@ bool PeerIsThisUser(int fd) {
          peer.uid == ::geteuid();
 }
 
-// A socket bound to the path and listening, readable by this user only, or -1
-// (errno tells why; EADDRINUSE when the file exists).
-int ListenAt(const std::string& path) {
-  const TSocketAddress address(path);
-  if (!address.Ok()) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+// A socket bound to the path and listening, readable by this user only, or
+// -1 (error says why; code EADDRINUSE when the file exists).
+int ListenAt(const std::string& path, TError* error) {
+  constexpr const char* kWhat = "cannot listen at ";
+  const int fd = SocketAt(path, ::bind, kWhat, error);
   if (fd < 0) return -1;
   // Nobody can connect before listen(), so the mode is set in time.
-  if (::bind(fd, address.Get(), TSocketAddress::kSize) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
   if (::chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || ::listen(fd, 16) != 0) {
+    const int code = errno;
     ::close(fd);
     ::unlink(path.c_str());
+    FailErrno(error, kWhat + path, code);
     return -1;
   }
   return fd;
@@ -167,28 +162,33 @@ void TSingleInstance::SetName(QString name) {
   if (listenFd_ < 0) name_ = std::move(name);
 }
 
-std::optional<std::filesystem::path> TSingleInstance::SocketFolder(TError* why) {
-  std::string reasons;
+TSingleInstance::TSocketFolder TSingleInstance::SocketFolder() {
+  TSocketFolder result;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && *runtime != '\0') {
     const std::filesystem::path folder = runtime;
     TError refusal{"is not absolute"};
-    if (folder.is_absolute() && IsPrivateFolder(folder, &refusal)) return folder;
-    reasons = "XDG_RUNTIME_DIR " + folder.string() + " " + refusal.message;
+    if (folder.is_absolute() && IsPrivateFolder(folder, &refusal)) {
+      result.folder = folder;
+      return result;
+    }
+    result.passedOver = "XDG_RUNTIME_DIR " + folder.string() + " " + refusal.message;
   }
   // This user's own folder in the temporary folder, made private when new.
   const std::filesystem::path folder = QFile::encodeName(QDir::tempPath()).toStdString() +
                                        "/gridprowler-quorvex-" + std::to_string(::geteuid());
-  std::optional<std::string> refusal;
   TError unfit;
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-    refusal = folder.string() + " cannot be made: " + std::strerror(errno);
-  else if (!IsPrivateFolder(folder, &unfit))
-    refusal = folder.string() + " " + unfit.message;
-  if (refusal) reasons += (reasons.empty() ? "" : "; ") + *refusal;
-  if (why != nullptr) why->message = reasons;
-  if (refusal) return std::nullopt;
-  return folder;
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    const int code = errno;
+    unfit = SystemError(folder.string() + " cannot be made", code);
+  } else if (!IsPrivateFolder(folder, &unfit)) {
+    unfit.message = folder.string() + " " + unfit.message;
+  } else {
+    result.folder = folder;
+    return result;
+  }
+  result.error = {result.passedOver + (result.passedOver.empty() ? "" : "; ") + unfit.message, unfit.code};
+  return result;
 }
 
 TSingleInstance::TSingleInstance(QString name) : name_(std::move(name)) {}
@@ -198,9 +198,9 @@ TSingleInstance::~TSingleInstance() {
 }
 
 std::optional<std::string> TSingleInstance::Path() const {
-  TError passedOver;
-  const std::optional<std::filesystem::path> folder = SocketFolder(&passedOver);
-  const std::string& why = passedOver.message;
+  const TSocketFolder found = SocketFolder();
+  const std::optional<std::filesystem::path>& folder = found.folder;
+  const std::string& why = folder ? found.passedOver : found.error.message;
   // Said once for each reason: the folders are checked at every use.
   if (!why.empty() && why != lastRefusal_) {
     DebugLogWhenRecording(folder ? "#single instance: " + why + "; the socket is in " + folder->string()
@@ -215,9 +215,10 @@ int TSingleInstance::ConnectToOwn(bool* busy) const {
   if (busy != nullptr) *busy = false;
   const std::optional<std::string> path = Path();
   if (!path) return -1;
-  const int fd = ConnectTo(*path);
+  TError refused;
+  const int fd = ConnectTo(*path, &refused);
   if (fd < 0) {
-    if (busy != nullptr) *busy = errno == EAGAIN;
+    if (busy != nullptr) *busy = refused.code == EAGAIN;
     return -1;
   }
   if (!PeerIsThisUser(fd)) {
@@ -261,15 +262,16 @@ bool TSingleInstance::SetListening(bool listening) {
   if (listenFd_ >= 0) return true;
   const std::optional<std::string> path = Path();
   if (!path) return false;
-  int fd = ListenAt(*path);
-  if (fd < 0 && errno == EADDRINUSE) {
+  TError refused;
+  int fd = ListenAt(*path, &refused);
+  if (fd < 0 && refused.code == EADDRINUSE) {
     // Another live instance keeps the name; a dead one's socket file is removed.
     if (FindRunning()) return false;
     ::unlink(path->c_str());
-    fd = ListenAt(*path);
+    fd = ListenAt(*path, &refused);
   }
   if (fd < 0) {
-    DebugLogWhenRecording("#single instance is off: cannot listen at " + *path + ": " + std::strerror(errno));
+    DebugLogWhenRecording("#single instance is off: " + refused.message);
     return false;
   }
   listenFd_ = fd;

@@ -46,10 +46,15 @@ class TSingleInstance : public QObject {
   // The name of the instances of one program folder: the user's name and a
   // digest of the folder's canonical path.
   static QString NameFor(const QString& userName, const std::filesystem::path& programFolder);
-  // The folder the sockets live in, checked; nothing when no usable private
-  // folder exists. `why` tells why a folder was passed over, also when the
-  // next one serves.
-  static std::optional<std::filesystem::path> SocketFolder(TError* why = nullptr);
+  // The folder the sockets live in, checked, and why a folder was passed over
+  // when the next one serves; no folder when no usable private folder
+  // exists, and then error says why.
+  struct TSocketFolder {
+    std::optional<std::filesystem::path> folder;
+    std::string passedOver;  // the folder passed over before the one found, and why
+    TError error;
+  };
+  static TSocketFolder SocketFolder();
 
   explicit TSingleInstance(QString name = DefaultName());
   ~TSingleInstance() override;

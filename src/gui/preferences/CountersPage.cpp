@@ -36,8 +36,7 @@ std::string TemplateNote() {
 }  // namespace
 
 std::string TemplateTooLongText() {
-  return "The counters template is longer than " + DecimalText(kMaxCounterTemplateBytes) +
-         " bytes, more than the program can read back. Shorten it and apply again.";
+  return Caption(kCapTheCountersTemplateIsLonger, {DecimalText(kMaxCounterTemplateBytes)});
 }
 
 std::string TemplateLineCountText(const QString& memoText) {

@@ -8,6 +8,7 @@
 
 #include "base/DebugProtocol.h"
 #include "base/Decimal.h"
+#include "base/FCap.h"
 #include "counters/CountersWindow.h"
 #include "gui/kit/Memo.h"
 #include "gui/kit/QtText.h"
@@ -89,8 +90,7 @@ void TIrcScriptPage::sbflushlistClick() {
     // The list is filled whole or not at all, within the box's bound.
     const QString text = captions.join('\n');
     if (StoredTextBytes(text) > mCntExcludeList->MaxStoredBytes()) {
-      Host().ShowNote("The list was not filled: the captions of the counters window take more than " +
-                      DecimalText(mCntExcludeList->MaxStoredBytes()) + " bytes, more than the list keeps.");
+      Host().ShowNote(Caption(kCapTheListWasNotFilled, {DecimalText(mCntExcludeList->MaxStoredBytes())}));
       return;
     }
     mCntExcludeList->setPlainText(text);

@@ -64,8 +64,7 @@ int SpinValue(const QSpinBox& spin) {
 }  // namespace
 
 std::string PasteRefusedText(const TMemo& memo) {
-  return "The text was not inserted: it would make this text longer than " +
-         DecimalText(memo.MaxStoredBytes()) + " bytes, more than the program keeps.";
+  return Caption(kCapTheTextWasNotInserted, {DecimalText(memo.MaxStoredBytes())});
 }
 
 std::string SaveRulesNote() {

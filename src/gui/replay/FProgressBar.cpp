@@ -81,7 +81,6 @@ TProgressBar::TProgressBar()
       TToolWindow(static_cast<QWidget&>(*this)) {
   setObjectName("ProgressBar");
   setFixedSize(kClientWidth, kClientHeight);
-  RefuseMinimise();
   BuildControls();
   SetProgressBarView(this);
   trSpeed->setValue(kSpeedRealTime);

@@ -1,7 +1,6 @@
 #include "gui/replay/ReplaySaving.h"
 
 #include <QAction>
-#include <QFile>
 #include <QImage>
 #include <QObject>
 
@@ -17,16 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace qv {
-namespace {
-
-QString PathText(const fs::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.string()));
-}
-fs::path TextPath(const QString& text) {
-  return fs::path(QFile::encodeName(text).toStdString());
-}
-
-}  // namespace
 
 // The main window's dialogs and board picture, owned by the main window.
 class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture {
@@ -73,7 +62,7 @@ class TReplaySaving : public QObject, public IFileDialogs, public IBoardPicture 
   }
   static std::optional<fs::path> Chosen(const std::optional<QString>& name) {
     if (!name) return std::nullopt;
-    return TextPath(*name);
+    return FilePath(*name);
   }
 
   IMainWindow& main_;

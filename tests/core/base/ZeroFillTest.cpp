@@ -21,6 +21,20 @@ QV_ZEROED unsigned char g_store[kStoreSize];
 constexpr size_t kUntouchedSize = size_t{4} << 20;
 QV_ZEROED unsigned char g_untouched[kUntouchedSize];
 
+// A store larger than a mebibyte that starts with other bytes: it lives in
+// the image's initialised data, where a page handed back would come back
+// with them.
+constexpr size_t kValuedWords = ((size_t{1} << 20) + 4 * 4096) / sizeof(uint64_t);
+struct TValued {
+  uint64_t words[kValuedWords];
+};
+constexpr TValued Valued() {
+  TValued v{};
+  for (uint64_t& w : v.words) w = 0x3C3C3C3C3C3C3C3Cull;
+  return v;
+}
+TValued g_valued = Valued();
+
 // Bytes written at both ends, across page edges and deep inside.
 std::vector<size_t> MarkedOffsets(size_t size) {
   return {0, 1, 4095, 4096, 4097, 8191, 65536 + 7, size / 2, size - 4097, size - 4096, size - 2, size - 1};
@@ -32,11 +46,11 @@ bool AllZero(const unsigned char* bytes, size_t size) {
 
 TEST(ZeroFillTest, EveryWrittenByteOfALargeStoreBecomesZero) {
   for (size_t at : MarkedOffsets(kStoreSize)) g_store[at] = 0xA5;
-  ZeroStaticStore<g_store>();
+  QV_ZERO_STATIC_STORE(g_store);
   EXPECT_TRUE(AllZero(g_store, kStoreSize));
   g_store[kStoreSize / 3] = 1;  // the store stays usable
   EXPECT_EQ(g_store[kStoreSize / 3], 1);
-  ZeroStaticStore<g_store>();
+  QV_ZERO_STATIC_STORE(g_store);
   EXPECT_TRUE(AllZero(g_store, kStoreSize));
 }
 
@@ -47,14 +61,27 @@ TEST(ZeroFillTest, APartOfAStoreIsClearedWithoutTouchingItsNeighbours) {
   } cases[] = {{14 * 1000 + 3, kStoreSize - 14 * 1000 - 3 - 5}, {10, 100}, {4090, 8200}};
   for (const Case& c : cases) {
     std::memset(g_store, 0x5A, kStoreSize);
-    ZeroStaticStore<g_store>(c.from, c.from + c.size);
+    QV_ZERO_STATIC_STORE(g_store, c.from, c.from + c.size);
     EXPECT_TRUE(AllZero(g_store + c.from, c.size)) << c.from;
     EXPECT_EQ(g_store[c.from - 1], 0x5A) << c.from;
     EXPECT_EQ(g_store[c.from + c.size], 0x5A) << c.from;
     EXPECT_EQ(std::count(g_store, g_store + kStoreSize, 0x5A), static_cast<long>(kStoreSize - c.size))
         << c.from;
   }
-  ZeroStaticStore<g_store>();
+  QV_ZERO_STATIC_STORE(g_store);
+}
+
+TEST(ZeroFillTest, TheMarkOfAStoreIsKnownWhereTheCompilerCanTellIt) {
+  if (!QV_ZEROED_CHECKED) GTEST_SKIP() << "this compiler cannot tell a store's section";
+  EXPECT_TRUE(QV_ZEROED_KNOWN(g_store));
+  EXPECT_FALSE(QV_ZEROED_KNOWN(g_valued));
+}
+
+TEST(ZeroFillTest, AStoreNotKnownToBeZeroFilledIsClearedByWriting) {
+  // What a compiler that cannot tell the section gets for every store: a
+  // page handed back would bring the start bytes back.
+  zero_detail::ZeroStaticStore<g_valued, false>();
+  EXPECT_TRUE(AllZero(reinterpret_cast<const unsigned char*>(g_valued.words), sizeof g_valued));
 }
 
 TEST(ZeroFillTest, ClearingALargeStoreMapsNoneOfItsUntouchedPages) {
@@ -66,7 +93,7 @@ TEST(ZeroFillTest, ClearingALargeStoreMapsNoneOfItsUntouchedPages) {
   std::vector<unsigned char> pages((reinterpret_cast<uintptr_t>(g_untouched) + kUntouchedSize - start) /
                                    page);
   g_untouched[100 * page] = 7;
-  ZeroStaticStore<g_untouched>();
+  QV_ZERO_STATIC_STORE(g_untouched);
   ASSERT_EQ(::mincore(reinterpret_cast<void*>(start), pages.size() * page, pages.data()), 0);
   EXPECT_LE(std::count_if(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; }), 2);
   EXPECT_TRUE(AllZero(g_untouched, kUntouchedSize));

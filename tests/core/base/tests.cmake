@@ -6,8 +6,11 @@ set(zeroed_store ${CMAKE_CXX_COMPILER} -std=c++20 -I${PROJECT_SOURCE_DIR}/src/co
 add_test(NAME base_ZeroedStoreCompiles COMMAND ${zeroed_store})
 set(zeroed_faults MARKED_WITH_VALUE "zero initializers" AUTOMATIC_STORE "static storage duration")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # Only g++ takes the section from the registration (see base/ZeroFill.h).
-  list(APPEND zeroed_faults REGISTERED_WITH_VALUE "zero initializers")
+  # Only g++ takes the section from the registration and tells a store's
+  # section to the clearing call (see base/ZeroFill.h).
+  list(APPEND zeroed_faults REGISTERED_WITH_VALUE "zero initializers"
+                            UNMARKED_STORE "must be declared QV_ZEROED"
+                            MARK_NOT_IN_HEADER "must be declared QV_ZEROED")
 endif()
 while(zeroed_faults)
   list(POP_FRONT zeroed_faults fault words)

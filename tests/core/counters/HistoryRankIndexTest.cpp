@@ -8,6 +8,7 @@
 
 #include "base/DateTime.h"
 #include "base/FData.h"
+#include "core/history/HistoryTestSupport.h"
 #include "engine/GameState.h"
 #include "engine/Generation.h"
 #include "history/HistoryFile.h"
@@ -39,15 +40,11 @@ TRankCounts NaiveCountBetter(const TRankQuery& q) {
 
 THistoryEntry Game(uint8_t mode, uint8_t style, uint16_t seconds, uint8_t hundredths, uint8_t whole,
                    uint8_t rateHundredths) {
-  THistoryEntry e;
-  e.Day = 1;
-  e.Mode = mode;
-  e.Style = style;
-  e.Seconds = seconds;
-  e.Hundredths = hundredths;
-  e.BBBVSWhole = whole;
-  e.BBBVSHundredths = rateHundredths;
-  return e;
+  return test::Entry()
+      .Date(1, 0, 0)
+      .Level(mode, style)
+      .Clock(seconds, hundredths)
+      .Rate(whole, rateHundredths);
 }
 
 TRankQuery Query(uint8_t mode, uint8_t style, uint16_t seconds, uint8_t hundredths, int32_t whole,

@@ -28,12 +28,10 @@ std::string ColumnsFile(int w, int h, int m) {
   return s;
 }
 
-class BoardFileTest : public CoreTest {
+class BoardFileTest : public SavingTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
-    ApplyDefaultOptions();
-    Options.LastPath = home.path().string();
+    SavingTest::SetUp();
     Options.ReplayName = "Anonymous";
   }
   fs::path Write(const std::string& name, const std::string& bytes) {

@@ -131,6 +131,12 @@ TEST_F(HistoryWindowsTest, HighScoresCommandShowsTheTwelveTexts) {
       log, (test::TCallLog{"StopGame", "counters Hide", "ShowHighScores 12,34 Ann", "ShowHighScoresWindow"}));
 }
 
+// OK stops the game before the window is left, as the opening did.
+TEST_F(HistoryWindowsTest, HighScoresOkStopsTheGameAndLeaves) {
+  HighScoresOkBtnClick(table);
+  EXPECT_EQ(log, (test::TCallLog{"StopGame", "LeaveToMainWindow"}));
+}
+
 // The record is stored before the file is written, and the table opened
 // shows it; without a table the main window comes back.
 TEST_F(HistoryWindowsTest, ARecordIsStoredWrittenAndShown) {

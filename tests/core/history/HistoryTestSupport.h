@@ -107,6 +107,18 @@ inline THistoryEntry Game(uint8_t mode, uint16_t seconds, uint8_t hundredths, ui
       .DerivedRate();
 }
 
+// The entry with its finish at the given date and time of day.
+inline THistoryEntry At(THistoryEntry e, uint8_t day, uint8_t month, uint16_t year, uint8_t hour = 12,
+                        uint8_t minute = 0, uint8_t second = 0) {
+  e.Day = day;
+  e.Month = month;
+  e.Year = year;
+  e.Hour = hour;
+  e.Minute = minute;
+  e.Second = second;
+  return e;
+}
+
 // Puts the entries into HistoryEntries as the list.
 inline void SetHistory(const std::vector<THistoryEntry>& games) {
   ClearHistoryEntries();

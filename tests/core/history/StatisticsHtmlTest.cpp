@@ -1,9 +1,11 @@
 #include "history/StatisticsHtml.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
 #include "base/FCap.h"
 #include "core/history/HistoryTestSupport.h"
 #include "history/StatisticsPages.h"
@@ -145,8 +147,13 @@ TEST_F(StatisticsHtmlTest, ExportsReplaceTheFileOrReportFailure) {
   EXPECT_EQ(test::ReadBytes(file).size(), StatisticsHtml(false).size());
   ASSERT_TRUE(ExportGridHtml(file, "T", SmallGrid()));
   EXPECT_EQ(test::ReadBytes(file).size(), GridHtml("T", SmallGrid()).size());
-  EXPECT_FALSE(ExportSearchHtml(home.path() / "missing" / "s.html", TSearchCriteria{}, SmallGrid()));
+  TError error;
+  EXPECT_FALSE(ExportSearchHtml(home.path() / "missing" / "s.html", TSearchCriteria{}, SmallGrid(), &error));
   EXPECT_FALSE(std::filesystem::exists(home.path() / "missing"));
+  // The reason reaches the caller and the protocol.
+  EXPECT_EQ(error.code, ENOENT);
+  EXPECT_EQ(NewestDebugLine(), "cannot write the statistics file \"" +
+                                   (home.path() / "missing" / "s.html").string() + "\": " + error.message);
 }
 
 }  // namespace

@@ -7,22 +7,11 @@
 namespace qv {
 namespace {
 
+using test::At;
 using test::Game;
 using test::SetHistory;
 
 class StatisticsQueriesTest : public test::CoreTest {};
-
-THistoryEntry At(uint8_t mode, uint8_t day, uint8_t month, uint16_t year, uint8_t hour, uint8_t minute,
-                 uint8_t second) {
-  THistoryEntry e = Game(mode, 20, 0);
-  e.Day = day;
-  e.Month = month;
-  e.Year = year;
-  e.Hour = hour;
-  e.Minute = minute;
-  e.Second = second;
-  return e;
-}
 
 TEST_F(StatisticsQueriesTest, EmptyHistoryGivesStartValues) {
   uint16_t s = 1, bbbv = 1, w16 = 1;
@@ -108,14 +97,14 @@ TEST_F(StatisticsQueriesTest, SumsDoNotWrapAtAFullList) {
 }
 
 TEST_F(StatisticsQueriesTest, CountsAndTextsOverAllLevels) {
-  SetHistory({At(0, 31, 1, 2005, 9, 5, 0), At(7, 1, 3, 2005, 9, 5, 0)});
+  SetHistory({At(Game(0, 20, 0), 31, 1, 2005, 9, 5, 0), At(Game(7, 20, 0), 1, 3, 2005, 9, 5, 0)});
   HistoryEntries[1].Style = 0;
   EXPECT_EQ(CountFlagGames(), 1u);
   EXPECT_EQ(CountNonFlagGames(), 1u);
   EXPECT_EQ(CountModeGames(0) + CountModeGames(1) + CountModeGames(2), 1u);
   EXPECT_EQ(AverageDateText(), "16.02.2005");
   EXPECT_EQ(AverageHourText(), "09:05:00");
-  SetHistory({At(0, 1, 1, 2005, 10, 0, 0), At(0, 1, 1, 2005, 11, 0, 1)});
+  SetHistory({At(Game(0, 20, 0), 1, 1, 2005, 10, 0, 0), At(Game(0, 20, 0), 1, 1, 2005, 11, 0, 1)});
   EXPECT_EQ(AverageHourText(), "10:30:00");
 }
 

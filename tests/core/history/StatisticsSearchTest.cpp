@@ -11,20 +11,10 @@
 namespace qv {
 namespace {
 
+using test::At;
 using test::Game;
 using test::SetHistory;
 using Texts = std::vector<std::string>;
-
-THistoryEntry At(THistoryEntry e, uint8_t day, uint8_t month, uint16_t year, uint8_t hour = 12,
-                 uint8_t minute = 0, uint8_t second = 0) {
-  e.Day = day;
-  e.Month = month;
-  e.Year = year;
-  e.Hour = hour;
-  e.Minute = minute;
-  e.Second = second;
-  return e;
-}
 
 // Only the filter under test is switched on; everything else lets all pass.
 TSearchCriteria Everything() {

@@ -67,13 +67,10 @@ class FlatPicture : public IBoardPicture {
   }
 };
 
-class BoardExportTest : public CoreTest {
+class BoardExportTest : public SavingTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
-    ApplyDefaultOptions();
-    Options.LastPath = home.path().string();
-    Options.ReplayName = "Ann";
+    SavingTest::SetUp();
     Options.ReplayFileName = "b_<name>";
     FinishGame(gmBeginner, 8, 8, 10, false, {20, 0});
     ResetDisplayBoard();

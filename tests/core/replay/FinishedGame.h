@@ -1,13 +1,15 @@
 #pragma once
-// A finished game for the saving tests: a board of the given size whose
-// first mines fill the columns from the left, the clock, the result and a
-// short recording, ready for the replay and board writers.
+// The saving tests' fixture and a finished game for them: a board of the
+// given size whose first mines fill the columns from the left, the clock,
+// the result and a short recording, ready for the replay and board writers.
 
 #include <cstdint>
 #include <vector>
 
 #include "ReplayFixtures.h"
+#include "base/Options.h"
 #include "engine/Generation.h"
+#include "support/Fakes.h"
 #include "support/TestBoards.h"
 
 namespace qv::test {
@@ -29,5 +31,17 @@ inline void FinishGame(TGameMode mode, int width, int height, int mines, bool wo
 inline void FinishIntermediate(bool won, uint16_t seconds) {
   FinishGame(gmIntermediate, 16, 16, 40, won, {seconds, 0});
 }
+
+// A test that saves a game's files: the default options, the test's own
+// folder as the program folder, and the player Ann.
+class SavingTest : public CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    ApplyDefaultOptions();
+    Options.LastPath = home.path().string();
+    Options.ReplayName = "Ann";
+  }
+};
 
 }  // namespace qv::test

@@ -79,13 +79,10 @@ TEST(SaveRuleLanguage, RateIsSinglePrecision) {
   EXPECT_EQ(EvaluateSaveRule("and 3bv/s>1,1", Values(gmBeginner, 9, 10, 1.1f, 100)), TRuleOutcome::Accepted);
 }
 
-class SaveRulesTest : public CoreTest {
+class SaveRulesTest : public SavingTest {
  protected:
   void SetUp() override {
-    CoreTest::SetUp();
-    ApplyDefaultOptions();
-    Options.LastPath = home.path().string();
-    Options.ReplayName = "Ann";
+    SavingTest::SetUp();
     Options.TimeDecimalSeparator = ',';
   }
   std::vector<std::string> Files(const fs::path& folder) {

@@ -12,12 +12,14 @@
 #include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "core/replay/ReplayFixtures.h"
+#include "counters/CounterTemplate.h"
 #include "engine/GameState.h"
 #include "history/HistoryFile.h"
 #include "replay/LastReplays.h"
 #include "replay/ReplayFile.h"
 #include "shell/ConfigFile.h"
 #include "shell/LanguageFile.h"
+#include "shell/StartUp.h"
 #include "support/Fakes.h"
 #include "support/TestFiles.h"
 
@@ -231,6 +233,67 @@ TEST_F(CaptionsTest, FileMessagesFollowTheLanguage) {
     EXPECT_TRUE(std::ranges::any_of(view.infos, [&](const std::string& m) {
       return m.starts_with(Translated(c.key));
     })) << (view.infos.empty() ? "no message" : view.infos.back());
+  }
+}
+
+TEST_F(CaptionsTest, ValuesGoWhereTheMarksStand) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"File \"%1\" exists", "File \"a%2\" exists"},  // a value is put in once, as it is
+      {"%2 before %1", "b before a%2"},
+      {"%1%1", "a%2a%2"},
+      {"%3 stays, 99% too, %0 and %x as well, %", "%3 stays, 99% too, %0 and %x as well, %"},
+      {"%%1", "%a%2"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SetCaption(kCapFileAlreadyExistsReplaceIt, c.text));
+    EXPECT_EQ(Caption(kCapFileAlreadyExistsReplaceIt, {"a%2", "b"}), c.shown) << c.text;
+  }
+}
+
+// The program's own messages are read from the table when they are built:
+// in English as they always read, and in the words of a language file, its
+// marks standing for the name, number or reason wherever it puts them.
+TEST_F(CaptionsTest, OwnMessagesFollowTheLanguage) {
+  struct Case {
+    std::string language;
+    std::function<std::string()> build;
+    std::string english;
+    std::string translated;
+  } cases[] = {
+      {test::LanguageLine(kCapTheCountersTemplateWasNot, "[%1] nicht geladen") +
+           test::LanguageLine(kCapTheFileIsLeftAs, "Datei bleibt"),
+       [] { return RefusedTemplateMessage("why"); },
+       "The counters template was not loaded: why.\r\n\r\nThe file is left as it is; the counters keep the "
+       "template in use until another one is applied in the preferences.",
+       "[why] nicht geladen\r\n\r\nDatei bleibt"},
+      {test::LanguageLine(kCapCannotBeOpenedAsA, "nicht als Datei zu öffnen: %1"),
+       [] { return NotAFileMessage("/x/y.qvf", "why"); },
+       "File \"/x/y.qvf\"\r\n\r\ncannot be opened as a file: why",
+       "File \"/x/y.qvf\"\r\n\r\nnicht als Datei zu öffnen: why"},
+      {test::LanguageLine(kCapGridprowlerQuorvexCannotStartIts, "Kein Programmordner: %1") +
+           test::LanguageLine(kCapSetQuorvexHomeToA, "QUORVEX_HOME setzen"),
+       [] { return NoProgramFolderMessage("why"); },
+       "Gridprowler Quorvex cannot start: its program folder why.\r\n\r\nSet QUORVEX_HOME to a folder, or "
+       "leave it "
+       "unset.",
+       "Kein Programmordner: why\r\n\r\nQUORVEX_HOME setzen"},
+      {test::LanguageLine(kCapIsTooLongTheConfiguration, "Zu lang: \"%1\""),
+       [] { return ConfigFieldTooLongText("Rule1"); },
+       "\"Rule1\" is too long: the configuration file would be larger than 1 MiB, and the program could not "
+       "read it back. Please shorten it; nothing was changed.",
+       "Zu lang: \"Rule1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.english);
+    SetEnglishCaptions();
+    EXPECT_EQ(c.build(), c.english);
+    const TLanguageLoadResult loaded = ApplyLanguageBytes(c.language);
+    ASSERT_EQ(loaded.unknown, 0);
+    EXPECT_EQ(c.build(), c.translated);
   }
 }
 

@@ -55,8 +55,7 @@ const std::set<std::string> kDirtiedByHand = {"Options", "g_rankCache", "g_pendi
 // Writable storage of the core that holds no state between calls, by the
 // name of its symbol: the register itself, objects without data, tables built
 // once from constants, scratch space that every call fills before it reads,
-// and facts of the process. Each seam's default object ("...::FallbackObject()
-// ::fallback") belongs to its seam and is reached only while the seam is empty.
+// and facts of the process.
 const std::set<std::string> kNotState = {
     "qv::(anonymous namespace)::Entries()::entries",
     "qv::EngineGameFlow()::flow",
@@ -78,13 +77,16 @@ const std::set<std::string> kNotState = {
     "std::allocator<qv::(anonymous namespace)::TRankItem> >&, int)::buffer",
     "qv::(anonymous namespace)::UnnamedFilesLinkable()::linkable",  // what the file system allows
     "qv::(anonymous namespace)::RandomTempName()::counter",         // only makes names differ
+    // The system's random source, the default of its seam: seeded by the
+    // system, so no test depends on what it held.
+    "qv::TSeam<qv::IRandom, qv::(anonymous namespace)::ProductionRandom>::FallbackObject()::fallback",
     // Loaded plug-ins keep their files and host tables for the life of the process.
     "qv::(anonymous namespace)::LoadOpened(qv::TOpenedFile&)::loaded",
     "qv::(anonymous namespace)::NewHost(qv::IPluginMenu&)::hosts",
 };
 
 bool IsNotState(const std::string& name) {
-  return kNotState.count(name) != 0 || name.ends_with("::FallbackObject()::fallback");
+  return kNotState.count(name) != 0;
 }
 
 class FDataTest : public test::CoreTest {};

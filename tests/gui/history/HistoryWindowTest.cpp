@@ -17,9 +17,12 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +41,7 @@
 #include "gui/history/StatGridModel.h"
 #include "history/HistoryFile.h"
 #include "history/StatisticsPages.h"
+#include "shell/LanguageFile.h"
 #include "support/CountersFakes.h"
 #include "support/Fakes.h"
 #include "support/HistoryWindowFakes.h"
@@ -471,15 +475,17 @@ TEST_F(HistoryWindowTest, CommandFailuresAreToldInTheCurrentLanguage) {
   test::Append(other, EncodeHistoryRecord(test::Game(2, 50, 0, 140)));
   test::WriteBytes(home.path() / "other.dat", other);
   const fs::path gone = home.path() / "gone";
+  const std::string noFolder = std::strerror(ENOENT);
   struct Case {
     int key;
     const char* button;
     fs::path chosen;
+    std::string reason;
   } cases[] = {
-      {kCapTheHistoryWasNotBacked, "BackupBtn", gone / "backup.dat"},
-      {kCapTheHistoryWasNotRestored, "RestoreBtn", home.path() / "other.dat"},
-      {kCapTheHistoryWasNotCleared, "ClearBtn", {}},
-      {kCapTheStatisticsFileCouldNot, "savestatnodebugBtn", gone / "all.html"},
+      {kCapTheHistoryWasNotBacked, "BackupBtn", gone / "backup.dat", "is not a regular file"},
+      {kCapTheHistoryWasNotRestored, "RestoreBtn", home.path() / "other.dat", "is not a regular file"},
+      {kCapTheHistoryWasNotCleared, "ClearBtn", {}, "is not a regular file"},
+      {kCapTheStatisticsFileCouldNot, "savestatnodebugBtn", gone / "all.html", noFolder},
   };
   answer = true;
   for (const Case& c : cases) {
@@ -490,6 +496,7 @@ TEST_F(HistoryWindowTest, CommandFailuresAreToldInTheCurrentLanguage) {
     Click(W<QPushButton>(c.button));
     ASSERT_EQ(view.infos.size(), 1u);
     EXPECT_TRUE(view.infos[0].starts_with("Fehler " + std::to_string(c.key) + ": ")) << view.infos[0];
+    EXPECT_NE(view.infos[0].find(c.reason), std::string::npos) << view.infos[0];
   }
   EXPECT_TRUE(window->isVisible());
 }
@@ -522,6 +529,37 @@ TEST_F(HistoryWindowTest, ImportsAndExportsGoThroughTheirDialogs) {
   // Cancelled: nothing is written.
   Click(W<QPushButton>("sbSaveGrid"));
   EXPECT_EQ(offered.size(), 4u);
+}
+
+// The window's own question and chooser title come from the caption table:
+// a language file's words are shown, the file name where its mark stands.
+TEST_F(HistoryWindowTest, OwnTextsFollowTheLanguage) {
+  const fs::path existing = home.path() / "all.html";
+  test::WriteBytes(existing, {'x'});
+  ASSERT_EQ(
+      ApplyLanguageBytes(test::LanguageLine(kCapFileAlreadyExistsReplaceIt, "%1 gibt es schon. Ersetzen?") +
+                         test::LanguageLine(kCapLoadExternalHistoryFileDAT, "Fremde Historie laden"))
+          .applied,
+      2);
+  OpenWindow();
+  ClickNode(kSetupPage);
+  struct Case {
+    const char* button;
+    std::function<std::string()> shown;
+    std::string expected;
+  } cases[] = {
+      {"savestatnodebugBtn", [&] { return questions.back(); },
+       existing.string() + " gibt es schon. Ersetzen?"},
+      {"LoadExternalFileBtn", [&] { return offered.back().title.toStdString(); }, "Fremde Historie laden"},
+  };
+  answer = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    chosen = {QString::fromStdString(existing.string())};
+    Click(W<QPushButton>(c.button));
+    EXPECT_EQ(c.shown(), c.expected);
+  }
+  EXPECT_EQ(test::ReadBytes(existing), std::vector<uint8_t>{'x'}) << "not replaced";
 }
 
 TEST_F(HistoryWindowTest, SearchPageCaptionsAreShownAsWritten) {

@@ -7,12 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <string>
 
 #include "gui/kit/ToolWindow.h"
 #include "support/QtApp.h"
@@ -68,7 +69,10 @@ TEST(WindowMannersTest, EscInAnOpenListClosesOnlyTheListAndTheNextEscTheWindow) 
 
 // A window disabled while a window it opened is in use (the preferences
 // under the formula builder) takes no key: when the window manager
-// activates it, the keyboard goes back to the window above it.
+// activates it, the keyboard goes back to the window above it, once the
+// window manager is done with the click. (That nothing is activated when
+// the click minimised the windows, which would bring them back, needs a
+// window manager: the minimise suite checks it.)
 TEST(WindowMannersTest, ADisabledOwnerPassesTheKeyboardToTheWindowAboveIt) {
   QWidget owner;
   Activate(owner);
@@ -78,13 +82,12 @@ TEST(WindowMannersTest, ADisabledOwnerPassesTheKeyboardToTheWindowAboveIt) {
   ASSERT_EQ(tool.windowHandle()->transientParent(), owner.windowHandle());
   owner.setEnabled(false);
   owner.activateWindow();  // as the window manager does on a click
-  QTest::qWait(100);
-  EXPECT_EQ(QApplication::activeWindow(), &tool);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &tool; }, 2000));
 
   // An enabled owner keeps the keyboard.
   owner.setEnabled(true);
   owner.activateWindow();
-  QTest::qWait(100);
+  QTest::qWait(300);
   EXPECT_EQ(QApplication::activeWindow(), &owner);
 }
 
@@ -189,31 +192,57 @@ TEST(ToolWindowOwnerTest, AMinimisedWindowComesBackShownNormally) {
   EXPECT_TRUE(tool.isVisible());
 }
 
-// A window without a minimise box of its own (the counters window): the
-// window manager's minimise of it, which takes its owner along, is undone;
-// a minimise of the owner, which takes it along, stays.
-TEST(ToolWindowOwnerTest, AMinimiseOfAWindowWithoutAMinimiseBoxIsUndone) {
-  class TBoxless : public TEscWindow {
+// A window goes down and comes back with the window it belongs to, in
+// whatever order the window manager minimises them, and also when the window
+// manager leaves it shown. Alone, only a window with a minimise box of its
+// own stays down (a window manager that ignores the hints may minimise one
+// without).
+TEST(ToolWindowOwnerTest, AWindowGoesDownAndComesBackWithItsOwner) {
+  class TOwned : public QWidget, public TToolWindow {
    public:
-    TBoxless() { RefuseMinimise(); }
+    explicit TOwned(Qt::WindowFlags flags)
+        : QWidget(nullptr, flags), TToolWindow(static_cast<QWidget&>(*this)) {}
   };
-  for (const bool here : {true, false}) {
-    SCOPED_TRACE(here ? "the window's own minimise box" : "the owner's minimise box");
-    QWidget main;
-    main.setGeometry(400, 400, 200, 200);
-    main.show();
-    TBoxless tool;
-    tool.SetMainWindow(&main);
-    tool.setGeometry(100, 100, 120, 80);
-    tool.show();
-    QCoreApplication::processEvents();
-    // The pointer stays where the player pressed the box.
-    QCursor::setPos((here ? tool.frameGeometry() : main.frameGeometry()).center());
-    main.setWindowState(main.windowState() | Qt::WindowMinimized);
-    tool.setWindowState(tool.windowState() | Qt::WindowMinimized);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(main.isMinimized(), !here);
-    EXPECT_EQ(tool.isMinimized(), !here);
+  const auto minimise = [](QWidget* w) { w->setWindowState(w->windowState() | Qt::WindowMinimized); };
+  struct Case {
+    const char* what;
+    bool ownerFirst, ownerDown, windowDown;
+  };
+  const Case cases[] = {
+      {"the owner, then the window", true, true, true},
+      {"the window, then the owner", false, true, true},
+      {"the owner alone", true, true, false},
+      {"the window alone", false, false, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool box : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (box ? ", a window with a minimise box" : ", a window without one"));
+      QWidget owner;
+      owner.show();
+      TOwned window(box ? Qt::Window : Qt::Tool);
+      ASSERT_EQ(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint), box);
+      window.SetMainWindow(&owner);
+      window.show();
+      QCoreApplication::processEvents();  // the showing's own state first
+      if (c.ownerFirst && c.ownerDown) minimise(&owner);
+      if (c.windowDown) minimise(&window);
+      if (!c.ownerFirst && c.ownerDown) minimise(&owner);
+      const bool staysDown = c.ownerDown || box;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window.isMinimized() == staysDown; }, 2000));
+      QTest::qWait(300);  // and stays so
+      EXPECT_EQ(window.isMinimized(), staysDown);
+      EXPECT_EQ(owner.isMinimized(), c.ownerDown);
+      if (!c.ownerDown) {
+        // Only the owner's minimise and restore count, not its other states.
+        owner.setWindowState(owner.windowState() | Qt::WindowMaximized);
+        QTest::qWait(300);
+        EXPECT_EQ(window.isMinimized(), staysDown) << "after the owner was maximised";
+        continue;
+      }
+      owner.setWindowState(owner.windowState() & ~Qt::WindowMinimized);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isMinimized(); }, 2000)) << "back with the owner";
+      EXPECT_TRUE(window.isVisible());
+    }
   }
 }
 

@@ -179,7 +179,10 @@ TEST_F(SingleInstanceTest, TheSocketLivesInThePrivateFolderNotInTheSharedTempora
                                : std::string(c.runtime) == "relative" ? std::optional<std::string>("run")
                                                                       : runtime.string());
     const fs::path folder = c.tmpFolder ? TmpFolder() : runtime;
-    EXPECT_EQ(TSingleInstance::SocketFolder(), folder);
+    const TSingleInstance::TSocketFolder found = TSingleInstance::SocketFolder();
+    EXPECT_EQ(found.folder, folder);
+    EXPECT_EQ(found.error.message, "");  // a folder passed over is no failure
+    EXPECT_EQ(found.passedOver.empty(), !c.tmpFolder || std::string(c.runtime) == "unset");
     ClearDebugProtocol();
     TSingleInstance instance(name);
     EXPECT_FALSE(instance.FindRunning());
@@ -230,6 +233,9 @@ TEST_F(SingleInstanceTest, AnUnfitTemporaryFolderTurnsTheRuleOffAndSaysWhy) {
     fs::remove_all(TmpFolder());
     ClearDebugProtocol();
     c.plant();
+    const TSingleInstance::TSocketFolder found = TSingleInstance::SocketFolder();
+    EXPECT_FALSE(found.folder);
+    EXPECT_EQ(found.error.message, TmpFolder().string() + " " + c.reason);
     TSingleInstance instance(name);
     EXPECT_FALSE(instance.FindRunning());
     EXPECT_FALSE(instance.SetListening(true));

@@ -12,7 +12,17 @@ QV_SHARED_ZERO(g_planted);
 #elif defined(QV_PLANT_AUTOMATIC_STORE)
 void ClearLocal() {
   int local[4] = {};
-  ZeroStaticStore<local>();  // not of static storage duration
+  QV_ZERO_STATIC_STORE(local);  // not of static storage duration
+}
+#elif defined(QV_PLANT_UNMARKED_STORE)
+int g_planted[1 << 20] = {1};  // starts with other bytes, outside the zero-filled section
+void ClearPlanted() {
+  QV_ZERO_STATIC_STORE(g_planted);
+}
+#elif defined(QV_PLANT_MARK_NOT_IN_HEADER)
+extern int g_planted[1 << 20];  // the header's declaration, without the mark
+void ClearPlanted() {
+  QV_ZERO_STATIC_STORE(g_planted);
 }
 #endif
 
@@ -20,7 +30,8 @@ QV_ZEROED int g_sound[4];
 QV_SHARED_ZERO(g_sound);
 
 void ClearSound() {
-  ZeroStaticStore<g_sound>();
+  QV_ZERO_STATIC_STORE(g_sound);
+  QV_ZERO_STATIC_STORE(g_sound, 4, 8);
 }
 
 }  // namespace qv
