@@ -694,10 +694,10 @@ TEST_F(OptionsWindowTest, TheFormulaBuilderIsOpenedAndItsLineLandsInTheEditor) {
 }
 
 TEST_F(OptionsWindowTest, TheExcludeListIsFilledFromTheCountersWindowAndStoredEscaped) {
-  Options.cbCountersExcludeList = true;
-  window->Open(TOptionsPage::IrcScript);  // reads the template file: none here
   SetCounterTemplateLines({"Time|TIME", "debug|1", ";note|x"});
   RenderCounters();
+  Options.cbCountersExcludeList = true;
+  window->Open(TOptionsPage::IrcScript);
   answer = false;
   Click(W<QPushButton>("sbflushlist"), QPoint(5, 5));
   EXPECT_EQ(W<TMemo>("mCntExcludeList")->toPlainText(), "debug\nleft\nright\ndouble\n");

@@ -81,7 +81,8 @@ bool CountersFormCreated();
 
 // Fills the grid from the template and hands it to the window. While the
 // window is hidden, or not created, nothing is computed: the rendering is
-// put off until the window shows or something reads the grid.
+// put off until the window shows, something reads the grid, or the template
+// is about to change.
 void RenderCounters();
 // Does a rendering that was put off, now: when the window shows.
 void CatchUpCounters();

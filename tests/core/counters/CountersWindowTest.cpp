@@ -165,6 +165,14 @@ TEST_F(CountersWindowTest, AHiddenWindowIsRenderedOnlyWhenReadOrShown) {
   EXPECT_EQ(Evaluations(), 3);
   EXPECT_EQ(CountersGrid().rows[0].value, "8,50");
   EXPECT_EQ(Evaluations(), 3);
+  // A rendering put off before the template changes is done with the lines
+  // it was asked for: the grid keeps them until the next rendering.
+  view.shown = false;
+  RenderCounters();
+  SetCounterTemplateLines({"C|2"});
+  EXPECT_EQ(CountersGrid().rows[0].caption, "A");
+  RenderCounters();
+  EXPECT_EQ(CountersGrid().rows[0].caption, "C");
 }
 
 }  // namespace
