@@ -1,7 +1,8 @@
 // The cost of one clock tick during play: the clock brought up to date, the
-// counters rendered from the default template, one pointer sample recorded
-// and the repaint of the clock requested. The tick runs every 10 ms: the
-// target is under 1 % of that period, 100 microseconds.
+// counters rendered from the default template (only while their window is
+// shown), one pointer sample recorded and the repaint of the clock requested.
+// The tick runs every 10 ms: the target is under 1 % of that period, 100
+// microseconds.
 
 #include <benchmark/benchmark.h>
 
@@ -32,8 +33,14 @@ class StepClock : public qv::IMonotonicClock {
 
 class NoWindow : public qv::ICountersView {};
 
+// A counters window that is hidden: the tick renders nothing.
+class HiddenWindow : public qv::ICountersView {
+ public:
+  bool Shown() override { return false; }
+};
+
 // A running expert game in its 100th second with the default counters template.
-void SetUpGame(StepClock& clock, NoWindow& view, const fs::path& folder) {
+void SetUpGame(StepClock& clock, qv::ICountersView& view, const fs::path& folder) {
   qv::ResetSharedState();
   qv::ApplyDefaultOptions();
   qv::Options.LastPath = folder.string();
@@ -56,9 +63,10 @@ void SetUpGame(StepClock& clock, NoWindow& view, const fs::path& folder) {
   qv::SetGameClock(100, 0);
 }
 
+template <class TWindow>
 void BM_ClockTick(benchmark::State& state) {
   StepClock clock;
-  NoWindow view;
+  TWindow view;
   const qv::bench::TBenchFolder folder("qv-clock-bench-");
   if (!folder.Made()) return state.SkipWithError("no temporary folder");
   SetUpGame(clock, view, folder.Path());
@@ -76,6 +84,8 @@ void BM_ClockTick(benchmark::State& state) {
   qv::SetCountersView(nullptr);
   qv::ResetSharedState();
 }
-BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClockTick<NoWindow>)->Name("BM_ClockTick")->Unit(benchmark::kMicrosecond);
+// The same tick while the counters window is hidden.
+BENCHMARK(BM_ClockTick<HiddenWindow>)->Name("BM_ClockTickCountersHidden")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -184,7 +184,9 @@ BENCHMARK(BM_ReferenceAfterWinWithRanks)->Unit(benchmark::kMillisecond);
 // rendering's one step pool, so the figure to read, the time of one rendering,
 // stays within about the time of the costliest template that evaluates fully
 // (40 of the deepest nests of SIN or POWER, some 7 to 10 ms) whatever the
-// lines hold. The lines as deep as the
+// lines hold; what the prices cannot foresee (the slow paths of the x87 unit
+// for tiny values and infinities) ends at the rendering's deadline of 12 ms
+// of processor time. The lines as deep as the
 // language allows, with fixed-price calls at every level (the "deepest" and
 // "nest" cases), show no "#limit" row: each formula keeps the steps of the
 // deepest one. An error costs no more than the work before it: the lines
@@ -248,6 +250,18 @@ std::vector<THostileCase> HostileCases() {
       {"near-halfway literals",
        Repeated("Half|1", "+10424163843473132983.50000000000000000000000000000000000001")},
       {"nest POWER(..,99999)", "PowN|" + Nested("POWER(", 997, "1", ",99999)")},
+      // Values below the normal range of long double, which the x87 unit
+      // computes some fifty times slower than others.
+      {"SUM of a tiny value", "Slow|SUM(1,6000000,1E-4930/1E9)"},
+      {"POWER of a tiny value",
+       "Power|POWER(1E-4930/1E9,65536)+POWER(1E-4930/1E9,65536)+POWER(1E-4930/1E9,65536)"},
+      {"1E-4930/1E10*1", Repeated("Tiny|1E-4930/1E10*1", "+1E-4930/1E10*1")},
+      {"SIN(1E-4930/1E10)", Repeated("Sin|SIN(1E-4930/1E10)", "+SIN(1E-4930/1E10)")},
+      {"3.4E-4932/3", Repeated("Third|3.4E-4932/3", "+3.4E-4932/3")},
+      // Infinities, which it also computes on a slow path: loops that pass
+      // the largest value.
+      {"SUM to infinity", "Inf|SUM(1,6000000,1E4932)"},
+      {"POWER to infinity", "Inf|POWER(1E4000,65536)+POWER(1E4000,65536)+POWER(1E4000,65536)"},
   };
 }
 
@@ -265,7 +279,7 @@ void BM_RenderHostileTemplate(benchmark::State& state) {
   state.counters["limit_rows"] = limited;
   state.SetLabel(c.label);
 }
-BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 25)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderHostileTemplate)->DenseRange(0, 32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the counters formula evaluator as a template line.
 // The evaluator must return a finite value for every input, bounded in time,
-// and its value text must hold no exponent-free surprises (no "inf"/"nan").
+// never one below the normal range of long double, and its value text must
+// hold no exponent-free surprises (no "inf"/"nan").
 
 #include <cmath>
 #include <cstdint>
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qv::Solved3BV = mode / 2;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   const long double v = qv::EvaluateFormulaText(text);
-  if (!std::isfinite(v)) std::abort();
+  if (!std::isfinite(v) || std::fpclassify(v) == FP_SUBNORMAL) std::abort();
   const std::string shown = qv::CounterValueText(text);
   if (shown.find("inf") != std::string::npos || shown.find("nan") != std::string::npos) std::abort();
   qv::ClearDebugProtocol();

@@ -38,6 +38,7 @@ void BaseTest::SetUp() {
   setenv("QUORVEX_HOME", home.path().c_str(), 1);
   SetRandom(&random);
   SetMonotonicClock(&monotonic);
+  SetCpuClock(&cpu);
   SetLocalClock(&localTime);
   SetMainView(&view);
 }

@@ -37,6 +37,18 @@ class FakeMonotonicClock : public IMonotonicClock {
   void AdvanceMs(int64_t ms) { nanoseconds += ms * 1'000'000; }
 };
 
+// Processor time that moves only when told, or by a fixed amount at every reading.
+class FakeCpuClock : public ICpuClock {
+ public:
+  int64_t nanoseconds = 0;
+  int64_t perReading = 0;
+  int readings = 0;
+  int64_t ThreadNanoseconds() override {
+    ++readings;
+    return nanoseconds += perReading;
+  }
+};
+
 class FakeLocalTime : public ILocalTime {
  public:
   TSystemTime now{2024, 3, 15, 5, 14, 30, 15, 250};
@@ -103,6 +115,7 @@ class BaseTest : public ::testing::Test {
 
   ScriptedRandom random;
   FakeMonotonicClock monotonic;
+  FakeCpuClock cpu;
   FakeLocalTime localTime;
   FakeMainView view;
   TempDir home;

@@ -10,10 +10,15 @@
 
 namespace qv::test {
 
-// A counters window that records its showings and hidings ("Show", "Hide").
+// A counters window that records its showings and hidings ("Show", "Hide")
+// and counts the renderings it was given; it is on the screen while `shown`.
 class FakeCountersView : public ICountersView {
  public:
   std::vector<std::string> calls;
+  int grids = 0;
+  bool shown = true;
+  void ShowGrid(const TCountersGrid&) override { ++grids; }
+  bool Shown() override { return shown; }
   void Show() override { calls.push_back("Show"); }
   void Hide() override { calls.push_back("Hide"); }
 };

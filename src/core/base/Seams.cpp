@@ -25,6 +25,15 @@ class ProductionMonotonicClock : public IMonotonicClock {
   }
 };
 
+class ProductionCpuClock : public ICpuClock {
+ public:
+  int64_t ThreadNanoseconds() override {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+  }
+};
+
 class ProductionLocalTime : public ILocalTime {
  public:
   TSystemTime Now() override {
@@ -36,6 +45,7 @@ class ProductionLocalTime : public ILocalTime {
 
 TSeam<IRandom, ProductionRandom> g_random("Random");
 TSeam<IMonotonicClock, ProductionMonotonicClock> g_monotonic("MonotonicClock");
+TSeam<ICpuClock, ProductionCpuClock> g_cpu("CpuClock");
 TSeam<ILocalTime, ProductionLocalTime> g_local("LocalClock");
 
 }  // namespace
@@ -62,6 +72,9 @@ IRandom& Rng() {
 IMonotonicClock& MonotonicClock() {
   return g_monotonic.Get();
 }
+ICpuClock& CpuClock() {
+  return g_cpu.Get();
+}
 ILocalTime& LocalClock() {
   return g_local.Get();
 }
@@ -71,6 +84,9 @@ void SetRandom(IRandom* random) {
 }
 void SetMonotonicClock(IMonotonicClock* clock) {
   g_monotonic.Install(clock);
+}
+void SetCpuClock(ICpuClock* clock) {
+  g_cpu.Install(clock);
 }
 void SetLocalClock(ILocalTime* clock) {
   g_local.Install(clock);

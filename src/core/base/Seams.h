@@ -1,7 +1,8 @@
 #pragma once
-// The injected seams of the core: randomness, the monotonic clock and the
-// local time. Production implementations are installed by default; tests
-// install their own with the Set* functions (nullptr restores production).
+// The injected seams of the core: randomness, the monotonic clock, the
+// processor time of the thread and the local time. Production implementations
+// are installed by default; tests install their own with the Set* functions
+// (nullptr restores production).
 // TSeam is the one holder every seam of the program uses.
 
 #include <cstdint>
@@ -24,6 +25,14 @@ class IMonotonicClock {
  public:
   virtual ~IMonotonicClock() = default;
   virtual int64_t NowNanoseconds() = 0;
+};
+
+// The processor time the calling thread has used, in nanoseconds: what a
+// piece of work costs, whatever else the machine runs.
+class ICpuClock {
+ public:
+  virtual ~ICpuClock() = default;
+  virtual int64_t ThreadNanoseconds() = 0;
 };
 
 // A moment in the operating system's local time.
@@ -51,10 +60,12 @@ TSystemTime LocalTimeFromEpoch(int64_t utcSeconds, uint16_t millisecond);
 
 IRandom& Rng();
 IMonotonicClock& MonotonicClock();
+ICpuClock& CpuClock();
 ILocalTime& LocalClock();
 
 void SetRandom(IRandom* random);
 void SetMonotonicClock(IMonotonicClock* clock);
+void SetCpuClock(ICpuClock* clock);
 void SetLocalClock(ILocalTime* clock);
 
 // The object installed in a seam, or while none is, the fallback: by default

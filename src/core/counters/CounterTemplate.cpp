@@ -12,6 +12,7 @@
 #include "base/Options.h"
 #include "base/SafeFile.h"
 #include "base/TextDecoding.h"
+#include "counters/CountersWindow.h"
 #include "counters/FormulaParser.h"
 
 namespace qv {
@@ -72,6 +73,10 @@ const std::vector<std::string>& CounterTemplateLines() {
 }
 
 void SetCounterTemplateLines(std::vector<std::string> lines) {
+  // A rendering put off while the counters window was hidden is done with
+  // the lines it was asked for: the grid keeps the rows of the template
+  // that was last rendered until the next rendering.
+  if (lines != g_lines) CatchUpCounters();
   g_lines = std::move(lines);
   ++g_revision;
 }

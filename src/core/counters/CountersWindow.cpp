@@ -24,6 +24,9 @@ TSeam<ICountersView> g_view("CountersView");
 TSeam<ICountersHost> g_host("CountersHost");
 TCountersGrid g_grid;
 QV_SHARED(g_grid);
+// A rendering was put off while the window was hidden.
+bool g_renderingPutOff = false;
+QV_SHARED(g_renderingPutOff);
 
 void AppendRow(TCountersGrid& grid, std::string caption, std::string value) {
   if (grid.shownRows == 0) grid.rows.clear();
@@ -114,6 +117,7 @@ TCountersWindowOps g_windowOps;
 }  // namespace
 
 const TCountersGrid& CountersGrid() {
+  CatchUpCounters();
   return g_grid;
 }
 
@@ -132,6 +136,13 @@ void SetCountersHost(ICountersHost* host) {
 }
 
 void RenderCounters() {
+  g_renderingPutOff = true;
+  if (g_view && g_view->Shown()) CatchUpCounters();
+}
+
+void CatchUpCounters() {
+  if (!g_renderingPutOff) return;
+  g_renderingPutOff = false;
   TRankCacheScope ranks;
   TCountersGrid grid;
   FillRows(grid);
@@ -156,6 +167,7 @@ void ShowCountersPerOption() {
   }
   if (!g_view) return;
   ApplyCountersBorder();
+  CatchUpCounters();  // the window appears with the values of now
   g_view->Show();
   CountersHost().SetCountersMenuChecked(Options.doShowCounters);
 }

@@ -36,6 +36,8 @@ inline constexpr int kCountersRowHeight = 16;
 inline constexpr int kCountersMargin = 2;
 inline constexpr int kCountersSnapDistance = 25;
 
+// The grid with the values of now for those who read it (the chat texts):
+// a rendering that was put off is done first.
 const TCountersGrid& CountersGrid();
 
 class ICountersView {
@@ -43,6 +45,8 @@ class ICountersView {
   virtual ~ICountersView() = default;
   // A rendering finished: show its rows and take its sizes.
   virtual void ShowGrid(const TCountersGrid& grid) {}
+  // Whether the window is on the screen: a hidden one is not rendered.
+  virtual bool Shown() { return true; }
   // With or without a title bar.
   virtual void SetTitleBar(bool shown) {}
   // Shows the window without activating it.
@@ -75,8 +79,13 @@ class ICountersHost {
 // Whether the counters window has been created.
 bool CountersFormCreated();
 
-// Fills the grid from the template and hands it to the window.
+// Fills the grid from the template and hands it to the window. While the
+// window is hidden, or not created, nothing is computed: the rendering is
+// put off until the window shows, something reads the grid, or the template
+// is about to change.
 void RenderCounters();
+// Does a rendering that was put off, now: when the window shows.
+void CatchUpCounters();
 void RefreshCounters();
 void ApplyCountersBorder();
 void HideCountersWindow();

@@ -9,6 +9,7 @@
 #include "base/Decimal.h"
 #include "base/FData.h"
 #include "base/Options.h"
+#include "base/Seams.h"
 #include "counters/FormulaParser.h"
 
 namespace qv {
@@ -23,8 +24,15 @@ TFormulaBudgetScope* g_pool = nullptr;
 QV_SHARED(g_pool);
 }  // namespace
 
-TFormulaBudgetScope::TFormulaBudgetScope(uint64_t steps) : left_(steps), outer_(g_pool) {
+TFormulaBudgetScope::TFormulaBudgetScope(uint64_t steps)
+    : left_(steps), deadline_(CpuClock().ThreadNanoseconds() + kRenderingTimeLimitNs), outer_(g_pool) {
   g_pool = this;
+}
+
+bool TFormulaBudgetScope::OnTime() {
+  untimed_ = 0;
+  if (!overdue_ && CpuClock().ThreadNanoseconds() >= deadline_) overdue_ = true;
+  return !overdue_;
 }
 
 TFormulaBudgetScope::~TFormulaBudgetScope() {

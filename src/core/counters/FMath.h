@@ -50,6 +50,17 @@ inline constexpr uint64_t kFormulaBaseSteps = 16;
 inline constexpr uint64_t kRenderingStepBudget = 40 * kDeepestFormulaSteps;
 // Steps one evaluation may take when no rendering shares a pool.
 inline constexpr uint64_t kFormulaStepBudget = kRenderingStepBudget;
+// Processor time one rendering (or one evaluation outside a rendering) may
+// take, whatever values its formulas reach. The steps price the ordinary
+// parts; this bounds what no price foresees, such as the slow paths of the
+// hardware for infinities and for results below the normal range. It lies
+// a fifth above the time of the costliest template the steps let evaluate
+// fully (40 of the deepest nests of SIN, 8 to 10 ms on a busy machine), so
+// that such a template keeps all its values.
+inline constexpr int64_t kRenderingTimeLimitNs = 12'000'000;
+// The clock is read every this many steps (a reading takes about as long as
+// 30 steps): a rendering ends at most this many steps after its deadline.
+inline constexpr uint64_t kStepsPerClockReading = 2048;
 // SUM additions and FAKT/POWER products that count as one step.
 inline constexpr uint64_t kCheapOperationsPerStep = 4;
 inline constexpr uint32_t kFormulaMaxLogLines = 50;
@@ -60,10 +71,13 @@ inline constexpr size_t kMaxLoggedNameBytes = 64;
 // The value text of a formula that ran into a bound: never a number.
 inline constexpr std::string_view kFormulaLimitText = "#limit";
 
-// The step pool that the evaluations share while it lives (one rendering of
-// the counters). Pools do not nest: an inner one takes over until it ends.
+// The step pool and the deadline that the evaluations share while it lives
+// (one rendering of the counters). Pools do not nest: an inner one takes
+// over until it ends. Once the deadline has passed, every later step of the
+// pool is refused: the rendering's remaining formulas are not evaluated.
 class TFormulaBudgetScope {
  public:
+  // The deadline is the processor time of now plus kRenderingTimeLimitNs.
   explicit TFormulaBudgetScope(uint64_t steps);
   ~TFormulaBudgetScope();
   TFormulaBudgetScope(const TFormulaBudgetScope&) = delete;
@@ -71,17 +85,30 @@ class TFormulaBudgetScope {
   // Keeps steps back from the next evaluations, for the formulas still to come.
   void Reserve(uint64_t steps) { reserved_ = steps; }
   uint64_t Left() const { return left_; }
-  // Takes steps for the running evaluation; false (nothing taken) when the
-  // pool, less the reserve, does not hold them.
+  // Takes steps for the running evaluation; false when the pool, less the
+  // reserve, does not hold them (nothing taken) or the time is up.
   bool Take(uint64_t steps) {
-    if (left_ < reserved_ || left_ - reserved_ < steps) return false;
+    if (overdue_ || left_ < reserved_ || left_ - reserved_ < steps) return false;
     left_ -= steps;
-    return true;
+    return Worked(steps);
   }
+  // Steps of work taken before, as they are done (the loop of a call):
+  // false once the time is up.
+  bool Worked(uint64_t steps) {
+    untimed_ += steps;
+    return untimed_ < kStepsPerClockReading ? !overdue_ : OnTime();
+  }
+  // Whether a refusal was the deadline's.
+  bool Overdue() const { return overdue_; }
 
  private:
+  bool OnTime();
+
   uint64_t left_;
   uint64_t reserved_ = 0;
+  uint64_t untimed_ = 0;  // steps since the clock was last read
+  int64_t deadline_;
+  bool overdue_ = false;
   TFormulaBudgetScope* outer_;
 };
 

@@ -62,6 +62,8 @@ constexpr long double kMaxPowerLoop = 65536;
 // whole exponent.
 constexpr uint64_t kSlowPowerSteps = 10;
 constexpr uint64_t kLargeWholePowerSteps = 65;
+// SUM additions between two readings of the clock.
+constexpr int64_t kSumRun = static_cast<int64_t>(kStepsPerClockReading * kCheapOperationsPerStep);
 
 // A level of the costliest fixed-price call with a short decimal beside it
 // ("SIN(1.5*"), and one of a power with a fractional exponent
@@ -86,7 +88,7 @@ long double Factorial(long double x) {
 // from its bits: on the x87, trunc changes the rounding mode twice and costs
 // more than a whole POWER call besides.
 bool IsWhole(long double v) {
-  if constexpr (std::numeric_limits<long double>::digits != 64) return v == std::trunc(v);
+  if constexpr (!kExtendedLongDouble) return v == std::trunc(v);
   uint64_t mantissa = 0;
   uint16_t signExponent = 0;
   std::memcpy(&mantissa, &v, sizeof mantissa);
@@ -106,13 +108,16 @@ long double Power(long double a, long double b) {
     const long double n = std::fabs(b);
     long double r = 1;
     if (n <= kMaxPowerLoop) {
-      // An overflow stays infinite and an underflow stays 0 to the end: the
-      // caller turns the first into an error.
+      // An overflow stays infinite (the caller turns it into an error), and
+      // the x87 unit multiplies an infinity on a slow path: the loop ends
+      // at the first, with the sign the remaining products would give it.
+      // An underflow stays 0 to the end.
       // Four products a pass: the base is then loaded once for four of them.
       const auto count = static_cast<int>(n);
       int i = 0;
-      for (; i + 4 <= count; i += 4) r = r * a * a * a * a;
-      for (; i < count; ++i) r *= a;
+      for (; i + 4 <= count && !std::isinf(r); i += 4) r = r * a * a * a * a;
+      for (; i < count && !std::isinf(r); ++i) r *= a;
+      if (std::isinf(r)) r = std::copysign(r, a < 0 && count % 2 != 0 ? -1.0L : 1.0L);
     } else {
       r = std::pow(a, n);
     }
@@ -229,8 +234,17 @@ long double TParser::Sum(uint16_t depth) {
   const long double x = Expression(depth);
   if (!failedBefore && FormulaError && !Silenced())
     for (int64_t i = 1; i < count && i <= kFormulaMaxLogLines; ++i) Closing();
+  // Added in runs of one clock reading's steps, each counted toward the
+  // rendering's time; a sum past the largest value stays infinite (on the
+  // slow path of the x87 unit), so the additions end there, and a sum of
+  // zeros stays 0 (the steps are paid all the same).
   long double sum = 0;
-  for (int64_t i = 0; i < count; ++i) sum += x;
+  for (int64_t done = 0; done < count && x != 0 && !std::isinf(sum);) {
+    const int64_t run = std::min(count - done, kSumRun);
+    for (int64_t i = 0; i < run; ++i) sum += x;
+    done += run;
+    if (done < count && !Worked(static_cast<uint64_t>(run) / kCheapOperationsPerStep)) return 0;
+  }
   return CloseCall(Checked(sum, "SUM"));
 }
 

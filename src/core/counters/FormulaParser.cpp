@@ -64,16 +64,15 @@ bool TParser::Silenced() const {
   return FormulaError && (quiet_ || !debugShowMathModuleErrors || logLines_ > kFormulaMaxLogLines);
 }
 
-bool TParser::Spend(uint64_t steps) {
-  if (budget_.Take(steps)) return true;
-  if (!FormulaError) {
-    FailAt("step budget exceeded", pos_);
-    FormulaLimitReached = 1;
-  }
+bool TParser::Refused() {
+  if (FormulaError) return false;
+  FailAt(budget_.Overdue() ? "time limit reached" : "step budget exceeded", pos_);
+  FormulaLimitReached = 1;
   return false;
 }
 
 long double TParser::Checked(long double v, std::string_view name) {
+  v = ZeroBelowNormal(v);
   if (std::isfinite(v)) return v;
   if (FormulaError) return 0;  // the argument failed already
   return FailAt("invalid argument of " + LoggedName(name), pos_);
@@ -95,7 +94,7 @@ long double TParser::Expression(uint16_t depth) {
     Advance();
     if (!Spend(kFactorSteps)) return 0;
     const long double next = Term(depth);
-    value = add ? value + next : value - next;
+    value = ZeroBelowNormal(add ? value + next : value - next);
     if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
   }
   return value;
@@ -116,6 +115,7 @@ long double TParser::Term(uint16_t depth) {
       if (next == 0) return FailAt("division by 0", pos_ - 1);
       value /= next;
     }
+    value = ZeroBelowNormal(value);
     if (!std::isfinite(value)) return FailAt("arithmetic overflow", pos_ - 1);
   }
   return value;

@@ -3,13 +3,13 @@
 // the evaluator (FMath); the functions of the language live in
 // FormulaFunctions.cpp.
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
-namespace qv {
-class TFormulaBudgetScope;
-}
+#include "counters/FMath.h"
 
 namespace qv::formula {
 
@@ -34,6 +34,32 @@ inline constexpr size_t kSignsPerStep = 64;
 inline constexpr uint64_t kCallSteps = 3;
 // The costliest function whose time does not depend on its arguments.
 inline constexpr uint64_t kCostliestCallSteps = 24;
+
+// Whether long double is the 80-bit extended format of the x87 unit.
+inline constexpr bool kExtendedLongDouble = std::numeric_limits<long double>::digits == 64;
+
+// Whether v lies below the normal range of long double (a subnormal). On the
+// x87 unit the unit's own classification (fxam) tells it: a comparison, or
+// reading the value's bits back from memory, would take a slow path of its
+// own, for such values or for every value.
+inline bool IsSubnormal(long double v) {
+#if defined(__x86_64__) || defined(__i386__)
+  if constexpr (kExtendedLongDouble) {
+    uint16_t status = 0;
+    __asm__("fxam\n\tfnstsw %0" : "=a"(status) : "t"(v));
+    return (status & 0x4500) == 0x4400;  // C3 and C2 set, C0 clear
+  }
+#endif
+  return std::fpclassify(v) == FP_SUBNORMAL;
+}
+
+// A value below the normal range of long double is 0, as a literal that
+// small reads: the x87 unit computes with such values some fifty times
+// slower than with others, and no formula of the counters needs them. The
+// zero keeps the value's sign, as every zero of the arithmetic does.
+inline long double ZeroBelowNormal(long double v) {
+  return IsSubnormal(v) ? std::copysign(0.0L, v) : v;
+}
 
 // At most the first bytes of a name that a log line quotes.
 std::string LoggedName(std::string_view name);
@@ -79,12 +105,17 @@ class TParser {
   // Logs a line when the debug switch is set, at most kFormulaMaxLogLines a formula.
   void Log(std::string_view line);
   // Takes steps from the pool; when it is spent, fails with "step budget
-  // exceeded" (a bound: FormulaLimitReached) and gives false.
-  bool Spend(uint64_t steps);
+  // exceeded", and once the pool's time is up with "time limit reached"
+  // (both bounds: FormulaLimitReached), and gives false.
+  bool Spend(uint64_t steps) { return budget_.Take(steps) || Refused(); }
+  // Steps of a loop taken before, as they are done: fails like Spend once
+  // the time is up.
+  bool Worked(uint64_t steps) { return budget_.Worked(steps) || Refused(); }
   // Pays for reading bytes of a name, a literal or a chain of signs: one
   // step per `perStep` bytes.
   bool SpendBytes(size_t bytes, size_t perStep) { return Spend(bytes / perStep); }
-  // A value that is not finite fails with "invalid argument of <name>".
+  // A value that is not finite fails with "invalid argument of <name>"; one
+  // below the normal range is 0.
   long double Checked(long double v, std::string_view name);
 
   // The first error of the evaluation: its log line and the 1-based
@@ -102,6 +133,8 @@ class TParser {
   long double CloseCall(long double value);
   long double SkipFailedFactors(long double value);
   bool Truncate(long double v, int64_t& out);
+  // Fails with the bound that refused steps (unless an error came first); gives false.
+  bool Refused();
 
   std::string_view text_;
   uint32_t pos_ = 1;

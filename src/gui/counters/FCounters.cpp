@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -69,7 +70,9 @@ TCounters::TCounters()
       .Add("cntCopyInfoText", kCapCopyInformation, setter(cntCopyInfoText))
       .Add("cntPreviewReplayBtn", kCapPreviewReplay, setter(cntPreviewReplayBtn));
   SetCountersView(this);
-  RenderCounters();  // the start position is kept on screen with the real size
+  // Rendered now, shown or not: the start position is kept on screen with the real size.
+  RenderCounters();
+  CatchUpCounters();
   TWindowRect k{Options.posCountersX, Options.posCountersY, width(), height()};
   const TScreenSize screen = PrimaryScreenSize();
   ClampToScreen(k, screen.width, screen.height);
@@ -156,6 +159,18 @@ void TCounters::ShowGrid(const TCountersGrid& grid) {
   sg->setVisible(grid.shownRows > 0);
   const QSize client(grid.clientWidth, grid.clientHeight);
   if (size() != client) setFixedSize(client);
+}
+
+bool TCounters::Shown() {
+  return isVisible();
+}
+
+// However the window comes back (Show Counters, or a change of its window
+// flags, which hides and shows it), it shows the values of now, not those of
+// the last rendering before it hid.
+void TCounters::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  CatchUpCounters();
 }
 
 void TCounters::SetTitleBar(bool shown) {

@@ -30,6 +30,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
   void ApplyCaptions();
 
   void ShowGrid(const TCountersGrid& grid) override;
+  bool Shown() override;
   void SetTitleBar(bool shown) override;
   void Show() override;
   void Hide() override;
@@ -50,6 +51,7 @@ class TCounters : public QWidget, public TToolWindow, public ICountersView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/DebugProtocol.h"
@@ -212,6 +213,36 @@ TEST_F(CounterTemplateTest, OneRenderingSharesOneStepBudget) {
   SetCounterTemplateLines({"D|" + sum});
   RenderCounters();
   EXPECT_EQ(CountersGrid().rows[0].value, value);
+}
+
+// A rendering reads the processor time as its steps go (here the clock moves
+// a tenth of the limit at every reading): the rows it reaches after its
+// deadline show "#limit", whatever steps are left, and the next rendering
+// has a deadline of its own.
+TEST_F(CounterTemplateTest, ARenderingEndsAtItsDeadline) {
+  GameClock = {12, 34};
+  std::vector<std::string> lines(kMaxTemplateLines, "S|SUM(1,16384,1)");
+  lines[1] = "T|TIME";
+  SetCounterTemplateLines(lines);
+  debugShowMathModuleErrors = 1;
+  cpu.perReading = kRenderingTimeLimitNs / 10;
+  for (int tick = 0; tick < 2; ++tick) {
+    RenderCounters();
+    const TCountersGrid& grid = CountersGrid();
+    ASSERT_EQ(grid.shownRows, kMaxTemplateLines);
+    EXPECT_EQ(grid.rows[0].value, "16384") << tick;
+    EXPECT_EQ(grid.rows[1].value, "12,34") << tick;
+    EXPECT_EQ(grid.rows.back().value, "#limit") << tick;
+    const auto first = std::find_if(grid.rows.begin(), grid.rows.end(),
+                                    [](const TCounterRow& row) { return row.value == "#limit"; });
+    EXPECT_TRUE(
+        std::all_of(first, grid.rows.end(), [](const TCounterRow& row) { return row.value == "#limit"; }));
+    EXPECT_TRUE(DebugLogContains("#counters_formula_error: time limit reached"));
+  }
+  // With the time the steps take, every row has its value.
+  cpu.perReading = 0;
+  RenderCounters();
+  EXPECT_EQ(CountersGrid().rows.back().value, "16384");
 }
 
 TEST_F(CounterTemplateTest, AFullTemplateOfTheDeepestFormulasEvaluates) {

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/DebugProtocol.h"
 #include "base/Options.h"
 #include "counters/CounterTemplate.h"
+#include "engine/GameState.h"
 #include "support/Fakes.h"
 
 namespace qv {
@@ -22,6 +24,8 @@ class FakeCountersView : public ICountersView {
   void Show() override { calls.push_back("Visible 1"); }
   void Hide() override { calls.push_back("Visible 0"); }
   void SetGreen(bool green) override { calls.push_back(std::string("Green ") + (green ? "1" : "0")); }
+  bool Shown() override { return shown; }
+  bool shown = true;
 };
 
 class FakeCountersHost : public ICountersHost {
@@ -122,6 +126,53 @@ TEST_F(CountersWindowTest, ShowAndHide) {
   EXPECT_EQ(view.calls, std::vector<std::string>{"Visible 0"});
   SetCountersGreen(true);
   EXPECT_EQ(view.calls.back(), "Green 1");
+}
+
+// The evaluations done so far: each of "B|1/0" logs its error.
+int Evaluations() {
+  int n = 0;
+  for (const std::string& line : DebugProtocolEntries()) n += line.find("division by 0") != std::string::npos;
+  return n;
+}
+
+// While the window is hidden a rendering (every clock tick asks for one)
+// computes nothing; the grid gets the values of now when something reads it
+// (the chat texts) or when the window shows, once for any number of ticks.
+TEST_F(CountersWindowTest, AHiddenWindowIsRenderedOnlyWhenReadOrShown) {
+  SetCountersView(&view);
+  view.shown = false;
+  debugShowMathModuleErrors = 1;
+  SetCounterTemplateLines({"A|TIME", "B|1/0"});
+  for (int tick = 0; tick < 5; ++tick) RenderCounters();
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_EQ(Evaluations(), 0);
+  GameClock = {7, 25};
+  EXPECT_EQ(CountersGrid().rows[0].value, "7,25");
+  EXPECT_EQ(CountersGrid().rows[1].value, "0");
+  EXPECT_EQ(Evaluations(), 1);
+  EXPECT_EQ(view.calls, std::vector<std::string>{"ShowGrid"}) << "the window holds what was read";
+  RenderCounters();
+  GameClock = {8, 50};
+  view.calls.clear();
+  Options.doShowCounters = true;
+  ShowCountersPerOption();  // shows the values of now, then the window
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"Title 0", "ShowGrid", "Visible 1"}));
+  EXPECT_EQ(view.lastGrid.rows[0].value, "8,50");
+  EXPECT_EQ(Evaluations(), 2);
+  // Shown, every rendering is done at once.
+  view.shown = true;
+  RenderCounters();
+  EXPECT_EQ(Evaluations(), 3);
+  EXPECT_EQ(CountersGrid().rows[0].value, "8,50");
+  EXPECT_EQ(Evaluations(), 3);
+  // A rendering put off before the template changes is done with the lines
+  // it was asked for: the grid keeps them until the next rendering.
+  view.shown = false;
+  RenderCounters();
+  SetCounterTemplateLines({"C|2"});
+  EXPECT_EQ(CountersGrid().rows[0].caption, "A");
+  RenderCounters();
+  EXPECT_EQ(CountersGrid().rows[0].caption, "C");
 }
 
 }  // namespace

@@ -296,6 +296,80 @@ TEST_F(FMathTest, PowerMultipliesOutInOrder) {
   }
 }
 
+// A value the compiler cannot fold: computed at run time, as the evaluator does.
+long double AtRunTime(long double v) {
+  volatile long double held = v;
+  return held;
+}
+
+// Every value below the normal range of long double is 0 (with the sign it
+// had), as a literal that small reads, wherever it arises; every other value,
+// the smallest normal ones included, is what the arithmetic gives, to the bit.
+TEST_F(FMathTest, ValuesBelowTheNormalRangeAreZero) {
+  long double factorial = 1, sum = 0;
+  for (int i = 1; i <= 20; ++i) factorial *= i;
+  for (int i = 0; i < 1000; ++i) sum += AtRunTime(0.1L);
+  const long double a = AtRunTime(2.5L), x = AtRunTime(0.2L);
+  const struct {
+    const char* formula;
+    long double value;
+  } cases[] = {
+      // Ordinary formulas.
+      {"1.5*2.7/3.1+0.2-7",
+       AtRunTime(1.5L) * AtRunTime(2.7L) / AtRunTime(3.1L) + AtRunTime(0.2L) - AtRunTime(7)},
+      {"SIN(0.5)*COS(0.25)", std::sin(AtRunTime(0.5L)) * std::cos(AtRunTime(0.25L))},
+      {"EXP(-3)+LN(7)+LOG(3,7)",
+       std::exp(-AtRunTime(3)) + std::log(AtRunTime(7)) + std::log(AtRunTime(7)) / std::log(AtRunTime(3))},
+      {"SQRT(2)/3", std::sqrt(AtRunTime(2)) / AtRunTime(3)},
+      {"ARCSIN(0.2)", std::atan2(x, std::sqrt(1 - x * x))},
+      {"FAKT(20)", factorial},
+      {"SUM(1,1000,0.1)", sum},
+      {"POWER(2.5,-7)", 1 / (a * a * a * a * a * a * a)},
+      {"0*-1", -0.0L},
+      // At the bottom of the normal range.
+      {"3.4E-4932*1", 3.4E-4932L},
+      {"1E-4930/10", AtRunTime(1E-4930L) / AtRunTime(10)},
+      {"EXP(-11355)", std::exp(AtRunTime(-11355))},
+      {"POWER(0.5,16382)", LDBL_MIN},
+      {"POWER(0.5,-16383)", std::ldexp(1.0L, 16383)},  // the power below it, its reciprocal not
+      // Below it.
+      {"1E-4930/1E10", 0},
+      {"-3.4E-4932/3", -0.0L},
+      {"3.4E-4932-3.39E-4932", 0},
+      {"1E-4930/1E10*1E10", 0},
+      {"SIN(1E-4930/1E10)", 0},
+      {"SQR(1E-2470)", 0},
+      {"EXP(-11390)", 0},
+      {"POWER(0.5,16440)", 0},
+      {"SUM(1,6000000,1E-4930/1E9)", 0},
+  };
+  for (const auto& c : cases) {
+    const long double v = EvaluateFormulaText(c.formula);
+    EXPECT_EQ(std::memcmp(&v, &c.value, 10), 0) << c.formula << " is " << FormulaValueText(v);
+    EXPECT_EQ(FormulaError, 0) << c.formula;
+  }
+  // A divisor that small is a division by 0.
+  EXPECT_EQ(EvaluateFormulaText("1/(1E-4930/1E10)"), 0);
+  EXPECT_TRUE(DebugLogContains("#counters_formula_error: division by 0. pos=16"));
+}
+
+// An evaluation outside a rendering has a deadline of its own: the clock is
+// read as the steps go, in a SUM's loop as well, and the value is "#limit"
+// once the time is up.
+TEST_F(FMathTest, AnEvaluationEndsAtItsDeadline) {
+  std::string ones = "1";
+  while (ones.size() + 2 <= kMaxFormulaBytes) ones += "+1";
+  for (const std::string& formula : {std::string("SUM(1,4000000,1)"), ones}) {
+    cpu.perReading = 0;
+    EXPECT_NE(CounterValueText(formula), "#limit") << formula.substr(0, 20);
+    cpu.perReading = kRenderingTimeLimitNs / 4;
+    ResetDebugProtocol();
+    EXPECT_EQ(CounterValueText(formula), "#limit") << formula.substr(0, 20);
+    EXPECT_EQ(FormulaLimitReached, 1);
+    EXPECT_TRUE(DebugLogContains("#counters_formula_error: time limit reached"));
+  }
+}
+
 TEST_F(FMathTest, HostileFormulasStayBoundedAndLogLittle) {
   EXPECT_EQ(EvaluateFormulaText(std::string(1'000'000, '-') + "3"), 3);
   EXPECT_EQ(EvaluateFormulaText(std::string(999'999, '-') + "3"), -3);

@@ -9,6 +9,7 @@
 #include "base/Options.h"
 #include "counters/Clipboard.h"
 #include "counters/CounterTemplate.h"
+#include "counters/FMath.h"
 #include "engine/GameClock.h"
 #include "engine/GameState.h"
 #include "engine/GameTimer.h"
@@ -160,6 +161,33 @@ TEST_F(WholeGameTest, ALostGameRevealsTheBoardAndKeepsTheLostRotation) {
   EXPECT_TRUE(InProgramFolder("_#last_1_replay.qvf"));
   EXPECT_EQ(HistoryEndIndex(), 0u);
   EXPECT_TRUE(DebugLogContains("blast time="));
+}
+
+// The clock's ticks render no counter while their window is hidden; the
+// lost game's chat text still reads the values of the game's end.
+TEST_F(WholeGameTest, TicksRenderNoHiddenCounters) {
+  test::FakeCountersView counters;
+  SetCountersView(&counters);
+  counters.shown = false;
+  Options.cbBlastedCopyTemplate = true;
+  Options.doIRCtype = 2;  // plain text
+  SetCounterTemplateLines({"Time|TIME"});
+  BeginnerBtnClick();
+  Click(3, 3);
+  ASSERT_EQ(GameOver, 0);
+  counters.grids = 0;
+  for (int tick = 0; tick < 50; ++tick) {
+    monotonic.AdvanceMs(10);
+    timerTimer();
+  }
+  EXPECT_EQ(counters.grids, 0);
+  Lose();
+  ASSERT_EQ(GameOver, 1);
+  EXPECT_EQ(counters.grids, 1) << "once, for the chat text";
+  ASSERT_FALSE(clipboard.texts.empty());
+  EXPECT_NE(clipboard.texts.back().find("Time: " + CounterValueText("TIME")), std::string::npos)
+      << clipboard.texts.back();
+  SetCountersView(nullptr);
 }
 
 TEST_F(WholeGameTest, WhatEachKindOfGameLeavesBehind) {

@@ -102,6 +102,26 @@ TEST_F(FCountersTest, RenderingWritesOnlyChangedCells) {
   EXPECT_FALSE(W<TCountersGridView>("sg")->isVisible());
 }
 
+// Hidden, the window is given no rendering; however it shows again (by the
+// Show Counters option, or by a change of its window flags that hides and
+// shows it), it shows the values of now.
+TEST_F(FCountersTest, AHiddenWindowShowsTheValuesOfNowWhenItShowsAgain) {
+  HideCountersWindow();
+  ASSERT_FALSE(window->isVisible());
+  const int before = window->CellWrites();
+  GameClock = {3, 50};
+  RenderCounters();
+  EXPECT_EQ(window->CellWrites(), before);
+  window->show();
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), "3,50");
+  HideCountersWindow();
+  GameClock = {4, 0};
+  RenderCounters();
+  ShowCountersPerOption();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(W<TCountersGridView>("sg")->Text(0, 1), "4");
+}
+
 // A cell holds no more than its column can show: a megabyte of "#" text on a
 // row that changes every tick is cut, and a change beyond the cut writes no cell.
 TEST_F(FCountersTest, ACellHoldsWhatItsColumnCanShow) {
