@@ -285,7 +285,7 @@ def record_dialog(main, counters):
     run("xdotool", "windowmove", str(main), "500", "300")  # a place the chooser can be centred over
     wait_for("moved", lambda: wm.frame_geometry(main)[:2] == (500, 300), 2)
     wait_for("main active", lambda: active() == main)
-    before = stacking()
+    before, unmanaged = stacking(), wm.popups()
     key("ctrl+v")
     chooser = wm.new_window(before)
     if not check(chooser != 0, "Ctrl+V opens the board chooser"):
@@ -294,7 +294,9 @@ def record_dialog(main, counters):
     wm.centred_over(chooser, main, "the board chooser")
     run("xdotool", "type", "--delay", "5", BOARD[0])
     key("Return")
-    wait_for("loaded", lambda: chooser not in stacking() and active() == main)
+    # The chooser's own pop-ups (its name completion) go with it; a click
+    # while one still stands would only close it.
+    wait_for("loaded", lambda: chooser not in stacking() and active() == main and wm.popups() <= unmanaged)
     wm.click_board(main)
     dialog = wait_for("dialog", lambda: active() if "high score" in name(active()) else 0, 8)
     if not check(dialog != 0, f"one click wins and opens the new-record dialog ({[name(w) for w in stacking()]})"):
