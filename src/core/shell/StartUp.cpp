@@ -276,10 +276,6 @@ void ReportFailedStep() {
   }
 }
 
-}  // namespace
-
-namespace {
-
 void OnFileSizeLimit(int) {}
 
 }  // namespace
