@@ -16,22 +16,20 @@ class ProductionRandom : public IRandom {
   TXoshiro256 generator_;
 };
 
+int64_t ClockNanoseconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 class ProductionMonotonicClock : public IMonotonicClock {
  public:
-  int64_t NowNanoseconds() override {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-  }
+  int64_t NowNanoseconds() override { return ClockNanoseconds(CLOCK_MONOTONIC); }
 };
 
 class ProductionCpuClock : public ICpuClock {
  public:
-  int64_t ThreadNanoseconds() override {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-  }
+  int64_t ThreadNanoseconds() override { return ClockNanoseconds(CLOCK_THREAD_CPUTIME_ID); }
 };
 
 class ProductionLocalTime : public ILocalTime {
