@@ -59,6 +59,7 @@ endforeach()
 
 # Installed again into the same place: what the recorded installation made
 # and put in place is this one's too (while its folders are still folders).
+# A record whose entries may lead out of the prefix is not taken over.
 qv_record_file("${QV_INSTALL_RECORD}" record)
 if(NOT EXISTS "${record}")
   return()
@@ -75,6 +76,7 @@ if(NOT header STREQUAL QV_RECORD_HEADER OR NOT destdir STREQUAL "destdir=$ENV{DE
 endif()
 while(NOT text STREQUAL "")
   qv_pop_line(text line)
+  qv_refuse_leading_out("${record}" "${line}" "${root}" "nothing is put in place")
   if(line MATCHES "^made=(.*)$")
     if(IS_DIRECTORY "${CMAKE_MATCH_1}" AND NOT IS_SYMLINK "${CMAKE_MATCH_1}")
       qv_add_line(QV_ABSENT_BEFORE "${CMAKE_MATCH_1}")

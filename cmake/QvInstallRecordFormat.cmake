@@ -82,6 +82,28 @@ function(qv_is_below path folder out)
   endif()
 endfunction()
 
+# Ends the step when an entry of the record (a file=, made= or link= line)
+# names a path below the root with an empty, "." or ".." part after the root:
+# its text lies below the root while the path may lead out of it, as in a
+# record changed by hand. The root itself may hold such parts. `undone` says
+# what the step leaves as it is.
+function(qv_refuse_leading_out record line root undone)
+  if(NOT line MATCHES "^(file|made|link)=(.*)$")
+    return()
+  endif()
+  set(_qv_path "${CMAKE_MATCH_2}")
+  qv_is_below("${_qv_path}" "${root}" _qv_below)
+  if(NOT _qv_below)
+    return()
+  endif()
+  string(LENGTH "${root}" _qv_length)
+  string(SUBSTRING "${_qv_path}" ${_qv_length} -1 _qv_below_root)
+  if("${_qv_below_root}/" MATCHES "/(\\.\\.?)?/")
+    message(FATAL_ERROR "${record} holds an entry whose path has an empty, \".\" or \"..\" part below "
+                        "${root}, so that it may lead out of it: ${undone}\n  ${line}")
+  endif()
+endfunction()
+
 # The number of folders a path lies in: its number of "/".
 function(qv_depth path out)
   string(REGEX MATCHALL "/" _qv_slashes "${path}")

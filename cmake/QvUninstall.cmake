@@ -39,7 +39,8 @@ function(qv_link_line link target out)
 endfunction()
 
 # The entries, each checked to lie where the installation put things: the
-# files and links below the prefix, the folders it made there or above it.
+# files and links below the prefix, reached from it by names alone, the
+# folders it made there or above it.
 set(files "")
 set(made "")
 set(links "")
@@ -59,6 +60,7 @@ while(NOT text STREQUAL "")
     string(APPEND links "${pair}\n")
     continue()
   endif()
+  qv_refuse_leading_out("${record}" "${line}" "${root}" "nothing is removed, the record is kept")
   qv_is_below("${path}" "${root}" below)
   qv_is_below("${root}" "${path}" above)
   if(NOT below AND NOT (key STREQUAL "made" AND (above OR path STREQUAL root)))

@@ -4,7 +4,8 @@
 # finding its shipped files there; the uninstall step removes all that the
 # installation put in place and made, and nothing else, in prefixes whose
 # names CMake could take for lists or patterns and in trees changed after the
-# installation. A staged installation leaves the databases alone.
+# installation, and refuses a record changed to lead it out of the prefix.
+# A staged installation leaves the databases alone.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 WORK="$(mktemp -d)"
@@ -142,7 +143,51 @@ change_package() {
   (cd "$build" && cpack -G DEB -B "$WORK/package" >"$WORK/case.log" 2>&1) || fail "cpack: $(cat "$WORK/case.log")"
 }
 
-while IFS='|' read -r name leaf change expect; do
+# A record changed after the installation to name, through "..", what lies
+# outside the prefix beside it: the uninstall step refuses the record, names
+# the line, removes nothing and keeps the record as it is, and an
+# installation into the same place refuses to take the record over. Without
+# the line, the uninstall step finishes, and what lies outside stays.
+change_tampered_file() {
+  echo "mine" >"$1/../mine.txt"
+  tamper "file=$1/../mine.txt"
+}
+change_tampered_folder() {
+  mkdir "$1/../empty"
+  tamper "made=$1/share/../../empty"
+}
+tamper() {
+  tampered="$1"
+  cp "$QV_INSTALL_RECORD" "$WORK/record.untampered"
+  echo "$tampered" >>"$QV_INSTALL_RECORD"
+  cp "$QV_INSTALL_RECORD" "$WORK/record.tampered"
+  (cd "$WORK/cases" && find . | LC_ALL=C sort) >"$WORK/listing.tampered"
+}
+# expect_refused PREFIX STATUS: the uninstall step and then an installation
+# refused the tampered record and left all as it was; the line is taken out.
+expect_refused() {
+  [ "$2" != 0 ] && grep -qF -- "$tampered" "$WORK/case-uninstall.log" ||
+    fail "$name: uninstall exit $2: $(cat "$WORK/case-uninstall.log")"
+  cmake --install "$build" --prefix "$1" >"$WORK/case.log" 2>&1 && fail "$name: installed over the record"
+  grep -qF -- "$tampered" "$WORK/case.log" || fail "$name: install: $(cat "$WORK/case.log")"
+  (cd "$WORK/cases" && find . | LC_ALL=C sort) | cmp -s - "$WORK/listing.tampered" ||
+    fail "$name: changed: $(find "$1/..")"
+  cmp -s "$QV_INSTALL_RECORD" "$WORK/record.tampered" || fail "$name: the record changed"
+  mv "$WORK/record.untampered" "$QV_INSTALL_RECORD"
+}
+expect_tampered_file() {
+  [ "$(cat "$(dirname "$1")/mine.txt")" = mine ] || fail "$name: the file outside is gone"
+  expect_gone "$1"
+}
+expect_tampered_folder() {
+  [ -d "$(dirname "$1")/empty" ] || fail "$name: the folder outside is gone"
+  expect_gone "$1"
+}
+
+# Each case: its name, the prefix's folder below $WORK/cases (a ".." in it is
+# kept as written), the change made after the installation, what is expected
+# after the uninstall step, and whether the step first refuses the record.
+while IFS='|' read -r name leaf change expect refused; do
   [ -n "$name" ] || continue
   echo "case $name: prefix $leaf"
   case_prefix="$WORK/cases/$leaf/prefix"
@@ -155,6 +200,10 @@ while IFS='|' read -r name leaf change expect; do
     fail "$name: not installed"
   if declare -F "change_$change" >/dev/null; then "change_$change" "$case_prefix"; fi
   status="$(uninstall "$WORK/case-uninstall.log")"
+  if [ -n "$refused" ]; then
+    expect_refused "$case_prefix" "$status"
+    status="$(uninstall "$WORK/case-uninstall.log")"
+  fi
   [ "$status" = 0 ] || fail "$name: uninstall exit $status: $(cat "$WORK/case-uninstall.log")"
   [ ! -e "$QV_INSTALL_RECORD" ] || fail "$name: the record is kept"
   "expect_$expect" "$case_prefix"
@@ -166,6 +215,9 @@ bracket|un[balanced|linked_file|linked_file
 man_link|li;nk[ed]|man_link|man_link
 twice|tw]ice|twice|gone
 package|pack;[age]|package|gone
+dots|do/../ts|none|gone
+tampered_file|tam;[pered]|tampered_file|tampered_file|refused
+tampered_folder|tam pered*|tampered_folder|tampered_folder|refused
 EOF
 
 # A file the uninstall step cannot remove (its folder mounted read-only, in

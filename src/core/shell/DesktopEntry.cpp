@@ -181,21 +181,27 @@ std::optional<std::string> DesktopExecArgument(std::string_view argument) {
   return EscapedString(word);
 }
 
-std::string ExecProgramRefusal(const fs::path& exe) {
+std::optional<std::string> ExecProgramWord(const fs::path& exe, std::string* refusal) {
   const std::string path = exe.string();
-  if (path.empty()) return "it is empty";
-  if (!IsValidUtf8(path)) return "it is not UTF-8";
-  if (HasControl(path)) return "it holds a line break or another control character";
-  if (path.find('%') != std::string::npos)
-    return "it holds a \"%\", with which a desktop's launcher cannot find the program";
-  return {};
+  std::string why;
+  if (path.empty())
+    why = "it is empty";
+  else if (!IsValidUtf8(path))
+    why = "it is not UTF-8";
+  else if (HasControl(path))
+    why = "it holds a line break or another control character";
+  else if (path.find('%') != std::string::npos)
+    why = "it holds a \"%\", with which a desktop's launcher cannot find the program";
+  if (refusal != nullptr) *refusal = why;
+  if (!why.empty()) return std::nullopt;
+  return DesktopExecArgument(path);
 }
 
-std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry, const fs::path& exe) {
-  if (!ExecProgramRefusal(exe).empty()) return std::nullopt;
-  const std::string path = exe.string();
-  const std::optional<std::string> program = DesktopExecArgument(path);
+std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry, const fs::path& exe,
+                                                  std::string* refusal) {
+  const std::optional<std::string> program = ExecProgramWord(exe, refusal);
   if (!program) return std::nullopt;
+  const std::string path = exe.string();
   const std::string_view text = shippedEntry.empty() ? kFallbackEntry : shippedEntry;
   std::string out;
   bool entryGroup = false, execWritten = false;

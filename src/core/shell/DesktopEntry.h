@@ -20,19 +20,21 @@ std::string ExecProgram(std::string_view value);
 // holds a reserved character, "%" doubled, backslashes escaped for the
 // string value. Nothing for a text with a control character.
 std::optional<std::string> DesktopExecArgument(std::string_view argument);
-// Why a program file cannot be the program of an Exec line, empty when it
-// can: its path is empty or not UTF-8, holds a control character (a line
-// break would end the value), or holds a "%" (a launcher looks for the
-// program by its path as written, and would look for it with "%%").
-std::string ExecProgramRefusal(const std::filesystem::path& exe);
+// The program file as the first word of an Exec line (DesktopExecArgument),
+// or nothing when its path cannot be one: it is empty or not UTF-8, holds a
+// control character (a line break would end the value), or holds a "%" (a
+// launcher looks for the program by its path as written, and would look for
+// it with "%%"). `refusal`, when given, gets the reason, empty for none.
+std::optional<std::string> ExecProgramWord(const std::filesystem::path& exe, std::string* refusal = nullptr);
 // The shipped entry with its Exec line (and TryExec, when present) naming
 // the program file, its arguments kept as written; the entry is made up when
 // the shipped text is empty. Nothing when the program path cannot be written
-// into an Exec line (ExecProgramRefusal), or an Exec line of the shipped entry
-// does not split into words (an unclosed quote, a reserved character outside
-// quotes).
+// into an Exec line (ExecProgramWord, whose reason goes to `refusal`, empty
+// for the other failure), or an Exec line of the shipped entry does not split
+// into words (an unclosed quote, a reserved character outside quotes).
 std::optional<std::string> DesktopEntryForProgram(std::string_view shippedEntry,
-                                                  const std::filesystem::path& exe);
+                                                  const std::filesystem::path& exe,
+                                                  std::string* refusal = nullptr);
 
 // The string escape of desktop files: a backslash is written twice.
 std::string EscapedString(std::string_view text);

@@ -181,15 +181,15 @@ TShortcutWrite WriteShortcut(const fs::path& target, const fs::path& linkName, s
                              const TXdgFolders& folders) {
   TShortcutWrite result;
   result.file = fs::path(linkName).replace_extension(".desktop");
-  if (const std::string refusal = ExecProgramRefusal(target); !refusal.empty()) {
+  std::string refusal;
+  const std::optional<std::string> program = ExecProgramWord(target, &refusal);
+  if (!program) {
     result.error.message =
         "the program path " + target.string() + " cannot be written into a launcher: " + refusal;
     return result;
   }
-  const std::optional<std::string> program = DesktopExecArgument(target.string());
   const std::string name = linkName.stem().string();
-  if (!program || !IsValidUtf8(name) || HasControl(name) || HasControl(arguments) ||
-      !IsValidUtf8(arguments)) {
+  if (!IsValidUtf8(name) || HasControl(name) || HasControl(arguments) || !IsValidUtf8(arguments)) {
     result.error.message = "the names cannot be written into a launcher";
     return result;
   }

@@ -174,10 +174,10 @@ TRegistrationResult RegisterUserEntry(const TXdgFolders& folders, const TDesktop
   result.mimeFile = mimeFolder / "packages" / kMimeTypeFileName;
   result.entryFile = applications / kUserDesktopEntryFileName;
 
-  const std::optional<std::string> entry =
-      DesktopEntryForProgram(ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe);
+  std::string refusal;
+  const std::optional<std::string> entry = DesktopEntryForProgram(
+      ShippedText(program, kDesktopEntryFileName, "applications", {}), program.exe, &refusal);
   if (!entry) {
-    const std::string refusal = ExecProgramRefusal(program.exe);
     result.error.message = refusal.empty()
                                ? "the shipped desktop entry has no Exec line that splits into words"
                                : "the program path " + program.exe.string() +

@@ -47,6 +47,9 @@ inline std::vector<uint8_t> Markers() {
 // An entry built field group by field group; every field not set is zero.
 class TEntryBuilder {
  public:
+  TEntryBuilder() = default;
+  // Starts from the entry's fields.
+  explicit TEntryBuilder(const THistoryEntry& from) : e_(from) {}
   TEntryBuilder& Level(uint8_t mode, uint8_t style) {
     e_.Mode = mode;
     e_.Style = style;
@@ -108,15 +111,9 @@ inline THistoryEntry Game(uint8_t mode, uint16_t seconds, uint8_t hundredths, ui
 }
 
 // The entry with its finish at the given date and time of day.
-inline THistoryEntry At(THistoryEntry e, uint8_t day, uint8_t month, uint16_t year, uint8_t hour = 12,
+inline THistoryEntry At(const THistoryEntry& e, uint8_t day, uint8_t month, uint16_t year, uint8_t hour = 12,
                         uint8_t minute = 0, uint8_t second = 0) {
-  e.Day = day;
-  e.Month = month;
-  e.Year = year;
-  e.Hour = hour;
-  e.Minute = minute;
-  e.Second = second;
-  return e;
+  return TEntryBuilder(e).Date(day, month, year).TimeOfDay(hour, minute, second);
 }
 
 // Puts the entries into HistoryEntries as the list.

@@ -213,6 +213,8 @@ TEST_F(DesktopIntegrationTest, AnEntryFromAPrefixThatNeedsEscapesRunsTheProgramW
     const TRegistrationResult result = RegisterReplayFileTypeIn(
         XdgFoldersFromEnvironment(), {root / "bad/games/q", {share / "gridprowler-quorvex"}});
     EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.message, "the shipped desktop entry has no Exec line that splits into words");
+    EXPECT_FALSE(result.tellReason);
     EXPECT_FALSE(fs::exists(result.entryFile));
   }
 }
@@ -368,8 +370,13 @@ TEST_F(DesktopIntegrationTest, ExecLinesQuoteWhatTheyMust) {
   EXPECT_EQ(DesktopEntryForProgram(shipped, "/opt/q v/quorvex"),
             "[Desktop Entry]\nName=Q\nTryExec=/opt/q v/quorvex\nExec=\"/opt/q v/quorvex\" --play %f\n"
             "[Desktop Action stats]\nName=S\nExec=\"/opt/q v/quorvex\" --stats\n");
-  EXPECT_EQ(DesktopEntryForProgram("[Desktop Entry]\nName=Q\n", "/q"), std::nullopt) << "no Exec line";
-  EXPECT_EQ(DesktopEntryForProgram(shipped, "/opt/\xFF/q"), std::nullopt) << "not UTF-8";
+  // The reason is the program path's alone: none for a missing Exec line.
+  std::string refusal = "left from before";
+  EXPECT_EQ(DesktopEntryForProgram("[Desktop Entry]\nName=Q\n", "/q", &refusal), std::nullopt)
+      << "no Exec line";
+  EXPECT_EQ(refusal, "");
+  EXPECT_EQ(DesktopEntryForProgram(shipped, "/opt/\xFF/q", &refusal), std::nullopt) << "not UTF-8";
+  EXPECT_EQ(refusal, "it is not UTF-8");
 }
 
 TEST_F(DesktopIntegrationTest, TheShortcutIsOneTrustedLauncherInTheDesktopFolder) {
